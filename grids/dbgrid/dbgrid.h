@@ -97,10 +97,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   ~TCustomDBGridVd() override;
 
  private:
-  // The grid's state lives in dbgrid_state.h, out of the public header: each concern's
-  // state is made first thing in each constructor, where its type is whole, and goes with
-  // the grid in the order its field stands.
-  void MakeStates();
+  // The grid's states, made first thing in each constructor, and its registration with the
+  // shared style and centre (creation_steps.h).
+  class TCreationStepsVd;
 
  public:
   // A grid made for a form of its own that no design-time controller ever watches; made by
@@ -135,8 +134,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // A change of the title image list repaints the titles.
   void TitleImagesChanged(rtl::TObject* Sender);
   [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const;
-  // The title row's height as its set height and lines give it; 0 until they are set.
-  [[nodiscard]] rtl::Integer TitleHeightFull() const;
 
   // --- loading_status.cpp: a frozen, greyed picture of the grid with a caption, faded in
   // while the application loads data and faded out after. Starts nest; only the outermost
@@ -163,9 +160,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // default one.
   [[nodiscard]] TDBGridVdStyle* Style() const { return FStyle; }
   void SetStyle(TDBGridVdStyle* Value);
-  // Made at creation and let go at destruction.
-  void AttachStyle();
-  void DetachStyle();
 
   // --- centre_link.cpp: the shared centre the grid registers with. A nil centre stays nil,
   // and the grid then asks the default centre (CenterOrDefault).
@@ -173,8 +167,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetCenter(TDBGridVdCenter* Value);
   // The centre the grid calls: its own, else the default one; nil only when both are gone.
   [[nodiscard]] TDBGridVdCenter* CenterOrDefault() const;
-  void AttachCenter();
-  void DetachCenter();
   // What the centre hands back to the grid by default, below.
   // The grid's OnIndicatorTitleMouseDown, then, unless it set Processed, the default.
   void IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift, rtl::Integer X,
@@ -209,7 +201,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool CheckIndicatorColWidthChanged();
   [[nodiscard]] rtl::Integer RecNoTextWidth() const;
   [[nodiscard]] rtl::Integer RowselCheckboxesWidth() const;
-  [[nodiscard]] bool IndicatorSizeChanged() const;
   // The record-number area of the indicator: as many zeros as the record count has digits.
   virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
   [[nodiscard]] rtl::Integer FooterRowCount() const;
@@ -331,8 +322,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   gfx::TColor GetDefaultTitleColor() override;
   // The name the form file stores the columns under.
   rtl::String GetBarsPropertyName() override;
-  // The parameter fonts that follow the grid's font take it again.
-  void RefreshParamsDefaultFonts();
 
   // --- line_params.cpp: the line parameters, made through the base grid's factory.
   TGridLineColorsVd* CreateGridLineColors() override;
@@ -348,8 +337,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetIndicatorTitle(TDBGridVdIndicatorTitle* Value);
   [[nodiscard]] TDBGridVdPopupMenuParams* PopupMenuParams() const;
   void SetPopupMenuParams(TDBGridVdPopupMenuParams* Value);
-  // A menu the settings hold that goes is taken out of them.
-  void SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
   // --- multi_title.cpp: the multi-level title header, built afresh by every layout while it
   // is on.
@@ -510,13 +497,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetOnSumListRecalcAll(rtl::TNotifyEvent Value);
   [[nodiscard]] const rtl::TNotifyEvent& OnSumListAfterRecalcAll() const;
   void SetOnSumListAfterRecalcAll(rtl::TNotifyEvent Value);
-  // Made with the grid, before any column, and freed after the columns, whose footers keep
-  // their sums in it.
-  void CreateSumList();
-  void FreeSumList();
-  // The sum list sums the data source's dataset, and lets go of it when it is freed first.
-  void SumListFollowDataSource();
-  void SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
   // --- row_detail.cpp: the detail panel under the current row, whose work the row detail part
   // does: its window placed, opened and closed, the sign in the first column and its hit
@@ -1466,9 +1446,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InternalApplyFilter();
   // The grid's, the column's and the centre's handlers in turn, then the defaults.
   void FillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
-  // What the editor's list and the in-title form fill alike: the values, one item object
-  // each, the column filter's checking state; DropDownWidth grows to the widest command.
-  void FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* Items, rtl::Integer& DropDownWidth);
   // The editor, made at the first editing; nil before.
   [[nodiscard]] TInplaceFilterEditVd* FilterEdit() const;
   // The data column the editor stands on, -1 when none.
@@ -1601,8 +1578,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level);
   // The press in the band: a box's filter button, its sort click, or the start of its drag.
   virtual void GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // Whether the pressed box is still under the mouse; a change repaints it.
-  void TrackGroupPanelBox(int X, int Y);
   // The part that lays out, paints and drags the band: its boxes' client rectangles, its
   // measures and the column dragged into it.
   [[nodiscard]] TDBGridGroupPanelVd* GroupPanelPart() const;
@@ -1792,9 +1767,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void WriteGridLayoutTo(rtl::TObject* AStore, const rtl::String& Section, bool DeleteSection);
   void ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TColumnVdRestoreParams RestoreParams);
   void ReadGridLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TDBGridVdRestoreParams RestoreParams);
-  // A restore's bracket: one update of the grid and of its columns, automatic fitting off;
-  // all come back when the returned guard goes, also when the reading fails.
-  [[nodiscard]] rtl::ScopeExit<std::function<void()>> BeginLayoutRestore();
 
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -2000,19 +1972,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   std::unique_ptr<TCentreLinkVd> FCentreLink;
 
   // --- dbgrid_options.cpp: what the option writers share.
-  [[nodiscard]] bool OptionsLoading() const { return ComponentState().Contains(rtl::csLoading); }
-  void SetBaseGridOption(TGridOptionVd Option, bool On);
-  // Empties the selected rows and the selection, as multi-select ends or the data changes.
-  void ClearSelectionState();
-  void ReadVTitleMargin(rtl::TReader* Reader);
-  void ReadUseMultiTitle(rtl::TReader* Reader);
-  void ReadTitleHeight(rtl::TReader* Reader);
-  void ReadTitleLines(rtl::TReader* Reader);
-  void ReadFooterColor(rtl::TReader* Reader);
-
-  // --- sort_marking.cpp: multi-column sort marking ends.
-  // Every sort-marked column but the first loses its marker.
-  void ClearSecondarySortMarkers();
+  class TOptionStepsVd;
 
   // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
   struct TCreateStateVd;
@@ -2065,10 +2025,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TFootersStateVd;
   std::unique_ptr<TFootersStateVd> FFooters;
   void SumListChanged(rtl::TObject* Sender);
-  void SumListRecalcAll(rtl::TObject* Sender);
-  void SumListAfterRecalcAll(rtl::TObject* Sender);
-  // The text of an aggregate footer, in its field's format; "0" without the field or its sum.
-  rtl::String AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column);
 
   // --- group_paint.cpp: the group row event, and the guard of the row layout the flat list's
   struct TGroupPaintStateVd;
@@ -2158,16 +2114,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   std::unique_ptr<THintsStateVd> FHints;
   class THintStepsVd;
 
-  // --- messages.cpp: a size held back while updates are locked, and the guard that keeps a
+  // --- messages.cpp: a size held back while updates are locked, the guard that keeps a
+  // wheel the filter editor hands back from going round again, and the steps the answers
+  // share.
   struct TMessagesStateVd;
   std::unique_ptr<TMessagesStateVd> FMessages;
-  // The cell editor's open drop-down list takes the wheel; true when it did.
-  bool WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
-  void RowLayoutForSize();
+  class TWindowStepsVd;
   void HandleCmMouseWheel(ui::TMessage& Message);
   void HandleWmWinIniChange(ui::TMessage& Message);
-  void FocusEntered(win::HWND From);
-  void FocusLeaving(win::HWND To);
 
   // --- edit_actions.cpp: the edit actions answered and the sort hand-over's handler.
   struct TEditActionsStateVd;
@@ -2267,11 +2221,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- popup_menus.cpp: the grid's own aggregate menu and its footer-value events.
   struct TPopupMenusStateVd;
   std::unique_ptr<TPopupMenusStateVd> FPopupMenus;
-  // The item of the group footer shown in the cell that serves AColumn, when the user may
-  // change what it aggregates; nil otherwise.
-  TGridDataGroupFooterColumnItemVd* CustomizableGroupFooterItem(const TCellAreaTypeVd& CellAreaType,
-                                                                const TGridCoord& InAreaCell, TColumnVd* AColumn,
-                                                                TGroupDataTreeNodeVd* AGroupDataNode);
 
   // --- grid_filter_apply.cpp: the grid's own handler of the applying, and what the in-title
   struct TFilterApplyVd;

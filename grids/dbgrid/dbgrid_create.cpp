@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "components/base/language_consts.h"
+#include "grids/dbgrid/creation_steps.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/inplace_edit.h"
@@ -25,7 +26,7 @@ const TGridOptionsVd kDBGridDesignOptionsBoost{goColSizingVd};
 }  // namespace
 
 TCustomDBGridVd::TCustomDBGridVd(rtl::TComponent* AOwner, rtl::Integer) : TCustomDBAxisGridVd(AOwner) {
-  MakeStates();
+  TCreationStepsVd(*this).MakeStates();
   SetNoDesigntControler(true);
 }
 
@@ -38,8 +39,9 @@ TCustomDBGridVd* TCustomDBGridVd::CreateNew(rtl::TComponent* AOwner, rtl::Intege
 void TCustomDBGridVd::Construct() {
   TCustomDBAxisGridVd::Construct();
   FParts->Make(this);
-  AttachStyle();
-  AttachCenter();
+  TCreationStepsVd steps(*this);
+  steps.AttachStyle();
+  steps.AttachCenter();
   FColumnsState->RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
   FColumnsState->IndicatorOffset = 1;
   FColumnParts->UpdateFields = true;
@@ -51,7 +53,7 @@ void TCustomDBGridVd::Construct() {
   FParams->FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
   FColumnsState->Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
   FParts->TitleHeader->MakeHeadTree();
-  CreateSumList();
+  FFooters->MakeSumList(*this);
   FOptions->OptionsVd = DefaultDBGridVdOptions;
   FOptions->IndicatorOptions = DefaultDBGridVdIndicatorOptions;
   FColumnParts->SortMarkedColumns.reset(rtl::Create<TColumnsVdList>());
@@ -123,8 +125,9 @@ void TCustomDBGridVd::Destroy() {
   // so none of them writes to it while the grid goes.
   FSettings->IndicatorTitle.reset();
   // Style and centre outlive the grid: neither may keep calling it.
-  DetachStyle();
-  DetachCenter();
+  TCreationStepsVd steps(*this);
+  steps.DetachStyle();
+  steps.DetachCenter();
   if (SelectionVd() != nullptr) SelectionVd()->Clear();
   // The grouping's tree and levels call the grid back as they go, which must still be whole.
   FGroupingState->DataGrouping.reset();
@@ -147,7 +150,7 @@ void TCustomDBGridVd::Destroy() {
   TCustomDBAxisGridVd::Destroy();
   // The sum list's teardown calls the grid's handlers; the columns' footers, gone with the
   // axis grid, have let go of their sums.
-  FreeSumList();
+  FFooters->SumList.reset();
 }
 
 TInplaceEdit* TCustomDBGridVd::CreateInplaceEdit() { return rtl::Create<TDBGridInplaceEdit>(this); }
@@ -224,56 +227,52 @@ gfx::TChangeLink* TCustomDBGridVd::TitleImageChangeLink() const {
   return FCreate->TitleImageChangeLink.get();
 }
 
-rtl::Integer TCustomDBGridVd::TitleHeightFull() const {
-  return FCreate->TitleHeightFull;
-}
-
 TCustomDBGridVd::TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(AOwner) {
-  MakeStates();
+  TCreationStepsVd(*this).MakeStates();
 }
 
-void TCustomDBGridVd::MakeStates() {
-  FLoadingMode = std::make_unique<TLoadingModeStateVd>();
-  FScrollBarsVd = std::make_unique<TScrollBarsStateVd>();
-  FOptions = std::make_unique<TOptionsStateVd>();
-  FColumnsState = std::make_unique<TColumnsStateVd>();
-  FColumnParts = std::make_unique<TColumnPartsVd>();
-  FCentreLink = std::make_unique<TCentreLinkVd>();
-  FCreate = std::make_unique<TCreateStateVd>();
-  FGroupingState = std::make_unique<TGroupingStateVd>();
-  FSearch = std::make_unique<TSearchStateVd>();
-  FParams = std::make_unique<TParamsStateVd>();
-  FSettings = std::make_unique<TSettingsStateVd>();
-  FBinding = std::make_unique<TBindingStateVd>();
-  FSearchFilter = std::make_unique<TSearchFilterStateVd>();
-  FSelectionState = std::make_unique<TSelectionStateVd>();
-  FRowLayout = std::make_unique<TRowLayoutStateVd>();
-  FFooters = std::make_unique<TFootersStateVd>();
-  FGroupPaint = std::make_unique<TGroupPaintStateVd>();
-  FFooterPaint = std::make_unique<TFooterPaintStateVd>();
-  FGeometry = std::make_unique<TGeometryStateVd>();
-  FRowHeights = std::make_unique<TRowHeightsStateVd>();
-  FEmptyData = std::make_unique<TEmptyDataStateVd>();
-  FLayoutState = std::make_unique<TLayoutStateVd>();
-  FEditingGates = std::make_unique<TEditingGatesStateVd>();
-  FPosition = std::make_unique<TPositionStateVd>();
-  FMouse = std::make_unique<TMouseStateVd>();
-  FRowDrag = std::make_unique<TRowDragStateVd>();
-  FIncSearch = std::make_unique<TIncSearchStateVd>();
-  FHints = std::make_unique<THintsStateVd>();
-  FMessages = std::make_unique<TMessagesStateVd>();
-  FEditActions = std::make_unique<TEditActionsStateVd>();
-  FGroupingHost = std::make_unique<TGroupingHostStateVd>();
-  FColumnMove = std::make_unique<TColumnMoveStateVd>();
-  FGroupNav = std::make_unique<TGroupNavStateVd>();
-  FHotTracking = std::make_unique<THotTrackingStateVd>();
-  FHighlight = std::make_unique<THighlightStateVd>();
-  FParts = std::make_unique<TPartsVd>();
-  FPaintCells = std::make_unique<TPaintCellsStateVd>();
-  FKeys = std::make_unique<TKeysStateVd>();
-  FPopupMenus = std::make_unique<TPopupMenusStateVd>();
-  FFilterApply = std::make_unique<TFilterApplyVd>();
-  FFilterRow = std::make_unique<TFilterRowStateVd>();
+void TCustomDBGridVd::TCreationStepsVd::MakeStates() {
+  G.FLoadingMode = std::make_unique<TLoadingModeStateVd>();
+  G.FScrollBarsVd = std::make_unique<TScrollBarsStateVd>();
+  G.FOptions = std::make_unique<TOptionsStateVd>();
+  G.FColumnsState = std::make_unique<TColumnsStateVd>();
+  G.FColumnParts = std::make_unique<TColumnPartsVd>();
+  G.FCentreLink = std::make_unique<TCentreLinkVd>();
+  G.FCreate = std::make_unique<TCreateStateVd>();
+  G.FGroupingState = std::make_unique<TGroupingStateVd>();
+  G.FSearch = std::make_unique<TSearchStateVd>();
+  G.FParams = std::make_unique<TParamsStateVd>();
+  G.FSettings = std::make_unique<TSettingsStateVd>();
+  G.FBinding = std::make_unique<TBindingStateVd>();
+  G.FSearchFilter = std::make_unique<TSearchFilterStateVd>();
+  G.FSelectionState = std::make_unique<TSelectionStateVd>();
+  G.FRowLayout = std::make_unique<TRowLayoutStateVd>();
+  G.FFooters = std::make_unique<TFootersStateVd>();
+  G.FGroupPaint = std::make_unique<TGroupPaintStateVd>();
+  G.FFooterPaint = std::make_unique<TFooterPaintStateVd>();
+  G.FGeometry = std::make_unique<TGeometryStateVd>();
+  G.FRowHeights = std::make_unique<TRowHeightsStateVd>();
+  G.FEmptyData = std::make_unique<TEmptyDataStateVd>();
+  G.FLayoutState = std::make_unique<TLayoutStateVd>();
+  G.FEditingGates = std::make_unique<TEditingGatesStateVd>();
+  G.FPosition = std::make_unique<TPositionStateVd>();
+  G.FMouse = std::make_unique<TMouseStateVd>();
+  G.FRowDrag = std::make_unique<TRowDragStateVd>();
+  G.FIncSearch = std::make_unique<TIncSearchStateVd>();
+  G.FHints = std::make_unique<THintsStateVd>();
+  G.FMessages = std::make_unique<TMessagesStateVd>();
+  G.FEditActions = std::make_unique<TEditActionsStateVd>();
+  G.FGroupingHost = std::make_unique<TGroupingHostStateVd>();
+  G.FColumnMove = std::make_unique<TColumnMoveStateVd>();
+  G.FGroupNav = std::make_unique<TGroupNavStateVd>();
+  G.FHotTracking = std::make_unique<THotTrackingStateVd>();
+  G.FHighlight = std::make_unique<THighlightStateVd>();
+  G.FParts = std::make_unique<TPartsVd>();
+  G.FPaintCells = std::make_unique<TPaintCellsStateVd>();
+  G.FKeys = std::make_unique<TKeysStateVd>();
+  G.FPopupMenus = std::make_unique<TPopupMenusStateVd>();
+  G.FFilterApply = std::make_unique<TFilterApplyVd>();
+  G.FFilterRow = std::make_unique<TFilterRowStateVd>();
 }
 
 TCustomDBGridVd::~TCustomDBGridVd() = default;

@@ -44,6 +44,55 @@ rtl::Integer SmallGridFontTextWidth(TCustomDBGridVd* Grid, const rtl::String& Te
 
 }  // namespace
 
+// What the option writers share: the base grid's options one at a time, the selection an
+// option change clears, and the legacy stream properties, read and never written.
+class TCustomDBGridVd::TOptionStepsVd {
+ public:
+  explicit TOptionStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  [[nodiscard]] bool OptionsLoading() const { return G.ComponentState().Contains(rtl::csLoading); }
+  void SetBaseGridOption(TGridOptionVd Option, bool On);
+  // Empties the selected rows and the selection, as multi-select ends or the data changes.
+  void ClearSelectionState();
+  void ReadVTitleMargin(rtl::TReader* Reader) { G.SetVTitleMargin(Reader->ReadInteger()); }
+  void ReadUseMultiTitle(rtl::TReader* Reader) { G.SetUseMultiTitle(Reader->ReadBoolean()); }
+  void ReadTitleHeight(rtl::TReader* Reader) { G.SetTitleHeight(Reader->ReadInteger()); }
+  void ReadTitleLines(rtl::TReader* Reader) { G.SetTitleLines(Reader->ReadInteger()); }
+  void ReadFooterColor(rtl::TReader* Reader);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
+void TCustomDBGridVd::TOptionStepsVd::SetBaseGridOption(TGridOptionVd Option, bool On) {
+  TGridOptionsVd base = G.TCustomGridVd::Options();
+  if (On)
+    base.Include(Option);
+  else
+    base.Exclude(Option);
+  G.TCustomGridVd::SetOptions(base);
+}
+
+// Repaints only when there was something selected to take away.
+void TCustomDBGridVd::TOptionStepsVd::ClearSelectionState() {
+  TBookmarkListVd* rows = G.SelectedRows();
+  TDBGridVdSelection* selection = G.SelectionVd();
+  const bool hadSelection =
+      (rows != nullptr && rows->Count() > 0) || (selection != nullptr && selection->SelectionType() != gstNon);
+  if (rows != nullptr) rows->Clear();
+  if (selection != nullptr) selection->Clear();
+  if (hadSelection) G.Invalidate();
+}
+
+void TCustomDBGridVd::TOptionStepsVd::ReadFooterColor(rtl::TReader* Reader) {
+  gfx::TColor color = gfx::clDefault;
+  if (Reader->NextValue() == rtl::vaIdent) {
+    if (!gfx::IdentToColor(Reader->ReadIdent(), color)) throw rtl::EReadError(u"Invalid property value");
+  } else {
+    color = static_cast<gfx::TColor>(Reader->ReadInteger());
+  }
+  G.FooterParams()->SetColor(color);
+}
+
 // --- The option sets.
 
 void TCustomDBGridVd::SetOptions(TDBGridOptions Value) {
@@ -72,8 +121,8 @@ void TCustomDBGridVd::ApplyOptions(TDBGridOptions Value) {
   TCustomGridVd::SetOptions(base);
 
   // The selected rows go while multi-select is still on, so their list still knows them.
-  if (old.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) ClearSelectionState();
-  if (!OptionsLoading()) SyncColumnResizeOptions(Value, FOptions->OptionsVd);
+  if (old.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) TOptionStepsVd(*this).ClearSelectionState();
+  if (!TOptionStepsVd(*this).OptionsLoading()) SyncColumnResizeOptions(Value, FOptions->OptionsVd);
 
   FOptions->Options = Value;
   if (Value.Contains(dgIndicator))
@@ -119,16 +168,18 @@ void TCustomDBGridVd::SyncColumnResizeOptions(TDBGridOptions AOptions, TDBGridVd
       AOptionsVd -= kColumnResizePair;
     }
   }
-  SetBaseGridOption(goColSizingVd, AOptionsVd.Contains(dghColumnResize));
-  SetBaseGridOption(goColMovingVd, AOptionsVd.Contains(dghColumnMove));
+  TOptionStepsVd steps(*this);
+  steps.SetBaseGridOption(goColSizingVd, AOptionsVd.Contains(dghColumnResize));
+  steps.SetBaseGridOption(goColMovingVd, AOptionsVd.Contains(dghColumnMove));
 }
 
 void TCustomDBGridVd::SetOptionsVd(TDBGridVdOptions Value) {
   if (Value == FOptions->OptionsVd) return;
   const TDBGridVdOptions old = FOptions->OptionsVd;
   // Before the new value is stored: the titles still renumber as under multi-column marking.
-  if (old.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking)) ClearSecondarySortMarkers();
-  if (!OptionsLoading()) SyncColumnResizeOptions(FOptions->Options, Value);
+  if (old.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking))
+    FColumnParts->ClearSecondarySortMarkers();
+  if (!TOptionStepsVd(*this).OptionsLoading()) SyncColumnResizeOptions(FOptions->Options, Value);
   FOptions->OptionsVd = Value;
   if (Value.Contains(dghShowRecNo))
     FOptions->IndicatorOptions.Include(gioShowRecNoVd);
@@ -142,7 +193,7 @@ void TCustomDBGridVd::SetOptionsVd(TDBGridVdOptions Value) {
     // so its call finds nothing to change.
     if (TDBAxisGridLineParamsVd* lines = GridLineParams()) {
       const TDrawEmptySpaceStyle style = lines->VertEmptySpaceStyle();
-      if (!OptionsLoading()) {
+      if (!TOptionStepsVd(*this).OptionsLoading()) {
         if (extend && style == dessNonVd)
           lines->SetVertEmptySpaceStyle(dessGradiendVd);
         else if (!extend && style != dessNonVd)
@@ -152,7 +203,7 @@ void TCustomDBGridVd::SetOptionsVd(TDBGridVdOptions Value) {
       }
     }
     // The base grid would otherwise learn of it only at the next write of Options.
-    SetBaseGridOption(goExtendVertLinesVd, FOptions->OptionsVd.Contains(dghExtendVertLines));
+    TOptionStepsVd(*this).SetBaseGridOption(goExtendVertLinesVd, FOptions->OptionsVd.Contains(dghExtendVertLines));
   }
   if (changed.Contains(dghAutoFitRowHeight)) UpdateAllDataRowHeights();
   LayoutChanged();
@@ -183,26 +234,6 @@ void TCustomDBGridVd::IndicatorColumnToggled(TDBGridOptions OldOptions) {
   } else if (had && !has) {
     if (Col() > FixedColCount()) SetCol(Col() - 1);
   }
-}
-
-void TCustomDBGridVd::SetBaseGridOption(TGridOptionVd Option, bool On) {
-  TGridOptionsVd base = TCustomGridVd::Options();
-  if (On)
-    base.Include(Option);
-  else
-    base.Exclude(Option);
-  TCustomGridVd::SetOptions(base);
-}
-
-// Repaints only when there was something selected to take away.
-void TCustomDBGridVd::ClearSelectionState() {
-  TBookmarkListVd* rows = SelectedRows();
-  TDBGridVdSelection* selection = SelectionVd();
-  const bool hadSelection =
-      (rows != nullptr && rows->Count() > 0) || (selection != nullptr && selection->SelectionType() != gstNon);
-  if (rows != nullptr) rows->Clear();
-  if (selection != nullptr) selection->Clear();
-  if (hadSelection) Invalidate();
 }
 
 // --- The indicator column's width.
@@ -237,7 +268,6 @@ bool TCustomDBGridVd::CheckIndicatorColWidthChanged() {
   const rtl::Integer width = CalcIndicatorColWidth();
   if (width == FOptions->RecNoTextWidth) return false;
   FOptions->RecNoTextWidth = width;
-  FOptions->SizeChanged = true;
   return true;
 }
 
@@ -259,8 +289,8 @@ void TCustomDBGridVd::SetFrozenCols(rtl::Integer Value) {
   if (Value == FOptions->FrozenCols || Value < 0) return;
   // While loading, and while neither data nor stored columns fix how many columns there
   // will be, the count is taken as it comes.
-  const bool unchecked =
-      OptionsLoading() || (!DataLink()->Active() && (Columns() == nullptr || Columns()->State() != csCustomized));
+  const bool unchecked = TOptionStepsVd(*this).OptionsLoading() ||
+                         (!DataLink()->Active() && (Columns() == nullptr || Columns()->State() != csCustomized));
   if (!unchecked && Value >= ColCount() - IndicatorOffset()) throw EInvalidGridOperationVd(kFrozenColsTooLargeText);
   FOptions->FrozenCols = Value;
   LayoutChanged();
@@ -293,9 +323,9 @@ void TCustomDBGridVd::SetColumns(TDBGridColumnsVd* Value) { SetAxisBars(Value); 
 
 void TCustomDBGridVd::SetDataSource(db::TDataSource* Value) {
   if (Value == DataSource()) return;
-  ClearSelectionState();
+  TOptionStepsVd(*this).ClearSelectionState();
   TCustomDBAxisGridVd::SetDataSource(Value);
-  SumListFollowDataSource();
+  FFooters->SumListFollowDataSource(*this);
   BroadcastDesignChange();
 }
 
@@ -316,34 +346,14 @@ void TCustomDBGridVd::DefineProperties(rtl::TFiler* Filer) {
   // Older streams carry these on the grid itself. They are read through today's
   // properties, which keep them elsewhere, and are never written again.
   const rtl::TWriterProc noWriter;
-  Filer->DefineProperty(u"VTitleMargin", rtl::TReaderProc([this](rtl::TReader* R) { ReadVTitleMargin(R); }), noWriter,
-                        false);
-  Filer->DefineProperty(u"UseMultiTitle", rtl::TReaderProc([this](rtl::TReader* R) { ReadUseMultiTitle(R); }), noWriter,
-                        false);
-  Filer->DefineProperty(u"TitleHeight", rtl::TReaderProc([this](rtl::TReader* R) { ReadTitleHeight(R); }), noWriter,
-                        false);
-  Filer->DefineProperty(u"TitleLines", rtl::TReaderProc([this](rtl::TReader* R) { ReadTitleLines(R); }), noWriter,
-                        false);
-  Filer->DefineProperty(u"FooterColor", rtl::TReaderProc([this](rtl::TReader* R) { ReadFooterColor(R); }), noWriter,
-                        false);
-}
-
-void TCustomDBGridVd::ReadVTitleMargin(rtl::TReader* Reader) { SetVTitleMargin(Reader->ReadInteger()); }
-
-void TCustomDBGridVd::ReadUseMultiTitle(rtl::TReader* Reader) { SetUseMultiTitle(Reader->ReadBoolean()); }
-
-void TCustomDBGridVd::ReadTitleHeight(rtl::TReader* Reader) { SetTitleHeight(Reader->ReadInteger()); }
-
-void TCustomDBGridVd::ReadTitleLines(rtl::TReader* Reader) { SetTitleLines(Reader->ReadInteger()); }
-
-void TCustomDBGridVd::ReadFooterColor(rtl::TReader* Reader) {
-  gfx::TColor color = gfx::clDefault;
-  if (Reader->NextValue() == rtl::vaIdent) {
-    if (!gfx::IdentToColor(Reader->ReadIdent(), color)) throw rtl::EReadError(u"Invalid property value");
-  } else {
-    color = static_cast<gfx::TColor>(Reader->ReadInteger());
-  }
-  FooterParams()->SetColor(color);
+  auto reader = [this](void (TOptionStepsVd::*Read)(rtl::TReader*)) {
+    return rtl::TReaderProc([this, Read](rtl::TReader* R) { (TOptionStepsVd(*this).*Read)(R); });
+  };
+  Filer->DefineProperty(u"VTitleMargin", reader(&TOptionStepsVd::ReadVTitleMargin), noWriter, false);
+  Filer->DefineProperty(u"UseMultiTitle", reader(&TOptionStepsVd::ReadUseMultiTitle), noWriter, false);
+  Filer->DefineProperty(u"TitleHeight", reader(&TOptionStepsVd::ReadTitleHeight), noWriter, false);
+  Filer->DefineProperty(u"TitleLines", reader(&TOptionStepsVd::ReadTitleLines), noWriter, false);
+  Filer->DefineProperty(u"FooterColor", reader(&TOptionStepsVd::ReadFooterColor), noWriter, false);
 }
 
 TDBGridOptions TCustomDBGridVd::Options() const {
@@ -368,10 +378,6 @@ rtl::Integer TCustomDBGridVd::RecNoTextWidth() const {
 
 rtl::Integer TCustomDBGridVd::RowselCheckboxesWidth() const {
   return FOptions->RowselCheckboxesWidth;
-}
-
-bool TCustomDBGridVd::IndicatorSizeChanged() const {
-  return FOptions->SizeChanged;
 }
 
 rtl::Integer TCustomDBGridVd::FooterRowCount() const {

@@ -38,7 +38,6 @@ struct TCustomDBGridVd::TOptionsStateVd {
   bool RowSizingAllowed = false;
   rtl::Integer RecNoTextWidth = 0;
   rtl::Integer RowselCheckboxesWidth = 0;
-  bool SizeChanged = false;
   rtl::Integer FooterRowCount = 0;
   rtl::Integer FrozenCols = 0;
   rtl::Integer MinAutoFitWidth = 0;
@@ -63,6 +62,9 @@ struct TCustomDBGridVd::TColumnPartsVd {
   rtl::Owned<TDBGridTitleParamsVd> TitleParams;
   rtl::Owned<TSTDBGridVdFilter> STFilter;
   bool UpdateFields = true;
+  // As multi-column sort marking ends: every sort-marked column but the first loses its
+  // marker.
+  void ClearSecondarySortMarkers();
 };
 
 struct TCustomDBGridVd::TCentreLinkVd {
@@ -160,6 +162,11 @@ struct TCustomDBGridVd::TFootersStateVd {
   TDBGridVdFooterParamsEvent OnGetFooterParams;
   rtl::TNotifyEvent OnSumListRecalcAll;
   rtl::TNotifyEvent OnSumListAfterRecalcAll;
+  // Made with the grid, before any column, and freed after the columns, whose footers keep
+  // their sums in it.
+  void MakeSumList(TCustomDBGridVd& Grid);
+  // The sum list sums the data source's dataset, and lets go of it when it is freed first.
+  void SumListFollowDataSource(TCustomDBGridVd& Grid);
 };
 
 // change runs, which may bring the list back while it runs.

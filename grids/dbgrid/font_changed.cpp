@@ -1,6 +1,7 @@
 #include "components/edit/edit_buttons_box.h"
 #include "components/edit/edit_image.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/rtl/scope.h"
@@ -27,7 +28,9 @@ void TCustomDBGridVd::HandleCmFontChanged() {
   BeginLayout();
   rtl::ScopeExit endLayout([this] { EndLayout(); });
   if (EmptyDataInfo() != nullptr) EmptyDataInfo()->RefreshDefaultFont();
-  RefreshParamsDefaultFonts();
+  if (TitleParams() != nullptr) TitleParams()->RefreshDefaultFont();
+  if (FooterParams() != nullptr) FooterParams()->RefreshDefaultFont();
+  if (STFilter() != nullptr) STFilter()->RefreshDefaultFont();
 }
 
 }  // namespace vd

@@ -538,12 +538,6 @@ gfx::TColor TCustomDBGridVd::GetDefaultTitleColor() {
 
 rtl::String TCustomDBGridVd::GetBarsPropertyName() { return u"Columns"; }
 
-void TCustomDBGridVd::RefreshParamsDefaultFonts() {
-  if (TitleParams() != nullptr) TitleParams()->RefreshDefaultFont();
-  if (FooterParams() != nullptr) FooterParams()->RefreshDefaultFont();
-  if (STFilter() != nullptr) STFilter()->RefreshDefaultFont();
-}
-
 TDBGridIndicatorParamsVd* TCustomDBGridVd::IndicatorParams() const {
   return FParams->IndicatorParams.get();
 }

@@ -116,13 +116,6 @@ void TDBGridVdPopupMenuParams::Assign(rtl::TPersistent* Source) {
 
 TGridBackgroundDataVd* TCustomDBGridVd::CreateBackgroundData() { return rtl::Create<TDBGridBackgroundDataVd>(this); }
 
-void TCustomDBGridVd::SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
-  if (Operation != rtl::opRemove || AComponent == nullptr) return;
-  if (IndicatorTitle() != nullptr && AComponent == IndicatorTitle()->DropdownMenu())
-    IndicatorTitle()->SetDropdownMenu(nullptr);
-  if (TitleParams() != nullptr && AComponent == TitleParams()->PopupMenu()) TitleParams()->SetPopupMenu(nullptr);
-}
-
 TGridTreeViewParamsVd* TCustomDBGridVd::TreeViewParams() const {
   return FSettings->TreeViewParams.get();
 }

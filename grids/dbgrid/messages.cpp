@@ -20,6 +20,21 @@
 
 namespace vd {
 
+// The steps the grid's answers share: the wheel an open list takes, the rows laid out again
+// for a new size, and the focus coming and going.
+class TCustomDBGridVd::TWindowStepsVd {
+ public:
+  explicit TWindowStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  // The cell editor's open drop-down list takes the wheel; true when it did.
+  bool WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
+  void RowLayoutForSize();
+  void FocusEntered(win::HWND From);
+  void FocusLeaving(win::HWND To);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
 void TCustomDBGridVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
     case win::CM_MOUSEWHEEL: return HandleCmMouseWheel(Message);
@@ -32,9 +47,9 @@ void TCustomDBGridVd::Dispatch(ui::TMessage& Message) {
 
 // --- The wheel.
 
-bool TCustomDBGridVd::WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
-  TDBAxisGridInplaceEdit* editor = AxisInplaceEditor();
-  return editor != nullptr && IsInplaceEditorVisible() && editor->ListVisible() &&
+bool TCustomDBGridVd::TWindowStepsVd::WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
+  TDBAxisGridInplaceEdit* editor = G.AxisInplaceEditor();
+  return editor != nullptr && G.IsInplaceEditorVisible() && editor->ListVisible() &&
          editor->ListDoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
@@ -43,8 +58,9 @@ bool TCustomDBGridVd::WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx
 // ends a wheel's road where it comes back to a control it passed, so a wheel the editor hands
 // back to the grid that way arrives as the editor's unanswered one.
 void TCustomDBGridVd::HandleCmMouseWheel(ui::TMessage& Message) {
-  if (WheelToOpenList(ui::UnpackShift(Message.WParam), win::GET_WHEEL_DELTA_WPARAM(Message.WParam),
-                      win::LParamToPoint(Message.LParam))) {
+  if (TWindowStepsVd(*this).WheelToOpenList(ui::UnpackShift(Message.WParam),
+                                            win::GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                                            win::LParamToPoint(Message.LParam))) {
     Message.Result = 1;
     return;
   }
@@ -58,7 +74,7 @@ void TCustomDBGridVd::HandleCmMouseWheel(ui::TMessage& Message) {
 }
 
 bool TCustomDBGridVd::DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
-  if (WheelToOpenList(Shift, WheelDelta, MousePos)) return true;
+  if (TWindowStepsVd(*this).WheelToOpenList(Shift, WheelDelta, MousePos)) return true;
   return TCustomDBAxisGridVd::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
@@ -185,34 +201,34 @@ void TCustomDBGridVd::SetFocus() {
 
 void TCustomDBGridVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
   if (Focused)
-    FocusEntered(OtherWindow);
+    TWindowStepsVd(*this).FocusEntered(OtherWindow);
   else
-    FocusLeaving(OtherWindow);
+    TWindowStepsVd(*this).FocusLeaving(OtherWindow);
 }
 
 // While the filter row is edited the focus goes on to its editor, unless it came from there.
-void TCustomDBGridVd::FocusEntered(win::HWND From) {
-  if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
-  TCustomDBAxisGridVd::WindowFocusChanged(true, From);
-  ui::TWinControl* filterEditor = TitleFilterEditor();
-  if (filterEditor == nullptr || !FilterEditMode()) return;
+void TCustomDBGridVd::TWindowStepsVd::FocusEntered(win::HWND From) {
+  if (G.Options().Contains(dgRowSelect) && G.HandleAllocated()) G.InvalidateRow(G.Row());
+  G.TCustomDBAxisGridVd::WindowFocusChanged(true, From);
+  ui::TWinControl* filterEditor = G.TitleFilterEditor();
+  if (filterEditor == nullptr || !G.FilterEditMode()) return;
   if (!filterEditor->HandleAllocated() || From != filterEditor->Handle()) filterEditor->SetFocus();
 }
 
 // A sort marked with Ctrl held is applied when the focus leaves for anything but the cell
 // editor, as Ctrl's release would; the focus is gone all the same when applying it fails.
-void TCustomDBGridVd::FocusLeaving(win::HWND To) {
+void TCustomDBGridVd::TWindowStepsVd::FocusLeaving(win::HWND To) {
   rtl::ScopeExit leave([this, To] {
-    if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
-    TCustomDBAxisGridVd::WindowFocusChanged(false, To);
+    if (G.Options().Contains(dgRowSelect) && G.HandleAllocated()) G.InvalidateRow(G.Row());
+    G.TCustomDBAxisGridVd::WindowFocusChanged(false, To);
   });
-  if (!FMouse->SortMarking) return;
-  TInplaceEdit* editor = InplaceEditor();
+  if (!G.FMouse->SortMarking) return;
+  TInplaceEdit* editor = G.InplaceEditor();
   const bool toEditor = editor != nullptr && editor->HandleAllocated() && To != 0 &&
                         (To == editor->Handle() || win::IsChild(editor->Handle(), To));
   if (toEditor) return;
-  FMouse->SortMarking = false;
-  SortMarkingChanged();
+  G.FMouse->SortMarking = false;
+  G.SortMarkingChanged();
 }
 
 // --- Keys the dialog leaves to the grid.
@@ -225,11 +241,11 @@ win::LRESULT TCustomDBGridVd::WantedKeys() {
 
 // --- Size.
 
-void TCustomDBGridVd::RowLayoutForSize() {
-  UpdateScrollBars();
-  RecalcRowLayout();
-  UpdateScrollBars();
-  UpdateFilterEdit(false);
+void TCustomDBGridVd::TWindowStepsVd::RowLayoutForSize() {
+  G.UpdateScrollBars();
+  G.RecalcRowLayout();
+  G.UpdateScrollBars();
+  G.UpdateFilterEdit(false);
 }
 
 // Fitted columns follow the client width, and so does a row panel's layout; the rows that
@@ -248,7 +264,7 @@ void TCustomDBGridVd::WindowResized() {
       InvalidateEditor();
     } else {
       UpdateBoundaries();
-      RowLayoutForSize();
+      TWindowStepsVd(*this).RowLayoutForSize();
     }
   }
   TCustomDBAxisGridVd::WindowResized();
@@ -270,7 +286,7 @@ void TCustomDBGridVd::ApplySizeChange() {
     LayoutChanged();
     InvalidateEditor();
   } else {
-    RowLayoutForSize();
+    TWindowStepsVd(*this).RowLayoutForSize();
   }
 }
 
@@ -333,8 +349,13 @@ void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation 
   // The filter editor going with the grid's components leaves no row to edit.
   if (AComponent == FilterEdit()) FParts->FilterRow->ForgetEditor();
   if (TitleParams() != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
-  SettingsNotification(AComponent, Operation);
-  SumListNotification(AComponent, Operation);
+  // A menu the settings hold that goes is taken out of them.
+  if (IndicatorTitle() != nullptr && AComponent == IndicatorTitle()->DropdownMenu())
+    IndicatorTitle()->SetDropdownMenu(nullptr);
+  if (TitleParams() != nullptr && AComponent == TitleParams()->PopupMenu()) TitleParams()->SetPopupMenu(nullptr);
+  // A dataset freed before the grid would leave the list restoring its handlers on freed memory.
+  if (TDBGridVdSumList* sums = FFooters->SumList.get(); sums != nullptr && AComponent == sums->DataSet())
+    sums->SetDataSet(nullptr);
   if (dynamic_cast<db::TDataSet*>(AComponent) == nullptr) return;
   // Also while the grid goes with the table's owner: the table may go first, and the grid's
   // end would reach it after.

@@ -60,6 +60,27 @@ TGridDataGroupFooterColumnItemVd* FooterItemForColumn(TGridDataGroupFooterVd* Fo
   return nullptr;
 }
 
+// The item of the group footer shown in the cell that serves AColumn, when the user may
+// change what it aggregates; nil otherwise.
+TGridDataGroupFooterColumnItemVd* CustomizableGroupFooterItem(TCustomDBGridVd* Grid,
+                                                              const TCellAreaTypeVd& CellAreaType,
+                                                              const TGridCoord& InAreaCell, TColumnVd* AColumn,
+                                                              TGroupDataTreeNodeVd* AGroupDataNode) {
+  if (AColumn == nullptr) return nullptr;
+  TGridDataGroupFooterVd* footer = nullptr;
+  if (AGroupDataNode != nullptr) {
+    if (AGroupDataNode->NodeType() == dntDataGroupFooterVd) footer = AGroupDataNode->DataGroupFooter();
+  } else if (CellAreaType.VertType == vctFooterVd) {
+    // The grid-wide group footers stand above the column footers while grouping works.
+    TDBGridVdDataGroupsVd* grouping = Grid->DataGrouping();
+    if (grouping != nullptr && grouping->IsGroupingWorks() && InAreaCell.Y >= 0 &&
+        InAreaCell.Y < grouping->Footers()->VisibleItemsCount())
+      footer = grouping->Footers()->VisibleItems(InAreaCell.Y);
+  }
+  TGridDataGroupFooterColumnItemVd* item = FooterItemForColumn(footer, AColumn);
+  return item != nullptr && item->RunTimeCustomizable() ? item : nullptr;
+}
+
 struct TAggregateChoiceVd {
   const char16_t* Caption;
   TGroupFooterValueTypeVd ValueType;
@@ -135,7 +156,7 @@ ui::TPopupMenu* TCustomDBGridVd::InternalGetCellPopupMenu(const gfx::TPoint& Mou
   const bool buildOnPopup = params->BuildMenuOnPopup();
   if (!buildOnPopup) {
     if (TGridDataGroupFooterColumnItemVd* item =
-            CustomizableGroupFooterItem(CellAreaType, InAreaCell, AColumn, AGroupDataNode)) {
+            CustomizableGroupFooterItem(this, CellAreaType, InAreaCell, AColumn, AGroupDataNode)) {
       ui::TPopupMenu* menu = nullptr;
       BuildGroupFooterAggregateMenu(item, menu);
       return menu;
@@ -181,7 +202,7 @@ void TCustomDBGridVd::InternalBuildCellPopupMenu(ui::TPopupMenu* PopupMenu, cons
                                                  TGroupDataTreeNodeVd* AGroupDataNode) {
   if (PopupMenu == nullptr) return;
   if (TGridDataGroupFooterColumnItemVd* item =
-          CustomizableGroupFooterItem(CellAreaType, InAreaCell, AColumn, AGroupDataNode)) {
+          CustomizableGroupFooterItem(this, CellAreaType, InAreaCell, AColumn, AGroupDataNode)) {
     ui::TPopupMenu* menu = PopupMenu;
     BuildGroupFooterAggregateMenu(item, menu);
   }
@@ -226,25 +247,6 @@ void TCustomDBGridVd::GroupFooterAggregateMenuClick(rtl::TObject* Sender) {
   const std::intptr_t tag = item->Tag();
   if (tag < gfvNonVd || tag > gfvMinVd) return;
   footerItem->SetValueType(static_cast<TGroupFooterValueTypeVd>(tag));
-}
-
-TGridDataGroupFooterColumnItemVd* TCustomDBGridVd::CustomizableGroupFooterItem(const TCellAreaTypeVd& CellAreaType,
-                                                                               const TGridCoord& InAreaCell,
-                                                                               TColumnVd* AColumn,
-                                                                               TGroupDataTreeNodeVd* AGroupDataNode) {
-  if (AColumn == nullptr) return nullptr;
-  TGridDataGroupFooterVd* footer = nullptr;
-  if (AGroupDataNode != nullptr) {
-    if (AGroupDataNode->NodeType() == dntDataGroupFooterVd) footer = AGroupDataNode->DataGroupFooter();
-  } else if (CellAreaType.VertType == vctFooterVd) {
-    // The grid-wide group footers stand above the column footers while grouping works.
-    TDBGridVdDataGroupsVd* grouping = DataGrouping();
-    if (grouping != nullptr && grouping->IsGroupingWorks() && InAreaCell.Y >= 0 &&
-        InAreaCell.Y < grouping->Footers()->VisibleItemsCount())
-      footer = grouping->Footers()->VisibleItems(InAreaCell.Y);
-  }
-  TGridDataGroupFooterColumnItemVd* item = FooterItemForColumn(footer, AColumn);
-  return item != nullptr && item->RunTimeCustomizable() ? item : nullptr;
 }
 
 bool TCustomDBGridVd::DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer,

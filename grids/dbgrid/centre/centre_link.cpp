@@ -1,4 +1,5 @@
 #include "components/tools/input_routines.h"
+#include "grids/dbgrid/creation_steps.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
@@ -7,9 +8,9 @@
 
 namespace vd {
 
-void TCustomDBGridVd::AttachCenter() { SetCenter(DefaultDBGridVdCenter()); }
+void TCustomDBGridVd::TCreationStepsVd::AttachCenter() { G.SetCenter(DefaultDBGridVdCenter()); }
 
-void TCustomDBGridVd::DetachCenter() { SetCenter(nullptr); }
+void TCustomDBGridVd::TCreationStepsVd::DetachCenter() { G.SetCenter(nullptr); }
 
 void TCustomDBGridVd::SetCenter(TDBGridVdCenter* Value) {
   if (FCenter == Value) return;

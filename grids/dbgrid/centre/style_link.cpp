@@ -1,22 +1,23 @@
 #include "components/edit/db_edit/db_edit.h"
+#include "grids/dbgrid/creation_steps.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 
 namespace vd {
 
-void TCustomDBGridVd::AttachStyle() {
-  FStyle = DefaultDBGridVdStyle();
-  if (FStyle != nullptr)
-    FStyle->AddChangeNotification(this);
+void TCustomDBGridVd::TCreationStepsVd::AttachStyle() {
+  G.FStyle = DefaultDBGridVdStyle();
+  if (G.FStyle != nullptr)
+    G.FStyle->AddChangeNotification(&G);
   else
-    DrawStyleChanged();
+    G.DrawStyleChanged();
 }
 
-void TCustomDBGridVd::DetachStyle() {
-  if (FStyle == nullptr) return;
-  FStyle->RemoveChangeNotification(this);
-  FStyle = nullptr;
+void TCustomDBGridVd::TCreationStepsVd::DetachStyle() {
+  if (G.FStyle == nullptr) return;
+  G.FStyle->RemoveChangeNotification(&G);
+  G.FStyle = nullptr;
 }
 
 void TCustomDBGridVd::SetStyle(TDBGridVdStyle* Value) {

@@ -37,8 +37,8 @@ void TCustomDBGridVd::ClearSortMarkers() {
   }
 }
 
-void TCustomDBGridVd::ClearSecondarySortMarkers() {
-  TColumnsVdList* list = SortMarkedColumns();
+void TCustomDBGridVd::TColumnPartsVd::ClearSecondarySortMarkers() {
+  TColumnsVdList* list = SortMarkedColumns.get();
   if (list == nullptr) return;
   // Walked on a copy: each reset takes its column out of the list. A restored layout may
   // have left holes where it named columns the grid no longer has; they are no columns,

@@ -27,7 +27,7 @@ void TCustomDBGridVd::LinkActive(bool Value) {
   if (!Value && RowDetailPanel() != nullptr) RowDetailPanel()->SetVisible(false);
   UpdateIntMemTable();
   if (SelectionVd() != nullptr) SelectionVd()->SetLinkActive(Value);
-  if (SumList() != nullptr) SumListFollowDataSource();
+  if (SumList() != nullptr) FFooters->SumListFollowDataSource(*this);
   // A table scrolled through its own view gives the groups and the rows afresh.
   if (ViewScrolling()) {
     if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())

@@ -333,17 +333,22 @@ void TCustomDBGridVd::FillSTFilterListValues(TColumnVd* Column, rtl::TStrings* I
   if (!processed) DefaultFillSTFilterListValues(Column, Items);
 }
 
-void TCustomDBGridVd::FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* Items, rtl::Integer& DropDownWidth) {
+namespace {
+
+// The filter editor's list: the values, one item object each, the column filter's checking
+// state; DropDownWidth grows to the widest command.
+void FillSTFilterListCommon(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items,
+                            rtl::Integer& DropDownWidth) {
   if (Column == nullptr || Items == nullptr) return;
-  FillSTFilterListValues(Column, Items);
+  Grid->FillSTFilterListValues(Column, Items);
   // A command is as wide as its text, its check box, the list's scroll bar and frame.
-  gfx::TCanvas* canvas = Canvas();
-  TPopupListboxFormVd* popup = FilterEdit() != nullptr ? FilterEdit()->PopupListbox() : nullptr;
+  gfx::TCanvas* canvas = Grid->Canvas();
+  TPopupListboxFormVd* popup = Grid->FilterEdit() != nullptr ? Grid->FilterEdit()->PopupListbox() : nullptr;
   // The list's frame on both sides; one pixel each before the list was first made.
   const rtl::Integer frame = popup != nullptr ? popup->GetBorderSize() : 2;
   const rtl::Integer extra = CheckBoxCellSizeVd().cx + gfx::GetSystemMetrics(gfx::SM_CXVSCROLL) + frame + 4;
   if (canvas != nullptr) {
-    canvas->Font()->Assign(STFilter()->Font());
+    canvas->Font()->Assign(Grid->STFilter()->Font());
     for (rtl::Integer i = 0; i < Items->Count(); ++i) {
       auto* item = dynamic_cast<TCustomListboxItemVd*>(Items->Objects(i));
       if (item == nullptr || item->IsDataItem()) continue;
@@ -358,6 +363,8 @@ void TCustomDBGridVd::FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* I
   filter->SetCheckedValuesFromFilter(Items, filter->ListTracking().ListValuesCheckingState());
 }
 
+}  // namespace
+
 void TCustomDBGridVd::FillFilterEditList(rtl::TObject* Sender) {
   auto* edit = dynamic_cast<TInplaceFilterEditVd*>(Sender);
   if (edit == nullptr || edit->Column() == nullptr) return;
@@ -366,7 +373,7 @@ void TCustomDBGridVd::FillFilterEditList(rtl::TObject* Sender) {
   {
     rtl::ScopeExit endUpdate([edit] { edit->Items()->EndUpdate(); });
     edit->Items()->Clear();
-    FillSTFilterListCommon(edit->Column(), edit->Items(), width);
+    FillSTFilterListCommon(this, edit->Column(), edit->Items(), width);
   }
   edit->DropDownBox()->SetWidth(width);
 }

@@ -36,8 +36,6 @@ void TCustomDBGridVd::GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftSta
   FParts->GroupPanel->MouseDown(Button, Shift, X, Y);
 }
 
-void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y) { FParts->GroupPanel->TrackBox(X, Y); }
-
 // --- The group panel's host: the band's place and measures.
 
 TDBGridVdDataGroupsVd* TCustomDBGridVd::TPartHostVd::DataGrouping() { return FGrid->DataGrouping(); }

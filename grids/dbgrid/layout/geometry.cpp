@@ -10,6 +10,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/text.h"
 #include "platform/rtl/scope.h"
@@ -116,7 +117,8 @@ void TCustomDBGridVd::UpdateTitleRowHeight() {
 void TCustomDBGridVd::SetRowSizingAllowed(bool Value) {
   if (Value == FOptions->RowSizingAllowed) return;
   FOptions->RowSizingAllowed = Value;
-  SetBaseGridOption(goRowSizingVd, Value);
+  TGridOptionsVd base = TCustomGridVd::Options();
+  TCustomGridVd::SetOptions(Value ? base.Include(goRowSizingVd) : base.Exclude(goRowSizingVd));
 }
 
 // --- The line a stored length carries.
@@ -202,7 +204,7 @@ void TCustomDBGridVd::EndMouseTracking() {
 void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
   const TDBGridVdState state = FGeometry->DBGridVdState;
   if (state == dgsGroupPanelTitleDown) {
-    TrackGroupPanelBox(static_cast<int>(X), static_cast<int>(Y));
+    FParts->GroupPanel->TrackBox(static_cast<int>(X), static_cast<int>(Y));
     return;
   }
   const TGridCoord cell = MouseCoord(X, Y);

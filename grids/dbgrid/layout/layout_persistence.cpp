@@ -8,6 +8,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/layout/layout_persistence.h"
+#include "grids/dbgrid/layout/layout_restore.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/format.h"
@@ -183,30 +184,31 @@ void TCustomDBGridVd::WriteGridLayoutTo(rtl::TObject* AStore, const rtl::String&
 
 // --- Reading.
 
-rtl::ScopeExit<std::function<void()>> TCustomDBGridVd::BeginLayoutRestore() {
-  BeginUpdate();
-  const bool autoFit = AutoFitColWidths();
-  rtl::ScopeExit restore([this, autoFit] {
-    EndUpdate();
+rtl::ScopeExit<std::function<void()>> BeginLayoutRestoreVd(TCustomDBGridVd& Grid) {
+  TCustomDBGridVd* grid = &Grid;
+  grid->BeginUpdate();
+  const bool autoFit = grid->AutoFitColWidths();
+  rtl::ScopeExit restore([grid, autoFit] {
+    grid->EndUpdate();
     if (autoFit)
-      SetAutoFitColWidths(true);
+      grid->SetAutoFitColWidths(true);
     else
-      LayoutChanged();
+      grid->LayoutChanged();
   });
-  if (autoFit) SetAutoFitColWidths(false);
+  if (autoFit) grid->SetAutoFitColWidths(false);
   // The titles take their stored markers and indexes as they are, and the columns report one
   // change at the end: marked one by one outside an update, a marker would renumber or clear
   // the others as a title click does.
-  TDBGridColumnsVd* columns = Columns();
+  TDBGridColumnsVd* columns = grid->Columns();
   columns->BeginUpdate();
   restore.Release();
-  return rtl::ScopeExit<std::function<void()>>([this, autoFit, columns] {
-    rtl::ScopeExit gridBack([this, autoFit] {
-      EndUpdate();
+  return rtl::ScopeExit<std::function<void()>>([grid, autoFit, columns] {
+    rtl::ScopeExit gridBack([grid, autoFit] {
+      grid->EndUpdate();
       if (autoFit)
-        SetAutoFitColWidths(true);
+        grid->SetAutoFitColWidths(true);
       else
-        LayoutChanged();
+        grid->LayoutChanged();
     });
     columns->EndUpdate();
   });
@@ -216,7 +218,7 @@ void TCustomDBGridVd::ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::Str
                                             TColumnVdRestoreParams RestoreParams) {
   if (dynamic_cast<sys::TRegIniFile*>(AStore) == nullptr && dynamic_cast<sys::TCustomIniFile*>(AStore) == nullptr)
     return;
-  auto restoring = BeginLayoutRestore();
+  auto restoring = BeginLayoutRestoreVd(*this);
   TDBGridColumnsVd* columns = Columns();
 
   struct TReadColumn {

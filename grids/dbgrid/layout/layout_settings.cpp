@@ -7,6 +7,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/layout/layout_restore.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/scope.h"
@@ -204,7 +205,7 @@ void TCustomDBGridVd::ReadSearchPanelSettings(TSettingsKeeperVd* Keeper, TDBGrid
 void TCustomDBGridVd::ReadColumnsSettings(TSettingsKeeperVd* Keeper, TColumnVdSettingsKeeperOptions ColumnOptions) {
   bool expressionChanged = false;
   {
-    auto restoring = BeginLayoutRestore();
+    auto restoring = BeginLayoutRestoreVd(*this);
 
     // Only nodes take part: the comparer cannot order anything else, and an entry of the
     // wrong kind is skipped like any other.

@@ -10,25 +10,22 @@
 
 namespace vd {
 
-void TCustomDBGridVd::CreateSumList() {
-  FFooters->SumList.reset(rtl::Create<TDBGridVdSumList>(this));
-  FFooters->SumList->SumListChanged = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListChanged);
-  FFooters->SumList->OnRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListRecalcAll);
-  FFooters->SumList->OnAfterRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListAfterRecalcAll);
+// The list's recalculations reach the grid's events with the list as their sender.
+void TCustomDBGridVd::TFootersStateVd::MakeSumList(TCustomDBGridVd& Grid) {
+  SumList.reset(rtl::Create<TDBGridVdSumList>(&Grid));
+  SumList->SumListChanged = rtl::TNotifyEvent(&Grid, &TCustomDBGridVd::SumListChanged);
+  SumList->OnRecalcAll = rtl::TNotifyEvent([this](rtl::TObject*) {
+    if (OnSumListRecalcAll) OnSumListRecalcAll(SumList.get());
+  });
+  SumList->OnAfterRecalcAll = rtl::TNotifyEvent([this](rtl::TObject*) {
+    if (OnSumListAfterRecalcAll) OnSumListAfterRecalcAll(SumList.get());
+  });
 }
 
-void TCustomDBGridVd::FreeSumList() { FFooters->SumList.reset(); }
-
-void TCustomDBGridVd::SumListFollowDataSource() {
-  db::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-  FFooters->SumList->SetDataSet(dataSet);
-  if (dataSet != nullptr) dataSet->FreeNotification(this);
-}
-
-// A dataset freed before the grid would leave the list restoring its handlers on freed memory.
-void TCustomDBGridVd::SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
-  if (Operation != rtl::opRemove || FFooters->SumList == nullptr || AComponent == nullptr) return;
-  if (AComponent == FFooters->SumList->DataSet()) FFooters->SumList->SetDataSet(nullptr);
+void TCustomDBGridVd::TFootersStateVd::SumListFollowDataSource(TCustomDBGridVd& Grid) {
+  db::TDataSet* dataSet = Grid.DataSource() != nullptr ? Grid.DataSource()->DataSet() : nullptr;
+  SumList->SetDataSet(dataSet);
+  if (dataSet != nullptr) dataSet->FreeNotification(&Grid);
 }
 
 // Assigning replaces every sum, the footers' own among them: they take new ones.
@@ -59,14 +56,6 @@ void TCustomDBGridVd::SumListChanged(rtl::TObject*) {
   if (DataLink()->Active() && DataLink()->DataSet() != nullptr && !DataLink()->DataSet()->ControlsDisabled())
     UpdateScrollBars();
   InvalidateFooter();
-}
-
-void TCustomDBGridVd::SumListRecalcAll(rtl::TObject*) {
-  if (FFooters->OnSumListRecalcAll) FFooters->OnSumListRecalcAll(FFooters->SumList.get());
-}
-
-void TCustomDBGridVd::SumListAfterRecalcAll(rtl::TObject*) {
-  if (FFooters->OnSumListAfterRecalcAll) FFooters->OnSumListAfterRecalcAll(FFooters->SumList.get());
 }
 
 namespace footers_impl {
@@ -100,34 +89,35 @@ void AggregateFormat(db::TField* Field, const rtl::String& FooterFormat, rtl::St
   }
 }
 
-}  // namespace footers_impl
-
-rtl::String TCustomDBGridVd::AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column) {
-  db::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+// The text of an aggregate footer, in its field's format; "0" without the field or its sum.
+rtl::String AggregateFooterText(TCustomDBGridVd* Grid, TColumnFooterVd* Footer, TColumnVd* Column) {
+  db::TDataSet* dataSet = Grid->DataSource() != nullptr ? Grid->DataSource()->DataSet() : nullptr;
   if (dataSet == nullptr) return u"0";
   db::TField* field = dataSet->FindField(!Footer->FieldName().empty() ? Footer->FieldName() : Column->FieldName());
   if (field == nullptr) return u"0";
   const TGroupOperation operation = Footer->ValueType() == fvtAvg ? goAvg : goSum;
   // A footer's sum is made whenever its type or field changes; a sum list assigned over the
   // grid's without one still leaves the cell a number.
-  TDBSum* sum = SumList()->SumCollection()->GetSumByOpAndFName(operation, field->FieldName());
+  TDBSum* sum = Grid->SumList()->SumCollection()->GetSumByOpAndFName(operation, field->FieldName());
   if (sum == nullptr) return u"0";
   // A total past what an amount holds shows why, never a wrong amount.
   if (!sum->Error.empty()) return sum->Error;
   rtl::String format;
   rtl::TFloatFormat floatFormat = rtl::ffGeneral;
   rtl::Integer digits = 0;
-  footers_impl::AggregateFormat(field, Footer->DisplayFormat(), format, floatFormat, digits);
+  AggregateFormat(field, Footer->DisplayFormat(), format, floatFormat, digits);
   if (!format.empty()) return rtl::FormatCurr(format, sum->SumValue);
   return rtl::CurrToStrF(sum->SumValue, floatFormat, digits);
 }
+
+}  // namespace footers_impl
 
 rtl::String TCustomDBGridVd::GetFooterValue(rtl::Integer Row, TColumnVd* Column) {
   TColumnFooterVd* footer = Column->UsedFooter(Row);
   switch (footer->ValueType()) {
     case fvtSum:
     case fvtAvg:
-      return AggregateFooterText(footer, Column);
+      return footers_impl::AggregateFooterText(this, footer, Column);
     case fvtCount: {
       TDBSum* sum = SumList()->SumCollection()->GetSumByOpAndFName(goCount, rtl::String());
       if (sum == nullptr) return u"0";

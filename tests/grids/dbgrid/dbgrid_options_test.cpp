@@ -166,6 +166,14 @@ TEST_F(OptionsFixture, WritingTheSetsKeepsThemAndTheBaseGridInStep) {
          G->SetOptions(G->Options() - TDBGridOptions{dgTabs});
        },
        defaults - TDBGridOptions{dgTabs}, defaultsVd, (0x1E740 | (1 << goRowSizingVd)) & ~(1 << goTabsVd)},
+      {"row sizing allowed reaches the base grid at once", [](TCustomDBGridVd* G) { G->SetRowSizingAllowed(true); },
+       defaults, defaultsVd, 0x1E740 | (1 << goRowSizingVd)},
+      {"row sizing taken back leaves the base grid at once",
+       [](TCustomDBGridVd* G) {
+         G->SetRowSizingAllowed(true);
+         G->SetRowSizingAllowed(false);
+       },
+       defaults, defaultsVd, 0x1E740},
       {"no extended lines reach the base grid at once",
        [](TCustomDBGridVd* G) { G->SetOptionsVd(G->OptionsVd() - TDBGridVdOptions{dghExtendVertLines}); }, defaults,
        defaultsVd - TDBGridVdOptions{dghExtendVertLines}, 0x1E740 & ~(1 << goExtendVertLinesVd)},
