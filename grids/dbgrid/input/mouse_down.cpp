@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -103,7 +104,7 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
   SetPressedCell(cell);
   const bool valid = MouseDownValidCell(cell);
   if (valid && RowPanelTitlePress(Button, Shift, X, Y, cell)) return;
-  if (valid && GroupRowPress(Button, Shift, X, Y, cell)) return;
+  if (valid && TGroupNavStepsVd(*this).GroupRowPress(Button, Shift, X, Y, cell)) return;
   if (OuterPanelPress(this, Button, Shift, X, Y)) return;
   if (FilterEditMode() && gfx::PtInRect(DataRect(), gfx::TPoint{X, Y})) StopFilterEdit();
 
@@ -250,7 +251,7 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
   if (Button == ui::mbLeft && StartRowMoving(X, Y, false)) return false;
   FMouse->CellTreeElementMouseDown = CellTreeElementMouseDown(X, Y, false);
   if (FMouse->CellTreeElementMouseDown) return false;
-  if (GroupIndicatorPress(Cell)) return false;
+  if (TGroupNavStepsVd(*this).GroupIndicatorPress(Cell)) return false;
 
   // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
   // them again.
