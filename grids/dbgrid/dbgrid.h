@@ -378,7 +378,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool GroupedInstantReading() const;
   // The search filter object the table made for the grid; nil when none.
   [[nodiscard]] rtl::TObject* FilterObj() const;
-  void SetFilterObj(rtl::TObject* Value);
   [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;
   virtual bool IsExtendedScrolling();
   virtual void DefaultApplySorting();
@@ -801,8 +800,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- group_navigation.cpp: while grouping works the current row is a node of the group
   // tree: choosing it, keeping it and the dataset in step, moving over the visible list,
   // inserting records into the current group, and the presses on group rows.
-  // Grouping works: an active grouping over the dataset's in-memory table.
-  [[nodiscard]] bool GroupingWorks() const;
   // The current node; nil while grouping does not work or no node is current. A node the
   // tree dropped since is never answered.
   [[nodiscard]] TGroupDataTreeNodeVd* CurGroupDataNode() const;
@@ -836,9 +833,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool DataAdding() const;
   // The fully visible rows: the page of PageUp and PageDown.
   [[nodiscard]] rtl::Integer VisibleDataRowCount() const { return VisibleRowCount(); }
-  // The ends of the visible list the last move reached.
-  [[nodiscard]] bool GroupListBof() const;
-  [[nodiscard]] bool GroupListEof() const;
   // While locked, a dataset move leaves the current node alone.
   void LockRowPosFromDatasetPos();
   void UnlockRowPosFromDatasetPos();
@@ -846,20 +840,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void GroupRowMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X, int Y);
   // Every record below the group selected, or none when any was.
   void ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node);
-  // The group row under a data press, pressed and OnMouseDown fired; False where the row is
-  // not a group row.
-  bool GroupRowPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
-  // An indicator press on a group row selects its records; True when the row is not a
-  // record's, and the press ends there.
-  bool GroupIndicatorPress(const TGridCoord& Cell);
-  // A release on a group row ends there, data tracking with it.
-  bool GroupRowRelease(int X, int Y);
-  // The node of a grid row; nil outside the visible list.
-  [[nodiscard]] TGroupDataTreeNodeVd* GroupDataNodeAtRow(rtl::Integer ARow) const;
-  // The found record's node becomes current with its groups open.
-  void SelectFoundDataNode();
-  // A record selection of a grouped grid shows on its group rows too.
-  void GroupedSelectionChanged();
 
   // --- group_keys.cpp: the keys of group rows and group footer rows, and the tree's node
   // keys. Each answers whether it took the key.
@@ -870,9 +850,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool TreeNodeKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   // The characters of those keys, which then open no editor.
   [[nodiscard]] bool TreeNodeChar(char16_t Ch) const;
-  // Every group of Node's level in the visible list opens or closes; groups inside closed
-  // ones keep their state. The current node stays in view.
-  void SetVisibleLevelExpanded(TGroupDataTreeNodeVd* Node, bool Value);
   // Appends a record into the group, where the grid may add one.
   void GroupInsertKey(TGroupDataTreeNodeVd* Group);
 
@@ -980,8 +957,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DataChanged() override;
   [[nodiscard]] bool SuppressDataSetChanged() const;
   void SetSuppressDataSetChanged(bool Value);
-  // Set while the grid recalculates its sum list itself; its data reactions wait meanwhile.
-  [[nodiscard]] bool SumListRecalcing() const;
 
   // --- editing_gates.cpp: taking the focus, whether the cell editor may show, modify and take
   // filter keys, the cell click, the indicator cell as editing starts or ends, and the cell
@@ -1991,14 +1966,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   std::unique_ptr<TSettingsStateVd> FSettings;
 
   // --- data_binding.cpp: the binding to the dataset and instant reading; the column-exit
+  // guard of SelectDataColumn and the column events.
   struct TBindingStateVd;
   std::unique_ptr<TBindingStateVd> FBinding;
 
   // --- search_filter.cpp: the dataset filter's state and the wait cursor of a long run.
   struct TSearchFilterStateVd;
   std::unique_ptr<TSearchFilterStateVd> FSearchFilter;
-  // A key pressed in the grid, or in a window inside it, is waiting to be handled.
-  [[nodiscard]] bool KeyDownWaiting();
 
   // --- selection.cpp: the second selection and the selection's handler.
   struct TSelectionStateVd;
@@ -2075,26 +2049,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- col_widths.cpp: the columns right of a resized one absorb its change.
   void ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidth, rtl::Integer NewWidth);
   void MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer ToIndex);
-  // --- data_changed.cpp: the vertical bar as the panels were last laid out, not as the data
-  // would need it now.
-  [[nodiscard]] bool VertScrollBarLaidOut() const;
 
   // --- editing_gates.cpp: the cell click handler and the indicator's current row.
   struct TEditingGatesStateVd;
   std::unique_ptr<TEditingGatesStateVd> FEditingGates;
-  // The title-filter row's editor has the focus; the current row is a group or group footer
-  // row.
-  [[nodiscard]] bool TitleFilterEditorFocused() const;
-  [[nodiscard]] bool CurrentRowIsGroupRow() const { return GroupOrFooterRowCurrent(); }
 
   // --- position.cpp: the saved position, the trailing column count asked for, the row
+  // colours and the edit buttons' limits.
   struct TPositionStateVd;
   std::unique_ptr<TPositionStateVd> FPosition;
-  // The active record's offset from the middle of the link's buffer.
-  [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
-  // Goes to the bookmark's record (none: stays), then puts the current row LookedOffset rows
-  // below the top row.
-  void ViewPositionBack(const db::TBookmark* Bookmark);
+  // The view kept on the records as they move and change (dbgrid_state.h).
+  class TDataViewStepsVd;
 
   // --- mouse_down.cpp: what the press, the move and the release of the mouse share. The
   struct TMouseStateVd;
@@ -2126,8 +2091,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- edit_actions.cpp: the edit actions answered and the sort hand-over's handler.
   struct TEditActionsStateVd;
   std::unique_ptr<TEditActionsStateVd> FEditActions;
-  // Whether the check of Kind allows it now.
-  bool CheckEditAction(TGridEditActionVd Kind);
 
   // --- auto_scroll.cpp: the two kinds of step, and the part of the data area on screen.
   class TAutoScrollStepsVd;
@@ -2159,8 +2122,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   std::unique_ptr<TColumnMoveStateVd> FColumnMove;
   class TColumnMoveStepsVd;
   // --- group_navigation.cpp: the current node, the index it had in the visible list, the
+  // ends of the list, and the locks of following the dataset.
   struct TGroupNavStateVd;
   std::unique_ptr<TGroupNavStateVd> FGroupNav;
+  // The steps of the current row while grouping works (grouping/group_nav_steps.h).
+  class TGroupNavStepsVd;
 
   // --- cell_borders.cpp: the grid's outer boundary and the group rows over the area rules.
   class TCellBorderRulesVd;

@@ -117,7 +117,8 @@ struct TCustomDBGridVd::TSettingsStateVd {
   rtl::Owned<TGridTreeViewParamsVd> TreeViewParams;
 };
 
-// guard of SelectDataColumn and the column events.
+// The binding to the dataset and instant reading; the column-exit guard of SelectDataColumn
+// and the column events.
 struct TCustomDBGridVd::TBindingStateVd {
   bool TryUseMemTableInt = true;
   rtl::Integer OldActiveRecord = -1;
@@ -210,6 +211,7 @@ struct TCustomDBGridVd::TEmptyDataStateVd {
 struct TCustomDBGridVd::TLayoutStateVd {
   bool ColWidthsChanged = false;
   bool SuppressDataSetChanged = false;
+  // Set while the grid recalculates its sum list itself; its data reactions wait meanwhile.
   bool SumListRecalcing = false;
   rtl::TNotifyEvent OnColWidthsChanged;
   TMovedEvent OnColumnMoved;
@@ -220,7 +222,8 @@ struct TCustomDBGridVd::TEditingGatesStateVd {
   TDBGridVdClickEvent OnCellClick;
 };
 
-// colours and the edit buttons' limits.
+// The saved position, the trailing column count asked for, the row colours and the edit
+// buttons' limits.
 struct TCustomDBGridVd::TPositionStateVd {
   db::TBookmark LockedBookmark;
   rtl::Variant LookedKeyValue;
@@ -230,6 +233,28 @@ struct TCustomDBGridVd::TPositionStateVd {
   gfx::TColor OddRowColor = gfx::clWindow;
   TEditButtonsShowOptionsVd EditButtonsShowOptions;
   TDBGridVdBuildIndicatorTitleMenu OnBuildIndicatorTitleMenu;
+};
+
+// The steps that keep the view on the records as they move and change. They live here, not
+// in a header of their own: position.cpp pairs with data/position.h, which the grid's public
+// header includes, so a header it included would join that header's include loop.
+class TCustomDBGridVd::TDataViewStepsVd {
+ public:
+  explicit TDataViewStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+
+  // Defined in position.cpp.
+  // The active record's offset from the middle of the link's buffer.
+  [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
+  // Goes to the bookmark's record (none: stays), then puts the current row LookedOffset rows
+  // below the top row.
+  void ViewPositionBack(const db::TBookmark* Bookmark);
+
+  // Defined in data_changed.cpp.
+  // The vertical bar as the panels were last laid out, not as the data would need it now.
+  [[nodiscard]] bool VertScrollBarLaidOut() const;
+
+ private:
+  TCustomDBGridVd& G;
 };
 
 // pressed cell is the axis grid's; the title press and the tracking flags are in FGeometry.
@@ -301,10 +326,12 @@ struct TCustomDBGridVd::TColumnMoveStateVd {
   gfx::TRect DragCellRect;
 };
 
-// ends of the list, and the locks of following the dataset.
+// The current node, the index it had in the visible list, the ends of the list, and the
+// locks of following the dataset.
 struct TCustomDBGridVd::TGroupNavStateVd {
   TGroupDataTreeNodeVd* CurNode = nullptr;
   mutable rtl::Integer CurFlatIndex = -1;
+  // The ends of the visible list the last move reached.
   bool ListBof = false;
   bool ListEof = false;
   rtl::Integer LockRowPosFromDatasetPos = 0;
@@ -345,7 +372,7 @@ struct TCustomDBGridVd::TPaintCellsStateVd {
   TDrawColumnVdCellEvent OnDrawColumnCell;
 };
 
-// answers whether it took the key.
+// The character being handled.
 struct TCustomDBGridVd::TKeysStateVd {
   rtl::String CompleteKeyPress;
 };

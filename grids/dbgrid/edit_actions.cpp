@@ -25,6 +25,23 @@ bool HasCurrentRecord(db::TDataSet* DataSet) {
   return DataSet != nullptr && DataSet->ActiveRecord() < DataSet->BufferedRecordCount();
 }
 
+// Whether the check of Kind allows it now.
+bool CheckEditAction(TCustomDBGridVd* Grid, TGridEditActionVd Kind) {
+  switch (Kind) {
+    case geaCopyVd:
+      return Grid->CheckCopyAction();
+    case geaPasteVd:
+      return Grid->CheckPasteAction();
+    case geaCutVd:
+      return Grid->CheckCutAction();
+    case geaSelectAllVd:
+      return Grid->CheckSelectAllAction();
+    case geaDeleteVd:
+      return Grid->CheckDeleteAction();
+  }
+  return false;
+}
+
 }  // namespace
 
 // --- The checks.
@@ -68,22 +85,6 @@ bool TCustomDBGridVd::CheckDeleteAction() {
   return false;
 }
 
-bool TCustomDBGridVd::CheckEditAction(TGridEditActionVd Kind) {
-  switch (Kind) {
-    case geaCopyVd:
-      return CheckCopyAction();
-    case geaPasteVd:
-      return CheckPasteAction();
-    case geaCutVd:
-      return CheckCutAction();
-    case geaSelectAllVd:
-      return CheckSelectAllAction();
-    case geaDeleteVd:
-      return CheckDeleteAction();
-  }
-  return false;
-}
-
 // --- The actions.
 
 bool TCustomDBGridVd::GetStandardEditAction(ui::TBasicAction*, TGridEditActionVd&) { return false; }
@@ -93,7 +94,7 @@ bool TCustomDBGridVd::UpdateAction(ui::TBasicAction* Action) {
   if (linkResult || !Focused()) return linkResult;
   TGridEditActionVd kind = geaCopyVd;
   if (!GetStandardEditAction(Action, kind) || !EditActions().Contains(kind)) return linkResult;
-  if (auto* action = dynamic_cast<ui::TCustomAction*>(Action)) action->SetEnabled(CheckEditAction(kind));
+  if (auto* action = dynamic_cast<ui::TCustomAction*>(Action)) action->SetEnabled(CheckEditAction(this, kind));
   return true;
 }
 
@@ -101,7 +102,7 @@ bool TCustomDBGridVd::ExecuteAction(ui::TBasicAction* Action) {
   const bool linkResult = DataLink()->ExecuteAction(Action);
   if (linkResult || !Focused()) return linkResult;
   TGridEditActionVd kind = geaCopyVd;
-  if (!GetStandardEditAction(Action, kind) || !EditActions().Contains(kind) || !CheckEditAction(kind))
+  if (!GetStandardEditAction(Action, kind) || !EditActions().Contains(kind) || !CheckEditAction(this, kind))
     return linkResult;
   // The clipboard commands work on the selection, never on the whole grid, and do nothing
   // until their unit has set them.

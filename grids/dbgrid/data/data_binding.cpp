@@ -199,8 +199,4 @@ rtl::TObject* TCustomDBGridVd::FilterObj() const {
   return FBinding->FilterObj;
 }
 
-void TCustomDBGridVd::SetFilterObj(rtl::TObject* Value) {
-  FBinding->FilterObj = Value;
-}
-
 }  // namespace vd

@@ -5,8 +5,8 @@
 
 namespace vd {
 
-bool TCustomDBGridVd::VertScrollBarLaidOut() const {
-  const TGridScrollBarPanelControlVd* panel = VertScrollBarPanelControl();
+bool TCustomDBGridVd::TDataViewStepsVd::VertScrollBarLaidOut() const {
+  const TGridScrollBarPanelControlVd* panel = G.VertScrollBarPanelControl();
   return panel != nullptr && panel->Width() > 0;
 }
 
@@ -55,11 +55,12 @@ void TCustomDBGridVd::DataChanged() {
   }
   // Noted before the layout: the end of a layout brings the bars up to date already, after
   // the columns were fitted to the client as it was.
-  const bool vertBarShown = VertScrollBarLaidOut();
+  const TDataViewStepsVd view(*this);
+  const bool vertBarShown = view.VertScrollBarLaidOut();
   LayoutChanged();
   UpdateScrollBars();
   // Fitted columns must give the bar its room, or take back the room it left.
-  if (vertBarShown != VertScrollBarLaidOut() && IsAutoFitColWidths()) DeferLayout();
+  if (vertBarShown != view.VertScrollBarLaidOut() && IsAutoFitColWidths()) DeferLayout();
   if (UpdateLock() == 0 && LayoutLock() == 0) SyncCurrentCellToRecord();
   if (SelectedRows()->Count() > 0 && DataLink()->Active() && dataSet != nullptr) {
     const db::TDataSetState dsState = dataSet->State();
@@ -77,10 +78,6 @@ bool TCustomDBGridVd::SuppressDataSetChanged() const {
 
 void TCustomDBGridVd::SetSuppressDataSetChanged(bool Value) {
   FLayoutState->SuppressDataSetChanged = Value;
-}
-
-bool TCustomDBGridVd::SumListRecalcing() const {
-  return FLayoutState->SumListRecalcing;
 }
 
 }  // namespace vd

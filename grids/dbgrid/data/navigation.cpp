@@ -2,6 +2,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/scope.h"
@@ -16,7 +17,7 @@ rtl::Integer TCustomDBGridVd::MoveBy(rtl::Integer Distance) {
     if (DataLink()->Active()) panel->SetVisible(false);
     if (panel->Visible()) return 0;
   }
-  if (GroupingWorks()) return GroupMoveBy(Distance, false);
+  if (TGroupNavStepsVd::GroupingWorks(*this)) return GroupMoveBy(Distance, false);
   return DataLink()->MoveBy(Distance);
 }
 
@@ -25,7 +26,7 @@ rtl::Integer TCustomDBGridVd::MoveBy(rtl::Integer Distance) {
 void TCustomDBGridVd::CancelEditing() {
   db::TDataSet* data = DataLink()->Active() ? DataLink()->DataSet() : nullptr;
   if (data == nullptr) return;
-  TGroupDataTreeNodeVd* node = GroupingWorks() ? CurGroupDataNode() : nullptr;
+  TGroupDataTreeNodeVd* node = TGroupNavStepsVd::GroupingWorks(*this) ? CurGroupDataNode() : nullptr;
   const bool lastOfGroup = node != nullptr && node->NodeType() == dntDataSetRecordVd && node->Parent() != nullptr &&
                            node->Index() == node->Parent()->Count() - 1;
   if (data->State() == db::dsInsert && lastOfGroup && !data->Eof()) {
@@ -46,12 +47,12 @@ void TCustomDBGridVd::CancelEditing() {
 // An inactive link has no records, so it stands at both ends; grouped rows end where the
 // visible list does.
 bool TCustomDBGridVd::GetEof() const {
-  if (GroupingWorks()) return GroupListEof();
+  if (TGroupNavStepsVd::GroupingWorks(*this)) return FGroupNav->ListEof;
   return !DataLink()->Active() || DataLink()->DataSet()->Eof();
 }
 
 bool TCustomDBGridVd::GetBof() const {
-  if (GroupingWorks()) return GroupListBof();
+  if (TGroupNavStepsVd::GroupingWorks(*this)) return FGroupNav->ListBof;
   return !DataLink()->Active() || DataLink()->DataSet()->Bof();
 }
 

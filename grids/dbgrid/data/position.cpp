@@ -21,9 +21,9 @@ bool TCustomDBGridVd::ViewScrolling() const {
   return IntMemTable() != nullptr && centre != nullptr && centre->TryUseViewScroll();
 }
 
-rtl::Integer TCustomDBGridVd::BufferMiddleOffset() const {
-  const rtl::Integer count = DataLink()->RecordCount();
-  return DataLink()->ActiveRecord() - count / 2 + (count + 1) % 2;
+rtl::Integer TCustomDBGridVd::TDataViewStepsVd::BufferMiddleOffset() const {
+  const rtl::Integer count = G.DataLink()->RecordCount();
+  return G.DataLink()->ActiveRecord() - count / 2 + (count + 1) % 2;
 }
 
 // --- Bookmarks and key values.
@@ -39,7 +39,7 @@ void TCustomDBGridVd::SaveBookmark() {
     FPosition->LookedOffset = Row() - TopRow();
     return;
   }
-  FPosition->LookedOffset = BufferMiddleOffset();
+  FPosition->LookedOffset = TDataViewStepsVd(*this).BufferMiddleOffset();
   const rtl::Integer active = DataLink()->ActiveRecord();
   const rtl::Integer anchor = active - FPosition->LookedOffset;
   if (anchor >= 1 && anchor <= DataLink()->RecordCount() - 1) {
@@ -58,7 +58,7 @@ void TCustomDBGridVd::RestoreBookmark() {
   if (DataLink()->ActiveRecord() >= DataLink()->RecordCount()) return;
   db::TDataSet* data = DataLink()->DataSet();
   if (ViewScrolling()) {
-    ViewPositionBack(&FPosition->LockedBookmark);
+    TDataViewStepsVd(*this).ViewPositionBack(&FPosition->LockedBookmark);
     return;
   }
   data->GotoBookmark(FPosition->LockedBookmark);
@@ -67,11 +67,11 @@ void TCustomDBGridVd::RestoreBookmark() {
 
 // The record's row goes back to its place in the view, as far as the rows reach; the steps
 // between paint nothing, and the grid is painted afresh however they end.
-void TCustomDBGridVd::ViewPositionBack(const db::TBookmark* Bookmark) {
-  rtl::ScopeExit repaint([this] { Invalidate(); });
-  auto paintLock = rtl::ScopedPaintLock(*this);
-  if (Bookmark != nullptr) DataLink()->DataSet()->GotoBookmark(*Bookmark);
-  SafeSetTopRow(Row() - FPosition->LookedOffset);
+void TCustomDBGridVd::TDataViewStepsVd::ViewPositionBack(const db::TBookmark* Bookmark) {
+  rtl::ScopeExit repaint([this] { G.Invalidate(); });
+  auto paintLock = rtl::ScopedPaintLock(G);
+  if (Bookmark != nullptr) G.DataLink()->DataSet()->GotoBookmark(*Bookmark);
+  G.SafeSetTopRow(G.Row() - G.FPosition->LookedOffset);
 }
 
 bool TCustomDBGridVd::BookmarkInVisibleView(const db::TBookmark& Bookmark) {
@@ -88,7 +88,7 @@ void TCustomDBGridVd::SaveVertPos(const rtl::String& KeyFieldNames) {
     FPosition->LookedOffset = Row() - TopRow();
     return;
   }
-  FPosition->LookedOffset = BufferMiddleOffset();
+  FPosition->LookedOffset = TDataViewStepsVd(*this).BufferMiddleOffset();
   data->MoveBy(-FPosition->LookedOffset);
   FPosition->LookedKeyValue = data->FieldValues(KeyFieldNames);
   data->MoveBy(FPosition->LookedOffset);
@@ -99,7 +99,7 @@ void TCustomDBGridVd::RestoreVertPos(const rtl::String& KeyFieldNames) {
   db::TDataSet* data = DataLink()->DataSet();
   if (!data->Locate(KeyFieldNames, FPosition->LookedKeyValue, db::TLocateOptions{})) return;
   if (ViewScrolling()) {
-    ViewPositionBack(nullptr);
+    TDataViewStepsVd(*this).ViewPositionBack(nullptr);
     return;
   }
   data->MoveBy(FPosition->LookedOffset);

@@ -22,6 +22,15 @@ bool GridDestroying(const TCustomDBGridVd* Grid) {
   return Grid == nullptr || Grid->ComponentState().Contains(rtl::csDestroying);
 }
 
+// A record selection of a grouped grid shows on its group rows too.
+void GroupedSelectionChanged(TCustomDBGridVd* Grid) {
+  TDBGridVdDataGroupsVd* grouping = Grid->DataGrouping();
+  TDBGridVdSelection* selection = Grid->SelectionVd();
+  if (grouping != nullptr && grouping->Active() && selection != nullptr &&
+      selection->SelectionType() == gstRecordBookmarks)
+    Grid->Invalidate();
+}
+
 }  // namespace
 
 // --- The column selection.
@@ -607,7 +616,7 @@ void TCustomDBGridVd::DoSelectionChanged() {
   // sums.
   for (TDBGridVdScrollBarPanelControl* panel : {HorzScrollBarPanelControl(), VertScrollBarPanelControl()})
     if (panel != nullptr && panel->Visible()) panel->GridSelectionChanged();
-  GroupedSelectionChanged();
+  GroupedSelectionChanged(this);
   if (FSelectionState->OnSelectionChanged) FSelectionState->OnSelectionChanged(this);
 }
 

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "platform/db/dataset.h"
@@ -85,9 +86,9 @@ bool TCustomDBGridVd::TreeNodeChar(char16_t Ch) const {
 
 // Only the levels' groups the visible list shows change: a group inside a closed one keeps
 // its state, also when the whole level is asked.
-void TCustomDBGridVd::SetVisibleLevelExpanded(TGroupDataTreeNodeVd* Node, bool Value) {
-  if (Node == nullptr || !GroupingWorks()) return;
-  TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
+void TCustomDBGridVd::TGroupNavStepsVd::SetVisibleLevelExpanded(TGroupDataTreeNodeVd* Node, bool Value) {
+  if (Node == nullptr || !GroupingWorks(G)) return;
+  TGridGroupDataTreeVd* tree = G.DataGrouping()->GroupDataTree();
   const rtl::Integer level = Node->Level();
   std::vector<TGroupDataTreeNodeVd*> nodes;
   for (rtl::Integer i = 0; i < tree->FlatVisibleCount(); ++i) {
@@ -126,7 +127,7 @@ void TCustomDBGridVd::GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   if (ctrl && NumPadNodeKey(Key)) {
     bool expand = Key == win::VK_ADD;
     if (Key == win::VK_MULTIPLY) expand = !node->Expanded();
-    SetVisibleLevelExpanded(node, expand);
+    TGroupNavStepsVd(*this).SetVisibleLevelExpanded(node, expand);
     expansionChanged();
     Key = 0;
     return;

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
@@ -60,8 +61,8 @@ void RepaintPanel(TDBGridVdScrollBarPanelControl* Panel) {
 
 // --- The current node.
 
-bool TCustomDBGridVd::GroupingWorks() const {
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+bool TCustomDBGridVd::TGroupNavStepsVd::GroupingWorks(const TCustomDBGridVd& Grid) {
+  TDBGridVdDataGroupsVd* grouping = Grid.DataGrouping();
   return grouping != nullptr && grouping->IsGroupingWorks();
 }
 
@@ -70,7 +71,7 @@ bool TCustomDBGridVd::GroupingWorks() const {
 // index it last had, then anywhere in the visible list, last anywhere in the tree.
 TGroupDataTreeNodeVd* TCustomDBGridVd::CurGroupDataNode() const {
   TGroupDataTreeNodeVd* node = FGroupNav->CurNode;
-  if (node == nullptr || !GroupingWorks()) return nullptr;
+  if (node == nullptr || !TGroupNavStepsVd::GroupingWorks(*this)) return nullptr;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
   const rtl::Integer index = FGroupNav->CurFlatIndex;
   if (index >= 0 && index < tree->FlatVisibleCount() && tree->FlatVisibleItem(index) == node) return node;
@@ -84,15 +85,15 @@ bool TCustomDBGridVd::GroupOrFooterRowCurrent() const {
   return node != nullptr && node->NodeType() != dntDataSetRecordVd;
 }
 
-TGroupDataTreeNodeVd* TCustomDBGridVd::GroupDataNodeAtRow(rtl::Integer ARow) const {
-  if (!GroupingWorks()) return nullptr;
-  TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
-  const rtl::Integer index = ARow - TopDataOffset();
+TGroupDataTreeNodeVd* TCustomDBGridVd::TGroupNavStepsVd::GroupDataNodeAtRow(rtl::Integer ARow) const {
+  if (!GroupingWorks(G)) return nullptr;
+  TGridGroupDataTreeVd* tree = G.DataGrouping()->GroupDataTree();
+  const rtl::Integer index = ARow - G.TopDataOffset();
   return index >= 0 && index < tree->FlatVisibleCount() ? tree->FlatVisibleItem(index) : nullptr;
 }
 
 void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDataSet) {
-  if (!GroupingWorks()) return;
+  if (!TGroupNavStepsVd::GroupingWorks(*this)) return;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeVd* old = CurGroupDataNode();
   // Nil keeps the node, and the row it stands on is not scrolled to.
@@ -149,7 +150,7 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
 }
 
 void TCustomDBGridVd::SelectVisibleDataNode(TGroupDataTreeNodeVd* Node, bool MoveDataSet) {
-  if (!GroupingWorks()) return;
+  if (!TGroupNavStepsVd::GroupingWorks(*this)) return;
   if (Node == nullptr) {
     FGroupNav->CurNode = nullptr;
     FGroupNav->CurFlatIndex = -1;
@@ -162,7 +163,7 @@ void TCustomDBGridVd::SelectVisibleDataNode(TGroupDataTreeNodeVd* Node, bool Mov
 }
 
 void TCustomDBGridVd::SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo, bool Expand) {
-  if (!GroupingWorks()) return;
+  if (!TGroupNavStepsVd::GroupingWorks(*this)) return;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeVd* found = nullptr;
   // The current node's own record needs no walk.
@@ -190,7 +191,7 @@ void TCustomDBGridVd::SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) { Select
 
 rtl::Integer TCustomDBGridVd::GroupMoveBy(rtl::Integer Distance, bool Append) {
   FGroupNav->ListEof = false;
-  if (!GroupingWorks()) return 0;
+  if (!TGroupNavStepsVd::GroupingWorks(*this)) return 0;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeVd* current = CurGroupDataNode();
   const rtl::Integer index = current != nullptr ? FGroupNav->CurFlatIndex : -1;
@@ -247,7 +248,7 @@ rtl::Integer TCustomDBGridVd::GroupMoveBy(rtl::Integer Distance, bool Append) {
 }
 
 void TCustomDBGridVd::SyncDataSetToDataNode() {
-  if (!DataLink()->Active() || InternalUpdatingDatasetPos() || !GroupingWorks()) return;
+  if (!DataLink()->Active() || InternalUpdatingDatasetPos() || !TGroupNavStepsVd::GroupingWorks(*this)) return;
   TGroupDataTreeNodeVd* node = CurGroupDataNode();
   if (node == nullptr) return;
   // The tree drops empty groups; one met all the same leaves the dataset where it is.
@@ -264,7 +265,9 @@ void TCustomDBGridVd::SyncDataSetToDataNode() {
 }
 
 void TCustomDBGridVd::GroupDataSetPosChanged() {
-  if (InternalUpdatingDatasetPos() || FGroupNav->LockRowPosFromDatasetPos > 0 || !GroupingWorks()) return;
+  if (InternalUpdatingDatasetPos() || FGroupNav->LockRowPosFromDatasetPos > 0 ||
+      !TGroupNavStepsVd::GroupingWorks(*this))
+    return;
   const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
   // A group or footer row stays current while the dataset stands on the record it put it on:
   // a relayout that follows the dataset must not move the row into a group opened under it.
@@ -282,7 +285,7 @@ void TCustomDBGridVd::GroupDataSetPosChanged() {
 // --- Adding records.
 
 void TCustomDBGridVd::DataInsert() {
-  if (GroupingWorks())
+  if (TGroupNavStepsVd::GroupingWorks(*this))
     DataGrouping()->SetInsertingKeyValue(DataGrouping()->GetKeyValueForViewRecNo(IntMemTable()->GetCurrentViewRecNo()));
   FGroupNav->DataAdding = true;
   rtl::ScopeExit done([this] { FGroupNav->DataAdding = false; });
@@ -297,42 +300,42 @@ void TCustomDBGridVd::DataAppend() {
 
 // --- The mouse on group rows.
 
-bool TCustomDBGridVd::GroupRowPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
-                                    const TGridCoord& Cell) {
-  if (!GroupingWorks() || DataGrouping()->GroupDataTree()->FlatVisibleCount() == 0) return false;
+bool TCustomDBGridVd::TGroupNavStepsVd::GroupRowPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                                      const TGridCoord& Cell) {
+  if (!GroupingWorks(G) || G.DataGrouping()->GroupDataTree()->FlatVisibleCount() == 0) return false;
   rtl::Integer areaRow = 0;
   rtl::Integer areaCol = 0;
-  const TCellAreaTypeVd area = GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol);
+  const TCellAreaTypeVd area = G.GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol);
   if (area.HorzType != hctDataVd || area.VertType != vctDataVd) return false;
   TGroupDataTreeNodeVd* node = GroupDataNodeAtRow(Cell.Y);
   if (node == nullptr || node->NodeType() != dntDataGroupVd) return false;
-  GroupRowMouseDown(Button, Shift, node, X, Y);
-  TMouseStepsVd(*this).FireMouseDown(Button, Shift, X, Y);
+  G.GroupRowMouseDown(Button, Shift, node, X, Y);
+  TMouseStepsVd(G).FireMouseDown(Button, Shift, X, Y);
   return true;
 }
 
-bool TCustomDBGridVd::GroupIndicatorPress(const TGridCoord& Cell) {
-  if (Cell.X >= IndicatorOffset() || DataGrouping() == nullptr || !DataGrouping()->IsGroupingWorksWithLevel())
+bool TCustomDBGridVd::TGroupNavStepsVd::GroupIndicatorPress(const TGridCoord& Cell) {
+  if (Cell.X >= G.IndicatorOffset() || G.DataGrouping() == nullptr || !G.DataGrouping()->IsGroupingWorksWithLevel())
     return false;
   TGroupDataTreeNodeVd* node = GroupDataNodeAtRow(Cell.Y);
   if (node == nullptr || node->NodeType() == dntDataSetRecordVd) return false;
-  if (node->NodeType() == dntDataGroupVd) ToggleGroupRowSelection(node);
+  if (node->NodeType() == dntDataGroupVd) G.ToggleGroupRowSelection(node);
   return true;
 }
 
-bool TCustomDBGridVd::GroupRowRelease(int X, int Y) {
-  if (!GroupingWorks() || DataGrouping()->GroupDataTree()->FlatVisibleCount() == 0) return false;
-  const TDBGridVdState state = DBGridVdState();
+bool TCustomDBGridVd::TGroupNavStepsVd::GroupRowRelease(int X, int Y) {
+  if (!GroupingWorks(G) || G.DataGrouping()->GroupDataTree()->FlatVisibleCount() == 0) return false;
+  const TDBGridVdState state = G.DBGridVdState();
   if (state == dgsRowMoving || state == dgsGroupPanelTitleMoving) return false;
-  const TGridCoord cell = MouseCoord(X, Y);
+  const TGridCoord cell = G.MouseCoord(X, Y);
   if (cell.X < 0 || cell.Y < 0) return false;
   rtl::Integer areaRow = 0;
   rtl::Integer areaCol = 0;
-  const TCellAreaTypeVd area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
+  const TCellAreaTypeVd area = G.GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
   if (area.HorzType != hctDataVd || area.VertType != vctDataVd) return false;
   TGroupDataTreeNodeVd* node = GroupDataNodeAtRow(cell.Y);
   if (node == nullptr || node->NodeType() != dntDataGroupVd) return false;
-  if (DataTracking()) EndMouseTracking();
+  if (G.DataTracking()) G.EndMouseTracking();
   return true;
 }
 
@@ -356,7 +359,7 @@ void TCustomDBGridVd::GroupRowMouseDown(ui::TMouseButton, ui::TShiftState Shift,
     if (!Shift.Contains(ui::ssCtrl))
       Node->SetExpanded(!Node->Expanded());
     else
-      SetVisibleLevelExpanded(Node, !Node->Expanded());
+      TGroupNavStepsVd(*this).SetVisibleLevelExpanded(Node, !Node->Expanded());
     SelectVisibleDataNode(CurGroupDataNode(), false);
     if (detailOpen && CurGroupDataNode() == current) detail->SetVisible(true);
     return;
@@ -366,7 +369,7 @@ void TCustomDBGridVd::GroupRowMouseDown(ui::TMouseButton, ui::TShiftState Shift,
 }
 
 void TCustomDBGridVd::ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node) {
-  if (Node == nullptr || !IsSelectionAllowed(gstRecordBookmarks) || !GroupingWorks()) return;
+  if (Node == nullptr || !IsSelectionAllowed(gstRecordBookmarks) || !TGroupNavStepsVd::GroupingWorks(*this)) return;
   IMemTableVd* table = IntMemTable();
   TBookmarkListVd* rows = SelectedRows();
   std::vector<TGroupDataTreeNodeVd*> records;
@@ -408,26 +411,12 @@ void TCustomDBGridVd::ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node) {
 
 // --- Searching and selecting.
 
-void TCustomDBGridVd::SelectFoundDataNode() {
-  if (GroupingWorks()) SelectDataNodeByViewRecNo(IntMemTable()->GetCurrentViewRecNo(), true);
-}
-
-void TCustomDBGridVd::GroupedSelectionChanged() {
-  if (DataGrouping() != nullptr && DataGrouping()->Active() && SelectionVd() != nullptr &&
-      SelectionVd()->SelectionType() == gstRecordBookmarks)
-    Invalidate();
+void TCustomDBGridVd::TGroupNavStepsVd::SelectFoundDataNode() {
+  if (GroupingWorks(G)) G.SelectDataNodeByViewRecNo(G.IntMemTable()->GetCurrentViewRecNo(), true);
 }
 
 bool TCustomDBGridVd::DataAdding() const {
   return FGroupNav->DataAdding;
-}
-
-bool TCustomDBGridVd::GroupListBof() const {
-  return FGroupNav->ListBof;
-}
-
-bool TCustomDBGridVd::GroupListEof() const {
-  return FGroupNav->ListEof;
 }
 
 void TCustomDBGridVd::LockRowPosFromDatasetPos() {

@@ -24,6 +24,12 @@ bool GatesGridOrEditorFocused(TCustomDBGridVd* Grid) {
   return editor != nullptr && editor->Focused();
 }
 
+// The title-filter row's editor has the focus.
+bool TitleFilterEditorFocused(TCustomDBGridVd* Grid) {
+  TInplaceFilterEditVd* edit = Grid->FilterEdit();
+  return edit != nullptr && edit->HandleAllocated() && edit->Focused();
+}
+
 // The column a grid column's editor edits: the panel's current sub-cell in a row panel.
 TColumnVd* GatesColumnOfGridCol(TCustomDBGridVd* Grid, rtl::Integer ACol) {
   const rtl::Integer dataCol = Grid->RowPanelActive() ? Grid->InRowPanelCol() : Grid->GridColToDataCol(ACol);
@@ -35,7 +41,7 @@ TColumnVd* GatesColumnOfGridCol(TCustomDBGridVd* Grid, rtl::Integer ACol) {
 }  // namespace
 
 bool TCustomDBGridVd::AcquireFocus() {
-  if (GatesGridOrEditorFocused(this) || TitleFilterEditorFocused()) return true;
+  if (GatesGridOrEditorFocused(this) || TitleFilterEditorFocused(this)) return true;
   // A grid that may not or cannot take the focus lets the caller go on as if it had.
   bool result = true;
   if (AcquireFocusAllowed() && CanFocus() && !Designing()) {
@@ -49,7 +55,7 @@ bool TCustomDBGridVd::AcquireFocus() {
       result = GatesGridOrEditorFocused(this);
     }
   }
-  return result || TitleFilterEditorFocused();
+  return result || TitleFilterEditorFocused(this);
 }
 
 bool TCustomDBGridVd::CanEditColumnData(rtl::Integer DataCol) {
@@ -59,14 +65,14 @@ bool TCustomDBGridVd::CanEditColumnData(rtl::Integer DataCol) {
 }
 
 bool TCustomDBGridVd::CanEditModify() {
-  if (CurrentRowIsGroupRow() || InplaceSearching()) return false;
+  if (GroupOrFooterRowCurrent() || InplaceSearching()) return false;
   TAxisBarVd* bar = SelectedAxisBar();
   if (bar != nullptr && !BarKindOfVd(bar).EditorCanModify) return false;
   return CanModifyCellData();
 }
 
 bool TCustomDBGridVd::CanEditShow() {
-  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || CurrentRowIsGroupRow()) return false;
+  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || GroupOrFooterRowCurrent()) return false;
   // A selection the next move clears would be cleared under the editor too.
   TDBGridVdSelection* selection = SelectionVd();
   const bool selected = selection != nullptr && selection->SelectionType() != gstNon;
@@ -74,11 +80,6 @@ bool TCustomDBGridVd::CanEditShow() {
 }
 
 bool TCustomDBGridVd::CanEditAcceptFilterKey() { return !FilterEditMode(); }
-
-bool TCustomDBGridVd::TitleFilterEditorFocused() const {
-  TInplaceFilterEditVd* edit = FilterEdit();
-  return edit != nullptr && edit->HandleAllocated() && edit->Focused();
-}
 
 void TCustomDBGridVd::CellClick(TColumnVd* Column) {
   if (FEditingGates->OnCellClick) FEditingGates->OnCellClick(Column);

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
@@ -106,7 +107,7 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
   SetPressedCell(cell);
   const bool valid = MouseDownValidCell(cell);
   if (valid && steps.RowPanelTitlePress(Button, Shift, X, Y, cell)) return;
-  if (valid && GroupRowPress(Button, Shift, X, Y, cell)) return;
+  if (valid && TGroupNavStepsVd(*this).GroupRowPress(Button, Shift, X, Y, cell)) return;
   if (OuterPanelPress(this, Button, Shift, X, Y)) return;
   if (FilterEditMode() && gfx::PtInRect(DataRect(), gfx::TPoint{X, Y})) StopFilterEdit();
 
@@ -255,7 +256,7 @@ bool TCustomDBGridVd::TMouseStepsVd::DataMouseDown(ui::TMouseButton Button, ui::
   if (Button == ui::mbLeft && G.StartRowMoving(X, Y, false)) return false;
   G.FMouse->CellTreeElementMouseDown = G.CellTreeElementMouseDown(X, Y, false);
   if (G.FMouse->CellTreeElementMouseDown) return false;
-  if (G.GroupIndicatorPress(Cell)) return false;
+  if (TGroupNavStepsVd(G).GroupIndicatorPress(Cell)) return false;
 
   // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
   // them again.

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
@@ -227,7 +228,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       return;
     }
   }
-  if (GroupRowRelease(X, Y)) return;
+  if (TGroupNavStepsVd(*this).GroupRowRelease(X, Y)) return;
   if (DBGridVdState() == dgsRowMoving) EndRowMoving(X, Y, true);
   if (DBGridVdState() == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
 

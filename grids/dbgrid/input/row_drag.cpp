@@ -290,7 +290,7 @@ bool TCustomDBGridVd::DefaultMoveDataRows(TBMListVd* BookmarkList, rtl::Integer 
   rtl::Integer distance = 0;
   rtl::Integer anchorRecNo = 0;
   if (anchored) {
-    distance = BufferMiddleOffset();
+    distance = TDataViewStepsVd(*this).BufferMiddleOffset();
     const rtl::Integer active = DataLink()->ActiveRecord();
     DataLink()->SetActiveRecord(active - distance);
     rtl::ScopeExit back([this, active] { DataLink()->SetActiveRecord(active); });

@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/scope.h"
 
@@ -119,7 +120,7 @@ void TCustomDBGridVd::TabNavigate(bool GoForward) {
         next = columns->GetFirstTabColumn();
       } else {
         MoveToPriorRecord(false);
-        next = CurrentRowIsGroupRow() ? nullptr : columns->GetLastTabColumn();
+        next = GroupOrFooterRowCurrent() ? nullptr : columns->GetLastTabColumn();
       }
     }
     if (next != nullptr) SelectDataColumn(next->Index(), 0, false);
@@ -139,7 +140,7 @@ void TCustomDBGridVd::MoveToNextRecordAppending(bool Extend) {
   // Grouped rows append into the last group.
   if (Eof() && dataSet->CanModify() && !ReadOnly() && Options().Contains(dgEditing) &&
       AllowedOperations().Contains(alopAppendVd)) {
-    if (GroupingWorks())
+    if (TGroupNavStepsVd::GroupingWorks(*this))
       GroupMoveBy(1, true);
     else
       dataSet->Append();

@@ -268,10 +268,11 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
   if (!HandleAllocated() || DataLink() == nullptr) return;
   const gfx::TRect oldRow = CurrentRowClientRect();
   // Noted before the rows are recomputed, which brings the bars up to date already.
-  const bool hadVertBar = VertScrollBarLaidOut();
+  const TDataViewStepsVd view(*this);
+  const bool hadVertBar = view.VertScrollBarLaidOut();
   if (DataLink()->ActiveRecord() >= RowCount() - TopDataOffset()) RecalcRowLayout();
   UpdateScrollBars();
-  if (hadVertBar != VertScrollBarLaidOut() && AutoFitColWidths() &&
+  if (hadVertBar != view.VertScrollBarLaidOut() && AutoFitColWidths() &&
       !ComponentState().Contains(rtl::csDesigning))
     DeferLayout();
   SyncCurrentCellToRecord();

@@ -4,6 +4,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/search/search_panel.h"
@@ -61,7 +62,7 @@ void TCustomDBGridVd::StartInplaceSearch(const rtl::String& ss, rtl::Integer Tim
         // The text shows the found cell's own letters, in the case the cell has them.
         const rtl::String cellText = options.Contains(ltoMatchFormatVd) ? column->DisplayText() : column->EditText();
         newText = cellText.substr(0, newText.size());
-        SelectFoundDataNode();
+        TGroupNavStepsVd(*this).SelectFoundDataNode();
         // Scrolling through the table's view the found row comes to the middle.
         if (ViewScrolling()) SafeSetTopRow(std::max<rtl::Integer>(Row() - VisibleRowCount() / 2, TopDataOffset()));
       }
@@ -128,7 +129,7 @@ bool TCustomDBGridVd::LocateText(const rtl::String& FieldName, const rtl::String
           ? LocateTextInGrid(FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut, CheckValueEvent)
           : centre->LocateText(this, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
                                CheckValueEvent);
-  if (found) SelectFoundDataNode();
+  if (found) TGroupNavStepsVd(*this).SelectFoundDataNode();
   return found;
 }
 

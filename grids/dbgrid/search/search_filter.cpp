@@ -29,6 +29,17 @@ namespace {
 // A filter run this long (milliseconds) shows the wait cursor.
 constexpr rtl::Cardinal kSearchFilterWaitDelay = 1000;
 
+// A key pressed in the grid, or in a window inside it, is waiting to be handled.
+bool KeyDownWaiting(TCustomDBGridVd* Grid) {
+  if (!Grid->HandleAllocated()) return false;
+  win::MSG msg{};
+  if (win::PeekMessage(msg, Grid->Handle(), win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE)) return true;
+  // The search panel's editor may stand inside the grid: a key typed into it is the grid's.
+  const win::HWND focus = win::GetFocus();
+  return focus != 0 && win::IsChild(Grid->Handle(), focus) &&
+         win::PeekMessage(msg, focus, win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE);
+}
+
 }  // namespace
 
 void TCustomDBGridVd::SetSearchEditorMode(bool Value) {
@@ -76,7 +87,7 @@ void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
       if (FilterObj() != nullptr)
         table->ReapplyFilterObject(FilterObj(), std::move(accept));
       else
-        SetFilterObj(table->CreateFilterObject(std::move(accept)));
+        FBinding->FilterObj = table->CreateFilterObject(std::move(accept));
     } else if (DataLink()->Active() && DataLink()->DataSet() != nullptr) {
       db::TDataSet* dataSet = DataLink()->DataSet();
       const db::TFilterRecordEvent own(this, &TCustomDBGridVd::SearchFilterRecord);
@@ -103,7 +114,7 @@ void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
 void TCustomDBGridVd::SearchFilterRecord(db::TDataSet* DataSet, bool& Accept) {
   // Filtering on typing runs again with the next key: the run under way is wasted work.
   if (TDBGridSearchPanelVd* panel = SearchPanel();
-      panel != nullptr && panel->FilterOnTyping() && IntMemTable() != nullptr && KeyDownWaiting()) {
+      panel != nullptr && panel->FilterOnTyping() && IntMemTable() != nullptr && KeyDownWaiting(this)) {
     IntMemTable()->AbandonFilter();
     return;
   }
@@ -145,7 +156,7 @@ void TCustomDBGridVd::CancelSearchFilter() {
       auto paintLock = rtl::ScopedPaintLock(*this);
       const db::TBookmark position = table->GetCurrentPositionBookmark();
       rtl::TObject* filter = FilterObj();
-      SetFilterObj(nullptr);
+      FBinding->FilterObj = nullptr;
       table->ReleaseFilterObject(filter);
       table->GotoPositionBookmark(position);
     }
@@ -187,16 +198,6 @@ void TCustomDBGridVd::RestoreDataSetFilter() {
     if (DataLink()->DataSet() != nullptr && !bookmark.empty() && BookmarkInVisibleView(bookmark))
       dataSet->GotoBookmark(bookmark);
   }
-}
-
-bool TCustomDBGridVd::KeyDownWaiting() {
-  if (!HandleAllocated()) return false;
-  win::MSG msg{};
-  if (win::PeekMessage(msg, Handle(), win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE)) return true;
-  // The search panel's editor may stand inside the grid: a key typed into it is the grid's.
-  const win::HWND focus = win::GetFocus();
-  return focus != 0 && win::IsChild(Handle(), focus) &&
-         win::PeekMessage(msg, focus, win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE);
 }
 
 void TCustomDBGridVd::CheckRestoreDataSetFilter() {
