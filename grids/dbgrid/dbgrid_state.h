@@ -201,6 +201,7 @@ struct TCustomDBGridVd::TEmptyDataStateVd {
 };
 
 struct TCustomDBGridVd::TLayoutStateVd {
+  // Set by a layout whose columns changed width: the data row heights are due again.
   bool ColWidthsChanged = false;
   bool SuppressDataSetChanged = false;
   bool SumListRecalcing = false;

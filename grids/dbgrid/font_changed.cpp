@@ -2,6 +2,7 @@
 #include "components/edit/edit_image.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/rtl/scope.h"
 
@@ -20,7 +21,7 @@ void TCustomDBGridVd::HandleCmFontChanged() {
     if (ComponentState().Contains(rtl::csLoading) || ComponentState().Contains(rtl::csDestroying) ||
         FooterParams() == nullptr)
       return;
-    UpdateStdDefaultRowHeight();
+    TLayoutStepsVd(*this).UpdateStdDefaultRowHeight();
     UpdateAllDataRowHeights();
   });
   TCustomDBAxisGridVd::FontChanged();

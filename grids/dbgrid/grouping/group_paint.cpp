@@ -17,6 +17,7 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/style.h"
@@ -218,7 +219,7 @@ void TCustomDBGridVd::PlaceGroupRow(TGroupRowPaintVd& G, rtl::Integer ACol) {
   G.NodeLevel = G.Node->Level();
   G.Left = GroupRowBandLeft();
   const rtl::Integer lastCol = std::max(LastVisibleCol(), ACol);
-  G.Right = GridColumnLeft(lastCol) + ColWidths(lastCol) - ColLineWidth();
+  G.Right = GridColumnLeft(lastCol) + ColWidths(lastCol) - TRowMeasuresVd(*this).ColLineWidth();
   // The glyph box comes after the bands.
   const rtl::Integer glyphLeft = G.Left + (G.NodeLevel - 1) * kLevelBand;
   G.GlyphBox = gfx::TRect{glyphLeft, G.Top, glyphLeft + kLevelBand, G.ContentBottom};
@@ -315,7 +316,8 @@ rtl::Integer TCustomDBGridVd::PaintGroupRowFooters(const TGroupRowPaintVd& G, rt
     const rtl::Integer cellLeft = GridColumnLeft(gridCol);
     if (!started) textRight = std::max(G.GlyphBox.Right, cellLeft);
     started = true;
-    const gfx::TRect cell{cellLeft, G.Top, cellLeft + ColWidths(gridCol) - ColLineWidth(), G.ContentBottom};
+    const gfx::TRect cell{cellLeft, G.Top, cellLeft + ColWidths(gridCol) - TRowMeasuresVd(*this).ColLineWidth(),
+                          G.ContentBottom};
     if (item == nullptr) {
       FillWith(G.Canvas, cell, G.Color);
       continue;

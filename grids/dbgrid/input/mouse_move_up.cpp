@@ -78,7 +78,7 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
   if (RowPanelActive() && RowPanelColumnMoveStep(Shift, X, Y)) return;
   const TDBGridVdState state = DBGridVdState();
   if (Tracking() && PressedCol() != -1) TitleTrackingMove(state, X, Y);
-  if (IndicatorPressed() || DataTracking() || state == dgsRectSelecting) SelectionTrackingMove(Shift, X, Y);
+  if (FGeometry->IndicatorPressed || DataTracking() || state == dgsRectSelecting) SelectionTrackingMove(Shift, X, Y);
   DBGridStateMove(Shift, X, Y);
   if (GridState() == gsColSizingVd && TracedColSizing()) {
     TracedColSizingMove(X);
@@ -162,7 +162,7 @@ void TCustomDBGridVd::GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int 
   TrackTitleButton(X, Y);
   if (!BeyondClick(FMouse->DownMousePos, X, Y)) return;
   // The pressed box starts to move instead.
-  const rtl::Integer pressedLevel = PressedDataGroupLevelIdx();
+  const rtl::Integer pressedLevel = FGeometry->PressedDataGroupLevelIdx;
   EndMouseTracking();
   if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
   SetGroupDataMovingIndex(-1);

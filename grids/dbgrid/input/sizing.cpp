@@ -9,6 +9,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/numbers.h"
 
@@ -271,7 +272,7 @@ void TCustomDBGridVd::RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y)
       TColumnVd* column = columns->Columns(i);
       if (column == sized || !column->Visible()) continue;
       const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-      const rtl::Integer edge = origin.X + p.Left + p.Width - 1 + ColLineWidth();
+      const rtl::Integer edge = origin.X + p.Left + p.Width - 1 + TRowMeasuresVd(*this).ColLineWidth();
       if (std::abs(edge - right) < 4) {
         width += edge - right;
         break;
@@ -301,7 +302,7 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   if (DataCol < 0 || DataCol >= columns->Count()) return;
   TColumnVd* column = columns->Columns(DataCol);
   const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-  const rtl::Integer edge = p.Left + p.Width + ColLineWidth();
+  const rtl::Integer edge = p.Left + p.Width + TRowMeasuresVd(*this).ColLineWidth();
   const rtl::Integer master = GridMasterCellWidth();
   rtl::Integer limit = master;
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {
