@@ -434,8 +434,10 @@ BOUNDS = {
     # (dbgrid_state.h, which only the grid's own files include, and which includes the grid)
     # and the title header's and filter row's parts, whose headers name the column; the
     # grid's header in turn no longer pulls 32 headers into every file that includes it.
+    # Raised by one room with the layout's private steps (layout/layout_steps.h), which the
+    # geometry's file and the row panel's host answers include beside the private state.
     "files including grids/dbgrid/dbgrid.h": 126,
-    "rooms in the largest include loop of grids/dbgrid": 50,
+    "rooms in the largest include loop of grids/dbgrid": 51,
 }
 
 

@@ -453,10 +453,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // the records; others a thumb at the top, the middle or the bottom. Scrolling an in-memory
   // table's rows by pixels, the base grid's bar.
   void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override;
-  // Where the thumb stands for a record number, and the record number a place of the thumb
-  // stands for.
-  [[nodiscard]] int RecNoBarPosition(TDBSumListProducer* Sums, int RecNo);
-  [[nodiscard]] int BarPositionRecNo(TDBSumListProducer* Sums, int Position);
   // The vertical bar stays (disabled while all rows show) while it shows the record numbers
   // of more than one record; not for a grid whose bar tells something else.
   [[nodiscard]] bool KeepsRecNoScrollBar();
@@ -467,12 +463,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The sum list whose record numbers a sequenced dataset shows on the scroll bar: the
   // grid's own.
   virtual TDBSumListProducer* ScrollBarSumList();
-  [[nodiscard]] TGridCoord OldTopLeft() const;
   [[nodiscard]] rtl::Integer LastVisibleCol() const;
   [[nodiscard]] rtl::Integer ExtraFirstColumnWidth() const;
   // The title row's height; the standard row height until the titles measure their own.
   [[nodiscard]] rtl::Integer TitleRowHeight() const;
-  void SetTitleRowHeight(rtl::Integer Value);
 
   // --- footers.cpp: the footer rows' texts and look, and the grid's sum list.
   [[nodiscard]] TDBGridVdSumList* SumList() const;
@@ -625,11 +619,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] rtl::Integer StdDefaultTextHeight() const;
   // Lets the user size rows with the mouse.
   void SetRowSizingAllowed(bool Value);
-  // The standard row height again from the grid font, RowHeight and RowLines.
-  void UpdateStdDefaultRowHeight();
-  // The title row's height again: from the title fonts, TitleHeight and TitleLines, or the
-  // bands of the multi-level header.
-  void UpdateTitleRowHeight();
   // The tallest "Wg" of the column title fonts plus the line spacing; the title font's
   // without columns.
   rtl::Integer CalcTitleRowHeight();
@@ -657,7 +646,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetTracking(bool Value);
   [[nodiscard]] bool Pressed() const;
   void SetPressed(bool Value);
-  [[nodiscard]] bool IndicatorPressed() const;
   void SetIndicatorPressed(bool Value);
   [[nodiscard]] bool DataTracking() const;
   void SetDataTracking(bool Value);
@@ -665,8 +653,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetPressedCol(rtl::Integer Value);
   [[nodiscard]] rtl::Integer PressedDataCol() const;
   void SetPressedDataCol(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer PressedDataGroupLevelIdx() const;
-  void SetPressedDataGroupLevelIdx(rtl::Integer Value);
   [[nodiscard]] const TDBGridVdTitleBtnClickEvent& OnTitleBtnClick() const;
   void SetOnTitleBtnClick(TDBGridVdTitleBtnClickEvent Value);
   [[nodiscard]] const TDBGridVdCheckTitleBtnEvent& OnCheckButton() const;
@@ -684,9 +670,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void UpdateGroupFooterRowHeights();
   // Event types: 0 inserted, 1 changed, 2 deleted, 3 moved, 4 the whole table changed.
   void HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum) override;
-  // The height of footer row Index as the footer parameters measured it, without its line;
-  // the standard height until they have.
-  [[nodiscard]] rtl::Integer FooterRowHeight(rtl::Integer Index) const;
   [[nodiscard]] const TGetRowHeightEventVd& OnGetRowHeight() const;
   void SetOnGetRowHeight(TGetRowHeightEventVd Value);
 
@@ -932,8 +915,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Nothing while loading or destroying.
   void InternalLayout() override;
   virtual bool IndicatorShowing();
-  // Set by a layout whose columns changed width: the data row heights are due again.
-  [[nodiscard]] bool ColWidthsChangedPending() const;
 
   // --- col_widths.cpp: the user's and the code's column resizing and moving.
   // The columns take the grid column widths; under auto-fit the widths the fitting scales.
@@ -1981,19 +1962,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- row_layout.cpp: what the row layout keeps between recomputations.
   struct TRowLayoutStateVd;
   std::unique_ptr<TRowLayoutStateVd> FRowLayout;
-  // The view-scroll form of the row layout: one row per view record of the in-memory table.
-  void RecalcViewRowLayout();
-  // The row of the table's current view record; the first scrolling row when it has none.
-  [[nodiscard]] rtl::Integer CurrentViewRecordRow();
-  // Makes Target the current row the way the view scroll moves there: into view unless the
-  // current cell's place or the grid's mode keeps it where it is.
-  void MoveToViewRow(rtl::Integer Target, bool Scroll);
-  // The line a row or a column adds to its stored length.
-  [[nodiscard]] rtl::Integer RowLineWidth() const;
-  [[nodiscard]] rtl::Integer ColLineWidth() const;
-  void SetFooterRowHeights();
-  // The current row across the whole client width.
-  gfx::TRect CurrentRowClientRect();
+  class TRowMeasuresVd;
+  class TRowLayoutStepsVd;
 
   // --- footers.cpp: the sum list and the footer events.
   struct TFootersStateVd;
@@ -2017,9 +1987,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- row_heights.cpp: what the row heights keep.
   struct TRowHeightsStateVd;
   std::unique_ptr<TRowHeightsStateVd> FRowHeights;
-  // The rows of a whole-table change; false when the grid's own move of the dataset brought
-  // it and nothing further follows.
-  bool WholeTableChanged(bool Grouped);
 
   // --- empty_data_info.cpp: the notice over an empty data area.
   struct TEmptyDataStateVd;
@@ -2028,27 +1995,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- layout.cpp: what the layout keeps and what the column resizing reports.
   struct TLayoutStateVd;
   std::unique_ptr<TLayoutStateVd> FLayoutState;
-  // What one data row is measured from: the cell's margins and line, "Wg" in the grid font,
-  // and the font's line with its external leading.
-  struct TRowMetricsVd {
-    rtl::Integer Extra = 0;
-    rtl::Integer TextH = 0;
-    rtl::Integer LineH = 0;
-  };
-  [[nodiscard]] TRowMetricsVd MeasureRowMetrics();
-  // The standard row from RowHeight and RowLines, else from "Wg" and the margins.
-  void ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics);
-  void LayOutColumnCounts();
-  void SnapRowHeightToText(const TRowMetricsVd& Metrics);
+  class TLayoutStepsVd;
   // The row height itself up to one and a half button widths, else the default button height.
   void UpdateInplaceEditorButtonHeight();
-  void AutoFitColumns();
-  void SpreadAutoFitRest(const std::vector<TColumnVd*>& Visible, rtl::Integer Avail);
-  // Posts the deferred layout once, without touching the locks of the layout that runs.
-  void PostDeferredLayout();
-  // --- col_widths.cpp: the columns right of a resized one absorb its change.
-  void ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidth, rtl::Integer NewWidth);
-  void MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer ToIndex);
+  // --- col_widths.cpp: the steps of a resize and a move that reach past one column.
+  class TColumnWidthStepsVd;
 
   // --- editing_gates.cpp: the cell click handler and the indicator's current row.
   struct TEditingGatesStateVd;

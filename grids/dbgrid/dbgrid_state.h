@@ -209,6 +209,7 @@ struct TCustomDBGridVd::TEmptyDataStateVd {
 };
 
 struct TCustomDBGridVd::TLayoutStateVd {
+  // Set by a layout whose columns changed width: the data row heights are due again.
   bool ColWidthsChanged = false;
   bool SuppressDataSetChanged = false;
   // Set while the grid recalculates its sum list itself; its data reactions wait meanwhile.

@@ -3,6 +3,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/rtl/scope.h"
 
@@ -21,7 +22,7 @@ void TCustomDBGridVd::HandleCmFontChanged() {
     if (ComponentState().Contains(rtl::csLoading) || ComponentState().Contains(rtl::csDestroying) ||
         FooterParams() == nullptr)
       return;
-    UpdateStdDefaultRowHeight();
+    TLayoutStepsVd(*this).UpdateStdDefaultRowHeight();
     UpdateAllDataRowHeights();
   });
   TCustomDBAxisGridVd::FontChanged();

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
@@ -314,7 +315,7 @@ void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer 
     case win::SB_PAGEDOWN: MoveBy(VisibleRowCount()); break;
     case win::SB_THUMBPOSITION:
       if (sums != nullptr && sums->IsSequenced()) {
-        sums->SetRecNo(BarPositionRecNo(sums, Pos));
+        sums->SetRecNo(TRowLayoutStepsVd(*this).BarPositionRecNo(sums, Pos));
         break;
       }
       // The bar of a dataset without record numbers has five positions: the ends, a page
@@ -329,7 +330,7 @@ void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer 
       break;
     case win::SB_THUMBTRACK:
       if (VertScrollBar()->Tracking() && sums != nullptr)
-        MoveBy((sums->IsSequenced() ? BarPositionRecNo(sums, Pos) : Pos) - sums->RecNo());
+        MoveBy((sums->IsSequenced() ? TRowLayoutStepsVd(*this).BarPositionRecNo(sums, Pos) : Pos) - sums->RecNo());
       break;
     case win::SB_TOP: dataSet->First(); break;
     case win::SB_BOTTOM: dataSet->Last(); break;
@@ -376,7 +377,7 @@ void TCustomDBGridVd::FlatChanged() {
   const rtl::TComponentState state = ComponentState();
   // The grid's parts are not made yet while it is, and nothing is measured while it loads.
   if (FooterParams() == nullptr || state.Contains(rtl::csLoading) || state.Contains(rtl::csDestroying)) return;
-  UpdateStdDefaultRowHeight();
+  TLayoutStepsVd(*this).UpdateStdDefaultRowHeight();
   FLayoutState->ColWidthsChanged = true;
   RecreateWnd();
   LayoutChanged();

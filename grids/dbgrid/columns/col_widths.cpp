@@ -4,11 +4,25 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
+
+// The steps of a resize and a move by the user that reach past the one column they start at.
+class TCustomDBGridVd::TColumnWidthStepsVd {
+ public:
+  explicit TColumnWidthStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  // The columns right of a resized one absorb its change.
+  void ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidth, rtl::Integer NewWidth);
+  // A column selection moves as a block, in selection order.
+  void MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer ToIndex);
+
+ private:
+  TCustomDBGridVd& G;
+};
 
 // The filter row's editor keeps its place while the widths settle, and follows its cell
 // afterwards.
@@ -38,7 +52,7 @@ void TCustomDBGridVd::ColWidthsChanged() {
       if (!column->Visible() || RowPanelActive()) continue;
       const rtl::Integer shown = CellWidthWithoutLine(i + offset);
       const rtl::Integer limited = column->LimitWidth(shown);
-      if (limited != shown) SetGridColWidth(i + offset, limited + ColLineWidth());
+      if (limited != shown) SetGridColWidth(i + offset, limited + TRowMeasuresVd(*this).ColLineWidth());
     }
     // The first visible grid column also holds the grouping indent, which is not the column's.
     rtl::Integer extra = ExtraFirstColumnWidth();
@@ -54,7 +68,7 @@ void TCustomDBGridVd::ColWidthsChanged() {
       const rtl::Integer oldWidth = column->Width();
       if (newWidth == oldWidth) continue;
       if (OptionsVd().Contains(dghResizeWholeRightPart)) {
-        ResizeRightPart(i, oldWidth, newWidth);
+        TColumnWidthStepsVd(*this).ResizeRightPart(i, oldWidth, newWidth);
       } else if (column->AutoFitColWidth()) {
         const rtl::Integer oldInit = column->InitWidth();
         // A column that had no width has nothing to scale from: it starts from the new one.
@@ -90,8 +104,9 @@ void TCustomDBGridVd::ColWidthsChanged() {
 
 // The auto-fitting columns right of the resized one share what it took or gave, each in
 // proportion to its width; with none of them wider than nothing, nothing is shared.
-void TCustomDBGridVd::ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidth, rtl::Integer NewWidth) {
-  TDBGridColumnsVd* columns = Columns();
+void TCustomDBGridVd::TColumnWidthStepsVd::ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidth,
+                                                           rtl::Integer NewWidth) {
+  TDBGridColumnsVd* columns = G.Columns();
   TColumnVd* column = columns->Columns(DataCol);
   if (column->AutoFitColWidth())
     column->SetInitWidth(OldWidth < 1 ? NewWidth : rtl::MulDiv(column->InitWidth(), NewWidth, OldWidth));
@@ -142,7 +157,7 @@ void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) 
   if (columns == nullptr) return;
   TDBGridVdSelection* selection = SelectionVd();
   if (selection != nullptr && selection->SelectionType() == gstColumns && selection->Columns()->Count() > 0) {
-    MoveSelectedColumns(FromIndex, ToIndex);
+    TColumnWidthStepsVd(*this).MoveSelectedColumns(FromIndex, ToIndex);
     return;
   }
   const rtl::Integer from = GridColToDataCol(FromIndex);
@@ -155,11 +170,11 @@ void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) 
 // The block lands where the dragged column landed: after the nearest unselected column left
 // of the place it took when moving left, after the one at that place when moving right (the
 // columns between shifted left under it), first when there is none.
-void TCustomDBGridVd::MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer ToIndex) {
-  TDBGridColumnsVd* columns = Columns();
-  TDBGridVdSelectionCols* selected = SelectionVd()->Columns();
+void TCustomDBGridVd::TColumnWidthStepsVd::MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer ToIndex) {
+  TDBGridColumnsVd* columns = G.Columns();
+  TDBGridVdSelectionCols* selected = G.SelectionVd()->Columns();
   const auto isSelected = [selected](TColumnVd* Column) { return selected->IndexOf(Column) >= 0; };
-  rtl::Integer dest = GridColToDataCol(ToIndex);
+  rtl::Integer dest = G.GridColToDataCol(ToIndex);
   if (ToIndex <= FromIndex) --dest;
   dest = std::min(dest, columns->Count() - 1);
   TColumnVd* anchor = nullptr;

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
@@ -55,7 +56,8 @@ void TCustomDBGridVd::DropDownTitleFilter(TColumnVd* Column) {
   if (RowPanelActive()) {
     const gfx::TRect cell = CellRect(IndicatorOffset(), 0);
     const TColumnVdInRowPanelPlacement& p = Column->RowPlacement();
-    rect = gfx::TRect{p.Left, p.Top, p.Left + p.Width + ColLineWidth(), p.Top + p.Height + RowLineWidth()};
+    rect = gfx::TRect{p.Left, p.Top, p.Left + p.Width + TRowMeasuresVd(*this).ColLineWidth(),
+                      p.Top + p.Height + TRowMeasuresVd(*this).RowLineWidth()};
     const auto dx = static_cast<rtl::Integer>(cell.Left - HorzRolStartVisPos());
     gfx::OffsetRect(rect, dx, cell.Top);
     rect.Left = std::max(rect.Left, cell.Left);

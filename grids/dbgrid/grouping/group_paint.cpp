@@ -17,6 +17,7 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/paint/paint_steps.h"
 #include "platform/gfx/canvas.h"
@@ -252,7 +253,7 @@ void TCustomDBGridVd::TGroupRowPainterVd::PlaceGroupRow(TGroupRowPaintVd& Row, r
   Row.NodeLevel = Row.Node->Level();
   Row.Left = GroupRowBandLeft();
   const rtl::Integer lastCol = std::max(G.LastVisibleCol(), ACol);
-  Row.Right = GridColumnLeft(lastCol) + G.ColWidths(lastCol) - G.ColLineWidth();
+  Row.Right = GridColumnLeft(lastCol) + G.ColWidths(lastCol) - TRowMeasuresVd(G).ColLineWidth();
   // The glyph box comes after the bands.
   const rtl::Integer glyphLeft = Row.Left + (Row.NodeLevel - 1) * kLevelBand;
   Row.GlyphBox = gfx::TRect{glyphLeft, Row.Top, glyphLeft + kLevelBand, Row.ContentBottom};
@@ -351,7 +352,8 @@ rtl::Integer TCustomDBGridVd::TGroupRowPainterVd::PaintGroupRowFooters(const TGr
     const rtl::Integer cellLeft = GridColumnLeft(gridCol);
     if (!started) textRight = std::max(Row.GlyphBox.Right, cellLeft);
     started = true;
-    const gfx::TRect cell{cellLeft, Row.Top, cellLeft + G.ColWidths(gridCol) - G.ColLineWidth(), Row.ContentBottom};
+    const gfx::TRect cell{cellLeft, Row.Top, cellLeft + G.ColWidths(gridCol) - TRowMeasuresVd(G).ColLineWidth(),
+                          Row.ContentBottom};
     if (item == nullptr) {
       FillWith(Row.Canvas, cell, Row.Color);
       continue;

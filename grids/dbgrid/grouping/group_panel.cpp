@@ -110,7 +110,9 @@ TDBGridVdState TCustomDBGridVd::TPartHostVd::DBGridVdState() { return FGrid->DBG
 
 void TCustomDBGridVd::TPartHostVd::SetDBGridVdState(TDBGridVdState Value) { FGrid->SetDBGridVdState(Value); }
 
-rtl::Integer TCustomDBGridVd::TPartHostVd::PressedDataGroupLevelIdx() { return FGrid->PressedDataGroupLevelIdx(); }
+rtl::Integer TCustomDBGridVd::TPartHostVd::PressedDataGroupLevelIdx() {
+  return FGrid->FGeometry->PressedDataGroupLevelIdx;
+}
 
 bool TCustomDBGridVd::TPartHostVd::Pressed() { return FGrid->Pressed(); }
 
@@ -129,7 +131,7 @@ bool TCustomDBGridVd::TPartHostVd::MouseCapture() { return FGrid->MouseCapture()
 void TCustomDBGridVd::TPartHostVd::StartBoxTracking(rtl::Integer DataCol, rtl::Integer LevelIndex, int X, int Y) {
   FGrid->SetTracking(true);
   FGrid->SetPressedDataCol(DataCol);
-  FGrid->SetPressedDataGroupLevelIdx(LevelIndex);
+  FGrid->FGeometry->PressedDataGroupLevelIdx = LevelIndex;
   FGrid->SetDBGridVdState(dgsGroupPanelTitleDown);
   FGrid->TrackTitleButton(X, Y);
 }

@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/scope.h"
@@ -117,7 +118,7 @@ void TCustomDBGridVd::FlatListChanged() {
   const auto countRows = [this, rows] {
     SetGridRowCount(rows);
     SetContraRowCount(FullFooterRowCount());
-    SetFooterRowHeights();
+    TRowLayoutStepsVd(*this).SetFooterRowHeights();
   };
   countRows();
   UpdateAllDataRowHeights();

@@ -82,7 +82,7 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
   if (RowPanelActive() && steps.RowPanelColumnMoveStep(Shift, X, Y)) return;
   const TDBGridVdState state = DBGridVdState();
   if (Tracking() && PressedCol() != -1) steps.TitleTrackingMove(state, X, Y);
-  if (IndicatorPressed() || DataTracking() || state == dgsRectSelecting) steps.SelectionTrackingMove(Shift, X, Y);
+  if (FGeometry->IndicatorPressed || DataTracking() || state == dgsRectSelecting) steps.SelectionTrackingMove(Shift, X, Y);
   steps.DBGridStateMove(Shift, X, Y);
   if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
     TracedColSizingMove(X);
@@ -167,7 +167,7 @@ void TCustomDBGridVd::TMouseStepsVd::GroupPanelTitleDownMove(ui::TShiftState Shi
   G.TrackTitleButton(X, Y);
   if (!BeyondClick(G.FMouse->DownMousePos, X, Y)) return;
   // The pressed box starts to move instead.
-  const rtl::Integer pressedLevel = G.PressedDataGroupLevelIdx();
+  const rtl::Integer pressedLevel = G.FGeometry->PressedDataGroupLevelIdx;
   G.EndMouseTracking();
   if (G.IsControlStyle(ui::csCaptureMouse)) G.SetMouseCapture(true);
   G.SetGroupDataMovingIndex(-1);

@@ -77,7 +77,7 @@ ui::TCursor TCustomDBGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
 }
 
 void TCustomDBGridVd::GridTimerEvent(rtl::TObject* Sender) {
-  if (IndicatorPressed() || DataTracking() || DBGridVdState() == dgsColSelecting) {
+  if (FGeometry->IndicatorPressed || DataTracking() || DBGridVdState() == dgsColSelecting) {
     SelectionAutoScroll();
     return;
   }

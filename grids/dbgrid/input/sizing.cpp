@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/mouse_steps.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/numbers.h"
 
@@ -273,7 +274,7 @@ void TCustomDBGridVd::TMouseStepsVd::RowPanelSizingMouseUp(ui::TShiftState Shift
       TColumnVd* column = columns->Columns(i);
       if (column == sized || !column->Visible()) continue;
       const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-      const rtl::Integer edge = origin.X + p.Left + p.Width - 1 + G.ColLineWidth();
+      const rtl::Integer edge = origin.X + p.Left + p.Width - 1 + TRowMeasuresVd(G).ColLineWidth();
       if (std::abs(edge - right) < 4) {
         width += edge - right;
         break;
@@ -303,7 +304,7 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   if (DataCol < 0 || DataCol >= columns->Count()) return;
   TColumnVd* column = columns->Columns(DataCol);
   const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-  const rtl::Integer edge = p.Left + p.Width + ColLineWidth();
+  const rtl::Integer edge = p.Left + p.Width + TRowMeasuresVd(*this).ColLineWidth();
   const rtl::Integer master = GridMasterCellWidth();
   rtl::Integer limit = master;
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {

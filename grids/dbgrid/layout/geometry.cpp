@@ -9,6 +9,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "platform/gfx/canvas.h"
@@ -49,7 +50,7 @@ void TCustomDBGridVd::SetRowHeight(rtl::Integer Value) {
   if (Value == FGeometry->NewRowHeight) return;
   FGeometry->NewRowHeight = Value;
   // The rows below take the new standard height before the layout comes round to them.
-  if (!ComponentState().Contains(rtl::csLoading)) UpdateStdDefaultRowHeight();
+  if (!ComponentState().Contains(rtl::csLoading)) TLayoutStepsVd(*this).UpdateStdDefaultRowHeight();
   LayoutChanged();
   UpdateAllDataRowHeights();
 }
@@ -58,12 +59,12 @@ void TCustomDBGridVd::SetRowLines(rtl::Integer Value) {
   Value = std::max<rtl::Integer>(Value, 0);
   if (Value == FGeometry->RowLines) return;
   FGeometry->RowLines = Value;
-  if (!ComponentState().Contains(rtl::csLoading)) UpdateStdDefaultRowHeight();
+  if (!ComponentState().Contains(rtl::csLoading)) TLayoutStepsVd(*this).UpdateStdDefaultRowHeight();
   LayoutChanged();
   UpdateAllDataRowHeights();
 }
 
-void TCustomDBGridVd::UpdateStdDefaultRowHeight() { ApplyStdDefaultRowHeight(MeasureRowMetrics()); }
+void TCustomDBGridVd::TLayoutStepsVd::UpdateStdDefaultRowHeight() { ApplyStdDefaultRowHeight(MeasureRowMetrics()); }
 
 rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
   return WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
@@ -78,18 +79,18 @@ rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
 }
 
 // A row panel's titles take the panel's cell height, which the layout gives them.
-void TCustomDBGridVd::UpdateTitleRowHeight() {
-  if (!Options().Contains(dgTitles) || Columns() == nullptr) return;
-  rtl::Integer height = CalcTitleRowHeight();
-  if (TitleHeight() > 0 || TitleLines() > 0) {
+void TCustomDBGridVd::TLayoutStepsVd::UpdateTitleRowHeight() {
+  if (!G.Options().Contains(dgTitles) || G.Columns() == nullptr) return;
+  rtl::Integer height = G.CalcTitleRowHeight();
+  if (G.TitleHeight() > 0 || G.TitleLines() > 0) {
     // The lines are as tall as those of the title font that needs the tallest row.
-    const rtl::Integer line = WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
-      gfx::TFont* tallest = TitleParams()->Font();
-      TDBGridColumnsVd* columns = Columns();
+    const rtl::Integer line = WithMeasuringCanvas(&G, [this](gfx::TCanvas* Canvas) {
+      gfx::TFont* tallest = G.TitleParams()->Font();
+      TDBGridColumnsVd* columns = G.Columns();
       rtl::Integer best = -1;
       for (rtl::Integer i = 0; i < columns->Count(); ++i) {
         gfx::TFont* font = columns->Columns(i)->Title()->Font();
-        const rtl::Integer h = TextHeightOn(Canvas, font, u"Wg") + Interlinear();
+        const rtl::Integer h = TextHeightOn(Canvas, font, u"Wg") + G.Interlinear();
         if (h > best) {
           best = h;
           tallest = font;
@@ -98,20 +99,20 @@ void TCustomDBGridVd::UpdateTitleRowHeight() {
       SelectFont(Canvas, tallest);
       return GetFontTextHeightVd(Canvas, Canvas->Font(), true);
     });
-    const rtl::Int64 margins = (TitleLines() > 0 ? 2 : 0) + (Options().Contains(dgRowLines) ? 1 : 0);
-    height = RowHeightOfLinesVd(rtl::Int64{TitleHeight()} + margins, std::max<rtl::Integer>(TitleLines(), 0), line);
-    FCreate->TitleHeightFull = height;
+    const rtl::Int64 margins = (G.TitleLines() > 0 ? 2 : 0) + (G.Options().Contains(dgRowLines) ? 1 : 0);
+    height = RowHeightOfLinesVd(rtl::Int64{G.TitleHeight()} + margins, std::max<rtl::Integer>(G.TitleLines(), 0), line);
+    G.FCreate->TitleHeightFull = height;
   }
-  TDBGridMultiTitleNodeVd* root = HeadTree() != nullptr ? HeadTree()->Root() : nullptr;
-  if (IsUseMultiTitle() && root != nullptr && root->Count() > 0) {
-    const bool rowLines = Options().Contains(dgRowLines);
-    const bool horzLines = TitleParams()->HorzLines();
+  TDBGridMultiTitleNodeVd* root = G.HeadTree() != nullptr ? G.HeadTree()->Root() : nullptr;
+  if (G.IsUseMultiTitle() && root != nullptr && root->Count() > 0) {
+    const bool rowLines = G.Options().Contains(dgRowLines);
+    const bool horzLines = G.TitleParams()->HorzLines();
     height = root->Height - 1;
     if (!rowLines && horzLines) ++height;
     if (rowLines && !horzLines) --height;
-    if (TitleParams()->BorderInFillStyle()) --height;
+    if (G.TitleParams()->BorderInFillStyle()) --height;
   }
-  SetTitleRowHeight(height);
+  G.FRowLayout->TitleRowHeight = height;
 }
 
 void TCustomDBGridVd::SetRowSizingAllowed(bool Value) {
@@ -123,16 +124,20 @@ void TCustomDBGridVd::SetRowSizingAllowed(bool Value) {
 
 // --- The line a stored length carries.
 
-rtl::Integer TCustomDBGridVd::CellWidthWithoutLine(rtl::Integer ACol) const { return ColWidths(ACol) - ColLineWidth(); }
+rtl::Integer TCustomDBGridVd::CellWidthWithoutLine(rtl::Integer ACol) const {
+  return ColWidths(ACol) - TRowMeasuresVd(*this).ColLineWidth();
+}
 
-void TCustomDBGridVd::SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W) { SetColWidths(ACol, W + ColLineWidth()); }
+void TCustomDBGridVd::SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W) {
+  SetColWidths(ACol, W + TRowMeasuresVd(*this).ColLineWidth());
+}
 
 rtl::Integer TCustomDBGridVd::RowHeightWithoutLine(rtl::Integer ARow) const {
-  return RowHeights(ARow) - RowLineWidth();
+  return RowHeights(ARow) - TRowMeasuresVd(*this).RowLineWidth();
 }
 
 void TCustomDBGridVd::SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H) {
-  SetRowHeights(ARow, H + RowLineWidth());
+  SetRowHeights(ARow, H + TRowMeasuresVd(*this).RowLineWidth());
 }
 
 // --- A sized row.
@@ -299,10 +304,6 @@ void TCustomDBGridVd::SetPressed(bool Value) {
   FGeometry->Pressed = Value;
 }
 
-bool TCustomDBGridVd::IndicatorPressed() const {
-  return FGeometry->IndicatorPressed;
-}
-
 void TCustomDBGridVd::SetIndicatorPressed(bool Value) {
   FGeometry->IndicatorPressed = Value;
 }
@@ -329,14 +330,6 @@ rtl::Integer TCustomDBGridVd::PressedDataCol() const {
 
 void TCustomDBGridVd::SetPressedDataCol(rtl::Integer Value) {
   FGeometry->PressedDataCol = Value;
-}
-
-rtl::Integer TCustomDBGridVd::PressedDataGroupLevelIdx() const {
-  return FGeometry->PressedDataGroupLevelIdx;
-}
-
-void TCustomDBGridVd::SetPressedDataGroupLevelIdx(rtl::Integer Value) {
-  FGeometry->PressedDataGroupLevelIdx = Value;
 }
 
 const TDBGridVdTitleBtnClickEvent& TCustomDBGridVd::OnTitleBtnClick() const {

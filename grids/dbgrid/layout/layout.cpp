@@ -8,6 +8,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/layout/geometry.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/rtl/numbers.h"
@@ -38,6 +39,7 @@ void TCustomDBGridVd::InternalLayout() {
     return;
   }
   UpdateBoundaries();
+  TLayoutStepsVd steps(*this);
   const rtl::Integer oldIndents = OutBoundaryIndents(this);
   FLayoutState->ColWidthsChanged = false;
   {
@@ -74,15 +76,15 @@ void TCustomDBGridVd::InternalLayout() {
       SortColumnsByPanelPlacement();
     }
 
-    LayOutColumnCounts();
+    steps.LayOutColumnCounts();
 
-    const TRowMetricsVd metrics = MeasureRowMetrics();
-    ApplyStdDefaultRowHeight(metrics);
-    if (OptionsVd().Contains(dghFitRowHeightToText)) SnapRowHeightToText(metrics);
+    const TLayoutStepsVd::TRowMetricsVd metrics = steps.MeasureRowMetrics();
+    steps.ApplyStdDefaultRowHeight(metrics);
+    if (OptionsVd().Contains(dghFitRowHeightToText)) steps.SnapRowHeightToText(metrics);
     if (RowPanelActive()) {
       if (GridMasterCellHeight() > 0) {
         // The panel's own lines lie inside the master cell; the line between records does not.
-        FColumnsState->StdDefaultRowHeight = GridMasterCellHeight() + RowLineWidth();
+        FColumnsState->StdDefaultRowHeight = GridMasterCellHeight() + TRowMeasuresVd(*this).RowLineWidth();
       }
       FLayoutState->ColWidthsChanged = true;
     }
@@ -93,16 +95,16 @@ void TCustomDBGridVd::InternalLayout() {
 
     UpdateBarsMetrics();
 
-    if (IsAutoFitColWidths() && HandleAllocated()) AutoFitColumns();
+    if (IsAutoFitColWidths() && HandleAllocated()) steps.AutoFitColumns();
 
     // The title height is measured after the fitting: a multi-level header measures its bands
     // in the widths just fitted.
     FParts->TitleHeader->RebuildHeadTree();
     if (Options().Contains(dgTitles)) {
       if (RowPanelActive())
-        SetTitleRowHeight(GridMasterCellHeight());
+        FRowLayout->TitleRowHeight = GridMasterCellHeight();
       else
-        UpdateTitleRowHeight();
+        steps.UpdateTitleRowHeight();
     }
 
     if (HandleAllocated()) {
@@ -121,65 +123,65 @@ void TCustomDBGridVd::InternalLayout() {
     }
   }
   UpdateScrollBars();
-  if (OutBoundaryIndents(this) != oldIndents) PostDeferredLayout();
+  if (OutBoundaryIndents(this) != oldIndents) steps.PostDeferredLayout();
 }
 
-void TCustomDBGridVd::LayOutColumnCounts() {
-  const rtl::Integer count = Columns()->Count();
-  const rtl::Integer contra = ContraColCount();
+void TCustomDBGridVd::TLayoutStepsVd::LayOutColumnCounts() {
+  const rtl::Integer count = G.Columns()->Count();
+  const rtl::Integer contra = G.ContraColCount();
   rtl::Integer frozen = 0;
   rtl::Integer trailing = 0;
-  if ((DataLink() != nullptr && DataLink()->Active()) || Columns()->State() == csCustomized) {
+  if ((G.DataLink() != nullptr && G.DataLink()->Active()) || G.Columns()->State() == csCustomized) {
     // Without columns the count less one is -1: no column is frozen then.
-    frozen = std::max<rtl::Integer>(0, std::min(FrozenCols(), count - 1));
+    frozen = std::max<rtl::Integer>(0, std::min(G.FrozenCols(), count - 1));
     trailing = contra < count - frozen ? contra : count - frozen - 1;
     trailing = std::max<rtl::Integer>(0, trailing);
   }
-  const rtl::Integer offset = IndicatorOffset();
-  SetFrozenColCount(0);
-  SetFixedColCount(frozen + offset);
+  const rtl::Integer offset = G.IndicatorOffset();
+  G.SetFrozenColCount(0);
+  G.SetFixedColCount(frozen + offset);
   // Without columns the grid still keeps one scrolling cell beside its fixed ones, as it keeps
   // one empty row without records.
   const rtl::Integer colCount = count + offset - contra > 0 ? count + offset - trailing : 1;
-  SetColCount(std::max(colCount, frozen + offset + 1));
-  TCustomGridVd::SetContraColCount(trailing);
-  SetFrozenColCount(frozen);
+  G.SetColCount(std::max(colCount, frozen + offset + 1));
+  G.TCustomGridVd::SetContraColCount(trailing);
+  G.SetFrozenColCount(frozen);
 }
 
-TCustomDBGridVd::TRowMetricsVd TCustomDBGridVd::MeasureRowMetrics() {
+TCustomDBGridVd::TLayoutStepsVd::TRowMetricsVd TCustomDBGridVd::TLayoutStepsVd::MeasureRowMetrics() {
   TRowMetricsVd metrics;
-  metrics.Extra = (Flat() ? 1 : 3) + RowLineWidth();
-  metrics.TextH = TextHeightInFontVd(this, Font(), u"Wg");
-  metrics.LineH = GetFontTextHeightVd(HandleAllocated() ? Canvas() : nullptr, Font(), true);
+  metrics.Extra = (G.Flat() ? 1 : 3) + TRowMeasuresVd(G).RowLineWidth();
+  metrics.TextH = TextHeightInFontVd(&G, G.Font(), u"Wg");
+  metrics.LineH = GetFontTextHeightVd(G.HandleAllocated() ? G.Canvas() : nullptr, G.Font(), true);
   return metrics;
 }
 
-void TCustomDBGridVd::ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics) {
-  if (RowHeight() > 0 || RowLines() > 0) {
+void TCustomDBGridVd::TLayoutStepsVd::ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics) {
+  if (G.RowHeight() > 0 || G.RowLines() > 0) {
     // Rows fitted to the text counted their lines in "Wg" heights: counted back in lines with
     // the font's external leading, they would grow on every layout.
-    const rtl::Integer line = OptionsVd().Contains(dghFitRowHeightToText) ? Metrics.TextH : Metrics.LineH;
-    FColumnsState->StdDefaultRowHeight = RowHeightOfLinesVd(RowHeight(), RowLines(), line);
-    FGeometry->StdDefaultTextHeight = Metrics.LineH;
+    const rtl::Integer line = G.OptionsVd().Contains(dghFitRowHeightToText) ? Metrics.TextH : Metrics.LineH;
+    G.FColumnsState->StdDefaultRowHeight = RowHeightOfLinesVd(G.RowHeight(), G.RowLines(), line);
+    G.FGeometry->StdDefaultTextHeight = Metrics.LineH;
   } else {
-    FColumnsState->StdDefaultRowHeight = Metrics.TextH + Metrics.Extra;
-    FGeometry->StdDefaultTextHeight = Metrics.TextH;
+    G.FColumnsState->StdDefaultRowHeight = Metrics.TextH + Metrics.Extra;
+    G.FGeometry->StdDefaultTextHeight = Metrics.TextH;
   }
 }
 
 // The row is as many whole "Wg" lines as its height holds, one more when the rest is above
 // half a line. Written straight into the fields: their setters would ask for a layout from
 // inside this one.
-void TCustomDBGridVd::SnapRowHeightToText(const TRowMetricsVd& Metrics) {
+void TCustomDBGridVd::TLayoutStepsVd::SnapRowHeightToText(const TRowMetricsVd& Metrics) {
   const rtl::Integer textH = Metrics.TextH;
   if (textH <= 0) return;
   const rtl::Integer extra = Metrics.Extra;
-  const rtl::Integer lines = (StdDefaultRowHeight() - extra) / textH;
-  const rtl::Integer rest = (StdDefaultRowHeight() - extra) % textH;
+  const rtl::Integer lines = (G.StdDefaultRowHeight() - extra) / textH;
+  const rtl::Integer rest = (G.StdDefaultRowHeight() - extra) % textH;
   const rtl::Integer height = RowHeightOfLinesVd(extra, rest <= textH / 2 && lines > 0 ? lines : lines + 1, textH);
-  FColumnsState->StdDefaultRowHeight = height;
-  FGeometry->RowLines = (height - extra) / textH;
-  FGeometry->NewRowHeight = extra;
+  G.FColumnsState->StdDefaultRowHeight = height;
+  G.FGeometry->RowLines = (height - extra) / textH;
+  G.FGeometry->NewRowHeight = extra;
 }
 
 void TCustomDBGridVd::UpdateInplaceEditorButtonHeight() {
@@ -189,16 +191,17 @@ void TCustomDBGridVd::UpdateInplaceEditorButtonHeight() {
   SetInplaceEditorButtonHeight(height <= limit ? height : DefaultButtonHeightVd(width, Flat()));
 }
 
-void TCustomDBGridVd::AutoFitColumns() {
-  TDBGridColumnsVd* columns = Columns();
-  const bool colLines = Options().Contains(dgColLines);
-  const bool indicator = IndicatorShowing();
-  const rtl::Integer indicatorWidth = indicator && FullColCount() > 0 ? ColWidths(0) - ColLineWidth() : 0;
-  if (RowPanelActive()) {
+void TCustomDBGridVd::TLayoutStepsVd::AutoFitColumns() {
+  TDBGridColumnsVd* columns = G.Columns();
+  const rtl::Integer colLine = TRowMeasuresVd(G).ColLineWidth();
+  const bool colLines = G.Options().Contains(dgColLines);
+  const bool indicator = G.IndicatorShowing();
+  const rtl::Integer indicatorWidth = indicator && G.FullColCount() > 0 ? G.ColWidths(0) - colLine : 0;
+  if (G.RowPanelActive()) {
     // The master cell with its line scales to fill what the client leaves.
-    const rtl::Integer avail = GridClientWidth() - indicatorWidth - (colLines ? 1 : 0);
-    columns->ScaleWidths(GridMasterCellWidth() + ColLineWidth(), avail);
-    UpdateBoundaries();
+    const rtl::Integer avail = G.GridClientWidth() - indicatorWidth - (colLines ? 1 : 0);
+    columns->ScaleWidths(G.GridMasterCellWidth() + colLine, avail);
+    G.UpdateBoundaries();
     return;
   }
   std::vector<TColumnVd*> visible;
@@ -221,11 +224,11 @@ void TCustomDBGridVd::AutoFitColumns() {
       else
         fixed += column->Width();
     }
-    avail = std::max<rtl::Integer>(0, std::max(MinAutoFitWidth(), GridClientWidth()) - fixed);
+    avail = std::max<rtl::Integer>(0, std::max(G.MinAutoFitWidth(), G.GridClientWidth()) - fixed);
     avail -= indicatorWidth;
-    avail -= visibleCount * ColLineWidth();
-    if (indicator && colLines) avail -= ColLineWidth();
-    avail -= ExtraFirstColumnWidth();
+    avail -= visibleCount * colLine;
+    if (indicator && colLines) avail -= colLine;
+    avail -= G.ExtraFirstColumnWidth();
     // Wide fixed columns and the indicator can take more than the client: nothing is left.
     avail = std::max<rtl::Integer>(0, avail);
     // Columns that all start from nothing have no proportion to scale.
@@ -244,12 +247,12 @@ void TCustomDBGridVd::AutoFitColumns() {
     if (!clamped) break;
   }
   if (fitted) SpreadAutoFitRest(visible, avail);
-  UpdateBoundaries();
+  G.UpdateBoundaries();
 }
 
 // The rounding of each column leaves a few pixels over or short: they go one a column from
 // the right. A pass that finds no column to take one ends it, as limits may refuse them all.
-void TCustomDBGridVd::SpreadAutoFitRest(const std::vector<TColumnVd*>& Visible, rtl::Integer Avail) {
+void TCustomDBGridVd::TLayoutStepsVd::SpreadAutoFitRest(const std::vector<TColumnVd*>& Visible, rtl::Integer Avail) {
   rtl::Integer sum = 0;
   for (TColumnVd* column : Visible)
     if (column->AutoFitColWidth() && !column->NotInWidthRange()) sum += column->Width();
@@ -270,15 +273,11 @@ void TCustomDBGridVd::SpreadAutoFitRest(const std::vector<TColumnVd*>& Visible, 
   }
 }
 
-void TCustomDBGridVd::PostDeferredLayout() {
-  if (!HandleAllocated()) return;
+void TCustomDBGridVd::TLayoutStepsVd::PostDeferredLayout() {
+  if (!G.HandleAllocated()) return;
   win::MSG msg;
-  if (!win::PeekMessage(msg, Handle(), WM_DEFERLAYOUTVD, WM_DEFERLAYOUTVD, win::PM_NOREMOVE))
-    win::PostMessage(Handle(), WM_DEFERLAYOUTVD, GetDeferLayoutWParam(), 0);
-}
-
-bool TCustomDBGridVd::ColWidthsChangedPending() const {
-  return FLayoutState->ColWidthsChanged;
+  if (!win::PeekMessage(msg, G.Handle(), WM_DEFERLAYOUTVD, WM_DEFERLAYOUTVD, win::PM_NOREMOVE))
+    win::PostMessage(G.Handle(), WM_DEFERLAYOUTVD, G.GetDeferLayoutWParam(), 0);
 }
 
 }  // namespace vd

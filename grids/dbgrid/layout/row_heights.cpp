@@ -12,6 +12,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/layout/geometry.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
@@ -100,7 +101,7 @@ void TCustomDBGridVd::UpdateFooterRowHeights() {
       std::vector<rtl::Integer>(static_cast<size_t>(std::max(FooterRowCount(), 0)), height));
   // Footer rows already in the grid take their heights at once; the row layout gives them to
   // footer rows it adds.
-  if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
+  if (ContraRowCount() == FullFooterRowCount()) TRowLayoutStepsVd(*this).SetFooterRowHeights();
 }
 
 // Each visible group footer is as tall as its tallest column item's font asks, with the
@@ -110,6 +111,7 @@ void TCustomDBGridVd::UpdateGroupFooterRowHeights() {
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   if (grouping == nullptr) return;
   const TDBGridFooterParamsVd* params = FooterParams();
+  const rtl::Integer line = TRowMeasuresVd(*this).RowLineWidth();
   TGridDataGroupFootersVd* footers = grouping->Footers();
   for (rtl::Integer i = 0; i < footers->VisibleItemsCount(); ++i) {
     TGridDataGroupFooterVd* footer = footers->VisibleItems(i);
@@ -121,16 +123,16 @@ void TCustomDBGridVd::UpdateGroupFooterRowHeights() {
         height = height * params->RowLines() + params->RowHeight();
       else
         height += Flat() ? 1 : 3;
-      footer->SetAutoCalcHeight(std::max(footer->AutoCalcHeight(), height + RowLineWidth()));
+      footer->SetAutoCalcHeight(std::max(footer->AutoCalcHeight(), height + line));
     }
   }
-  if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
+  if (ContraRowCount() == FullFooterRowCount()) TRowLayoutStepsVd(*this).SetFooterRowHeights();
 }
 
-rtl::Integer TCustomDBGridVd::FooterRowHeight(rtl::Integer Index) const {
-  const std::vector<rtl::Integer>& heights = FooterParams()->CalculatedRowHeights();
+rtl::Integer TCustomDBGridVd::TRowMeasuresVd::FooterRowHeight(rtl::Integer Index) const {
+  const std::vector<rtl::Integer>& heights = G.FooterParams()->CalculatedRowHeights();
   if (Index >= 0 && static_cast<size_t>(Index) < heights.size()) return heights[static_cast<size_t>(Index)];
-  return StdDefaultRowHeight();
+  return G.StdDefaultRowHeight();
 }
 
 // Record events move single rows; a whole-table change lays the rows out afresh. Row numbers
@@ -185,7 +187,7 @@ void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer Even
       if (isDataRow(RecNum) && isDataRow(OtherRecNum)) MoveRow(top + OtherRecNum, top + RecNum);
       break;
     case 4:
-      if (!WholeTableChanged(grouped)) return;
+      if (!TRowLayoutStepsVd(*this).WholeTableChanged(grouped)) return;
       break;
     default:
       break;
@@ -193,37 +195,37 @@ void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer Even
   if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
 }
 
-bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
-  FRowHeights->WholeGridChanged = true;
-  rtl::ScopeExit done([this] { FRowHeights->WholeGridChanged = false; });
+bool TCustomDBGridVd::TRowLayoutStepsVd::WholeTableChanged(bool Grouped) {
+  G.FRowHeights->WholeGridChanged = true;
+  rtl::ScopeExit done([this] { G.FRowHeights->WholeGridChanged = false; });
   // The record the panel opened under may be gone or elsewhere now.
-  if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && RowDetailPanel()->Visible())
-    RowDetailPanel()->SetVisible(false);
-  IMemTableVd* table = IntMemTable();
+  TRowDetailPanelVd* detail = G.RowDetailPanel();
+  if (detail != nullptr && detail->Active() && detail->Visible()) detail->SetVisible(false);
+  IMemTableVd* table = G.IntMemTable();
   if (Grouped) {
-    TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
+    TGridGroupDataTreeVd* tree = G.DataGrouping()->GroupDataTree();
     if (tree->UpdateCount() == 0) {
       tree->RebuildDataTreeEx(table);
-      if (DataLink()->Active() && table != nullptr) {
+      if (G.DataLink()->Active() && table != nullptr) {
         // The grid's own move of the dataset brought the change: the node it chose stays.
-        if (FGroupingState->InternalUpdatingDatasetPos) return false;
-        rtl::TemporaryChange<bool> updating(FGroupingState->InternalUpdatingDatasetPos, true);
-        SelectDataNodeByViewRecNo(table->GetCurrentViewRecNo(), false);
+        if (G.FGroupingState->InternalUpdatingDatasetPos) return false;
+        rtl::TemporaryChange<bool> updating(G.FGroupingState->InternalUpdatingDatasetPos, true);
+        G.SelectDataNodeByViewRecNo(table->GetCurrentViewRecNo(), false);
       }
     }
-    DataChanged();
-    UpdateAllDataRowHeights();
-    UpdateScrollBars();
+    G.DataChanged();
+    G.UpdateAllDataRowHeights();
+    G.UpdateScrollBars();
     return true;
   }
   if (table == nullptr) {
-    SetGridRowCount(TopDataOffset() + 1);
-  } else if (ViewScrolling()) {
+    G.SetGridRowCount(G.TopDataOffset() + 1);
+  } else if (G.ViewScrolling()) {
     const rtl::Integer records = table->GetViewRecordCount();
-    SetGridRowCount(records + FixedRowCount() + (records == 0 ? 1 : 0));
+    G.SetGridRowCount(records + G.FixedRowCount() + (records == 0 ? 1 : 0));
   }
-  DataChanged();
-  UpdateAllDataRowHeights();
+  G.DataChanged();
+  G.UpdateAllDataRowHeights();
   return true;
 }
 

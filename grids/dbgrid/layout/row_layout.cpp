@@ -9,6 +9,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
@@ -43,9 +44,13 @@ rtl::Integer TCustomDBGridVd::TitleRowHeight() const {
   return FRowLayout->TitleRowHeight > 0 ? FRowLayout->TitleRowHeight : StdDefaultRowHeight();
 }
 
-rtl::Integer TCustomDBGridVd::RowLineWidth() const { return Options().Contains(dgRowLines) ? GridLineWidth() : 0; }
+rtl::Integer TCustomDBGridVd::TRowMeasuresVd::RowLineWidth() const {
+  return G.Options().Contains(dgRowLines) ? G.GridLineWidth() : 0;
+}
 
-rtl::Integer TCustomDBGridVd::ColLineWidth() const { return Options().Contains(dgColLines) ? GridLineWidth() : 0; }
+rtl::Integer TCustomDBGridVd::TRowMeasuresVd::ColLineWidth() const {
+  return G.Options().Contains(dgColLines) ? G.GridLineWidth() : 0;
+}
 
 void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
   if (Row() >= N && N > 0) MoveCurrent(Col(), N - 1, false, false);
@@ -53,24 +58,26 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
 }
 
 rtl::Integer TCustomDBGridVd::FullFooterRowHeight(rtl::Integer Index) const {
+  const TRowMeasuresVd measures(*this);
   const rtl::Integer groups = GridGroupFooterRowCount();
-  if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
+  if (Index >= groups) return measures.FooterRowHeight(Index - groups) + measures.RowLineWidth();
   const rtl::Integer measured = DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
   // Measured with their line; a footer not measured yet is as tall as a column footer.
-  return measured > 0 ? measured : StdDefaultRowHeight() + RowLineWidth();
+  return measured > 0 ? measured : StdDefaultRowHeight() + measures.RowLineWidth();
 }
 
-void TCustomDBGridVd::SetFooterRowHeights() {
-  const rtl::Integer first = RowCount();
-  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FullFooterRowHeight(i));
+void TCustomDBGridVd::TRowLayoutStepsVd::SetFooterRowHeights() {
+  const rtl::Integer first = G.RowCount();
+  for (rtl::Integer i = 0; i < G.FullFooterRowCount(); ++i) G.SetRowHeights(first + i, G.FullFooterRowHeight(i));
 }
 
 void TCustomDBGridVd::RecalcRowLayout() {
   // The standard and title heights are the layout's: a row panel or rows fitted to the text
   // change them there.
   if (DataLink() == nullptr) return;
+  TRowLayoutStepsVd steps(*this);
   if (ViewScrolling()) {
-    RecalcViewRowLayout();
+    steps.RecalcViewRowLayout();
     return;
   }
   const rtl::Integer oldRowCount = RowCount();
@@ -81,7 +88,7 @@ void TCustomDBGridVd::RecalcRowLayout() {
   SetFrozenRowCount(UnderTitleFilterRowCount());
   FRowLayout->OldTopLeft = TGridCoord{LeftCol(), TopRow()};
 
-  const rtl::Integer line = RowLineWidth();
+  const rtl::Integer line = TRowMeasuresVd(*this).RowLineWidth();
   rtl::Integer fixedHeight = 0;
   if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
   if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
@@ -108,12 +115,12 @@ void TCustomDBGridVd::RecalcRowLayout() {
     DataLink()->SetBufferCount(fit > 0 ? fit : 1);
     SetGridRowCount(top + DataLink()->RecordCount());
     SetContraRowCount(footers);
-    SetFooterRowHeights();
+    steps.SetFooterRowHeights();
     SyncCurrentCellToRecord();
   } else {
     SetGridRowCount(top + 1);
     SetContraRowCount(footers);
-    SetFooterRowHeights();
+    steps.SetFooterRowHeights();
   }
   UpdateScrollBars();
   if (RowCount() != oldRowCount) Invalidate();
@@ -121,76 +128,76 @@ void TCustomDBGridVd::RecalcRowLayout() {
 
 // The link buffers one record: the rows read the table's view records themselves. Grouped
 // rows are the group tree's flat list, whose changes set the row count.
-void TCustomDBGridVd::RecalcViewRowLayout() {
-  DataLink()->SetBufferCount(1);
-  const rtl::Integer top = TopDataOffset();
-  if (RowCount() <= top) SetGridRowCount(top + 1);
-  SetFrozenRowCount(0);
-  SetFixedRowCount(top);
-  SetFrozenRowCount(UnderTitleFilterRowCount());
-  FRowLayout->OldTopLeft = TGridCoord{LeftCol(), TopRow()};
-  const rtl::Integer line = RowLineWidth();
+void TCustomDBGridVd::TRowLayoutStepsVd::RecalcViewRowLayout() {
+  G.DataLink()->SetBufferCount(1);
+  const rtl::Integer top = G.TopDataOffset();
+  if (G.RowCount() <= top) G.SetGridRowCount(top + 1);
+  G.SetFrozenRowCount(0);
+  G.SetFixedRowCount(top);
+  G.SetFrozenRowCount(G.UnderTitleFilterRowCount());
+  G.FRowLayout->OldTopLeft = TGridCoord{G.LeftCol(), G.TopRow()};
+  const rtl::Integer line = TRowMeasuresVd(G).RowLineWidth();
   const auto fixedRowHeights = [this, line] {
-    if (TitleRowCount() > 0) SetRowHeights(0, TitleRowHeight() + line);
-    if (UnderTitleFilterRowCount() > 0) SetRowHeights(TitleRowCount(), STFilter()->RowFullRowHeight() + line);
+    if (G.TitleRowCount() > 0) G.SetRowHeights(0, G.TitleRowHeight() + line);
+    if (G.UnderTitleFilterRowCount() > 0) G.SetRowHeights(G.TitleRowCount(), G.STFilter()->RowFullRowHeight() + line);
   };
   fixedRowHeights();
-  const rtl::Integer footers = FullFooterRowCount();
-  SetContraRowCount(footers);
+  const rtl::Integer footers = G.FullFooterRowCount();
+  G.SetContraRowCount(footers);
   if (footers > 0) SetFooterRowHeights();
 
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  TDBGridVdDataGroupsVd* grouping = G.DataGrouping();
   const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
   if (!grouped) {
     {
-      LockEditor();
-      rtl::ScopeExit unlock([this] { UnlockEditor(); });
-      SetDefaultRowHeight(StdDefaultRowHeight() + line);
+      G.LockEditor();
+      rtl::ScopeExit unlock([this] { G.UnlockEditor(); });
+      G.SetDefaultRowHeight(G.StdDefaultRowHeight() + line);
       // Rows that fit their text keep the heights measured for them.
-      if (!OptionsVd().Contains(dghAutoFitRowHeight)) {
-        for (rtl::Integer r = 0; r < FullRowCount(); ++r) SetRowHeights(r, StdDefaultRowHeight() + line);
+      if (!G.OptionsVd().Contains(dghAutoFitRowHeight)) {
+        for (rtl::Integer r = 0; r < G.FullRowCount(); ++r) G.SetRowHeights(r, G.StdDefaultRowHeight() + line);
       }
       fixedRowHeights();
     }
-    const rtl::Integer records = DataLink()->Active() ? IntMemTable()->GetViewRecordCount() : 0;
-    SetGridRowCount(std::max<rtl::Integer>(1, records) + top);
+    const rtl::Integer records = G.DataLink()->Active() ? G.IntMemTable()->GetViewRecordCount() : 0;
+    G.SetGridRowCount(std::max<rtl::Integer>(1, records) + top);
     if (footers > 0) SetFooterRowHeights();
   }
-  if (!HandleAllocated()) return;
+  if (!G.HandleAllocated()) return;
 
-  const bool active = DataLink()->Active();
+  const bool active = G.DataLink()->Active();
   // Heights wait for the rows that show every record the table reads.
-  if ((FLayoutState->ColWidthsChanged || FRowHeights->UpdatingDataRowHeightsNeeded) && active &&
-      DataRowCount() == InstantReadRecordCount()) {
+  if ((G.FLayoutState->ColWidthsChanged || G.FRowHeights->UpdatingDataRowHeightsNeeded) && active &&
+      G.DataRowCount() == G.InstantReadRecordCount()) {
     // Cleared first: the heights' own layout bracket lays the rows out again on its end.
-    FLayoutState->ColWidthsChanged = false;
-    FRowHeights->UpdatingDataRowHeightsNeeded = false;
-    UpdateAllDataRowHeights();
+    G.FLayoutState->ColWidthsChanged = false;
+    G.FRowHeights->UpdatingDataRowHeightsNeeded = false;
+    G.UpdateAllDataRowHeights();
   }
-  if (active && !grouped && Row() - top != IntMemTable()->GetCurrentViewRecNo()) {
-    InvalidateRow(Row());
+  if (active && !grouped && G.Row() - top != G.IntMemTable()->GetCurrentViewRecNo()) {
+    G.InvalidateRow(G.Row());
     const rtl::Integer target = CurrentViewRecordRow();
-    MoveToViewRow(target, !FMouse->LockAutoShowCurCell && !RowPanelActive() && !Options().Contains(dgRowSelect));
-    if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
-    InvalidateRow(target);
+    MoveToViewRow(target, !G.FMouse->LockAutoShowCurCell && !G.RowPanelActive() && !G.Options().Contains(dgRowSelect));
+    if (G.RowPanelActive()) G.ScrollToPanelColumn(G.SelectedIndex());
+    G.InvalidateRow(target);
   }
-  FetchRecordsForView();
-  UpdateScrollBars();
-  Invalidate();
+  G.FetchRecordsForView();
+  G.UpdateScrollBars();
+  G.Invalidate();
 }
 
-rtl::Integer TCustomDBGridVd::CurrentViewRecordRow() {
-  const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
-  const rtl::Integer target = viewRecNo + TopDataOffset();
-  return viewRecNo < 0 || target >= RowCount() ? FixedRowCount() : target;
+rtl::Integer TCustomDBGridVd::TRowLayoutStepsVd::CurrentViewRecordRow() {
+  const rtl::Integer viewRecNo = G.IntMemTable()->GetCurrentViewRecNo();
+  const rtl::Integer target = viewRecNo + G.TopDataOffset();
+  return viewRecNo < 0 || target >= G.RowCount() ? G.FixedRowCount() : target;
 }
 
 // The base grid brings a row into view whatever the column, so a current cell in a fixed
 // column needs no detour through a scrolling one; it only keeps the view from scrolling
 // sideways.
-void TCustomDBGridVd::MoveToViewRow(rtl::Integer Target, bool Scroll) {
-  const rtl::Integer col = RowPanelActive() ? IndicatorOffset() : Col();
-  MoveCurrent(col, Target, Scroll && col >= FixedColCount(), Scroll);
+void TCustomDBGridVd::TRowLayoutStepsVd::MoveToViewRow(rtl::Integer Target, bool Scroll) {
+  const rtl::Integer col = G.RowPanelActive() ? G.IndicatorOffset() : G.Col();
+  G.MoveCurrent(col, Target, Scroll && col >= G.FixedColCount(), Scroll);
 }
 
 void TCustomDBGridVd::FetchRecordsForView() {
@@ -224,12 +231,13 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
     const rtl::Integer oldTop = TopRow();
     InvalidateRow(Row());
     if (HandleAllocated() && DataLink()->Active() && !ComponentState().Contains(rtl::csLoading)) {
-      const rtl::Integer target = CurrentViewRecordRow();
+      TRowLayoutStepsVd steps(*this);
+      const rtl::Integer target = steps.CurrentViewRecordRow();
       const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
       if (target != Row() || targetCol != Col()) {
         if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
-        MoveToViewRow(target, !FMouse->LockAutoShowCurCell && !RowPanelActive() &&
-                                  !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
+        steps.MoveToViewRow(target, !FMouse->LockAutoShowCurCell && !RowPanelActive() &&
+                                        !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
         if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
         InvalidateEditor();
         InvalidateRow(target);
@@ -250,11 +258,11 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
   UpdateScrollBars();
 }
 
-gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
+gfx::TRect TCustomDBGridVd::TRowLayoutStepsVd::CurrentRowClientRect() {
   gfx::TRect r;
-  BoxRect(TGridRect{0, Row(), FullColCount() - 1, Row()}, r);
+  G.BoxRect(TGridRect{0, G.Row(), G.FullColCount() - 1, G.Row()}, r);
   r.Left = 0;
-  r.Right = ClientWidth();
+  r.Right = G.ClientWidth();
   return r;
 }
 
@@ -266,7 +274,8 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
     return;
   }
   if (!HandleAllocated() || DataLink() == nullptr) return;
-  const gfx::TRect oldRow = CurrentRowClientRect();
+  TRowLayoutStepsVd steps(*this);
+  const gfx::TRect oldRow = steps.CurrentRowClientRect();
   // Noted before the rows are recomputed, which brings the bars up to date already.
   const TDataViewStepsVd view(*this);
   const bool hadVertBar = view.VertScrollBarLaidOut();
@@ -281,7 +290,7 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
     Invalidate();
     return;
   }
-  const gfx::TRect newRow = CurrentRowClientRect();
+  const gfx::TRect newRow = steps.CurrentRowClientRect();
   ValidateRectVd(Handle(), &oldRow);
   InvalidateRectVd(Handle(), &oldRow, false);
   InvalidateRectVd(Handle(), &newRow, false);
@@ -293,7 +302,7 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
       if (Options().Contains(dgAlwaysShowEditor)) ShowEditor();
       return;
     }
-    const rtl::Integer rowHeight = StdDefaultRowHeight() + RowLineWidth();
+    const rtl::Integer rowHeight = StdDefaultRowHeight() + TRowMeasuresVd(*this).RowLineWidth();
     const bool indicator = HasIndicatorColumn();
     if (indicator && AnchorCell().Y >= TopDataOffset()) InvalidateRow(AnchorCell().Y);
     gfx::TRect dataRows;
@@ -346,7 +355,7 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
     TColumnVd* column = columns->Columns(i);
     column->SetInplaceEditorButtonHeightCache(column->InplaceEditorButtonHeight());
   }
-  const rtl::Integer line = ColLineWidth();
+  const rtl::Integer line = TRowMeasuresVd(*this).ColLineWidth();
   const rtl::Integer fullCols = FullColCount();
   if (RowPanelActive()) {
     if (IndicatorOffset() < fullCols) SetGridColWidth(IndicatorOffset(), GridMasterCellWidth() + line);
@@ -409,7 +418,7 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
     Max = std::max(sums->RecordCount(), 1);
     PageSize = std::max(VisibleRowCount(), 0);
     // A record being inserted has no number yet: the thumb stays where it was.
-    if (dataSet->State() <= db::dsEdit) Position = RecNoBarPosition(sums, sums->RecNo());
+    if (dataSet->State() <= db::dsEdit) Position = TRowLayoutStepsVd(*this).RecNoBarPosition(sums, sums->RecNo());
     return;
   }
   Min = 0;
@@ -420,16 +429,16 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
 
 // The thumb travels the range less a page: from the first record at the track's start to the
 // last at its end, the record numbers are spread over the places between.
-int TCustomDBGridVd::RecNoBarPosition(TDBSumListProducer* Sums, int RecNo) {
+int TCustomDBGridVd::TRowLayoutStepsVd::RecNoBarPosition(TDBSumListProducer* Sums, int RecNo) {
   const int count = Sums->RecordCount();
-  const int travel = count - std::max(VisibleRowCount(), 0);
+  const int travel = count - std::max(G.VisibleRowCount(), 0);
   if (count <= 1 || travel <= 0) return 1;
   return 1 + rtl::MulDiv(std::clamp(RecNo, 1, count) - 1, travel, count - 1);
 }
 
-int TCustomDBGridVd::BarPositionRecNo(TDBSumListProducer* Sums, int Position) {
+int TCustomDBGridVd::TRowLayoutStepsVd::BarPositionRecNo(TDBSumListProducer* Sums, int Position) {
   const int count = Sums->RecordCount();
-  const int travel = count - std::max(VisibleRowCount(), 0);
+  const int travel = count - std::max(G.VisibleRowCount(), 0);
   if (count <= 1 || travel <= 0) return Sums->RecNo();
   return 1 + rtl::MulDiv(std::clamp(Position, 1, travel + 1) - 1, count - 1, travel);
 }
@@ -465,20 +474,12 @@ void TCustomDBGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd Directions)
   TCustomDBAxisGridVd::MoveAnchorByDirections(Directions);
 }
 
-TGridCoord TCustomDBGridVd::OldTopLeft() const {
-  return FRowLayout->OldTopLeft;
-}
-
 rtl::Integer TCustomDBGridVd::LastVisibleCol() const {
   return FRowLayout->LastVisibleCol;
 }
 
 rtl::Integer TCustomDBGridVd::ExtraFirstColumnWidth() const {
   return FRowLayout->ExtraFirstColumnWidth;
-}
-
-void TCustomDBGridVd::SetTitleRowHeight(rtl::Integer Value) {
-  FRowLayout->TitleRowHeight = Value;
 }
 
 }  // namespace vd

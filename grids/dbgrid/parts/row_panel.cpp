@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
@@ -277,8 +278,9 @@ TDBGridRowPanelLookVd TCustomDBGridVd::TPartHostVd::RowPanelLook() {
   look.BrightLineColor = FGrid->GridLineParams()->GetBrightColor();
   look.RowLines = FGrid->Options().Contains(dgRowLines);
   look.ColLines = FGrid->Options().Contains(dgColLines);
-  look.RowLineWidth = FGrid->RowLineWidth();
-  look.ColLineWidth = FGrid->ColLineWidth();
+  const TRowMeasuresVd measures(*FGrid);
+  look.RowLineWidth = measures.RowLineWidth();
+  look.ColLineWidth = measures.ColLineWidth();
   look.RightToLeft = FGrid->UseRightToLeftAlignment();
   look.ExtraFirstColumnWidth = FGrid->ExtraFirstColumnWidth();
   return look;
