@@ -1,9 +1,11 @@
 #include "grids/memtable/mem_table_index.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_key_tree.h"
@@ -263,7 +265,10 @@ TIndexItemVd* TMTIndexVd::Item(rtl::Integer Index) const {
 
 rtl::Variant TMTIndexVd::KeyValue(rtl::Integer Index) const { return FEntries->Tree.At(Index).Key(); }
 
-void TMTIndexVd::ClearIndex() { FEntries->Clear(); }
+void TMTIndexVd::ClearIndex() {
+  FComplete = false;
+  FEntries->Clear();
+}
 
 const std::vector<rtl::Integer>& TMTIndexVd::KeyFields() {
   if (FKeyFieldsKnown) return FKeyFields;
@@ -325,6 +330,7 @@ void TMTIndexVd::RebuildIndex() {
   if (FollowsList())
     for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) FEntries->SetNode(it->Rec, it.Handle());
   if (IsUnique()) CheckUnical();
+  FComplete = true;
 }
 
 void TMTIndexVd::CheckUnical() {
@@ -395,10 +401,24 @@ std::size_t TMTIndexVd::SlotInCollection() const {
 void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Integer Kind) {
   if (!Maintained()) return;
   if (Kind == kMTKindDataChanged) {
-    RebuildIndex();
+    TRecordsListVd* list = RecordsList();
+    if (FComplete && FollowsList() && list != nullptr && list->Reordered())
+      ListReordered();
+    else
+      RebuildIndex();
     return;
   }
   if (Rec == nullptr) return;
+  try {
+    FollowRecord(Rec, Kind);
+  } catch (...) {
+    // Whatever the refusal or failure left, the next reorder reads the keys afresh.
+    FComplete = false;
+    throw;
+  }
+}
+
+void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
   switch (Kind) {
     case kMTKindBeforeAttach: {
       // Searched in every index, so a key that has no order among the others is refused
@@ -449,6 +469,35 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
     default:
       break;
   }
+}
+
+void TMTIndexVd::ListReordered() {
+  const TKeyOrderVd order;
+  std::vector<TEntries::TNode*> run;
+  std::vector<TMTIndexEntryVd> entries;
+  const auto putInListOrder = [this, &run, &entries] {
+    if (run.size() < 2) return;
+    entries.clear();
+    for (TEntries::TNode* node : run) {
+      entries.push_back(std::move(TEntries::Entry(node)));
+      FEntries->Items.erase(node);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) { return A.Rec->Index() < B.Rec->Index(); });
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      entries[i].RecIndex = entries[i].Rec->Index();
+      TEntries::Entry(run[i]) = std::move(entries[i]);
+      FEntries->SetNode(TEntries::Entry(run[i]).Rec, run[i]);
+    }
+  };
+  for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) {
+    if (!run.empty() && order(run.back()->Value(), *it) != 0) {
+      putInListOrder();
+      run.clear();
+    }
+    run.push_back(it.Handle());
+  }
+  putInListOrder();
 }
 
 // Entries read their records' positions, so a move has nothing to renumber.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
@@ -115,6 +116,44 @@ TEST_F(MemTableIndexTest, ATwoFieldKeyIsFoundWholeAndItsDuplicateRefusedWithTheE
             u"Unique key violation \r\n FieldNames: A;B\r\n Value: \"[1, b]\"");
   EXPECT_EQ(List()->GetValue(2, 1), rtl::Variant("a"));
   ExpectMirrors(index);
+}
+
+// A sort moves records and changes no key: the entries stay, and those with equal keys
+// (a plain index's repeated keys, a unique index's Nulls) come in the new list order, as
+// a rebuild would give them; an entry handed out before the sort no longer counts.
+TEST_F(MemTableIndexTest, ASortLeavesTheEntriesARebuildWouldMake) {
+  AddField(u"K", db::ftInteger);
+  AddField(u"N", db::ftString, 5);
+  TMTIndexVd* byK = AddIndex(u"K");
+  TMTIndexVd* byN = AddIndex(u"N", true);
+  const int keys[] = {2, 1, 2, 3, 2, 1, 2};
+  const rtl::Variant names[] = {"a", kNull, "b", kNull, "c", kNull, "d"};
+  for (int i = 0; i < 7; ++i) Append({keys[i], names[i]});
+  const std::vector<std::function<void()>> sorts = {[&] { List()->SortByFields(u"N"); },
+                                                    [&] {
+                                                      List()->SortData(TMTFieldsOrderVd({{1, true, false}}), nullptr);
+                                                    },
+                                                    [&] {
+                                                      // Back to front by the order of attaching, through a function of
+                                                      // the caller's.
+                                                      List()->SortData(
+                                                          [](TMemoryRecordVd* A, TMemoryRecordVd* B, rtl::TObject*) {
+                                                            return static_cast<rtl::Integer>(B->HashCode()) -
+                                                                   static_cast<rtl::Integer>(A->HashCode());
+                                                          },
+                                                          nullptr);
+                                                    }};
+  for (std::size_t s = 0; s < sorts.size(); ++s) {
+    SCOPED_TRACE(s);
+    sorts[s]();
+    const TEntryList sortedK = Entries(byK);
+    const TEntryList sortedN = Entries(byN);
+    byK->RebuildIndex();
+    byN->RebuildIndex();
+    EXPECT_EQ(sortedK, Entries(byK));
+    EXPECT_EQ(sortedN, Entries(byN));
+    ExpectMirrors(byK);
+  }
 }
 
 TEST_F(MemTableIndexTest, MatchedListsGiveEveryEqualEntryAroundTheOneFound) {
