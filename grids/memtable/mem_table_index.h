@@ -92,6 +92,8 @@ class TMTIndexVd : public rtl::TCollectionItem {
   // The list's records changed places and nothing else: the entries and their keys stay,
   // and only entries with equal keys, which a rebuild puts in list order, are put in it.
   void ListReordered();
+  // Whether an entry's key equals Value; keys that have no order between them raise.
+  [[nodiscard]] bool HoldsKey(const rtl::Variant& Value) const;
   // One record's notification: the check before it is stored, or its entry following it.
   void FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind);
 

@@ -330,6 +330,36 @@ TEST_F(MemTableIndexTest, KeysWithoutOrderAmongTheIndexsKeysAreRefused) {
   ExpectMirrors(pair);
 }
 
+// A unique index finds integer keys by value; a key of another kind that equals one (2.0
+// beside 2) still counts, both ways, and so do the changes and removals of keys.
+TEST_F(MemTableIndexTest, AUniqueIndexFindsAndRefusesIntegerKeysAmongKeysOfOtherKinds) {
+  AddField(u"V", db::ftVariant);
+  TMTIndexVd* index = AddIndex(u"V", true);
+  Append({1});
+  Append({2.0});
+  Append({kNull});
+  Append({kNull});
+  rtl::Integer at = -1;
+  EXPECT_TRUE(index->FindRecordIndexByKey(rtl::Variant(2), at));
+  EXPECT_EQ(at, 1);
+  EXPECT_FALSE(index->FindRecordIndexByKey(rtl::Variant(3), at));
+  EXPECT_EQ(at, 4);
+  EXPECT_NE(AppendRefused({2}), u"");
+  EXPECT_NE(AppendRefused({1.0}), u"");
+  // Once the 2.0 is gone, 2 is free; the 1 moves to 5, leaving 1 free.
+  List()->DeleteRecord(1);
+  Append({2});
+  List()->SetValue(0, 0, rtl::Variant(5));
+  EXPECT_FALSE(index->FindRecordIndexByKey(rtl::Variant(1), at));
+  ASSERT_TRUE(index->FindRecordIndexByKey(rtl::Variant(5), at));
+  EXPECT_EQ(at, 0);
+  ASSERT_TRUE(index->FindRecordIndexByKey(rtl::Variant(2), at));
+  EXPECT_EQ(at, 3);
+  EXPECT_NE(AppendRefused({5}), u"");
+  Append({1});
+  ExpectMirrors(index);
+}
+
 TEST_F(MemTableIndexTest, AnIndexOverACalculatedFieldHoldsTheComputedValue) {
   AddField(u"Qty", db::ftInteger);
   AddField(u"Price", db::ftInteger);
@@ -540,9 +570,16 @@ TEST(MemTableIndexRandomTest, EveryIndexMatchesTheRecordsAfterEachStep) {
       }
       for (TMTIndexVd* index : indexes) t.ExpectMirrors(index);
       if (::testing::Test::HasFailure()) return;
-      // Every record is found through each index by its own key.
+      // Every record is found through each index by its own key, and through the unique one
+      // by its key alone.
       if (step % 100 == 99) {
         for (rtl::Integer i = 0; i < list->Count(); ++i) {
+          const rtl::Variant key = list->Rec(i)->GetDataValue(2, dvvValueVd);
+          rtl::Integer at = -1;
+          if (!rtl::VarIsNull(key) && list->Rec(i)->UpdateStatus() != usDeleted) {
+            EXPECT_TRUE(indexes[2]->FindRecordIndexByKey(key, at));
+            EXPECT_EQ(at, i);
+          }
           for (TMTIndexVd* index : indexes) {
             std::vector<TMemoryRecordVd*> found;
             index->FillMatchedRecsList(list->Rec(i)->GetDataValues(index->Fields(), dvvValueVd), found);
