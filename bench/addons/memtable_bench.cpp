@@ -339,15 +339,17 @@ void BM_ScanSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The list sorted by the patient's name, then the id, its key index rebuilt as the sort
-// announces the whole list changed; each round starts from the id order.
+// The list sorted by the patient's name, then the id, through the table's sort with the
+// comparison by fields a program hands it; its key index rebuilt as the sort announces the
+// whole list changed. Each round starts from the id order.
 void BM_SortByText(benchmark::State& state) {
   TOurs& ours = OursMillion();
+  vd::TMTDataStructVd* structure = ours.Table->DataStruct();
   for (auto _ : state) {
     state.PauseTiming();
-    ours.List()->SortByFields(u"Id");
+    ours.List()->SortData(vd::TMTFieldsOrderVd(structure, u"Id"), nullptr);
     state.ResumeTiming();
-    ours.List()->SortByFields(u"Patient;Id");
+    ours.List()->SortData(vd::TMTFieldsOrderVd(structure, u"Patient;Id"), nullptr);
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -1,9 +1,12 @@
 #include "grids/memtable/mem_table_index.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_key_tree.h"
@@ -134,6 +137,89 @@ struct TKeyOrderVd {
 
 }  // namespace
 
+// A unique index's integer keys by value, beside the tree: an exact look-up reads one slot
+// and the entry's node, where the tree's walk down misses the cache on most of its twenty
+// levels at a million entries. Open addressing with linear probing, at most half full;
+// a slot holds the key and its entry's node, nullptr when empty.
+class TIntKeyHashVd {
+ public:
+  template <class TNode>
+  TNode* Find(rtl::Int64 Key) const {
+    if (FSlots.empty()) return nullptr;
+    for (std::size_t at = Home(Key);; at = (at + 1) & FMask) {
+      const TSlot& slot = FSlots[at];
+      if (slot.Node == nullptr) return nullptr;
+      if (slot.Key == Key) return static_cast<TNode*>(slot.Node);
+    }
+  }
+  // Key's slot points at Node, whether Key was there or not.
+  void Put(rtl::Int64 Key, void* Node) {
+    if (2 * (FCount + 1) > FSlots.size()) Grow();
+    std::size_t at = Home(Key);
+    while (FSlots[at].Node != nullptr && FSlots[at].Key != Key) at = (at + 1) & FMask;
+    if (FSlots[at].Node == nullptr) ++FCount;
+    FSlots[at] = {Key, Node};
+  }
+  // Key leaves, when its slot points at Node; the keys after it in its run close up.
+  void Remove(rtl::Int64 Key, const void* Node) {
+    if (FSlots.empty()) return;
+    std::size_t at = Home(Key);
+    for (; FSlots[at].Key != Key; at = (at + 1) & FMask)
+      if (FSlots[at].Node == nullptr) return;
+    if (FSlots[at].Node != Node || Node == nullptr) return;
+    --FCount;
+    for (std::size_t next = (at + 1) & FMask; FSlots[next].Node != nullptr; next = (next + 1) & FMask) {
+      // A key may fill the gap when its home does not lie in (at, next].
+      const std::size_t home = Home(FSlots[next].Key);
+      if (((next - home) & FMask) >= ((next - at) & FMask)) {
+        FSlots[at] = FSlots[next];
+        at = next;
+      }
+    }
+    FSlots[at] = {};
+  }
+  void Clear() {
+    FSlots.clear();
+    FSlots.shrink_to_fit();
+    FCount = 0;
+    FMask = 0;
+    FShift = 63;
+  }
+  void Reserve(std::size_t Count) {
+    std::size_t size = 16;
+    while (size < 2 * Count) size *= 2;
+    if (size > FSlots.size()) Rehash(size);
+  }
+
+ private:
+  struct TSlot {
+    rtl::Int64 Key = 0;
+    void* Node = nullptr;
+  };
+  [[nodiscard]] std::size_t Home(rtl::Int64 Key) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(Key) * 0x9E3779B97F4A7C15ULL) >> FShift);
+  }
+  void Grow() { Rehash(FSlots.empty() ? 16 : 2 * FSlots.size()); }
+  void Rehash(std::size_t Size) {
+    std::vector<TSlot> old(Size);
+    old.swap(FSlots);
+    FMask = Size - 1;
+    FShift = 64 - std::countr_zero(Size);
+    for (const TSlot& slot : old) {
+      if (slot.Node == nullptr) continue;
+      std::size_t at = Home(slot.Key);
+      while (FSlots[at].Node != nullptr) at = (at + 1) & FMask;
+      FSlots[at] = slot;
+    }
+  }
+
+  std::vector<TSlot> FSlots;
+  std::size_t FCount = 0;
+  std::size_t FMask = 0;
+  // The top bits of the multiplied key pick the slot.
+  int FShift = 63;
+};
+
 // The entries ascending by key (equal keys in the order they came). Each record keeps its
 // entry's node in its slot for this index; clearing takes a new stamp, which voids every
 // slot at once without touching records that may be gone already.
@@ -153,27 +239,59 @@ class TMTIndexVd::TEntries {
     *Rec->IndexSlot(Slot, true) = {Node != nullptr ? Stamp : 0, Node};
   }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
-    TNode* node = nullptr;
-    Tree.Insert(TMTIndexEntryVd(std::move(Key), Rec, Rec->Index()), &node);
+    TNode* node = Insert(TMTIndexEntryVd(std::move(Key), Rec, Rec->Index()));
     try {
       SetNode(Rec, node);
+    } catch (...) {
+      Erase(node);
+      throw;
+    }
+  }
+  TNode* Insert(TMTIndexEntryVd Entry) {
+    TNode* node = nullptr;
+    Tree.Insert(std::move(Entry), &node);
+    try {
+      Hash(node);
     } catch (...) {
       Tree.Erase(node);
       throw;
     }
+    return node;
   }
   void Remove(TNode* Node) {
     SetNode(Node->Value().Rec, nullptr);
     Erase(Node);
   }
   void Erase(TNode* Node) {
+    Unhash(Node);
     Items.erase(Node);
     Tree.Erase(Node);
   }
   void Clear() {
     Items.clear();
     Tree.Clear();
+    StopHashing();
     Stamp = NewStamp();
+  }
+  // Integer keys go into the hash from now on, beginning with those the tree holds.
+  void StartHashing() {
+    StopHashing();
+    Hashing = true;
+    Keys.Reserve(static_cast<std::size_t>(Tree.Count()));
+    for (auto it = Tree.begin(); it != Tree.end(); ++it) Hash(it.Handle());
+  }
+  void StopHashing() {
+    Hashing = false;
+    Keys.Clear();
+    Others = 0;
+  }
+  // Whether the hash answers for Probe: found holds its entry's node or nullptr when no
+  // entry equals it. Only integer probes, and a miss only while every key that is not an
+  // integer is Null (a float key may equal an integer probe).
+  bool Hashed(const TKeyProbeVd& Probe, TNode*& Found) const {
+    if (!Hashing || !Probe.Whole) return false;
+    Found = Keys.Find<TNode>(Probe.Int);
+    return Found != nullptr || Others == 0;
   }
   // The item handed out for Node, made when first asked for; its position is brought up to
   // date each time.
@@ -187,7 +305,9 @@ class TMTIndexVd::TEntries {
   }
   // A key that compares equal but reads otherwise replaces the stored one in place.
   void SetKey(TNode* Node, rtl::Variant Key) {
+    Unhash(Node);
     Entry(Node).SetKey(std::move(Key));
+    Hash(Node);
     if (const auto it = Items.find(Node); it != Items.end()) it->second->Value = Entry(Node).Key();
   }
   static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
@@ -196,8 +316,30 @@ class TMTIndexVd::TEntries {
     return ++last;
   }
 
+  void Hash(TNode* Node) {
+    if (!Hashing) return;
+    const TMTIndexEntryVd& entry = Node->Value();
+    if (entry.Whole())
+      Keys.Put(entry.Int, Node);
+    else if (!entry.IsNull())
+      ++Others;
+  }
+  void Unhash(TNode* Node) {
+    if (!Hashing) return;
+    const TMTIndexEntryVd& entry = Node->Value();
+    if (entry.Whole())
+      Keys.Remove(entry.Int, Node);
+    else if (!entry.IsNull())
+      --Others;
+  }
+
   TTree Tree;
   std::uint64_t Stamp;
+  // A unique index with complete entries keeps its integer keys hashed; Others counts its
+  // keys that are neither integers nor Null.
+  bool Hashing = false;
+  TIntKeyHashVd Keys;
+  std::size_t Others = 0;
   // The index's place in its records' slots, unique among the indexes of its collection.
   std::size_t Slot = 0;
   // The entries handed out by Item, valid until their entry leaves: most indexes are only
@@ -263,7 +405,10 @@ TIndexItemVd* TMTIndexVd::Item(rtl::Integer Index) const {
 
 rtl::Variant TMTIndexVd::KeyValue(rtl::Integer Index) const { return FEntries->Tree.At(Index).Key(); }
 
-void TMTIndexVd::ClearIndex() { FEntries->Clear(); }
+void TMTIndexVd::ClearIndex() {
+  FComplete = false;
+  FEntries->Clear();
+}
 
 const std::vector<rtl::Integer>& TMTIndexVd::KeyFields() {
   if (FKeyFieldsKnown) return FKeyFields;
@@ -325,6 +470,8 @@ void TMTIndexVd::RebuildIndex() {
   if (FollowsList())
     for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) FEntries->SetNode(it->Rec, it.Handle());
   if (IsUnique()) CheckUnical();
+  FComplete = true;
+  if (IsUnique()) FEntries->StartHashing();
 }
 
 void TMTIndexVd::CheckUnical() {
@@ -344,9 +491,18 @@ bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Inde
   return FEntries->Tree.Find(TKeyProbeVd(Value), &Index);
 }
 
+bool TMTIndexVd::HoldsKey(const rtl::Variant& Value) const {
+  const TKeyProbeVd probe(Value);
+  TEntries::TNode* node = nullptr;
+  if (FEntries->Hashed(probe, node)) return node != nullptr;
+  return FEntries->Tree.Find(probe, nullptr);
+}
+
 bool TMTIndexVd::FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const {
   TEntries::TNode* node = nullptr;
-  if (!FEntries->Tree.Find(TKeyProbeVd(Value), &Index, &node)) return false;
+  const TKeyProbeVd probe(Value);
+  // A miss still walks the tree, which tells where the key would go.
+  if (!(FEntries->Hashed(probe, node) && node != nullptr) && !FEntries->Tree.Find(probe, &Index, &node)) return false;
   const TMTIndexEntryVd& entry = node->Value();
   Index = FollowsList() ? entry.Rec->Index() : entry.RecIndex;
   return true;
@@ -395,17 +551,31 @@ std::size_t TMTIndexVd::SlotInCollection() const {
 void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Integer Kind) {
   if (!Maintained()) return;
   if (Kind == kMTKindDataChanged) {
-    RebuildIndex();
+    TRecordsListVd* list = RecordsList();
+    if (FComplete && FollowsList() && list != nullptr && list->Reordered())
+      ListReordered();
+    else
+      RebuildIndex();
     return;
   }
   if (Rec == nullptr) return;
+  try {
+    FollowRecord(Rec, Kind);
+  } catch (...) {
+    // Whatever the refusal or failure left, the next reorder reads the keys afresh.
+    FComplete = false;
+    FEntries->StopHashing();
+    throw;
+  }
+}
+
+void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
   switch (Kind) {
     case kMTKindBeforeAttach: {
       // Searched in every index, so a key that has no order among the others is refused
       // before anything is stored.
       const rtl::Variant key = KeyOf(Rec, dvvValueVd);
-      rtl::Integer at = 0;
-      if (FindKeyValueIndex(key, at) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
+      if (HoldsKey(key) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
       break;
     }
     case kMTKindAttached:
@@ -418,8 +588,7 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
       // which another record may have taken meanwhile.
       const bool entering = FEntries->NodeOf(Rec) == nullptr && Rec->Attached();
       if (!entering && TKeyOrderVd()(key, FOldValue) == 0) break;
-      rtl::Integer at = 0;
-      if (FindKeyValueIndex(key, at) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
+      if (HoldsKey(key) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
       break;
     }
     case kMTKindChanged: {
@@ -436,8 +605,7 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
         break;
       }
       // The new entry first: a key that cannot be placed leaves the old one where it was.
-      TEntries::TNode* moved = nullptr;
-      FEntries->Tree.Insert(TMTIndexEntryVd(std::move(key), Rec, Rec->Index()), &moved);
+      TEntries::TNode* moved = FEntries->Insert(TMTIndexEntryVd(std::move(key), Rec, Rec->Index()));
       FEntries->Erase(node);
       FEntries->SetNode(Rec, moved);
       break;
@@ -449,6 +617,37 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
     default:
       break;
   }
+}
+
+void TMTIndexVd::ListReordered() {
+  const TKeyOrderVd order;
+  std::vector<TEntries::TNode*> run;
+  std::vector<TMTIndexEntryVd> entries;
+  const auto putInListOrder = [this, &run, &entries] {
+    if (run.size() < 2) return;
+    entries.clear();
+    for (TEntries::TNode* node : run) {
+      FEntries->Unhash(node);
+      entries.push_back(std::move(TEntries::Entry(node)));
+      FEntries->Items.erase(node);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) { return A.Rec->Index() < B.Rec->Index(); });
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      entries[i].RecIndex = entries[i].Rec->Index();
+      TEntries::Entry(run[i]) = std::move(entries[i]);
+      FEntries->Hash(run[i]);
+      FEntries->SetNode(TEntries::Entry(run[i]).Rec, run[i]);
+    }
+  };
+  for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) {
+    if (!run.empty() && order(run.back()->Value(), *it) != 0) {
+      putInListOrder();
+      run.clear();
+    }
+    run.push_back(it.Handle());
+  }
+  putInListOrder();
 }
 
 // Entries read their records' positions, so a move has nothing to renumber.

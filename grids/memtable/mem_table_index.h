@@ -89,10 +89,20 @@ class TMTIndexVd : public rtl::TCollectionItem {
   // its last rebuild.
   [[nodiscard]] bool FollowsList() const { return FRecordsList == nullptr; }
   [[nodiscard]] std::size_t SlotInCollection() const;
+  // The list's records changed places and nothing else: the entries and their keys stay,
+  // and only entries with equal keys, which a rebuild puts in list order, are put in it.
+  void ListReordered();
+  // Whether an entry's key equals Value; keys that have no order between them raise.
+  [[nodiscard]] bool HoldsKey(const rtl::Variant& Value) const;
+  // One record's notification: the check before it is stored, or its entry following it.
+  void FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind);
 
   std::unique_ptr<TEntries> FEntries;
   std::vector<rtl::Integer> FKeyFields;
   bool FKeyFieldsKnown = false;
+  // Whether the entries are those of every record the index takes, as since the last
+  // complete rebuild every notification has kept them.
+  bool FComplete = false;
   bool FActive = false;
   rtl::String FFields;
   rtl::Variant FOldValue;

@@ -260,9 +260,12 @@ void TRecordsListVd::QuickSort(rtl::Integer L, rtl::Integer R, const TCompareRec
 }
 
 void TRecordsListVd::SortData(const TCompareRecords& Compare, rtl::TObject* ParamSort) {
+  if (const auto* order = Compare.target<TMTFieldsOrderVd>()) {
+    SortByOrder(*order);
+    return;
+  }
   if (Count() >= 2) QuickSort(0, Count() - 1, Compare, ParamSort);
-  Renumber(0);
-  NotifyRecordChange(nullptr, -1, kMTKindDataChanged);
+  AnnounceReordered();
 }
 
 void TRecordsListVd::Move(rtl::Integer CurIndex, rtl::Integer NewIndex) {

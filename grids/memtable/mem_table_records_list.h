@@ -9,6 +9,7 @@
 // changed, 9 a record flagged deleted in cached mode that stays in the list.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "components/base/object_list.h"
@@ -30,6 +31,32 @@ struct TRecordsRangeVd {
 // Negative when Rec1 sorts first, positive when Rec2 does.
 using TCompareRecords =
     std::function<rtl::Integer(TMemoryRecordVd* Rec1, TMemoryRecordVd* Rec2, rtl::TObject* ParamSort)>;
+
+// One field of an order of records: its position in the structure, whether it runs from
+// the greatest value down (Null then comes last) and whether texts ignore letter case.
+struct TMTOrderFieldVd {
+  rtl::Integer Field = 0;
+  bool Descending = false;
+  bool CaseInsensitive = false;
+};
+
+// A comparison of records by fields, each ordered as CompareVariantsVd orders its values
+// (Null first, texts by the collator, or by AnsiCompareText where case is ignored), turned
+// round where descending. SortData knows it: instead of calling it for every pair, the
+// list makes each record's keys once and sorts by them, to the same order.
+class TMTFieldsOrderVd {
+ public:
+  // --- mem_table_sort.cpp: sorting by fields with keys made once per record
+  explicit TMTFieldsOrderVd(std::vector<TMTOrderFieldVd> AFields) : FFields(std::move(AFields)) {}
+  // Ascending and case-sensitive by the ";" list of Struct's field names; an unknown name
+  // raises.
+  TMTFieldsOrderVd(const TMTDataStructVd* Struct, const rtl::String& FieldNames);
+  rtl::Integer operator()(TMemoryRecordVd* Rec1, TMemoryRecordVd* Rec2, rtl::TObject* ParamSort) const;
+  [[nodiscard]] const std::vector<TMTOrderFieldVd>& Fields() const { return FFields; }
+
+ private:
+  std::vector<TMTOrderFieldVd> FFields;
+};
 
 inline constexpr rtl::Integer kMTKindBeforeAttach = 0;
 inline constexpr rtl::Integer kMTKindAttached = 1;
@@ -71,6 +98,9 @@ class TRecordsListVd : public rtl::TComponent {
   virtual void BeginUpdate();
   virtual void EndUpdate();
   [[nodiscard]] rtl::Integer UpdateCount() const { return FUpdateCount; }
+  // True while a sort announces the whole list changed (kind 7): the records changed
+  // places, and no record came, went or changed a value.
+  [[nodiscard]] bool Reordered() const { return FReordered; }
 
   // A detached record with one Null value per field, owned by the caller until attached.
   TMemoryRecordVd* NewRecord();
@@ -93,6 +123,8 @@ class TRecordsListVd : public rtl::TComponent {
   void SetValue(rtl::Integer RecNo, rtl::Integer ValNo, const rtl::Variant& Value);
   void Clear();
   virtual void QuickSort(rtl::Integer L, rtl::Integer R, const TCompareRecords& Compare, rtl::TObject* ParamSort);
+  // A TMTFieldsOrderVd as Compare sorts by keys made once per record, to the order the
+  // quick sort gives by calling it.
   void SortData(const TCompareRecords& Compare, rtl::TObject* ParamSort);
   void Move(rtl::Integer CurIndex, rtl::Integer NewIndex);
   rtl::Integer IndexOf(TMemoryRecordVd* Item) const { return FRecList.IndexOf(Item); }
@@ -148,6 +180,13 @@ class TRecordsListVd : public rtl::TComponent {
   [[nodiscard]] bool ShouldHandOn() const;
   void FreeDeletedRecords();
 
+  // --- mem_table_sort.cpp: sorting by fields with keys made once per record
+  // SortData's quick sort by Order's keys, or by Order itself when a field's values have
+  // none; then renumbers and announces the whole list changed.
+  void SortByOrder(const TMTFieldsOrderVd& Order);
+  // Renumbers every record and announces the whole list changed, as reordered.
+  void AnnounceReordered();
+
   // --- mem_table_stream.cpp: the records as the "Data" property
   // Whether "Data" is written: any record without an ancestor, else any difference from it.
   [[nodiscard]] bool DataDiffers(rtl::TPersistent* Ancestor);
@@ -161,6 +200,7 @@ class TRecordsListVd : public rtl::TComponent {
   rtl::Cardinal FNewHashCode = 1;
   TObjectListVd FRecList;
   rtl::Integer FUpdateCount = 0;
+  bool FReordered = false;
 };
 
 }  // namespace vd

@@ -14,6 +14,7 @@
 #include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_records_list.h"
 #include "grids/memtable/mem_table_struct.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace vd {
@@ -48,10 +49,14 @@ TSortFieldKindVd SortFieldKind(rtl::TVarType Type) {
   }
 }
 
-// Null has code 0 and its flag set; a value whose code is 0 as well sorts after it.
+bool IsText(rtl::TVarType Type) { return SortFieldKind(Type) == sfkText; }
+
+// One field's keys over the records: a record sorts by its Side first, then its code. In
+// ascending order Null has side 0 and every value side 1; descending turns both round
+// (codes inverted, Null on the far side), so the items always sort ascending.
 struct TSortFieldCodesVd {
   std::vector<std::uint64_t> Codes;
-  std::vector<std::uint8_t> Nulls;
+  std::vector<std::uint8_t> Sides;
 };
 
 std::uint64_t SignedCode(rtl::Int64 Value) { return static_cast<std::uint64_t>(Value) ^ (std::uint64_t{1} << 63); }
@@ -63,117 +68,248 @@ std::uint64_t FloatCode(double Value) {
   return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-// The codes of one field over Recs; false when a value is not of the field's own kind (an
-// unassigned value, a NaN), whose order only the variant comparison knows.
-bool MakeSortCodes(const std::vector<TMemoryRecordVd*>& Recs, rtl::Integer Field, rtl::TVarType Type,
-                   TSortFieldCodesVd& Out) {
-  const TSortFieldKindVd kind = SortFieldKind(Type);
-  if (kind == sfkVariant) return false;
-  const std::size_t n = Recs.size();
-  Out.Codes.assign(n, 0);
-  Out.Nulls.assign(n, 0);
-  std::unordered_map<rtl::String, std::uint32_t> distinct;
-  std::vector<std::uint32_t> textIds;
-  if (kind == sfkText) textIds.assign(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const rtl::Variant& value = Recs[i]->Data()[static_cast<std::size_t>(Field)];
-    if (rtl::VarIsNull(value)) {
-      Out.Nulls[i] = 1;
-      continue;
-    }
-    if (value.VarType() != Type) return false;
-    switch (kind) {
-      case sfkSigned:
-        Out.Codes[i] = SignedCode(Type == rtl::varBoolean    ? rtl::Int64{value.AsBoolean() ? 1 : 0}
-                                  : Type == rtl::varCurrency ? value.AsCurrency().Raw()
-                                                             : value.AsInt64());
-        break;
-      case sfkFloat: {
-        const double number = value.AsFloat();
-        if (std::isnan(number)) return false;
-        Out.Codes[i] = FloatCode(number);
-        break;
-      }
-      default:
-        textIds[i] = distinct.try_emplace(value.AsString(), static_cast<std::uint32_t>(distinct.size())).first->second;
-        break;
-    }
-  }
-  if (kind != sfkText) return true;
-  // Texts that collate equal get one rank, from 1 up.
-  std::vector<std::vector<rtl::Byte>> keys(distinct.size());
-  for (const auto& [text, id] : distinct) keys[id] = rtl::AnsiCollationKeyStr(text);
-  std::vector<std::uint32_t> order(distinct.size());
+// Ranks from 1 up for the distinct texts, equal ranks for texts the order's collation
+// finds equal.
+std::vector<std::uint64_t> TextRanks(const std::vector<rtl::String>& Texts, bool CaseInsensitive) {
+  std::vector<std::uint32_t> order(Texts.size());
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&keys](std::uint32_t A, std::uint32_t B) { return keys[A] < keys[B]; });
-  std::vector<std::uint64_t> ranks(distinct.size());
+  std::vector<std::uint64_t> ranks(Texts.size());
   std::uint64_t rank = 0;
+  if (CaseInsensitive) {
+    // Letter case ignored has no key of its own: the texts are compared, once per pair a
+    // sort of the distinct ones needs.
+    std::sort(order.begin(), order.end(),
+              [&Texts](std::uint32_t A, std::uint32_t B) { return rtl::AnsiCompareText(Texts[A], Texts[B]) < 0; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k == 0 || rtl::AnsiCompareText(Texts[order[k - 1]], Texts[order[k]]) != 0) ++rank;
+      ranks[order[k]] = rank;
+    }
+    return ranks;
+  }
+  std::vector<std::vector<rtl::Byte>> keys(Texts.size());
+  for (std::size_t t = 0; t < Texts.size(); ++t) keys[t] = rtl::AnsiCollationKeyStr(Texts[t]);
+  std::sort(order.begin(), order.end(), [&keys](std::uint32_t A, std::uint32_t B) { return keys[A] < keys[B]; });
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (k == 0 || keys[order[k - 1]] != keys[order[k]]) ++rank;
     ranks[order[k]] = rank;
   }
-  for (std::size_t i = 0; i < n; ++i)
-    if (Out.Nulls[i] == 0) Out.Codes[i] = ranks[textIds[i]];
-  return true;
+  return ranks;
 }
 
-// A record's place in the sort: the codes of its first two fields kept by it, so that most
-// comparisons read nothing else, and its position before the sort, which breaks ties.
+// One order field's keys as they are read, record by record.
+class TSortFieldReaderVd {
+ public:
+  TSortFieldReaderVd(const TMTOrderFieldVd& AField, rtl::TVarType AType, std::size_t Count, TSortFieldCodesVd& AOut)
+      : FField(AField), FType(AType), FKind(SortFieldKind(AType)), FOut(AOut) {
+    FOut.Codes.assign(Count, 0);
+    FOut.Sides.assign(Count, 1);
+  }
+  [[nodiscard]] bool HasKeys() const { return FKind != sfkVariant; }
+
+  // False when the value is not of the field's own kind (an unassigned value, a NaN),
+  // whose order only the variant comparison knows.
+  bool Read(std::size_t I, const TMemoryRecordVd* Rec) {
+    const rtl::Variant value = Rec->GetDataValue(FField.Field, dvvValueVd);
+    if (rtl::VarIsNull(value)) {
+      FOut.Sides[I] = 0;
+      return true;
+    }
+    if (value.VarType() != FType) return false;
+    switch (FKind) {
+      case sfkSigned:
+        FOut.Codes[I] = SignedCode(FType == rtl::varBoolean    ? rtl::Int64{value.AsBoolean() ? 1 : 0}
+                                   : FType == rtl::varCurrency ? value.AsCurrency().Raw()
+                                                               : value.AsInt64());
+        return true;
+      case sfkFloat: {
+        const double number = value.AsFloat();
+        if (std::isnan(number)) return false;
+        FOut.Codes[I] = FloatCode(number);
+        return true;
+      }
+      default: {
+        const auto [at, added] = FDistinct.try_emplace(value.AsString(), static_cast<std::uint32_t>(FTexts.size()));
+        if (added) FTexts.push_back(at->first);
+        FOut.Codes[I] = at->second;
+        return true;
+      }
+    }
+  }
+
+  // Texts turn from their numbers among the distinct ones into ranks; descending turns
+  // every key round.
+  void Finish() {
+    const std::size_t n = FOut.Codes.size();
+    if (FKind == sfkText) {
+      const std::vector<std::uint64_t> ranks = TextRanks(FTexts, FField.CaseInsensitive);
+      for (std::size_t i = 0; i < n; ++i)
+        if (FOut.Sides[i] != 0) FOut.Codes[i] = ranks[FOut.Codes[i]];
+    }
+    if (FField.Descending)
+      for (std::size_t i = 0; i < n; ++i) {
+        FOut.Codes[i] = ~FOut.Codes[i];
+        FOut.Sides[i] ^= 1;
+      }
+  }
+
+ private:
+  TMTOrderFieldVd FField;
+  rtl::TVarType FType;
+  TSortFieldKindVd FKind;
+  TSortFieldCodesVd& FOut;
+  std::unordered_map<rtl::String, std::uint32_t> FDistinct;
+  std::vector<rtl::String> FTexts;
+};
+
+// A record's place in the sort: the keys of its first two fields kept by it, so that most
+// comparisons read nothing else, and its position before the sort.
 struct TSortItemVd {
   std::uint64_t Codes[2];
   std::uint32_t Ord;
+  std::uint8_t Sides[2];
 };
+
+// The items of Recs by Fields, or nothing when a field's values have no keys. The records
+// are read once each, every field of the order at a time: at a million records scattered
+// over the heap, reaching a record costs more than anything done with it.
+bool MakeSortItems(const std::vector<TMemoryRecordVd*>& Recs, const std::vector<TMTOrderFieldVd>& Fields,
+                   const TMTDataStructVd* Struct, std::vector<TSortFieldCodesVd>& Codes,
+                   std::vector<TSortItemVd>& Items) {
+  const std::size_t n = Recs.size();
+  Codes.resize(Fields.size());
+  std::vector<TSortFieldReaderVd> readers;
+  readers.reserve(Fields.size());
+  for (std::size_t f = 0; f < Fields.size(); ++f) {
+    readers.emplace_back(Fields[f], Struct->DataFields(Fields[f].Field)->VarDataType(), n, Codes[f]);
+    if (!readers.back().HasKeys()) return false;
+  }
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(Recs[i + kAhead]);
+    for (TSortFieldReaderVd& reader : readers)
+      if (!reader.Read(i, Recs[i])) return false;
+  }
+  for (TSortFieldReaderVd& reader : readers) reader.Finish();
+  Items.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    TSortItemVd& item = Items[i];
+    for (std::size_t f = 0; f < 2; ++f) {
+      item.Codes[f] = f < Codes.size() ? Codes[f].Codes[i] : 0;
+      item.Sides[f] = f < Codes.size() ? Codes[f].Sides[i] : 0;
+    }
+    item.Ord = static_cast<std::uint32_t>(i);
+  }
+  return true;
+}
+
+// The three-way order of two items by their keys alone.
+class TItemOrderVd {
+ public:
+  explicit TItemOrderVd(const std::vector<TSortFieldCodesVd>& Codes) : FCodes(Codes) {}
+  int operator()(const TSortItemVd& A, const TSortItemVd& B) const {
+    for (std::size_t f = 0; f < FCodes.size(); ++f) {
+      const bool kept = f < 2;
+      const std::uint8_t sideA = kept ? A.Sides[f] : FCodes[f].Sides[A.Ord];
+      const std::uint8_t sideB = kept ? B.Sides[f] : FCodes[f].Sides[B.Ord];
+      if (sideA != sideB) return sideA < sideB ? -1 : 1;
+      const std::uint64_t a = kept ? A.Codes[f] : FCodes[f].Codes[A.Ord];
+      const std::uint64_t b = kept ? B.Codes[f] : FCodes[f].Codes[B.Ord];
+      if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+  }
+
+ private:
+  const std::vector<TSortFieldCodesVd>& FCodes;
+};
+
+// The list's own quick sort step for step (the same pivots, scans and exchanges), so that
+// records whose keys are equal end where comparing them pair by pair puts them.
+void QuickSortItems(std::vector<TSortItemVd>& Items, std::ptrdiff_t L, std::ptrdiff_t R, const TItemOrderVd& Order) {
+  do {
+    std::ptrdiff_t i = L;
+    std::ptrdiff_t j = R;
+    const TSortItemVd pivot = Items[static_cast<std::size_t>((L + R) / 2)];
+    do {
+      while (Order(Items[static_cast<std::size_t>(i)], pivot) < 0) ++i;
+      while (Order(Items[static_cast<std::size_t>(j)], pivot) > 0) --j;
+      if (i <= j) {
+        std::swap(Items[static_cast<std::size_t>(i)], Items[static_cast<std::size_t>(j)]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (L < j) QuickSortItems(Items, L, j, Order);
+    L = i;
+  } while (L < R);
+}
 
 }  // namespace
 
-void TRecordsListVd::SortByFields(const rtl::String& FieldNames) {
+TMTFieldsOrderVd::TMTFieldsOrderVd(const TMTDataStructVd* Struct, const rtl::String& FieldNames) {
   std::vector<TMTDataFieldVd*> fields;
-  DataStruct()->GetFieldList(&fields, FieldNames);
+  Struct->GetFieldList(&fields, FieldNames);
+  for (TMTDataFieldVd* field : fields) FFields.push_back({field->Index(), false, false});
+}
+
+rtl::Integer TMTFieldsOrderVd::operator()(TMemoryRecordVd* Rec1, TMemoryRecordVd* Rec2, rtl::TObject*) const {
+  for (const TMTOrderFieldVd& field : FFields) {
+    const rtl::Variant a = Rec1->GetDataValue(field.Field, dvvValueVd);
+    const rtl::Variant b = Rec2->GetDataValue(field.Field, dvvValueVd);
+    rtl::Integer r = 0;
+    if (field.CaseInsensitive && IsText(a.VarType()) && IsText(b.VarType())) {
+      r = rtl::AnsiCompareText(a.AsString(), b.AsString());
+    } else {
+      const rtl::TVariantRelationship relation = CompareVariantsVd(a, b);
+      r = relation == rtl::vrLessThan ? -1 : relation == rtl::vrGreaterThan ? 1 : 0;
+    }
+    if (r != 0) return field.Descending ? -r : r;
+  }
+  return 0;
+}
+
+void TRecordsListVd::SortByOrder(const TMTFieldsOrderVd& Order) {
   std::vector<TMemoryRecordVd*> recs(static_cast<std::size_t>(Count()));
   for (rtl::Integer i = 0; i < Count(); ++i) recs[static_cast<std::size_t>(i)] = Rec(i);
-
-  std::vector<TSortFieldCodesVd> codes(fields.size());
-  bool prepared = true;
-  for (std::size_t f = 0; f < fields.size() && prepared; ++f)
-    prepared = MakeSortCodes(recs, fields[f]->Index(), fields[f]->VarDataType(), codes[f]);
-  if (!prepared) {
-    // A field whose values have no codes: the variants are compared as they stand, ties
-    // broken by position so the order of equal records stays.
-    std::vector<rtl::Integer> at(fields.size());
-    for (std::size_t f = 0; f < fields.size(); ++f) at[f] = fields[f]->Index();
-    std::stable_sort(recs.begin(), recs.end(), [&at](TMemoryRecordVd* A, TMemoryRecordVd* B) {
-      for (const rtl::Integer f : at) {
-        const rtl::TVariantRelationship r =
-            CompareVariantsVd(A->Data()[static_cast<std::size_t>(f)], B->Data()[static_cast<std::size_t>(f)]);
-        if (r == rtl::vrLessThan) return true;
-        if (r == rtl::vrGreaterThan) return false;
-      }
-      return false;
-    });
-  } else {
-    std::vector<TSortItemVd> items(recs.size());
-    for (std::size_t i = 0; i < recs.size(); ++i) {
-      items[i].Codes[0] = !codes.empty() ? codes[0].Codes[i] : 0;
-      items[i].Codes[1] = codes.size() > 1 ? codes[1].Codes[i] : 0;
-      items[i].Ord = static_cast<std::uint32_t>(i);
-    }
-    std::sort(items.begin(), items.end(), [&codes](const TSortItemVd& A, const TSortItemVd& B) {
-      for (std::size_t f = 0; f < codes.size(); ++f) {
-        const std::uint64_t a = f < 2 ? A.Codes[f] : codes[f].Codes[A.Ord];
-        const std::uint64_t b = f < 2 ? B.Codes[f] : codes[f].Codes[B.Ord];
-        if (a != b) return a < b;
-        if (a == 0 && codes[f].Nulls[A.Ord] != codes[f].Nulls[B.Ord])
-          return codes[f].Nulls[A.Ord] > codes[f].Nulls[B.Ord];
-      }
-      return A.Ord < B.Ord;
-    });
-    std::vector<TMemoryRecordVd*> sorted(recs.size());
-    for (std::size_t i = 0; i < items.size(); ++i) sorted[i] = recs[items[i].Ord];
-    recs = std::move(sorted);
+  std::vector<TSortFieldCodesVd> codes;
+  std::vector<TSortItemVd> items;
+  if (recs.size() >= 2 && DataStruct() != nullptr && MakeSortItems(recs, Order.Fields(), DataStruct(), codes, items)) {
+    QuickSortItems(items, 0, static_cast<std::ptrdiff_t>(items.size()) - 1, TItemOrderVd(codes));
+    for (std::size_t i = 0; i < items.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[items[i].Ord]);
+  } else if (recs.size() >= 2) {
+    QuickSort(0, Count() - 1, Order, nullptr);
   }
-  for (std::size_t i = 0; i < recs.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[i]);
+  AnnounceReordered();
+}
+
+void TRecordsListVd::AnnounceReordered() {
   Renumber(0);
+  FReordered = true;
+  rtl::ScopeExit reset([this] { FReordered = false; });
   NotifyRecordChange(nullptr, -1, kMTKindDataChanged);
+}
+
+void TRecordsListVd::SortByFields(const rtl::String& FieldNames) {
+  const TMTFieldsOrderVd order(DataStruct(), FieldNames);
+  std::vector<TMemoryRecordVd*> recs(static_cast<std::size_t>(Count()));
+  for (rtl::Integer i = 0; i < Count(); ++i) recs[static_cast<std::size_t>(i)] = Rec(i);
+  std::vector<TSortFieldCodesVd> codes;
+  std::vector<TSortItemVd> items;
+  if (MakeSortItems(recs, order.Fields(), DataStruct(), codes, items)) {
+    const TItemOrderVd itemOrder(codes);
+    std::sort(items.begin(), items.end(), [&itemOrder](const TSortItemVd& A, const TSortItemVd& B) {
+      const int r = itemOrder(A, B);
+      return r != 0 ? r < 0 : A.Ord < B.Ord;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[items[i].Ord]);
+  } else {
+    // A field whose values have no keys: the variants are compared as they stand, ties
+    // keeping their order.
+    std::stable_sort(recs.begin(), recs.end(),
+                     [&order](TMemoryRecordVd* A, TMemoryRecordVd* B) { return order(A, B, nullptr) < 0; });
+    for (std::size_t i = 0; i < recs.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[i]);
+  }
+  AnnounceReordered();
 }
 
 }  // namespace vd

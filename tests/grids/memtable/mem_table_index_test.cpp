@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
@@ -115,6 +116,44 @@ TEST_F(MemTableIndexTest, ATwoFieldKeyIsFoundWholeAndItsDuplicateRefusedWithTheE
             u"Unique key violation \r\n FieldNames: A;B\r\n Value: \"[1, b]\"");
   EXPECT_EQ(List()->GetValue(2, 1), rtl::Variant("a"));
   ExpectMirrors(index);
+}
+
+// A sort moves records and changes no key: the entries stay, and those with equal keys
+// (a plain index's repeated keys, a unique index's Nulls) come in the new list order, as
+// a rebuild would give them; an entry handed out before the sort no longer counts.
+TEST_F(MemTableIndexTest, ASortLeavesTheEntriesARebuildWouldMake) {
+  AddField(u"K", db::ftInteger);
+  AddField(u"N", db::ftString, 5);
+  TMTIndexVd* byK = AddIndex(u"K");
+  TMTIndexVd* byN = AddIndex(u"N", true);
+  const int keys[] = {2, 1, 2, 3, 2, 1, 2};
+  const rtl::Variant names[] = {"a", kNull, "b", kNull, "c", kNull, "d"};
+  for (int i = 0; i < 7; ++i) Append({keys[i], names[i]});
+  const std::vector<std::function<void()>> sorts = {[&] { List()->SortByFields(u"N"); },
+                                                    [&] {
+                                                      List()->SortData(TMTFieldsOrderVd({{1, true, false}}), nullptr);
+                                                    },
+                                                    [&] {
+                                                      // Back to front by the order of attaching, through a function of
+                                                      // the caller's.
+                                                      List()->SortData(
+                                                          [](TMemoryRecordVd* A, TMemoryRecordVd* B, rtl::TObject*) {
+                                                            return static_cast<rtl::Integer>(B->HashCode()) -
+                                                                   static_cast<rtl::Integer>(A->HashCode());
+                                                          },
+                                                          nullptr);
+                                                    }};
+  for (std::size_t s = 0; s < sorts.size(); ++s) {
+    SCOPED_TRACE(s);
+    sorts[s]();
+    const TEntryList sortedK = Entries(byK);
+    const TEntryList sortedN = Entries(byN);
+    byK->RebuildIndex();
+    byN->RebuildIndex();
+    EXPECT_EQ(sortedK, Entries(byK));
+    EXPECT_EQ(sortedN, Entries(byN));
+    ExpectMirrors(byK);
+  }
 }
 
 TEST_F(MemTableIndexTest, MatchedListsGiveEveryEqualEntryAroundTheOneFound) {
@@ -289,6 +328,36 @@ TEST_F(MemTableIndexTest, KeysWithoutOrderAmongTheIndexsKeysAreRefused) {
   EXPECT_EQ(List()->GetValue(0, 1), rtl::Variant(1));
   ExpectMirrors(byVariant);
   ExpectMirrors(pair);
+}
+
+// A unique index finds integer keys by value; a key of another kind that equals one (2.0
+// beside 2) still counts, both ways, and so do the changes and removals of keys.
+TEST_F(MemTableIndexTest, AUniqueIndexFindsAndRefusesIntegerKeysAmongKeysOfOtherKinds) {
+  AddField(u"V", db::ftVariant);
+  TMTIndexVd* index = AddIndex(u"V", true);
+  Append({1});
+  Append({2.0});
+  Append({kNull});
+  Append({kNull});
+  rtl::Integer at = -1;
+  EXPECT_TRUE(index->FindRecordIndexByKey(rtl::Variant(2), at));
+  EXPECT_EQ(at, 1);
+  EXPECT_FALSE(index->FindRecordIndexByKey(rtl::Variant(3), at));
+  EXPECT_EQ(at, 4);
+  EXPECT_NE(AppendRefused({2}), u"");
+  EXPECT_NE(AppendRefused({1.0}), u"");
+  // Once the 2.0 is gone, 2 is free; the 1 moves to 5, leaving 1 free.
+  List()->DeleteRecord(1);
+  Append({2});
+  List()->SetValue(0, 0, rtl::Variant(5));
+  EXPECT_FALSE(index->FindRecordIndexByKey(rtl::Variant(1), at));
+  ASSERT_TRUE(index->FindRecordIndexByKey(rtl::Variant(5), at));
+  EXPECT_EQ(at, 0);
+  ASSERT_TRUE(index->FindRecordIndexByKey(rtl::Variant(2), at));
+  EXPECT_EQ(at, 3);
+  EXPECT_NE(AppendRefused({5}), u"");
+  Append({1});
+  ExpectMirrors(index);
 }
 
 TEST_F(MemTableIndexTest, AnIndexOverACalculatedFieldHoldsTheComputedValue) {
@@ -501,9 +570,16 @@ TEST(MemTableIndexRandomTest, EveryIndexMatchesTheRecordsAfterEachStep) {
       }
       for (TMTIndexVd* index : indexes) t.ExpectMirrors(index);
       if (::testing::Test::HasFailure()) return;
-      // Every record is found through each index by its own key.
+      // Every record is found through each index by its own key, and through the unique one
+      // by its key alone.
       if (step % 100 == 99) {
         for (rtl::Integer i = 0; i < list->Count(); ++i) {
+          const rtl::Variant key = list->Rec(i)->GetDataValue(2, dvvValueVd);
+          rtl::Integer at = -1;
+          if (!rtl::VarIsNull(key) && list->Rec(i)->UpdateStatus() != usDeleted) {
+            EXPECT_TRUE(indexes[2]->FindRecordIndexByKey(key, at));
+            EXPECT_EQ(at, i);
+          }
           for (TMTIndexVd* index : indexes) {
             std::vector<TMemoryRecordVd*> found;
             index->FillMatchedRecsList(list->Rec(i)->GetDataValues(index->Fields(), dvvValueVd), found);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "components/tools/data/variant_helpers.h"
@@ -28,6 +31,10 @@ class MemTableSortTest : public mt_test::MemTableTest {
       return false;
     });
     return recs;
+  }
+  bool IsTextField(rtl::Integer Field) const {
+    const rtl::TVarType type = Struct()->DataFields(Field)->VarDataType();
+    return type == rtl::varString || type == rtl::varUString || type == rtl::varOleStr;
   }
   std::vector<TMemoryRecordVd*> Records() const {
     std::vector<TMemoryRecordVd*> recs;
@@ -106,6 +113,100 @@ TEST_F(MemTableSortTest, TheSortAnnouncesTheWholeListAndRefusesAnUnknownField) {
   EXPECT_EQ(Column(0), (std::vector<rtl::Variant>{2, 3, 1}));
   EXPECT_THROW(List()->SortByFields(u"Name;Nothing"), rtl::Exception);
   EXPECT_EQ(Column(0), (std::vector<rtl::Variant>{2, 3, 1}));
+}
+
+// The list's quick sort by a fields order gives the records the very order it gives by
+// calling the order for every pair, equal records included, over every kind a field codes,
+// Nulls, descending fields, ignored case and a field that has no codes.
+TEST_F(MemTableSortTest, AFieldsOrderSortsAsComparingEveryPairDoes) {
+  const std::vector<std::pair<const char16_t*, db::TFieldType>> kinds = {
+      {u"Int", db::ftInteger},   {u"Small", db::ftSmallint},  {u"Short", db::ftShortint},
+      {u"Byte", db::ftByte},     {u"Word", db::ftWord},       {u"Long", db::ftLongWord},
+      {u"Big", db::ftLargeint},  {u"Paid", db::ftBoolean},    {u"Float", db::ftFloat},
+      {u"Single", db::ftSingle}, {u"Cost", db::ftCurrency},   {u"Bcd", db::ftBCD},
+      {u"Day", db::ftDate},      {u"Time", db::ftTime},       {u"Stamp", db::ftDateTime},
+      {u"Name", db::ftString},   {u"Wide", db::ftWideString}, {u"Fixed", db::ftFixedWideChar},
+      {u"Any", db::ftVariant}};
+  for (const auto& [name, type] : kinds)
+    AddField(name, type, type == db::ftString || type == db::ftWideString || type == db::ftFixedWideChar ? 10 : 0);
+  const std::vector<rtl::Variant> texts = {"a", "A", "b", "\xc3\xa9", "\xc3\x89", "e", "", "ab"};
+  std::mt19937 random(5);
+  const auto pick = [&random](int N) { return static_cast<int>(random() % static_cast<unsigned>(N)); };
+  for (int r = 0; r < 60; ++r) {
+    TMemoryRecordVd* rec = List()->NewRecord();
+    for (rtl::Integer f = 0; f < Struct()->Count(); ++f) {
+      // Few values, so that most records tie with others on a field.
+      const rtl::TVarType type = Struct()->DataFields(f)->VarDataType();
+      const bool unsignedKind = type == rtl::varByte || type == rtl::varWord || type == rtl::varLongWord;
+      const int v = pick(4) - (unsignedKind ? 0 : 1);
+      rtl::Variant value;
+      if (pick(6) == 0)
+        value = rtl::Variant::Null();
+      else if (type == rtl::varBoolean)
+        value = v > 0;
+      else if (IsTextField(f))
+        value = texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))];
+      else if (f == Struct()->Count() - 1)
+        value = pick(2) == 0 ? rtl::Variant(v) : rtl::Variant(v + 0.5);
+      else
+        value = v == 0 ? rtl::Variant(0) : rtl::Variant(v * 2.5);
+      rec->SetDataValue(f, dvvValueVd, value);
+    }
+    List()->AddRecord(rec);
+  }
+  const rtl::Integer name = Struct()->FieldIndex(u"Name");
+  const rtl::Integer fixed = Struct()->FieldIndex(u"Fixed");
+  std::vector<std::vector<TMTOrderFieldVd>> orders;
+  for (rtl::Integer f = 0; f < Struct()->Count(); ++f) {
+    orders.push_back({{f, false, false}});
+    orders.push_back({{f, true, false}});
+  }
+  orders.push_back({{name, false, true}});
+  orders.push_back({{fixed, true, true}, {0, false, false}});
+  orders.push_back({{name, true, true}, {Struct()->FieldIndex(u"Paid"), true, false}, {1, false, false}});
+  orders.push_back(
+      {{Struct()->FieldIndex(u"Day"), false, false}, {name, false, false}, {fixed, true, true}, {2, true, false}});
+  orders.push_back({{Struct()->FieldIndex(u"Any"), true, false}, {0, false, false}});
+  orders.push_back({});
+  for (const std::vector<TMTOrderFieldVd>& fields : orders) {
+    SCOPED_TRACE(fields.empty() ? std::string("no field")
+                                : rtl::StringToUtf8(Struct()->DataFields(fields[0].Field)->FieldName()));
+    const TMTFieldsOrderVd order(fields);
+    // Each sort starts from the order of attaching.
+    const auto restore = [this] {
+      List()->SortData(
+          [](TMemoryRecordVd* A, TMemoryRecordVd* B, rtl::TObject*) {
+            return A->HashCode() < B->HashCode() ? -1 : A->HashCode() > B->HashCode() ? 1 : 0;
+          },
+          nullptr);
+    };
+    restore();
+    // Through a function of its own the list cannot tell it is a fields order.
+    List()->SortData([order](TMemoryRecordVd* A, TMemoryRecordVd* B, rtl::TObject* P) { return order(A, B, P); },
+                     nullptr);
+    const std::vector<TMemoryRecordVd*> byPairs = Records();
+    restore();
+    List()->SortData(order, nullptr);
+    EXPECT_EQ(Records(), byPairs);
+  }
+}
+
+// Descending puts Null last; ignoring case ties "a" and "A" but not "a" and "\u00e1";
+// the fields order makes the list announce the whole list changed, as any sort does.
+TEST_F(MemTableSortTest, AFieldsOrderTurnsDescendingFieldsAndIgnoresCaseWhereAsked) {
+  AddField(u"Id", db::ftInteger);
+  AddField(u"Name", db::ftWideString, 10);
+  Append({1, u"b"});
+  Append({2, rtl::Variant::Null()});
+  Append({3, u"A"});
+  Append({4, u"\u00e1"});
+  Append({5, u"a"});
+  Record();
+  List()->SortData(TMTFieldsOrderVd({{1, true, false}}), nullptr);
+  EXPECT_EQ(Column(0), (std::vector<rtl::Variant>{1, 4, 3, 5, 2}));
+  List()->SortData(TMTFieldsOrderVd({{1, false, true}, {0, true, false}}), nullptr);
+  EXPECT_EQ(Column(0), (std::vector<rtl::Variant>{2, 5, 3, 4, 1}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"7@-1", "7@-1"}));
 }
 
 }  // namespace
