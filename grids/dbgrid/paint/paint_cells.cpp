@@ -18,6 +18,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
@@ -245,7 +246,7 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
 
   FillRecordDataCellParams(params, Column, AState, TGridCoord{ACol, ARow}, ARect, text, background);
 
-  const bool rowHasDetailPanel = CheckRowHaveDetailPanel();
+  const bool rowHasDetailPanel = FParts->RowDetail->RowHasPanel();
 
   if (Column == firstVisible && !RowPanelActive()) {
     const rtl::Integer treeWidth = DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);
