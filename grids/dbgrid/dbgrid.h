@@ -500,8 +500,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Places the window under the current row's own height, shows or hides it, and gives the
   // current row the panel's height while it is open. Only with a window.
   void UpdateRowDetailPanel();
-  // Whether the record being read has a panel: Active, then OnCheckRowHaveDetailPanel.
-  [[nodiscard]] bool CheckRowHaveDetailPanel();
   // The plus or minus box in the 18 pixels at the cell's left, on the cell's colour (the
   // selected colour when the cell shows selected). Answers the width the content moves by:
   // 18, or 0 when the panel is off.
@@ -522,14 +520,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // After the panel opened: the view scrolls up so that the panel's bottom shows, but never
   // past the current row's top.
   void ScrollRowDetailPanelInView();
-  // Ctrl+Down: with the panel active, opens it on a row that has one and moves the focus in;
-  // answers whether the panel is active (the key is then the panel's either way).
-  bool RowDetailPanelCtrlDownKey();
-  // The open panel takes the focus: its ActiveControl, else its first tab stop that can.
-  // Answers whether the panel is open.
-  bool FocusRowDetailPanel();
-  // Keypad *, + and -: toggles, opens, closes. Answers whether the panel took the key.
-  bool RowDetailPanelNumKey(rtl::Word Key);
   // The detail window is the one child the grid streams.
   void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
   [[nodiscard]] const TDBGridVdRowDetailPanelShowEvent& OnRowDetailPanelShow() const;
@@ -824,17 +814,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Every record below the group selected, or none when any was.
   void ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node);
 
-  // --- group_keys.cpp: the keys of group rows and group footer rows, and the tree's node
-  // keys. Each answers whether it took the key.
-  bool GroupKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  // --- group_keys.cpp: the keys of group rows and group footer rows.
   void GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   void GroupFooterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  // Num *, + and - open and close the current node of a table shown as a tree.
-  bool TreeNodeKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  // The characters of those keys, which then open no editor.
-  [[nodiscard]] bool TreeNodeChar(char16_t Ch) const;
-  // Appends a record into the group, where the grid may add one.
-  void GroupInsertKey(TGroupDataTreeNodeVd* Group);
 
   // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
   // and empty; made with the grid and freed with it.
@@ -2114,26 +2096,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The cell's colour from the odd and even row colours, else the style's column colour.
   gfx::TColor DataCellBackground(TColumnVd* Column);
 
-  // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
+  // --- keyboard.cpp: the character being handled, and the steps of a key down and of the
+  // keys of group rows and tree nodes (input/key_steps.h).
   struct TKeysStateVd;
   std::unique_ptr<TKeysStateVd> FKeys;
-  bool FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  bool ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  bool IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  // The commands of keys that are no moves: editing, the clipboard, Esc, F2, Enter as Tab,
-  // the row detail panel's number keys, and Delete on a check box or key image.
-  bool CommandKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  bool CtrlCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  bool PlainCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  void EscapeKeyDown();
-  void AddClipboardToInplaceSearch();
+  class TKeyStepsVd;
 
-  // --- cursor_moves.cpp: the steps of a move. Each answers whether the key is used up.
-  bool CtrlMove(TGridMoveVd Move, ui::TShiftState Shift);
-  bool PlainMove(TGridMoveVd Move, ui::TShiftState Shift);
-  void ColumnStepMove(bool Forward, bool Extend, bool CellToCell);
-  void EndHomeMove(bool ToEnd, bool Extend);
-  void RowPanelVertMove(bool Down);
+  // --- cursor_moves.cpp: the steps of a move, in that file alone.
+  class TCursorMoveStepsVd;
 
   // --- popup_menus.cpp: the grid's own aggregate menu and its footer-value events.
   struct TPopupMenusStateVd;

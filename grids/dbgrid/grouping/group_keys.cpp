@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/grouping/group_nav_steps.h"
+#include "grids/dbgrid/input/key_steps.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "platform/db/dataset.h"
@@ -47,23 +48,23 @@ TColumnVd* EndTabColumn(TDBGridColumnsVd* Columns, bool First) {
 
 }  // namespace
 
-bool TCustomDBGridVd::GroupKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+bool TCustomDBGridVd::TKeyStepsVd::GroupKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   if (TreeNodeKeyDown(Key, Shift)) return true;
-  TGroupDataTreeNodeVd* node = CurGroupDataNode();
+  TGroupDataTreeNodeVd* node = G.CurGroupDataNode();
   if (node == nullptr) return false;
   if (node->NodeType() == dntDataGroupVd) {
-    GroupRowKeyDown(Key, Shift);
+    G.GroupRowKeyDown(Key, Shift);
     return true;
   }
   if (node->NodeType() == dntDataGroupFooterVd) {
-    GroupFooterRowKeyDown(Key, Shift);
+    G.GroupFooterRowKeyDown(Key, Shift);
     return true;
   }
   return false;
 }
 
-bool TCustomDBGridVd::TreeNodeKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
-  IMemTableVd* table = IntMemTable();
+bool TCustomDBGridVd::TKeyStepsVd::TreeNodeKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  IMemTableVd* table = G.IntMemTable();
   if (!NumPadNodeKey(Key) || Shift.Contains(ui::ssCtrl) || table == nullptr || !table->IsTreeViewActive()) return false;
   const bool expanded = table->GetTreeNodeExpanded();
   const bool children = table->GetTreeNodeHasChildren();
@@ -79,8 +80,8 @@ bool TCustomDBGridVd::TreeNodeKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   return true;
 }
 
-bool TCustomDBGridVd::TreeNodeChar(char16_t Ch) const {
-  IMemTableVd* table = IntMemTable();
+bool TCustomDBGridVd::TKeyStepsVd::TreeNodeChar(char16_t Ch) const {
+  IMemTableVd* table = G.IntMemTable();
   return (Ch == u'*' || Ch == u'+' || Ch == u'-') && table != nullptr && table->IsTreeViewActive();
 }
 
@@ -103,12 +104,12 @@ void TCustomDBGridVd::TGroupNavStepsVd::SetVisibleLevelExpanded(TGroupDataTreeNo
   tree->RebuildFlatVisibleList();
 }
 
-void TCustomDBGridVd::GroupInsertKey(TGroupDataTreeNodeVd* Group) {
-  if (Group == nullptr || !DataLink()->Active()) return;
-  db::TDataSet* dataSet = DataLink()->DataSet();
-  if (!dataSet->CanModify() || ReadOnly() || !Options().Contains(dgEditing)) return;
-  ClearSelectionIfNeeded();
-  Group->AppendDataRec(IntMemTable(), dataSet);
+void TCustomDBGridVd::TKeyStepsVd::GroupInsertKey(TGroupDataTreeNodeVd* Group) {
+  if (Group == nullptr || !G.DataLink()->Active()) return;
+  db::TDataSet* dataSet = G.DataLink()->DataSet();
+  if (!dataSet->CanModify() || G.ReadOnly() || !G.Options().Contains(dgEditing)) return;
+  G.ClearSelectionIfNeeded();
+  Group->AppendDataRec(G.IntMemTable(), dataSet);
 }
 
 void TCustomDBGridVd::GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
@@ -146,7 +147,7 @@ void TCustomDBGridVd::GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       break;
     }
     case win::VK_ESCAPE:
-      EscapeKeyDown();
+      TKeyStepsVd(*this).EscapeKeyDown();
       break;
     case win::VK_LEFT:
       if (node->Expanded())
@@ -162,7 +163,7 @@ void TCustomDBGridVd::GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       break;
     case win::VK_INSERT:
       // Only a group of records takes one: an outer group's children are groups.
-      if (node->CanAppendDataRec()) GroupInsertKey(node);
+      if (node->CanAppendDataRec()) TKeyStepsVd(*this).GroupInsertKey(node);
       break;
     case win::VK_MULTIPLY:
       setExpanded(!node->Expanded());
@@ -220,7 +221,7 @@ void TCustomDBGridVd::GroupFooterRowKeyDown(rtl::Word& Key, ui::TShiftState Shif
     }
     case win::VK_INSERT:
       // The first footer of a group of records stands for its group.
-      if (node->CanAppendDataRec()) GroupInsertKey(node->Parent());
+      if (node->CanAppendDataRec()) TKeyStepsVd(*this).GroupInsertKey(node->Parent());
       break;
     default:
       if (!MoveByRowKey(this, Key)) return;

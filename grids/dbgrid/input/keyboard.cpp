@@ -17,6 +17,8 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/input/key_steps.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
@@ -74,7 +76,8 @@ void TCustomDBGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
 // keys of group rows, the shortcuts, the running search's keys and the commands. A mirrored
 // grid swaps Left and Right for all of them and for the move they leave a key to.
 bool TCustomDBGridVd::OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
-  if (Key == 0 || FilterRowKeyDown(Key, Shift)) return true;
+  TKeyStepsVd steps(*this);
+  if (Key == 0 || steps.FilterRowKeyDown(Key, Shift)) return true;
   if (UseRightToLeftAlignment()) {
     if (Key == win::VK_LEFT)
       Key = win::VK_RIGHT;
@@ -83,17 +86,17 @@ bool TCustomDBGridVd::OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   }
   if (!DataLink()->Active() || !IsGridKeyAccepted(Key, Shift)) return true;
   // Group rows, group footers and the nodes of a tree have keys of their own.
-  if (GroupKeyDown(Key, Shift)) return true;
-  if (ShortCutKeyDown(Key, Shift)) return true;
-  if (InplaceSearching() && IncSearchKeyDown(Key, Shift)) return true;
-  return CommandKeyDown(Key, Shift);
+  if (steps.GroupKeyDown(Key, Shift)) return true;
+  if (steps.ShortCutKeyDown(Key, Shift)) return true;
+  if (InplaceSearching() && steps.IncSearchKeyDown(Key, Shift)) return true;
+  return steps.CommandKeyDown(Key, Shift);
 }
 
-bool TCustomDBGridVd::CommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+bool TCustomDBGridVd::TKeyStepsVd::CommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   const bool ctrl = Shift.Contains(ui::ssCtrl);
   if (ctrl ? CtrlCommandKeyDown(Key, Shift) : PlainCommandKeyDown(Key, Shift)) return true;
-  if (Key != win::VK_DELETE || ctrl || Options().Contains(dgRowSelect)) return false;
-  TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex());
+  if (Key != win::VK_DELETE || ctrl || G.Options().Contains(dgRowSelect)) return false;
+  TColumnVd* column = ColumnOrNil(G.Columns(), G.SelectedIndex());
   if (!IsValueStepColumn(column)) return false;
   db::TField* field = column->Field();
   if (field != nullptr && !field->Required() && column->CanModify(true)) column->SetValueAsVariant(rtl::Variant::Null());
@@ -101,19 +104,19 @@ bool TCustomDBGridVd::CommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   return true;
 }
 
-bool TCustomDBGridVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
-  if (Key != win::VK_UP || !STFilter()->Visible() || STFilter()->Location() != stflUnderTitleFilterVd ||
-      !DataLink()->Active() || !(Bof() || Shift.Contains(ui::ssCtrl)))
+bool TCustomDBGridVd::TKeyStepsVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  if (Key != win::VK_UP || !G.STFilter()->Visible() || G.STFilter()->Location() != stflUnderTitleFilterVd ||
+      !G.DataLink()->Active() || !(G.Bof() || Shift.Contains(ui::ssCtrl)))
     return false;
-  rtl::Integer dataCol = SelectedIndex();
-  if (Options().Contains(dgRowSelect)) {
+  rtl::Integer dataCol = G.SelectedIndex();
+  if (G.Options().Contains(dgRowSelect)) {
     // Whole rows have no current column: the filter row opens on the first column that has
     // a filter, from the one it was last open on, or from the first one on screen when that
     // one is not.
-    TDBGridColumnsVd* columns = Columns();
-    rtl::Integer from = FilterCol();
-    const rtl::Integer gridCol = from >= 0 && from < columns->Count() ? DataColToGridCol(from) : -1;
-    if (gridCol < LeftCol() || gridCol > LastFullVisibleCol()) {
+    TDBGridColumnsVd* columns = G.Columns();
+    rtl::Integer from = G.FilterCol();
+    const rtl::Integer gridCol = from >= 0 && from < columns->Count() ? G.DataColToGridCol(from) : -1;
+    if (gridCol < G.LeftCol() || gridCol > G.LastFullVisibleCol()) {
       TColumnVd* first = columns->FirstScrollVisibleColumn();
       from = first != nullptr ? first->Index() : 0;
     }
@@ -125,45 +128,45 @@ bool TCustomDBGridVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       }
     }
   }
-  if (dataCol >= 0) StartFilterEdit(dataCol);
+  if (dataCol >= 0) G.StartFilterEdit(dataCol);
   Key = 0;
   return true;
 }
 
-bool TCustomDBGridVd::ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+bool TCustomDBGridVd::TKeyStepsVd::ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   const ui::TShortCut shortCut = ui::ShortCut(Key, Shift);
   if (shortCut == ui::scNone) return false;
-  TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex());
+  TColumnVd* column = ColumnOrNil(G.Columns(), G.SelectedIndex());
   const auto consume = [&Key] {
     Key = 0;
     return true;
   };
-  if (shortCut == ShowTitleFilterListShortCut && STFilter()->Visible() &&
-      STFilter()->Location() == stflInTitleFilterVd && column != nullptr && column->STFilter()->Visible()) {
-    DropDownTitleFilter(column);
+  if (shortCut == ShowTitleFilterListShortCut && G.STFilter()->Visible() &&
+      G.STFilter()->Location() == stflInTitleFilterVd && column != nullptr && column->STFilter()->Visible()) {
+    G.DropDownTitleFilter(column);
     return consume();
   }
-  if (TDBGridSearchPanelVd* panel = SearchPanel();
+  if (TDBGridSearchPanelVd* panel = G.SearchPanel();
       panel != nullptr && panel->Enabled() && shortCut == panel->ShortCut()) {
-    SetSearchEditorMode(true);
+    G.SetSearchEditorMode(true);
     return consume();
   }
   if (shortCut == SetValueFromPrevRecordShortCut) {
-    SetValueFromPrevRecord();
+    G.SetValueFromPrevRecord();
     return consume();
   }
-  if (shortCut == IncSearchShortCut && OptionsVd().Contains(dghIncSearch)) {
-    if (InplaceSearching() && OptionsVd().Contains(dghDialogFind) && FindDialogShortCut == IncSearchShortCut) {
-      const rtl::String text = InplaceSearchText();
-      StopInplaceSearch();
-      ShowFindDialog(text, IsFindDialogShowAsModal());
+  if (shortCut == IncSearchShortCut && G.OptionsVd().Contains(dghIncSearch)) {
+    if (G.InplaceSearching() && G.OptionsVd().Contains(dghDialogFind) && FindDialogShortCut == IncSearchShortCut) {
+      const rtl::String text = G.InplaceSearchText();
+      G.StopInplaceSearch();
+      G.ShowFindDialog(text, G.IsFindDialogShowAsModal());
     } else {
-      StartInplaceSearch(rtl::String(), -1, ltdAllVd);
+      G.StartInplaceSearch(rtl::String(), -1, ltdAllVd);
     }
     return consume();
   }
-  if (shortCut == FindDialogShortCut && OptionsVd().Contains(dghDialogFind)) {
-    ShowFindDialog(rtl::String(), IsFindDialogShowAsModal());
+  if (shortCut == FindDialogShortCut && G.OptionsVd().Contains(dghDialogFind)) {
+    G.ShowFindDialog(rtl::String(), G.IsFindDialogShowAsModal());
     return consume();
   }
   if (column != nullptr) {
@@ -176,67 +179,68 @@ bool TCustomDBGridVd::ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
 }
 
 // Enter, Esc and F2 end the search and then do what they always do.
-bool TCustomDBGridVd::IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+bool TCustomDBGridVd::TKeyStepsVd::IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   const bool plain = Only(Shift, {});
   if (plain && (Key == win::VK_RETURN || Key == win::VK_ESCAPE || Key == win::VK_F2)) {
-    StopInplaceSearch();
+    G.StopInplaceSearch();
     return false;
   }
   if (plain && Key == win::VK_BACK) {
-    RemoveLastInplaceSearchChar();
+    G.RemoveLastInplaceSearchChar();
     Key = 0;
     return true;
   }
   const ui::TShortCut shortCut = ui::ShortCut(Key, Shift);
   if (shortCut == IncSearchNextShortCut || shortCut == IncSearchPrevShortCut) {
-    StartInplaceSearch(rtl::String(), InplaceSearchTimeOut(), shortCut == IncSearchNextShortCut ? ltdDownVd : ltdUpVd);
+    G.StartInplaceSearch(rtl::String(), G.InplaceSearchTimeOut(),
+                         shortCut == IncSearchNextShortCut ? ltdDownVd : ltdUpVd);
     Key = 0;
     return true;
   }
   return false;
 }
 
-void TCustomDBGridVd::AddClipboardToInplaceSearch() {
-  StartInplaceSearch(ui::Clipboard()->AsText(), InplaceSearchTimeOut(), ltdAllVd);
+void TCustomDBGridVd::TKeyStepsVd::AddClipboardToInplaceSearch() {
+  G.StartInplaceSearch(ui::Clipboard()->AsText(), G.InplaceSearchTimeOut(), ltdAllVd);
 }
 
-bool TCustomDBGridVd::CtrlCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
-  db::TDataSet* dataSet = DataLink()->DataSet();
+bool TCustomDBGridVd::TKeyStepsVd::CtrlCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  db::TDataSet* dataSet = G.DataLink()->DataSet();
   switch (Key) {
     case win::VK_INSERT:
     case 'C':
-      RunClipboardCommand(this, geaCopyVd, CheckCopyAction(), CopyGridSelectionToClipboardProcVd);
+      RunClipboardCommand(&G, geaCopyVd, G.CheckCopyAction(), CopyGridSelectionToClipboardProcVd);
       break;
     case win::VK_DELETE:
-      if (!EditActions().Contains(geaDeleteVd) || SelectionVd()->SelectionType() == gstNon) {
-        if (!ReadOnly() && !dataSet->IsEmpty() && dataSet->CanModify() && AllowedOperations().Contains(alopDeleteVd) &&
-            ConfirmDelete()) {
-          if (SelectedRows()->Count() > 0)
-            SelectedRows()->Delete();
+      if (!G.EditActions().Contains(geaDeleteVd) || G.SelectionVd()->SelectionType() == gstNon) {
+        if (!G.ReadOnly() && !dataSet->IsEmpty() && dataSet->CanModify() &&
+            G.AllowedOperations().Contains(alopDeleteVd) && G.ConfirmDelete()) {
+          if (G.SelectedRows()->Count() > 0)
+            G.SelectedRows()->Delete();
           else
             dataSet->Delete();
         }
       } else {
-        RunClipboardCommand(this, geaDeleteVd, CheckDeleteAction(), DeleteGridSelectionProcVd);
+        RunClipboardCommand(&G, geaDeleteVd, G.CheckDeleteAction(), DeleteGridSelectionProcVd);
       }
       break;
     case 'A':
       // Ctrl with further keys selects nothing, yet is the grid's key all the same.
       if (Only(Shift, {ui::ssCtrl})) {
-        if (EditActions().Contains(geaSelectAllVd) && CheckSelectAllAction())
-          SelectionVd()->SelectAll();
-        else if (IsSelectionAllowed(gstRecordBookmarks))
-          SelectedRows()->SelectAll();
+        if (G.EditActions().Contains(geaSelectAllVd) && G.CheckSelectAllAction())
+          G.SelectionVd()->SelectAll();
+        else if (G.IsSelectionAllowed(gstRecordBookmarks))
+          G.SelectedRows()->SelectAll();
       }
       break;
     case 'V':
-      if (InplaceSearching())
+      if (G.InplaceSearching())
         AddClipboardToInplaceSearch();
       else
-        RunClipboardCommand(this, geaPasteVd, CheckPasteAction(), PasteGridFromClipboardProcVd);
+        RunClipboardCommand(&G, geaPasteVd, G.CheckPasteAction(), PasteGridFromClipboardProcVd);
       break;
     case 'X':
-      RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
+      RunClipboardCommand(&G, geaCutVd, G.CheckCutAction(), CutGridSelectionToClipboardProcVd);
       break;
     default:
       return false;
@@ -246,45 +250,45 @@ bool TCustomDBGridVd::CtrlCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) 
 }
 
 // With dghEnterAsTab Enter is the tab move.
-bool TCustomDBGridVd::PlainCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+bool TCustomDBGridVd::TKeyStepsVd::PlainCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   const bool shift = Shift.Contains(ui::ssShift);
-  db::TDataSet* dataSet = DataLink()->DataSet();
+  db::TDataSet* dataSet = G.DataLink()->DataSet();
   switch (Key) {
     case win::VK_RETURN:
-      if (!OptionsVd().Contains(dghEnterAsTab)) return false;
-      MoveCursor(shift ? gmPriorTabVd : gmNextTabVd, Shift);
+      if (!G.OptionsVd().Contains(dghEnterAsTab)) return false;
+      G.MoveCursor(shift ? gmPriorTabVd : gmNextTabVd, Shift);
       break;
     case win::VK_ESCAPE:
       EscapeKeyDown();
       break;
     case win::VK_INSERT:
       if (!shift) {
-        if (dataSet->CanModify() && !ReadOnly() && Options().Contains(dgEditing)) {
-          ClearSelectionIfNeeded();
-          if (AllowedOperations().Contains(alopInsertVd))
-            DataInsert();
-          else if (AllowedOperations().Contains(alopAppendVd))
-            DataAppend();
+        if (dataSet->CanModify() && !G.ReadOnly() && G.Options().Contains(dgEditing)) {
+          G.ClearSelectionIfNeeded();
+          if (G.AllowedOperations().Contains(alopInsertVd))
+            G.DataInsert();
+          else if (G.AllowedOperations().Contains(alopAppendVd))
+            G.DataAppend();
         }
-      } else if (InplaceSearching()) {
+      } else if (G.InplaceSearching()) {
         AddClipboardToInplaceSearch();
       } else {
-        RunClipboardCommand(this, geaPasteVd, CheckPasteAction(), PasteGridFromClipboardProcVd);
+        RunClipboardCommand(&G, geaPasteVd, G.CheckPasteAction(), PasteGridFromClipboardProcVd);
       }
       break;
     case win::VK_DELETE:
       if (!shift) return false;
-      RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
+      RunClipboardCommand(&G, geaCutVd, G.CheckCutAction(), CutGridSelectionToClipboardProcVd);
       break;
     // A tree's nodes took these keys before; what is left is the row detail panel's, and
     // either way they are the grid's.
     case win::VK_MULTIPLY:
     case win::VK_ADD:
     case win::VK_SUBTRACT:
-      RowDetailPanelNumKey(Key);
+      G.FParts->RowDetail->NumKey(Key);
       break;
     case win::VK_F2:
-      SetEditorMode(true);
+      G.SetEditorMode(true);
       break;
     default:
       return false;
@@ -293,17 +297,17 @@ bool TCustomDBGridVd::PlainCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift)
   return true;
 }
 
-void TCustomDBGridVd::EscapeKeyDown() {
-  DataLink()->Reset();
-  if (Options().Contains(dgMultiSelect)) SelectedRows()->Clear();
-  SelectionVd()->Clear();
-  FMouse->Selecting = false;
-  if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
-  const TGridStateVd state = GridState();
-  const TDBGridVdState ownState = DBGridVdState();
+void TCustomDBGridVd::TKeyStepsVd::EscapeKeyDown() {
+  G.DataLink()->Reset();
+  if (G.Options().Contains(dgMultiSelect)) G.SelectedRows()->Clear();
+  G.SelectionVd()->Clear();
+  G.FMouse->Selecting = false;
+  if (!G.Options().Contains(dgAlwaysShowEditor)) G.HideEditor();
+  const TGridStateVd state = G.GridState();
+  const TDBGridVdState ownState = G.DBGridVdState();
   if (state == gsRowSizingVd || state == gsColSizingVd || state == gsColMovingVd || ownState == dgsColSizing ||
       ownState == dgsRowMoving || ownState == dgsGroupPanelTitleMoving)
-    CancelMode();
+    G.CancelMode();
 }
 
 // --- Key press and characters.
@@ -375,7 +379,8 @@ void TCustomDBGridVd::CharTyped(ui::TMessage& Message) {
   // editor.
   const bool panelKey =
       RowDetailPanel() != nullptr && RowDetailPanel()->Active() && (ch == u'*' || ch == u'+' || ch == u'-');
-  if ((searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse) || panelKey || TreeNodeChar(ch))
+  if ((searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse) || panelKey ||
+      TKeyStepsVd(*this).TreeNodeChar(ch))
     DoKeyPress(Message);
   else
     TCustomDBAxisGridVd::CharTyped(Message);

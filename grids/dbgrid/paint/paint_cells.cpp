@@ -20,6 +20,7 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
@@ -281,7 +282,7 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, 
 
   FillRecordDataCellParams(params, Column, AState, TGridCoord{ACol, ARow}, ARect, text, background);
 
-  const bool rowHasDetailPanel = G.CheckRowHaveDetailPanel();
+  const bool rowHasDetailPanel = G.FParts->RowDetail->RowHasPanel();
 
   if (Column == firstVisible && !G.RowPanelActive()) {
     const rtl::Integer treeWidth = G.DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);

@@ -219,8 +219,6 @@ bool TRowDetailPanelVd::IsColorStored() const {
 
 void TCustomDBGridVd::UpdateRowDetailPanel() { FParts->RowDetail->Update(); }
 
-bool TCustomDBGridVd::CheckRowHaveDetailPanel() { return FParts->RowDetail->RowHasPanel(); }
-
 void TCustomDBGridVd::ScrollRowDetailPanelInView() {
   const rtl::Integer rolIndex = Row() - FixedRowCount();
   if (rolIndex < 0 || rolIndex >= RolRowCount()) return;
@@ -246,12 +244,6 @@ bool TCustomDBGridVd::IsRowDetailSignAtCellPos(ui::TMouseButton, ui::TShiftState
 bool TCustomDBGridVd::IsRowDetailSignAtPos(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   return FParts->RowDetail->IsSignAtPos(Button, Shift, X, Y);
 }
-
-bool TCustomDBGridVd::RowDetailPanelCtrlDownKey() { return FParts->RowDetail->CtrlDownKey(); }
-
-bool TCustomDBGridVd::FocusRowDetailPanel() { return FParts->RowDetail->Focus(); }
-
-bool TCustomDBGridVd::RowDetailPanelNumKey(rtl::Word Key) { return FParts->RowDetail->NumKey(Key); }
 
 const TDBGridVdRowDetailPanelShowEvent& TCustomDBGridVd::OnRowDetailPanelShow() const {
   return FParts->RowDetail->OnRowDetailPanelShow();

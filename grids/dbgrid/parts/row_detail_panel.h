@@ -130,11 +130,13 @@ class TDBGridRowDetailVd : public rtl::TObject {
   [[nodiscard]] bool IsSignAtCellPos(int InCellX, const gfx::TRect& CellRect, TColumnVd* Column);
   [[nodiscard]] bool IsSignAtPos(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
 
-  // Ctrl+Down: answers whether the panel is active.
+  // Ctrl+Down: with the panel active, opens it on a row that has one and moves the focus in;
+  // answers whether the panel is active (the key is then the panel's either way).
   bool CtrlDownKey();
+  // The open panel takes the focus: its ActiveControl, else its first tab stop that can.
   // Answers whether the panel is open.
   bool Focus();
-  // Keypad *, + and -: answers whether the panel took the key.
+  // Keypad *, + and -: toggles, opens, closes. Answers whether the panel took the key.
   bool NumKey(rtl::Word Key);
 
   // The grid's own state read with its window taken for the one in the stream.
