@@ -155,7 +155,7 @@ TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes)
   if (Bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   void* memory = std::malloc(std::max(sizeof(TMTValuesVd), kHeader + Bytes));
   if (memory == nullptr) throw std::bad_alloc();
-  auto* values = static_cast<TMTValuesVd*>(memory);
+  auto* values = ::new (memory) TMTValuesVd;
   values->FLayout = Layout;
   values->FBytes = static_cast<std::uint32_t>(Bytes);
   Layout->AddRef();
@@ -229,8 +229,8 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
 TMTValuesPtrVd TMTValuesVd::Clone() const {
   void* memory = std::malloc(std::max(sizeof(TMTValuesVd), Bytes()));
   if (memory == nullptr) throw std::bad_alloc();
-  std::memcpy(memory, this, Bytes());
-  auto* copy = static_cast<TMTValuesVd*>(memory);
+  auto* copy = ::new (memory) TMTValuesVd;
+  std::memcpy(memory, static_cast<const void*>(this), Bytes());
   // The copy shares no whole value with this block: each gets its own. Should one fail,
   // the copies made so far go and the copy is freed as bare bytes.
   std::vector<std::uint32_t> copied;

@@ -90,7 +90,6 @@ using TMTValuesPtrVd = std::unique_ptr<TMTValuesVd, TMTValuesDeleterVd>;
 
 class TMTValuesVd {
  public:
-  TMTValuesVd() = delete;
   TMTValuesVd(const TMTValuesVd&) = delete;
   TMTValuesVd& operator=(const TMTValuesVd&) = delete;
 
@@ -110,6 +109,8 @@ class TMTValuesVd {
 
  private:
   friend struct TMTValuesDeleterVd;
+  // Made only in an allocation of its own, its values after it.
+  TMTValuesVd() = default;
   enum TState : std::uint8_t { stNull = 0, stHere = 1, stWhole = 2, stEmpty = 3 };
   using TSlot = TMTRecordLayoutVd::TSlot;
   using TColumn = TMTRecordLayoutVd::TColumn;
