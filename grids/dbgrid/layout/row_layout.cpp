@@ -9,6 +9,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"

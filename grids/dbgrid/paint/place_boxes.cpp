@@ -12,6 +12,8 @@
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 
 namespace vd {

@@ -7,6 +7,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
 
