@@ -434,10 +434,14 @@ BOUNDS = {
     # (dbgrid_state.h, which only the grid's own files include, and which includes the grid)
     # and the title header's and filter row's parts, whose headers name the column; the
     # grid's header in turn no longer pulls 32 headers into every file that includes it.
-    # Raised by one room with the layout's private steps (layout/layout_steps.h), which the
-    # geometry's file and the row panel's host answers include beside the private state.
     "files including grids/dbgrid/dbgrid.h": 126,
-    "rooms in the largest include loop of grids/dbgrid": 51,
+    # Lowered as the grid's header stops reaching rooms whose files include it back: the
+    # headers of the grid's option sets, positions, geometry, edit actions and stored layout
+    # are named apart from the grid's files that answer them, and the grid's header names its
+    # selection, grouping, multi-title, scroll bars and row detail by declaration only. The
+    # column rooms still close the loop: the grid's header keeps the columns, and their files
+    # still include the grid's header.
+    "rooms in the largest include loop of grids/dbgrid": 45,
 }
 
 

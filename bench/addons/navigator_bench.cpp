@@ -28,6 +28,7 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"

@@ -67,7 +67,7 @@
 #include "bench/dbgrid/dbgrid_bench_grid.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/dbgrid_option_sets.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/headless/headless.h"

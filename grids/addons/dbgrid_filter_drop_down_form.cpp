@@ -12,7 +12,7 @@
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/dbgrid_option_sets.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/filter/grid_filter.h"

@@ -13,7 +13,7 @@
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/dbgrid_option_sets.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/paint/line_params.h"

@@ -6,6 +6,7 @@
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"

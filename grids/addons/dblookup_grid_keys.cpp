@@ -7,6 +7,7 @@
 #include "components/base/platform_helpers.h"
 #include "components/tools/data/variant_helpers.h"
 #include "grids/addons/dblookup_grid.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/scope.h"

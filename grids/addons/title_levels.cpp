@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/dbgrid.h"
 
 namespace vd {

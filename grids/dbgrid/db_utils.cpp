@@ -6,6 +6,7 @@
 #include "grids/axis/dataset_features.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/search/search_panel.h"

@@ -15,20 +15,18 @@
 #include "grids/dbgrid/paint/cell_draw_events.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/columns_list.h"
-#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/grouping/grouping_events.h"
 #include "grids/dbgrid/data/data_hint_params.h"
-#include "grids/dbgrid/dbgrid_options.h"
-#include "grids/dbgrid/paint/draw_title_cell_params.h"
-#include "grids/dbgrid/edit_actions.h"
-#include "grids/dbgrid/layout/geometry.h"
-#include "grids/dbgrid/layout/layout_persistence.h"
-#include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/dbgrid_option_sets.h"
+#include "grids/dbgrid/paint/title_draw_events.h"
+#include "grids/dbgrid/edit_action_set.h"
+#include "grids/dbgrid/layout/geometry_types.h"
+#include "grids/dbgrid/layout/layout_store_options.h"
 #include "grids/dbgrid/parts/footer_band_events.h"
-#include "grids/dbgrid/data/position.h"
-#include "grids/dbgrid/parts/row_detail.h"
-#include "grids/dbgrid/scrollbars/scroll_bars.h"
-#include "grids/dbgrid/data/selected_rows.h"
-#include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/data/position_types.h"
+#include "grids/dbgrid/parts/row_detail_events.h"
+#include "grids/dbgrid/scrollbars/navigator_buttons.h"
+#include "grids/dbgrid/data/selection_types.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/scope.h"
@@ -42,6 +40,7 @@ class TDBGridBackgroundDataVd;
 class TDBGridFooterParamsVd;
 class TDBGridIndicatorParamsVd;
 class TDBGridLineParamsVd;
+class TDBGridSearchPanelControlVd;
 class TDBGridSearchPanelVd;
 class TDBGridTitleParamsVd;
 class TDBGridVdIndicatorTitle;
@@ -68,6 +67,19 @@ class TDBGridGroupPanelVd;
 class TDBGridRowDetailVd;
 class TDBGridFilterRowVd;
 class TDBGridTitleHeaderVd;
+class TBookmarkListVd;
+class TDBGridDrawTitleCellParamsVd;
+class TDBGridMultiTitleNodeVd;
+class TDBGridMultiTitleTreeListVd;
+class TDBGridVdDataGroupLevelVd;
+class TDBGridVdDataGroupsVd;
+class TDBGridVdSelection;
+class TGroupFooterParamsVd;
+class TGroupRowParamsVd;
+class THorzDBGridVdScrollBar;
+class TRowDetailPanelVd;
+class TVertDBGridVdScrollBar;
+struct TLeafFieldVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -496,7 +508,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // tests, the panel's keys; the editor kept off the panel, and its window streamed as the
   // grid's one child.
   // Another panel's settings give their Active only.
-  void SetRowDetailPanel(TRowDetailPanelVd* Value) { RowDetailPanel()->Assign(Value); }
+  void SetRowDetailPanel(TRowDetailPanelVd* Value);
   // Places the window under the current row's own height, shows or hides it, and gives the
   // current row the panel's height while it is open. Only with a window.
   void UpdateRowDetailPanel();

@@ -2,9 +2,13 @@
 
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/creation_steps.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/input/inplace_edit.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/title_header.h"
 
 namespace vd {

@@ -9,6 +9,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"

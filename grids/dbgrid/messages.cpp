@@ -15,6 +15,8 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
+#include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"

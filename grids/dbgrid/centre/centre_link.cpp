@@ -1,5 +1,6 @@
 #include "components/tools/input_routines.h"
 #include "grids/dbgrid/creation_steps.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/layout/layout_steps.h"

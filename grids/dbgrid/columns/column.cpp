@@ -5,6 +5,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scope.h"
 

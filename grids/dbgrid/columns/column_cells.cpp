@@ -11,6 +11,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/gfx/graphic_errors.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"

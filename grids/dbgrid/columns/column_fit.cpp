@@ -18,6 +18,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/data/selection.h"
 #include "platform/db/fields.h"

@@ -2,8 +2,10 @@
 
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/gfx/style.h"
 
 namespace vd {

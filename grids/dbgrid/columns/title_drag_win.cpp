@@ -6,6 +6,8 @@
 #include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/db/dataset.h"
 
 namespace vd {

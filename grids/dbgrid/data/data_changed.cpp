@@ -1,7 +1,10 @@
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/data/grid_data_link.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/parts/row_detail.h"
 
 namespace vd {
 

@@ -7,6 +7,7 @@
 #include "components/base/object_list.h"
 #include "components/grid/grid_types.h"
 #include "components/tools/data/bookmark_list.h"
+#include "grids/dbgrid/data/selection_types.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/list.h"
 #include "platform/rtl/object.h"
@@ -14,9 +15,6 @@
 namespace vd {
 
 class TCustomDBGridVd;
-
-using TDBGridSelectedRowsItemChangedVd =
-    rtl::Event<void(TCustomDBGridVd* Sender, const db::TBookmark& Item, rtl::TListNotification Action)>;
 
 class TBookmarkListVd : public TBMListVd {
   RTL_CLASS(TBookmarkListVd, TBMListVd)

@@ -9,6 +9,7 @@
 #include "components/grid/grid_types.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection_types.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/types.h"
 #include "platform/rtl/object.h"
@@ -21,10 +22,6 @@ namespace vd {
 class TCustomDBGridVd;
 class TColumnVd;
 class TDBGridVdSelection;
-
-enum TDBGridVdSelectionType { gstRecordBookmarks, gstRectangle, gstColumns, gstAll, gstNon };
-RTL_ENUM_INFO(TDBGridVdSelectionType, gstRecordBookmarks, gstRectangle, gstColumns, gstAll, gstNon)
-using TDBGridVdAllowedSelections = rtl::Set<TDBGridVdSelectionType>;
 
 // A data cell: a data column index (-1 for none) and a record bookmark (empty for none).
 struct TDBCell {

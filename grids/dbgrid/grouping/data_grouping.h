@@ -9,6 +9,7 @@
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/grouping/grouping_events.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/event.h"
@@ -22,16 +23,6 @@ class TColumnVd;
 class TCustomDBGridVd;
 class TDBGridVdDataGroupsVd;
 class TDBGridVdDataGroupLevelVd;
-
-// The level's own answers: the key of the record being read, the text of a key, the text of
-// a group row. Each comes after the grid's and may replace it.
-using TDBGridVdGroupGetKeyValueEvent =
-    rtl::Event<void(TCustomDBGridVd* Sender, TDBGridVdDataGroupLevelVd* GroupLevel, rtl::Variant& KeyValue)>;
-using TDBGridVdGroupGetKeyValueAsTextEvent =
-    rtl::Event<void(TCustomDBGridVd* Sender, TGroupDataTreeNodeVd* GroupDataTreeNode, const rtl::Variant& KeyValue,
-                    rtl::String& KeyValueAsText)>;
-using TDBGridVdGroupGetRowTextEvent =
-    rtl::Event<void(TCustomDBGridVd* Sender, TGroupDataTreeNodeVd* GroupDataTreeNode, rtl::String& GroupRowText)>;
 
 // The look of the band above the titles where the levels show as boxes.
 class TDBGridVdGroupingPanelVd : public rtl::TPersistent {

@@ -11,6 +11,8 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

@@ -11,6 +11,8 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/win/input.h"

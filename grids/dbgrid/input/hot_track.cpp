@@ -15,6 +15,7 @@
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/row_panel.h"

@@ -4,6 +4,8 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grouping/group_nav_steps.h"

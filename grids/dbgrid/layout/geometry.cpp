@@ -1,4 +1,4 @@
-#include "grids/dbgrid/layout/geometry.h"
+#include "grids/dbgrid/layout/geometry_types.h"
 
 #include <algorithm>
 

@@ -9,6 +9,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/layout/layout_persistence.h"
 #include "grids/dbgrid/layout/layout_restore.h"
+#include "grids/dbgrid/layout/layout_store_options.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/format.h"

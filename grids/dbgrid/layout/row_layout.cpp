@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/layout/layout_steps.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"

@@ -3,6 +3,7 @@
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/painting/cell_text.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

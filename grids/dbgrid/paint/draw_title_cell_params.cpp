@@ -1,4 +1,5 @@
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 
 #include "grids/dbgrid/columns/column.h"

@@ -6,6 +6,7 @@
 #include "components/grid/grid_types.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/dbgrid/columns/sort_marker.h"
+#include "grids/dbgrid/paint/title_draw_events.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
@@ -114,15 +115,5 @@ class TDBGridDrawTitleCellParamsVd : public rtl::TObject {
   rtl::Integer FForeYDataOffset = 0;
   bool FEndEllipsis = false;
 };
-
-// The title events: the first may restyle the record of a title or super title before it is
-// drawn, the second may draw it itself and say so in Processed.
-class TCustomDBGridVd;
-using TDBGridGetDrawTitleParamsEventVd = rtl::Event<void(TCustomDBGridVd* Grid, TDBGridDrawTitleCellParamsVd* Params)>;
-using TDBGridDrawTitleEventVd = rtl::Event<void(TCustomDBGridVd* Grid, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
-                                                TDBGridDrawTitleCellParamsVd* Params, bool& Processed)>;
-// A column title's button look: its font, colour and sort marker may change.
-using TGetBtnVdParamsEvent = rtl::Event<void(rtl::TObject* Sender, TColumnVd* Column, gfx::TFont* AFont,
-                                             gfx::TColor& Background, TSortMarkerVd& SortMarker, bool IsDown)>;
 
 }  // namespace vd

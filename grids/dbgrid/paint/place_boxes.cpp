@@ -12,8 +12,10 @@
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/paint/paint_steps.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 
 namespace vd {

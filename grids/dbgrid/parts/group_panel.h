@@ -6,7 +6,7 @@
 // in-grid search panel.
 
 #include "components/grid/grid_types.h"
-#include "grids/dbgrid/layout/geometry.h"
+#include "grids/dbgrid/layout/geometry_types.h"
 #include "grids/dbgrid/parts/grid_part.h"
 #include "platform/ui/control_types.h"
 

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
@@ -216,6 +217,8 @@ bool TRowDetailPanelVd::IsColorStored() const {
 }
 
 // --- The grid's operations.
+
+void TCustomDBGridVd::SetRowDetailPanel(TRowDetailPanelVd* Value) { RowDetailPanel()->Assign(Value); }
 
 void TCustomDBGridVd::UpdateRowDetailPanel() { FParts->RowDetail->Update(); }
 

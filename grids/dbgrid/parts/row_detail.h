@@ -3,6 +3,7 @@
 // whether it is open, its size and the look its window takes. Every change places the window
 // again through the grid.
 
+#include "grids/dbgrid/parts/row_detail_events.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/persistent.h"
@@ -12,10 +13,6 @@
 namespace vd {
 
 class TCustomDBGridVd;
-
-// The grid's question before the panel opens or closes; CanShow and CanHide may be cleared.
-using TDBGridVdRowDetailPanelShowEvent = rtl::Event<void(TCustomDBGridVd* Sender, bool& CanShow)>;
-using TDBGridVdRowDetailPanelHideEvent = rtl::Event<void(TCustomDBGridVd* Sender, bool& CanHide)>;
 
 class TRowDetailPanelVd : public rtl::TPersistent {
   RTL_CLASS(TRowDetailPanelVd, rtl::TPersistent)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grids/dbgrid/paint/col_cell_params.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/scope.h"

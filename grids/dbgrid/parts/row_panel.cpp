@@ -8,6 +8,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
 

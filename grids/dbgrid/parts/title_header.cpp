@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/text.h"
 #include "platform/rtl/numbers.h"

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "grids/dbgrid/scrollbars/navigator_buttons.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/string_list.h"
@@ -20,24 +21,6 @@ class TCustomDBGridVd;
 class TDBGridSearchPanelControlVd;
 class TDBGridVdNavigatorPanel;
 
-enum TNavigateBtnVd {
-  nbFirstVd,
-  nbPriorVd,
-  nbNextVd,
-  nbLastVd,
-  nbInsertVd,
-  nbDeleteVd,
-  nbEditVd,
-  nbPostVd,
-  nbCancelVd,
-  nbRefreshVd
-};
-RTL_ENUM_INFO(TNavigateBtnVd, nbFirstVd, nbPriorVd, nbNextVd, nbLastVd, nbInsertVd, nbDeleteVd, nbEditVd, nbPostVd,
-              nbCancelVd, nbRefreshVd)
-using TNavButtonSetVd = rtl::Set<TNavigateBtnVd>;
-inline constexpr int kNavigateBtnCountVd = nbRefreshVd + 1;
-inline const TNavButtonSetVd AllNavButtonsVd{nbFirstVd, nbPriorVd,  nbNextVd,   nbLastVd,   nbInsertVd,
-                                             nbDeleteVd, nbEditVd, nbPostVd, nbCancelVd, nbRefreshVd};
 
 enum TGridSBItemVd { gsbiRecordsInfoVd, gsbiNavigator, gsbiSelAggregationInfoVd };
 RTL_ENUM_INFO(TGridSBItemVd, gsbiRecordsInfoVd, gsbiNavigator, gsbiSelAggregationInfoVd)

@@ -3,6 +3,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"

@@ -13,11 +13,6 @@ namespace vd {
 class TCustomDBGridVd;
 class THorzDBGridVdScrollBar;
 
-// The grid's answer to a navigator button, asked before the navigator acts; Processed stops
-// the navigator's own action.
-using TDBGridVdNavigatorPanelButtonClickEvent =
-    rtl::Event<void(rtl::TObject* Sender, TNavigateBtnVd AButton, bool& Processed)>;
-
 // The panel's own switch lives here; what it shows lives in the navigator strip, so the
 // strip and this setting never disagree. Before the grid made its panels the strip's
 // defaults are read, and written values are dropped.

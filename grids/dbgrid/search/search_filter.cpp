@@ -8,6 +8,7 @@
 #include "components/tools/text/text_search.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

@@ -18,7 +18,7 @@
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/dbgrid_option_sets.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/grid_filter.h"

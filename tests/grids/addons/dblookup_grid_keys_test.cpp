@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grids/addons/dblookup_grid.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/win/keys.h"
 #include "tests/grids/addons/lookup_grid_fixture.h"
 

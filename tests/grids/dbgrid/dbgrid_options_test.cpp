@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "components/tools/buttons/button_painting.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"

@@ -11,6 +11,7 @@
 
 #include "components/tools/windows/hint_window.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"

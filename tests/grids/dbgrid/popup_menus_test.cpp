@@ -14,6 +14,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/menu_items.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"

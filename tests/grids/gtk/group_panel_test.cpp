@@ -15,6 +15,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"

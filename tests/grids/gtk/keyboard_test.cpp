@@ -9,6 +9,7 @@
 #include <string>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/fields.h"

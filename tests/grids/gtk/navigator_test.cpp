@@ -8,6 +8,7 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"

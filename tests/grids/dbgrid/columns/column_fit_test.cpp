@@ -5,6 +5,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns_list.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/line_params.h"

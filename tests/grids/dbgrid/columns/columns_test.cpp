@@ -2,6 +2,7 @@
 
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"

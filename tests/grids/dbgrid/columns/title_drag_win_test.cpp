@@ -9,6 +9,7 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/columns/title_drag_win.h"
+#include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/recorder.h"
 #include "platform/rtl/scope.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_panel.h"

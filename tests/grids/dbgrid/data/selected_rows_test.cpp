@@ -5,6 +5,8 @@
 
 #include "components/edit/combo_box/combo_box.h"
 #include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 

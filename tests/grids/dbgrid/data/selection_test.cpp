@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/scope.h"

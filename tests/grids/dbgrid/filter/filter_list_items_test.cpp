@@ -21,6 +21,7 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "platform/gfx/style_test.h"
 #include "tests/components/grid/lists/list_box_fixture.h"
 #include "tests/grids/dbgrid/filter_list_fixture.h"

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "grids/axis/grouping/group_footers.h"
-#include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/dbgrid_option_sets.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/menu_items.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/recorder.h"

@@ -11,9 +11,11 @@
 
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/row_detail_control.h"

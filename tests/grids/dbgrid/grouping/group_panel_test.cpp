@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"

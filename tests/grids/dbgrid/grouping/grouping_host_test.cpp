@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grids/dbgrid/columns/column.h"
-#include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/dbgrid_option_sets.h"
 #include "platform/rtl/scope.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 

@@ -14,6 +14,7 @@
 #include "components/base/text_drawing.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"

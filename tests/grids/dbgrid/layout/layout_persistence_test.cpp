@@ -11,7 +11,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
-#include "grids/dbgrid/layout/layout_persistence.h"
+#include "grids/dbgrid/layout/layout_store_options.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/search/search_panel.h"

@@ -5,6 +5,7 @@
 
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 
 namespace vd_test {

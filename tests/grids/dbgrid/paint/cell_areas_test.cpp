@@ -10,6 +10,8 @@
 #include "components/tools/painting/color_math.h"
 #include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

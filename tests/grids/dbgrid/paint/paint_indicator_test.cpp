@@ -10,6 +10,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"

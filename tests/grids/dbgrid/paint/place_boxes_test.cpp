@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/parts/row_panel_fixture.h"
 

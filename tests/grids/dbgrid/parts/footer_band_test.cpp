@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/grids/dbgrid/parts/fake_part_host.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 
 namespace vd_test {
 namespace {

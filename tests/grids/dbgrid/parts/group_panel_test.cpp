@@ -13,6 +13,7 @@
 
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/dbgrid/parts/fake_part_host.h"
 

@@ -13,6 +13,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "tests/grids/dbgrid/parts/fake_part_host.h"
 
 namespace vd_test {

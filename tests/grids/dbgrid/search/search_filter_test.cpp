@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
