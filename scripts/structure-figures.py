@@ -417,7 +417,7 @@ def include_loop(folder="grids/dbgrid"):
 BOUNDS = {
     # They leave as the parts take the grid's areas over; the grid's state is out of its
     # header (grids/dbgrid/dbgrid_state.h), one field per concern.
-    "largest class members": 951,
+    "largest class members": 811,
     "largest class fields": 43,
     "functions over 100 lines": 0,
     "friend lines in grids/": 0,
@@ -441,7 +441,9 @@ BOUNDS = {
     # selection, grouping, multi-title, scroll bars and row detail by declaration only. The
     # column rooms still close the loop: the grid's header keeps the columns, and their files
     # still include the grid's header.
-    "rooms in the largest include loop of grids/dbgrid": 45,
+    # One more with the layout's private steps (layout/layout_steps.h), which the geometry's
+    # file inside the loop includes beside the private state.
+    "rooms in the largest include loop of grids/dbgrid": 46,
 }
 
 

@@ -145,7 +145,9 @@ TMTRecordLayoutVd::TMTRecordLayoutVd(const std::vector<rtl::TVarType>& Kinds) {
 
 // ---- The block ---------------------------------------------------------------------------
 
-void TMTValuesDeleterVd::operator()(TMTValuesVd* Values) const {
+void TMTValuesDeleterVd::operator()(TMTValuesVd* Values) const { TMTValuesVd::Free(Values); }
+
+void TMTValuesVd::Free(TMTValuesVd* Values) {
   Values->FreeWholes();
   Values->FLayout->Release();
   std::free(Values);
@@ -163,8 +165,8 @@ TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes)
 }
 
 TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout) {
-  TMTValuesPtrVd values(Allocate(Layout, Layout->FFixedEnd));
-  std::memset(values->Data(), 0, Layout->FFixedEnd);
+  TMTValuesPtrVd values(Allocate(Layout, Layout->FixedEnd()));
+  std::memset(values->Data(), 0, Layout->FixedEnd());
   return values;
 }
 
@@ -172,13 +174,13 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
   Count = std::min(Count, Layout->Width());
   // First the size, with every text read out and every whole value copied once.
   std::vector<TPrepared> prepared(Count);
-  std::size_t bytes = Layout->FFixedEnd;
+  std::size_t bytes = Layout->FixedEnd();
   const auto dropWholes = [&] {
     for (TPrepared& p : prepared) delete std::exchange(p.Whole, nullptr);
   };
   try {
     for (std::size_t i = 0; i < Count; ++i) {
-      const TColumn& column = Layout->FColumns[i];
+      const TColumn& column = Layout->Column(i);
       const TState state = PlaceOf(column, Values[i]);
       TPrepared& p = prepared[i];
       if (state == stWhole) {
@@ -205,10 +207,10 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
     throw;
   }
   std::uint8_t* data = result->Data();
-  std::memset(data, 0, Layout->FFixedEnd);
-  std::uint8_t* to = data + Layout->FFixedEnd;
+  std::memset(data, 0, Layout->FixedEnd());
+  std::uint8_t* to = data + Layout->FixedEnd();
   for (std::size_t i = 0; i < Count; ++i) {
-    const TColumn& column = Layout->FColumns[i];
+    const TColumn& column = Layout->Column(i);
     const TState state = PlaceOf(column, Values[i]);
     TPrepared& p = prepared[i];
     if (state == stWhole) {
@@ -266,7 +268,7 @@ std::uint32_t TMTValuesVd::VariableSizeAt(std::size_t Column, TState State, std:
 }
 
 TMTValuesVd::TSpan TMTValuesVd::SpanOf(std::size_t Column) const {
-  std::uint32_t at = FLayout->FFixedEnd;
+  std::uint32_t at = FLayout->FixedEnd();
   for (std::size_t i = 0;; ++i) {
     const std::uint32_t size = VariableSizeAt(i, StateOf(i), at);
     if (i == Column) return {at, size};
@@ -374,13 +376,13 @@ rtl::Variant TMTValuesVd::Get(std::size_t Column) const {
     default:
       break;
   }
-  const TColumn& column = FLayout->FColumns[Column];
+  const TColumn& column = FLayout->Column(Column);
   if (state == stHere && !FLayout->IsVariable(Column)) return ReadFixed(column);
   return ReadVariable(column, state, Data() + SpanOf(Column).At);
 }
 
 void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value) {
-  const TColumn& column = Values->FLayout->FColumns[Column];
+  const TColumn& column = Values->FLayout->Column(Column);
   const TState state = PlaceOf(column, Value);
   TPrepared p;
   std::unique_ptr<rtl::Variant> whole;

@@ -39,10 +39,7 @@ class TMTRecordLayoutVd {
     if (FRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
- private:
-  friend class TMTValuesVd;
-  ~TMTRecordLayoutVd() = default;
-
+  // How the blocks read and write one field: its slot kind, width and fixed offset.
   enum class TSlot : std::uint8_t { I8, U8, I16, U16, I32, U32, I64, Bool, F32, F64, Date, Cur, Ansi, Wide, Whole };
   struct TColumn {
     TSlot Slot = TSlot::Whole;
@@ -50,11 +47,17 @@ class TMTRecordLayoutVd {
     rtl::TVarType VarType = rtl::varEmpty;
     std::uint32_t Offset = 0;
   };
+  [[nodiscard]] const TColumn& Column(std::size_t Index) const { return FColumns[Index]; }
+  [[nodiscard]] bool IsVariable(std::size_t Index) const { return FColumns[Index].Slot >= TSlot::Ansi; }
+  // State bits and fixed values together: where the variable part starts.
+  [[nodiscard]] std::uint32_t FixedEnd() const { return FFixedEnd; }
+
+ private:
+  // Freed by Release only.
+  ~TMTRecordLayoutVd() = default;
   static TColumn ColumnOf(rtl::TVarType Kind);
-  [[nodiscard]] bool IsVariable(std::size_t Column) const { return FColumns[Column].Slot >= TSlot::Ansi; }
 
   std::vector<TColumn> FColumns;
-  // State bits and fixed values together: where the variable part starts.
   std::uint32_t FFixedEnd = 0;
   std::atomic<std::size_t> FRefs{0};
 };
@@ -107,8 +110,10 @@ class TMTValuesVd {
   // The bytes of the block itself, its header included.
   [[nodiscard]] std::size_t Bytes() const { return kHeader + FBytes; }
 
+  // What the owning pointer's deleter calls: the whole values, the layout's hold, the block.
+  static void Free(TMTValuesVd* Values);
+
  private:
-  friend struct TMTValuesDeleterVd;
   // Made only in an allocation of its own, its values after it.
   TMTValuesVd() = default;
   enum TState : std::uint8_t { stNull = 0, stHere = 1, stWhole = 2, stEmpty = 3 };
