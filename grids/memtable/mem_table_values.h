@@ -145,7 +145,7 @@ class TMTValuesVd {
   // Calls Visit(Column, State, At) for each value that takes bytes in the variable part.
   template <class F>
   void ForEachVariable(F&& Visit) const {
-    std::uint32_t at = FLayout->FFixedEnd;
+    std::uint32_t at = FLayout->FixedEnd();
     for (std::size_t i = 0, width = Width(); i < width; ++i) {
       const TState state = StateOf(i);
       const std::uint32_t size = VariableSizeAt(i, state, at);

@@ -9,7 +9,6 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
-#include "grids/dbgrid/layout/geometry.h"
 #include "grids/dbgrid/layout/geometry_types.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/title_header.h"

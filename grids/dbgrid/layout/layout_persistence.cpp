@@ -7,7 +7,6 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
-#include "grids/dbgrid/layout/layout_persistence.h"
 #include "grids/dbgrid/layout/layout_restore.h"
 #include "grids/dbgrid/layout/layout_store_options.h"
 #include "grids/dbgrid/columns/multi_title.h"

@@ -11,7 +11,6 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
-#include "grids/dbgrid/layout/geometry.h"
 #include "grids/dbgrid/layout/geometry_types.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
