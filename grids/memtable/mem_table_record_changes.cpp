@@ -15,16 +15,10 @@ void TMemoryRecordVd::MergeChangesBy(bool InPlace) {
     else
       FRecordsList->PersistRemoveRecord(FIndex);
   }
-  if (FSide) FSide->OldData.reset();
+  FOldData.reset();
   FUpdateStatus = usUnmodified;
   FRecordsList->EmptyDeltaSlot(this, {});
-  SetUpdateError(nullptr);
-}
-
-void TMemoryRecordVd::RestoreOldData() {
-  if (!HasOldData()) return;
-  FData = std::move(FSide->OldData);
-  TrimSide();
+  FUpdateError.reset();
 }
 
 void TMemoryRecordVd::RevertRecord() {
@@ -34,15 +28,14 @@ void TMemoryRecordVd::RevertRecord() {
     FUpdateStatus = usUnmodified;
     FRecordsList->NotifyRecordChange(this, FIndex, 3);
   }
-  SetUpdateError(nullptr);
+  FUpdateError.reset();
 }
 
 void TMemoryRecordVd::RefreshRecord(TMemoryRecordVd* Rec) {
-  TMTValuesPtrVd values = Rec->FData->Clone();
   if (FUpdateStatus == usModified)
-    Side().OldData = std::move(values);
+    FOldData = Rec->FData;
   else
-    FData = std::move(values);
+    FData = Rec->FData;
 }
 
 }  // namespace vd
