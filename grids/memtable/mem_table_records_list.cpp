@@ -241,22 +241,12 @@ void TRecordsListVd::Clear() {
 
 void TRecordsListVd::QuickSort(rtl::Integer L, rtl::Integer R, const TCompareRecords& Compare,
                                rtl::TObject* ParamSort) {
-  do {
-    rtl::Integer i = L;
-    rtl::Integer j = R;
-    TMemoryRecordVd* pivot = Rec((L + R) / 2);
-    do {
-      while (Compare(Rec(i), pivot, ParamSort) < 0) ++i;
-      while (Compare(Rec(j), pivot, ParamSort) > 0) --j;
-      if (i <= j) {
-        FRecList.Exchange(i, j);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (L < j) QuickSort(L, j, Compare, ParamSort);
-    L = i;
-  } while (L < R);
+  MTQuickSortVd(
+      L, R, [this](std::ptrdiff_t i) { return Rec(static_cast<rtl::Integer>(i)); },
+      [&](TMemoryRecordVd* A, TMemoryRecordVd* B) { return Compare(A, B, ParamSort); },
+      [this](std::ptrdiff_t i, std::ptrdiff_t j) {
+        FRecList.Exchange(static_cast<rtl::Integer>(i), static_cast<rtl::Integer>(j));
+      });
 }
 
 void TRecordsListVd::SortData(const TCompareRecords& Compare, rtl::TObject* ParamSort) {

@@ -8,6 +8,7 @@
 // and 5 after leaving the active records, 6 a binding about to change, 7 the whole list
 // changed, 9 a record flagged deleted in cached mode that stays in the list.
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -20,6 +21,30 @@
 #include "platform/rtl/passkey.h"
 
 namespace vd {
+
+// The list's quick sort, step by step: the middle pivot, the two scans and the exchanges.
+// Sorting records pair by pair and sorting their prepared keys both run it, so records whose
+// keys are equal end in the same places either way. At(i) reads item i, Compare is three-way.
+template <class TAt, class TCompare, class TExchange>
+void MTQuickSortVd(std::ptrdiff_t L, std::ptrdiff_t R, const TAt& At, const TCompare& Compare,
+                   const TExchange& Exchange) {
+  do {
+    std::ptrdiff_t i = L;
+    std::ptrdiff_t j = R;
+    const auto pivot = At((L + R) / 2);
+    do {
+      while (Compare(At(i), pivot) < 0) ++i;
+      while (Compare(At(j), pivot) > 0) --j;
+      if (i <= j) {
+        Exchange(i, j);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (L < j) MTQuickSortVd(L, j, At, Compare, Exchange);
+    L = i;
+  } while (L < R);
+}
 
 class TMemTableDataVd;
 

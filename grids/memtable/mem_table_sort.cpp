@@ -223,27 +223,6 @@ class TItemOrderVd {
   const std::vector<TSortFieldCodesVd>& FCodes;
 };
 
-// The list's own quick sort step for step (the same pivots, scans and exchanges), so that
-// records whose keys are equal end where comparing them pair by pair puts them.
-void QuickSortItems(std::vector<TSortItemVd>& Items, std::ptrdiff_t L, std::ptrdiff_t R, const TItemOrderVd& Order) {
-  do {
-    std::ptrdiff_t i = L;
-    std::ptrdiff_t j = R;
-    const TSortItemVd pivot = Items[static_cast<std::size_t>((L + R) / 2)];
-    do {
-      while (Order(Items[static_cast<std::size_t>(i)], pivot) < 0) ++i;
-      while (Order(Items[static_cast<std::size_t>(j)], pivot) > 0) --j;
-      if (i <= j) {
-        std::swap(Items[static_cast<std::size_t>(i)], Items[static_cast<std::size_t>(j)]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (L < j) QuickSortItems(Items, L, j, Order);
-    L = i;
-  } while (L < R);
-}
-
 }  // namespace
 
 TMTFieldsOrderVd::TMTFieldsOrderVd(const TMTDataStructVd* Struct, const rtl::String& FieldNames) {
@@ -274,7 +253,13 @@ void TRecordsListVd::SortByOrder(const TMTFieldsOrderVd& Order) {
   std::vector<TSortFieldCodesVd> codes;
   std::vector<TSortItemVd> items;
   if (recs.size() >= 2 && DataStruct() != nullptr && MakeSortItems(recs, Order.Fields(), DataStruct(), codes, items)) {
-    QuickSortItems(items, 0, static_cast<std::ptrdiff_t>(items.size()) - 1, TItemOrderVd(codes));
+    const TItemOrderVd order(codes);
+    MTQuickSortVd(
+        0, static_cast<std::ptrdiff_t>(items.size()) - 1,
+        [&items](std::ptrdiff_t i) -> const TSortItemVd& { return items[static_cast<std::size_t>(i)]; }, order,
+        [&items](std::ptrdiff_t i, std::ptrdiff_t j) {
+          std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+        });
     for (std::size_t i = 0; i < items.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[items[i].Ord]);
   } else if (recs.size() >= 2) {
     QuickSort(0, Count() - 1, Order, nullptr);
