@@ -29,8 +29,15 @@ function(vd_test_environment test)
   if(VD_SANITIZE OR VD_FUZZ)
     set(_log ${PROJECT_BINARY_DIR}/sanitizer/${test})
     file(MAKE_DIRECTORY ${_log})
-    list(APPEND _env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=${_log}/report"
-                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=${_log}/report")
+    # The runtime does not find Debian's llvm-symbolizer by itself, and a report without it
+    # names no function, file or line.
+    find_program(VD_SYMBOLIZER NAMES llvm-symbolizer-16 llvm-symbolizer)
+    set(_symbolize "")
+    if(VD_SYMBOLIZER)
+      set(_symbolize ":external_symbolizer_path=${VD_SYMBOLIZER}")
+    endif()
+    list(APPEND _env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=${_log}/report${_symbolize}"
+                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=${_log}/report${_symbolize}")
     if(ARG_LSAN_SUPPRESSIONS)
       list(APPEND _env "LSAN_OPTIONS=suppressions=${ARG_LSAN_SUPPRESSIONS}")
     endif()

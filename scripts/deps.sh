@@ -11,7 +11,7 @@ packages=(
   rapidjson-dev nlohmann-json3-dev
   libspdlog-dev libcurl4-openssl-dev libsqlite3-dev
   nginx tinyproxy dante-server gzip unzip imagemagick
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev llvm
   openssl libssl3 libssl-dev
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
   qt6-base-dev

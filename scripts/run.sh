@@ -36,7 +36,7 @@ fail() {
 }
 
 # --- what the build and the demo need ------------------------------------------------
-packages=(build-essential cmake ninja-build pkg-config libgtest-dev libicu-dev zlib1g-dev tzdata
+packages=(build-essential clang-16 cmake ninja-build pkg-config libgtest-dev libicu-dev zlib1g-dev tzdata
   nlohmann-json3-dev libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev)
 [ -z "${DISPLAY:-}" ] && packages+=(xvfb)
@@ -85,7 +85,11 @@ trap 'exit 143' TERM
 
 # --- build ---------------------------------------------------------------------------
 say "configuring $build (Release)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON >"$work/configure.log" 2>&1 ||
+# clang builds the optimised tree in about two thirds of GCC's time; every file still
+# compiles with GCC (scripts/check-standalone.sh), and other projects build the example
+# against this package with their own compiler (scripts/consumers.sh).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$work/configure.log" 2>&1 ||
   {
     cat "$work/configure.log" >&2
     fail "configuring failed"

@@ -54,9 +54,13 @@ beside_processes() {
 }
 # clang compiles the tree about twice as fast as GCC, its UndefinedBehaviorSanitizer also
 # checks the values loaded into enums, and the same build links the fuzz targets, so its
-# ctest replays their corpora under the same sanitizers.
+# ctest replays their corpora under the same sanitizers. A sanitizer's report needs the file
+# and line of each frame, not the variables: line tables alone spare a part of the build's
+# code generation and its links (configure a build of your own with -g to step through a test
+# in gdb).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_WERROR=ON \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 cmake --build "$build" -j "$jobs"
 # Each test's sanitizer options come with it from ctest; their reports go to files under
 # the build's sanitizer/ folder, shown here when a test fails.

@@ -80,6 +80,38 @@ class TCellTexts : public vd::TDBGridVdExport {
   }
 };
 
+// The CSV exporter, keeping the cell texts it is handed as TCellTexts does: the 70,000 rows
+// are walked once for the document and its expected cells, not twice.
+class TRecordedCsv : public vd::TDBGridVdExportAsCSV {
+  RTL_CLASS(TRecordedCsv, vd::TDBGridVdExportAsCSV)
+ public:
+  std::vector<std::vector<String>> Rows;
+
+ protected:
+  void WriteTitleRow(vd::TColumnsVdList* Columns) override {
+    Rows.emplace_back();
+    for (rtl::Integer i = 0; i < Columns->Count(); ++i) Rows.back().push_back(Columns->Column(i)->Title()->Caption());
+    TDBGridVdExportAsCSV::WriteTitleRow(Columns);
+  }
+  void WriteDataRow(vd::TColumnsVdList* Columns) override {
+    Rows.emplace_back();
+    TDBGridVdExportAsCSV::WriteDataRow(Columns);
+  }
+  void WriteDataCell(vd::TColumnVd* Column, vd::TColCellParamsVd* Params) override {
+    Rows.back().push_back(Params->Text());
+    TDBGridVdExportAsCSV::WriteDataCell(Column, Params);
+  }
+  void WriteFooterRow(vd::TColumnsVdList* Columns, rtl::Integer FooterNo) override {
+    Rows.emplace_back();
+    TDBGridVdExportAsCSV::WriteFooterRow(Columns, FooterNo);
+  }
+  void WriteFooterCell(rtl::Integer DataCol, rtl::Integer Row, vd::TColumnVd* Column, gfx::TFont* Font,
+                       gfx::TColor Background, rtl::TAlignment Alignment, const String& Text) override {
+    Rows.back().push_back(Text);
+    TDBGridVdExportAsCSV::WriteFooterCell(DataCol, Row, Column, Font, Background, Alignment, Text);
+  }
+};
+
 // What a spreadsheet should hold in each cell of the XML Spreadsheet, from the table itself:
 // the title's two rows as the merges leave them, then each record's values and the footer
 // row. A number or a date is kept as a number (a date as its day count); a text as it is.
@@ -179,10 +211,13 @@ class THardGrid {
   template <typename T>
   std::string Export(void (*Prepare)(T*) = nullptr) {
     rtl::Owned<T> exporter{rtl::Create<T>()};
-    exporter->SetDBGridVd(Grid);
     if (Prepare != nullptr) Prepare(exporter.get());
+    return Export(exporter.get());
+  }
+  std::string Export(vd::TDBGridVdExport* Exporter) {
+    Exporter->SetDBGridVd(Grid);
     rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
-    exporter->ExportToStream(stream.get(), true);
+    Exporter->ExportToStream(stream.get(), true);
     std::string bytes(static_cast<std::size_t>(stream->Size()), '\0');
     stream->SetPosition(0);
     if (!bytes.empty()) stream->ReadBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
@@ -255,8 +290,9 @@ std::vector<peers::TPeerDocument> MakeDocuments() {
   }
   {
     THardGrid grid(kManyRows);
-    Expected()[kManySemicolon] = grid.Texts();
-    documents.push_back({kManySemicolon, grid.Export<vd::TDBGridVdExportAsCSV>()});
+    rtl::Owned<TRecordedCsv> csv{rtl::Create<TRecordedCsv>()};
+    documents.push_back({kManySemicolon, grid.Export(csv.get())});
+    Expected()[kManySemicolon] = std::move(csv->Rows);
   }
   return documents;
 }
