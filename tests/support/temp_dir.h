@@ -37,9 +37,16 @@ class TempDir {
   void Write(const std::string& Name, const std::string& Bytes) const {
     std::ofstream(Native(Name), std::ios::binary) << Bytes;
   }
+  // The whole file in one read ("" when there is none): the peers' files run to hundreds of
+  // megabytes, which a byte at a time takes seconds to read under the sanitizers.
   std::string Read(const std::string& Name) const {
-    std::ifstream in(Native(Name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(Native(Name), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
   }
   std::size_t EntryCount() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(FPath), {}));
