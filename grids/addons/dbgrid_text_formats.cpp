@@ -10,6 +10,7 @@
 #include "grids/axis/bars/axis_bar_title.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"

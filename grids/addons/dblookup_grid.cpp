@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "components/tools/data/variant_helpers.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/db/db_errors.h"

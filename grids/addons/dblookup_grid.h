@@ -21,6 +21,7 @@
 #include "components/tools/data/spec_row.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"

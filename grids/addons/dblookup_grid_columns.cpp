@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "grids/addons/dblookup_grid.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {

@@ -4,6 +4,7 @@
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/style.h"
 #include "platform/sys/process.h"

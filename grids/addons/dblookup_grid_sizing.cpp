@@ -9,6 +9,7 @@
 
 #include "components/grid/layout/grid_axis.h"
 #include "grids/addons/dblookup_grid.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/metrics.h"

@@ -10,10 +10,12 @@
 #include "components/tools/painting/cell_drawing.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/locate_text.h"
 #include "grids/dbgrid/paint/cell_area.h"
 #include "grids/dbgrid/paint/cell_draw_events.h"
-#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/column_events.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "grids/dbgrid/grouping/grouping_events.h"
 #include "grids/dbgrid/data/data_hint_params.h"
@@ -36,6 +38,8 @@
 namespace vd {
 
 class TColumnDefValuesVd;
+class TColumnVd;
+class TDBGridColumnsVd;
 class TDBGridBackgroundDataVd;
 class TDBGridFooterParamsVd;
 class TDBGridIndicatorParamsVd;
@@ -100,7 +104,19 @@ using TDBGridVdDataGroupGetGroupRowParamsEvent = rtl::Event<void(
 // A click on a data cell of Column.
 using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 
-class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd, public IMTEventReceiverVd {
+// The grouping's host as the data grid answers it: the grouping takes the columns as a plain
+// collection (GroupingColumns), which leaves the name Columns to the grid's typed collection
+// without this header needing the collection's definition.
+class TDBGridGroupsHostVd : public TGridDataGroupsHostVd {
+ public:
+  rtl::TCollection* Columns() final { return GroupingColumns(); }
+
+ protected:
+  virtual rtl::TCollection* GroupingColumns() = 0;
+  ~TDBGridGroupsHostVd() = default;
+};
+
+class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, public IMTEventReceiverVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
  public:
   // --- dbgrid_create.cpp: creation and destruction, the factories of the grid's parts, and
@@ -248,7 +264,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- column_map.cpp: the columns and the grid columns that show them, the visible ones and
   // the selected column.
   TGridAxisBarsVd* CreateAxisBars() override;
+  // It hides the grouping host's Columns on purpose: the host answers through
+  // GroupingColumns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
   [[nodiscard]] TDBGridColumnsVd* Columns() const;
+#pragma GCC diagnostic pop
   TAxisBarsVdList* CreateVisibleAxisBars() override;
   // The visible columns in column order, as the last layout found them.
   [[nodiscard]] TColumnsVdList* VisibleColumns() const;
@@ -540,9 +561,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value);
 
   // --- row_panel.cpp: row panel mode, where each record is one master cell holding every
-  // column as a sub-cell on lines: the switch, the line height, the master cell's size, hit
-  // tests, the column order, painting the three kinds of master cells and scrolling a
-  // sub-cell into view. The row panel part keeps the panel's state and does its work.
+  // column as a sub-cell on lines: the switch, the line height, the master cell's size,
+  // painting the three kinds of master cells and scrolling a sub-cell into view. The row panel part keeps the panel's state and does its work.
   // Nil while the grid loads from a stream switches the panel on; otherwise RowPanel takes
   // Value's settings, which nil cannot give.
   void SetRowPanel(TGridRowPanelVd* Value);
@@ -557,16 +577,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] rtl::Integer InRowPanelCol() const;
   // An index other than the current one is scrolled into view and becomes current.
   void SetInRowPanelCol(rtl::Integer Index);
-  // InCellPos is relative to the master cell's top left with the horizontal scroll position
-  // added. The column whose title (or data) sub-cell holds it, lines included; nil when none.
-  [[nodiscard]] TColumnVd* GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell);
-  // As above with title sub-cells, never mirrored, lines counted only with IncludeLines.
-  // ACellRect holds the rectangle of the column found, else the last one tried.
-  TColumnVd* GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect, bool IncludeLines);
   [[nodiscard]] rtl::Integer OriginCol() const { return Col(); }
   void SetOriginCol(rtl::Integer Value);
-  // Column order follows the panel: left to right, top to bottom, hidden columns first.
-  void SortColumnsByPanelPlacement();
   // Scrolls sideways until the column's data sub-cell is in view.
   void ScrollToPanelColumn(rtl::Integer Index);
   // The master cells: each visible column's sub-cell drawn by the single-cell painting of
@@ -580,14 +592,26 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                     TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                     rtl::Integer AreaCol);
-  // What the mouse sizing may do: the base grid's options at run time.
-  TGridOptionsVd GetActualGridOptions();
   void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) override;
   // A panel always scrolls sideways by pixels.
   bool IsSmoothHorzScroll() override;
   bool IsSmoothVertScroll() override;
   // A panel's sizing lines come from its own sizing by mouse.
   void CalcDrawenSizingPos() override;
+
+  // --- row_panel_editor.cpp: the row panel's questions to the columns: the column a point
+  // of the master cell holds, the column order the panel gives, and what the mouse sizing
+  // may do.
+  // InCellPos is relative to the master cell's top left with the horizontal scroll position
+  // added. The column whose title (or data) sub-cell holds it, lines included; nil when none.
+  [[nodiscard]] TColumnVd* GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell);
+  // As above with title sub-cells, never mirrored, lines counted only with IncludeLines.
+  // ACellRect holds the rectangle of the column found, else the last one tried.
+  TColumnVd* GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect, bool IncludeLines);
+  // Column order follows the panel: left to right, top to bottom, hidden columns first.
+  void SortColumnsByPanelPlacement();
+  // What the mouse sizing may do: the base grid's options at run time.
+  TGridOptionsVd GetActualGridOptions();
 
   // --- paint_indicator.cpp: the indicator column's cells: the row marks, record numbers and
   // row-select check boxes of the data rows, the indicator title, and the record count of the
@@ -723,7 +747,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void Invalidate() override;
   void LayoutChanged() override;
   void RelayoutGroupPanel() override;
-  TDBGridColumnsVd* Columns() override;
+  rtl::TCollection* GroupingColumns() override;
   rtl::String GridName() override;
   bool IsLoading() override;
   using TCustomDBAxisGridVd::HasIntMemTable;

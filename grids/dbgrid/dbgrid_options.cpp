@@ -2,6 +2,7 @@
 
 #include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/grouping/data_grouping.h"

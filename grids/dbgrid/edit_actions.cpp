@@ -3,6 +3,7 @@
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

@@ -1,5 +1,6 @@
 #include "components/edit/edit_buttons_box.h"
 #include "components/edit/edit_image.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"

@@ -10,6 +10,8 @@
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/grouping/footer_sums.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/filter_edit.h"

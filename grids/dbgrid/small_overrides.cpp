@@ -5,6 +5,7 @@
 
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/filter/filter_edit.h"

@@ -4,6 +4,7 @@
 #include "components/base/language_consts.h"
 #include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -89,7 +89,8 @@ bool TDBGridVdCenter::DefaultMoveRecords(TCustomDBGridVd* Grid, TBMListVd* Bookm
 }
 
 void TDBGridVdCenter::GetGroupPanelColumnText(TCustomDBGridVd*, TColumnVd* Column, rtl::String& Text) {
-  if (Column != nullptr) Text = Column->Title()->Caption();
+  // The caption is the bar's title's; the column's own title class adds nothing to it.
+  if (Column != nullptr) Text = Column->TAxisBarVd::Title()->Caption();
 }
 
 bool TDBGridVdCenter::LocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,

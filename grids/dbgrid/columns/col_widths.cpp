@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid_state.h"

@@ -11,17 +11,6 @@
 
 namespace vd {
 
-// The footers and the title filter are made before the base's construction, whose layout
-// of the grid may already read them.
-void TColumnVd::Construct() {
-  FFooter.reset(CreateFooter());
-  FFooters.reset(CreateFooters());
-  FSTFilter.reset(CreateSTFilter());
-  TBaseColumnVd::Construct();
-  FAutoFitColWidth = true;
-  FInitWidth = Width();
-}
-
 // The parts go with the members, after the base has let go of the collection. Leaving the
 // collection also makes it forget the column as its up/down base and as an end of a visible
 // area. No title filter is edited in a cell yet, so there is no editor to stop.
@@ -43,16 +32,6 @@ TCellButtonsVd* TColumnVd::CreateCellButtons() {
 
 TDBLookupDataVd* TColumnVd::CreateLookupParams() { return rtl::Create<TDBGridColumnLookupDataVd>(this); }
 
-TAxisBarTitleVd* TColumnVd::CreateTitle() { return rtl::Create<TColumnTitleVd>(this); }
-
-TColumnFooterVd* TColumnVd::CreateFooter() { return TColumnFooterVd::CreateApart(this); }
-
-TColumnFootersVd* TColumnVd::CreateFooters() {
-  return rtl::Create<TColumnFootersVd>(this, TColumnFooterVd::StaticClass());
-}
-
-TSTColumnFilterVd* TColumnVd::CreateSTFilter() { return rtl::Create<TSTColumnFilterVd>(this); }
-
 TCustomDBGridVd* TColumnVd::Grid() const { return dynamic_cast<TCustomDBGridVd*>(TBaseColumnVd::Grid()); }
 
 void TColumnVd::Assign(rtl::TPersistent* Source) {
@@ -71,8 +50,8 @@ void TColumnVd::Assign(rtl::TPersistent* Source) {
   if (src->AssignedValues().Contains(cvWidth)) SetWidth(src->Width());
   FInitWidth = src->InitWidth();
   SetAutoFitColWidth(src->AutoFitColWidth());
-  FFooter->Assign(src->Footer());
-  FFooters->Assign(src->Footers());
+  SetFooter(src->Footer());
+  SetFooters(src->Footers());
   SetMinWidth(src->MinWidth());
   SetMaxWidth(src->MaxWidth());
   SetOnGetCellParams(src->OnGetCellParams());
@@ -96,17 +75,6 @@ void TColumnVd::SetField(db::TField* Value) {
   TBaseColumnVd::SetField(Value);
   if (!Stored()) FInitWidth = Width();
   FootersEnsureSumValue();
-}
-
-void TColumnVd::FootersEnsureSumValue() {
-  if (FFooter != nullptr) FFooter->EnsureSumValue();
-  if (FFooters == nullptr) return;
-  for (rtl::Integer i = 0; i < FFooters->Count(); ++i) FFooters->GetFooter(i)->EnsureSumValue();
-}
-
-TColumnFooterVd* TColumnVd::UsedFooter(rtl::Integer Index) const {
-  if (Index >= 0 && Index < FFooters->Count()) return FFooters->GetFooter(Index);
-  return FFooter.get();
 }
 
 bool TColumnVd::CanApplyAggregateFunction(TGroupFooterValueTypeVd FooterValueType) {
@@ -140,20 +108,6 @@ void TColumnVd::SetOnGetCellParams(TColumnGetCellParamsEventVd Value) {
   if (FOnGetCellParams == Value) return;
   FOnGetCellParams = std::move(Value);
   if (Grid() != nullptr) Grid()->Invalidate();
-}
-
-// A title filter with a list source of its own offers that source's values; any other
-// column offers the values of its field in the grid's in-memory table. The list is kept
-// until the filter's list source changes or the grid's link opens or closes.
-rtl::RefPtr<IMemTableDataFieldValueListVd> TColumnVd::GetCurrentFieldValueList() {
-  if (FFieldValueList == nullptr) {
-    TCustomDBGridVd* grid = Grid();
-    if (FSTFilter != nullptr && FSTFilter->ListSource() != nullptr)
-      FFieldValueList = FSTFilter->GetFieldValueList();
-    else if (grid != nullptr && grid->IntMemTable() != nullptr)
-      FFieldValueList = grid->IntMemTable()->GetFieldValueList(FieldName());
-  }
-  return FFieldValueList;
 }
 
 // --- The place in a row panel, streamed apart so that the usual values take no room.

@@ -13,10 +13,8 @@
 #include "grids/dbgrid/paint/cell_buttons.h"
 #include "grids/dbgrid/paint/cell_draw_events.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
-#include "grids/dbgrid/columns/column_filter.h"
-#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_lookup_data.h"
-#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/column_events.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "grids/dbgrid/data/data_hint_params.h"
 
@@ -25,6 +23,10 @@ namespace vd {
 class TCustomDBGridVd;
 class TColumnVd;
 class IMemTableVd;
+class TColumnFooterVd;
+class TColumnFootersVd;
+class TColumnTitleVd;
+class TSTColumnFilterVd;
 
 // Where a column sits inside a row panel (several columns laid out in one row cell).
 struct TColumnVdInRowPanelPlacement {
@@ -42,9 +44,6 @@ using TDBGridDropDownBoxApplyTextFilterEventVd =
     rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, db::TDataSet* DataSet, const rtl::String& FieldName,
                     TLSAutoFilterTypeVd Operation, const rtl::String& FilterText)>;
 
-// A handler that filled Items sets Processed; the grid and the centre name the same type.
-using TDBGridVdFillSTFilterListValuesEvent =
-    rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::TStrings* Items, bool& Processed)>;
 // The value a row of Column is compared by where duplicates hide; KeyValue comes in as the
 // cell's text.
 using TDBGridVdColumnGroupGetKeyValueEvent =
@@ -59,21 +58,6 @@ using TDBGridVdColumnGroupGetKeyValueAsTextEvent =
 using TOnColumnCheckDrawRequiredStateEventVd =
     rtl::Event<void(rtl::TObject* Sender, const rtl::String& Text, bool& DrawState)>;
 
-// The footer-value events of the grouping footers, on the column and on the grid: a handler
-// that sets Processed takes the aggregation of FooterColumnItem over from the grouping.
-using TGridDataGroupFooterItemAggregateValueEvent =
-    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
-                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, rtl::Variant& AValue,
-                    TGroupDataTreeNodeVd* Node, bool& Processed)>;
-using TGridDataGroupFooterItemFinalizeValueEvent =
-    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
-                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, rtl::Variant& AValue, bool& Processed)>;
-// The grouping hands the value over read-only; the handler gives the text.
-using TGridDataGroupFooterItemToDisplayTextEvent =
-    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
-                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, const rtl::Variant& AValue,
-                    rtl::String& DisplayValue, bool& Processed)>;
-
 class TColumnVd : public TBaseColumnVd {
   RTL_CLASS(TColumnVd, TBaseColumnVd)
  public:
@@ -81,37 +65,45 @@ class TColumnVd : public TBaseColumnVd {
   // CreateFooter, CreateFooters, CreateSTFilter, GetLookupValueForRecord, SetHideDuplicates,
   // OptimizeWidth.
 
-  // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
-  explicit TColumnVd(rtl::TCollection* Collection) : TBaseColumnVd(Collection) {}
+  // --- column_parts.cpp: making and freeing the title, the footers and the title filter the
+  // column owns, and handing them out.
+  explicit TColumnVd(rtl::TCollection* Collection);
+  ~TColumnVd() override;
   void Construct() override;
-  void Destroy() override;
-  void Assign(rtl::TPersistent* Source) override;
-  TCellButtonsVd* CreateCellButtons() override;
-  TDBLookupDataVd* CreateLookupParams() override;
   TAxisBarTitleVd* CreateTitle() override;
   virtual TColumnFooterVd* CreateFooter();
   virtual TColumnFootersVd* CreateFooters();
   virtual TSTColumnFilterVd* CreateSTFilter();
+  [[nodiscard]] TColumnTitleVd* Title() const;
+  [[nodiscard]] TColumnFooterVd* Footer() const { return FFooter.get(); }
+  void SetFooter(TColumnFooterVd* Value);
+  [[nodiscard]] TColumnFootersVd* Footers() const { return FFooters.get(); }
+  void SetFooters(TColumnFootersVd* Value);
+  // Footers[Index] when there is one, else the single footer.
+  [[nodiscard]] TColumnFooterVd* UsedFooter(rtl::Integer Index) const;
+  [[nodiscard]] TSTColumnFilterVd* STFilter() const { return FSTFilter.get(); }
+  void SetSTFilter(TSTColumnFilterVd* Value);
+
+  // --- column_filter.cpp: the value list of the title filter's drop-down, taken once and
+  // kept.
+  rtl::RefPtr<IMemTableDataFieldValueListVd> GetCurrentFieldValueList();
+
+  // --- column.cpp: copying and freeing a column, its streaming.
+  void Destroy() override;
+  void Assign(rtl::TPersistent* Source) override;
+  TCellButtonsVd* CreateCellButtons() override;
+  TDBLookupDataVd* CreateLookupParams() override;
   db::TField* GetField() override;
   void SetField(db::TField* Value) override;
 
   [[nodiscard]] TCustomDBGridVd* Grid() const;
-  [[nodiscard]] TColumnTitleVd* Title() const { return static_cast<TColumnTitleVd*>(TAxisBarVd::Title()); }
   [[nodiscard]] TDBGridColumnLookupDataVd* LookupParams() const {
     return static_cast<TDBGridColumnLookupDataVd*>(TAxisBarVd::LookupParams());
   }
   [[nodiscard]] TDBGridCellButtonsVd* CellButtons() const {
     return static_cast<TDBGridCellButtonsVd*>(TAxisBarVd::CellButtons());
   }
-  [[nodiscard]] TColumnFooterVd* Footer() const { return FFooter.get(); }
-  void SetFooter(TColumnFooterVd* Value) { FFooter->Assign(Value); }
-  [[nodiscard]] TColumnFootersVd* Footers() const { return FFooters.get(); }
-  void SetFooters(TColumnFootersVd* Value) { FFooters->Assign(Value); }
-  // Footers[Index] when there is one, else the single footer.
-  [[nodiscard]] TColumnFooterVd* UsedFooter(rtl::Integer Index) const;
   [[nodiscard]] bool CanApplyAggregateFunction(TGroupFooterValueTypeVd FooterValueType);
-  [[nodiscard]] TSTColumnFilterVd* STFilter() const { return FSTFilter.get(); }
-  void SetSTFilter(TSTColumnFilterVd* Value) { FSTFilter->Assign(Value); }
   [[nodiscard]] bool HideDuplicates() const { return FHideDuplicates; }
   virtual void SetHideDuplicates(bool Value);
   [[nodiscard]] rtl::Integer InRowLinePos() const { return FRowLine; }
@@ -124,8 +116,6 @@ class TColumnVd : public TBaseColumnVd {
   void SetRowPlacement(const TColumnVdInRowPanelPlacement& Value) { FRowPlacement = Value; }
   [[nodiscard]] bool NotInWidthRange() const { return FNotInWidthRange; }
   void SetNotInWidthRange(bool Value) { FNotInWidthRange = Value; }
-  // The value list of the title filter's drop-down, taken once and kept.
-  rtl::RefPtr<IMemTableDataFieldValueListVd> GetCurrentFieldValueList();
   void ResetFieldValueList() { FFieldValueList = nullptr; }
   // The value list the column holds for its filter list, nil while it holds none; the filter
   // list's fill puts in the one it takes.
@@ -263,16 +253,18 @@ class TColumnVd : public TBaseColumnVd {
   }
 
  protected:
-  // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
+  // --- column.cpp: copying and freeing a column, its streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
 
  private:
-  // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
+  // --- column_parts.cpp: the parts the column owns.
+  void FootersEnsureSumValue();
+
+  // --- column.cpp: copying and freeing a column, its streaming.
   void ReadInRowLinePos(rtl::TReader* Reader);
   void WriteInRowLinePos(rtl::TWriter* Writer);
   void ReadInRowLineHeight(rtl::TReader* Reader);
   void WriteInRowLineHeight(rtl::TWriter* Writer);
-  void FootersEnsureSumValue();
 
   // --- column_lookup.cpp: the lookup's display values.
   // The in-memory table the cache follows: the grid's, when it reads through one that is
@@ -320,44 +312,6 @@ class TColumnVd : public TBaseColumnVd {
     TGridDataGroupFooterItemToDisplayTextEvent OnToDisplayText;
   };
   TFooterEventsVd FFooterEvents;
-};
-
-// The column the grid's collection makes: every property published.
-class TDBGridColumnVd : public TColumnVd {
-  RTL_CLASS(TDBGridColumnVd, TColumnVd)
-  RTL_PUBLISHED(
-      TDBGridColumnVd, TColumnVd, RTL_PROP(FieldName),
-      RTL_PROP(Alignment).Stored(&TAxisBarVd::IsAlignmentStored),
-      RTL_PROP(AlwaysShowEditButton).Stored(&TAxisBarVd::IsAlwaysShowEditButtonStored),
-      RTL_PROP(AutoDropDown).Stored(&TAxisBarVd::IsAutoDropDownStored), RTL_PROP(AutoFitColWidth).Default(true),
-      RTL_PROP(ButtonStyle).Default(cbsAuto), RTL_PROP(CaseInsensitiveTextSearch).Default(true),
-      RTL_PROP_READONLY(CellButtons), RTL_PROP(CellDataIsLink).Default(false),
-      RTL_PROP(Checkboxes).Stored(&TAxisBarVd::IsCheckboxesStored), RTL_PROP(Color).Stored(&TAxisBarVd::IsColorStored),
-      RTL_PROP(DblClickNextVal).Stored(&TAxisBarVd::IsDblClickNextValStored), RTL_PROP(DisplayFormat),
-      RTL_PROP(DropDownBox), RTL_PROP(DropDownRows).Default(7),
-      RTL_PROP(DropDownShowTitles).Stored(&TAxisBarVd::IsDropDownShowTitlesStored),
-      RTL_PROP(DropDownSizing).Stored(&TAxisBarVd::IsDropDownSizingStored), RTL_PROP(DropDownSpecRow),
-      RTL_PROP(DropDownWidth).Default(0), RTL_PROP(EditMask),
-      RTL_PROP(EndEllipsis).Stored(&TAxisBarVd::IsEndEllipsisStored), RTL_PROP(Font).Stored(&TAxisBarVd::IsFontStored),
-      RTL_PROP_READONLY(Footer), RTL_PROP_READONLY(Footers), RTL_PROP(HideDuplicates).Default(false),
-      RTL_PROP(HighlightRequired).Stored(&TAxisBarVd::IsHighlightRequiredStored), RTL_PROP(ImageList),
-      RTL_PROP(Increment).Stored(&TAxisBarVd::IsIncrementStored), RTL_PROP(InRowTabIndex).Default(0),
-      RTL_PROP(KeyList).Stored(&TAxisBarVd::IsKeyListStored), RTL_PROP(Layout).Stored(&TAxisBarVd::IsLayoutStored),
-      RTL_PROP(LookupDisplayFields).Stored(&TAxisBarVd::IsLookupDisplayFieldsStored),
-      RTL_PROP_READONLY(LookupParams), RTL_PROP(MaxWidth).Default(0), RTL_PROP(MinWidth).Default(0),
-      RTL_PROP(MRUList), RTL_PROP(NotInKeyListIndex).Default(-1),
-      RTL_PROP(PickList).Stored(&TAxisBarVd::IsPickListStored), RTL_PROP(PopupMenu),
-      RTL_PROP(ReadOnly).Stored(&TAxisBarVd::IsReadOnlyStored), RTL_PROP(ShowImageAndText).Default(false),
-      RTL_PROP_READONLY(STFilter), RTL_PROP(Tag).Default(0),
-      RTL_PROP(TextEditing).Stored(&TAxisBarVd::IsTextEditingStored), RTL_PROP_READONLY(Title),
-      RTL_PROP(ToolTips).Stored(&TAxisBarVd::IsToolTipsStored), RTL_PROP(Visible).Default(true),
-      RTL_PROP(Width).Stored(&TDBGridColumnVd::WidthStored),
-      RTL_PROP(WordWrap).Stored(&TAxisBarVd::IsWordWrapStored))
- public:
-  explicit TDBGridColumnVd(rtl::TCollection* Collection) : TColumnVd(Collection) {}
-
- private:
-  bool WidthStored() const { return const_cast<TDBGridColumnVd*>(this)->IsWidthStored(); }
 };
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 
 #include "components/grid/lists/list_box.h"
 #include "grids/axis/bars/bar_kinds.h"
+#include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
@@ -460,5 +461,19 @@ void TSTColumnFilterVd::SetCheckedValuesFromFilter(rtl::TStrings* Items, std::ve
 }
 
 rtl::TPersistent* TSTColumnFilterVd::GetOwner() const { return FColumn; }
+
+// A title filter with a list source of its own offers that source's values; any other
+// column offers the values of its field in the grid's in-memory table. The list is kept
+// until the filter's list source changes or the grid's link opens or closes.
+rtl::RefPtr<IMemTableDataFieldValueListVd> TColumnVd::GetCurrentFieldValueList() {
+  if (FFieldValueList == nullptr) {
+    TCustomDBGridVd* grid = Grid();
+    if (FSTFilter != nullptr && FSTFilter->ListSource() != nullptr)
+      FFieldValueList = FSTFilter->GetFieldValueList();
+    else if (grid != nullptr && grid->IntMemTable() != nullptr)
+      FFieldValueList = grid->IntMemTable()->GetFieldValueList(FieldName());
+  }
+  return FFieldValueList;
+}
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include "grids/dbgrid/columns/column_footer.h"
 
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
@@ -241,5 +242,13 @@ void TColumnFooterVd::ColumnFootersEnsureSumValue() {
 }
 
 rtl::TPersistent* TColumnFootersVd::GetOwner() const { return FColumn; }
+
+// A question of the footers, answered here with them: the collection's own file needs no
+// footer class.
+bool TDBGridColumnsVd::ExistFooterValueType(TFooterValueType AFooterValueType) const {
+  for (rtl::Integer i = 0; i < Count(); ++i)
+    if (Columns(i)->Footer()->ValueType() == AFooterValueType) return true;
+  return false;
+}
 
 }  // namespace vd

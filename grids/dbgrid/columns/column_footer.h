@@ -3,6 +3,7 @@
 // A footer's aggregate is an item of the grid's sum list (sum_list.h).
 
 #include "grids/axis/grouping/footer_sums.h"
+#include "grids/dbgrid/columns/footer_value_type.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/alignment.h"
 #include "platform/rtl/collection.h"
@@ -13,9 +14,6 @@
 namespace vd {
 
 class TColumnVd;
-
-enum TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText };
-RTL_ENUM_INFO(TFooterValueType, fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText)
 
 enum TColumnFooterVdValue { cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips };
 using TColumnFooterValues = rtl::Set<TColumnFooterVdValue>;

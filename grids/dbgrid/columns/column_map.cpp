@@ -1,7 +1,10 @@
 #include <algorithm>
 
 #include "grids/axis/bars/bar_kinds.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

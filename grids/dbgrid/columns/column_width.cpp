@@ -6,6 +6,7 @@
 
 #include "components/grid/layout/grid_axis.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"

@@ -7,6 +7,7 @@
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns_list.h"
+#include "grids/dbgrid/columns/footer_value_type.h"
 #include "platform/rtl/string_list.h"
 
 namespace vd {
@@ -60,7 +61,7 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   };
   void SetVisibleEnds(const TVisibleEndsVd& Value) { FVisibleEnds = Value; }
 
-  // Whether some column's single footer shows that kind of value.
+  // Whether some column's single footer shows that kind of value (column_footer.cpp).
   [[nodiscard]] bool ExistFooterValueType(TFooterValueType AFooterValueType) const;
   // The data link came up or went down: every column's lookup asks again whether it works,
   // and the value lists the columns kept of the old data are let go.

@@ -1,6 +1,7 @@
 #include <utility>
 #include <vector>
 
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid_state.h"

@@ -1,4 +1,5 @@
 #include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

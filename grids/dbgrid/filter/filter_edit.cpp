@@ -19,11 +19,6 @@ bool FilterEditIsValueItem(rtl::TStrings* Items, rtl::Integer Index) {
 
 TCustomDBGridVd* TInplaceFilterEditVd::Grid() const { return dynamic_cast<TCustomDBGridVd*>(Owner()); }
 
-void TInplaceFilterEditVd::CloseUp(bool Accept) {
-  if (FColumn != nullptr && FColumn->STFilter()->ListTracking().InFilterListBox()) return;
-  TDBComboBoxVd::CloseUp(Accept);
-}
-
 gfx::TColor TInplaceFilterEditVd::GetListColor() {
   if (TCustomDBGridVd* grid = Grid()) return grid->Color();
   return TDBComboBoxVd::GetListColor();

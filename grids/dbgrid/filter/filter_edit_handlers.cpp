@@ -1,6 +1,8 @@
 // TCustomDBGridVd: the handler of the title-filter editor's key presses.
 
 #include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "platform/rtl/scope.h"

@@ -2,6 +2,7 @@
 // per enclosing level, so that records stand to the right of their groups' glyphs.
 
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 

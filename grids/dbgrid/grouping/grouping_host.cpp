@@ -42,7 +42,7 @@ bool TCustomDBGridVd::IsMemTableSupported() {
   return TCustomDBAxisGridVd::IsMemTableSupported() && centre != nullptr && centre->TryUseViewScroll();
 }
 
-TDBGridColumnsVd* TCustomDBGridVd::Columns() { return std::as_const(*this).Columns(); }
+rtl::TCollection* TCustomDBGridVd::GroupingColumns() { return Columns(); }
 
 rtl::String TCustomDBGridVd::GridName() { return Name(); }
 

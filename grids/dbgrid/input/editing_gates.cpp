@@ -5,6 +5,7 @@
 #include "components/grid/inplace/inplace_edit.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

@@ -13,6 +13,7 @@
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -7,6 +7,8 @@
 
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grid_centre.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/mouse_steps.h"

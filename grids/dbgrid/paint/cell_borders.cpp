@@ -6,6 +6,8 @@
 #include "components/tools/painting/color_math.h"
 #include "components/tools/windows/popup_menus.h"
 #include "grids/axis/grouping/group_data_tree.h"
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"

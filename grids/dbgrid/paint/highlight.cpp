@@ -5,6 +5,7 @@
 #include "components/tools/text/text_search.h"
 #include "components/tools/data/variant_helpers.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

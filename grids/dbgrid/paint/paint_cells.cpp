@@ -12,6 +12,7 @@
 #include "components/tools/data/field_text.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/col_cell_params.h"

@@ -2,6 +2,7 @@
 // answers, and what the part reads of the grid.
 
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/db/dataset.h"

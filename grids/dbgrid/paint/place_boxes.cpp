@@ -11,6 +11,7 @@
 #include "components/tools/windows/popup_menus.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/input/mouse_steps.h"

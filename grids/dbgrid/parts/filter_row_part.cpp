@@ -4,6 +4,7 @@
 
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/painting/cell_text.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/gfx/metrics.h"

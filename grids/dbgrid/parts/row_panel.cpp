@@ -16,9 +16,6 @@ namespace vd {
 
 namespace {
 
-// Halves to the even neighbour, so that scaled edges do not all drift the same way.
-rtl::Integer RoundEven(double Value) { return static_cast<rtl::Integer>(rtl::Round(Value)); }
-
 bool GridIsActiveControl(TCustomDBGridVd* Grid) {
   ui::TCustomForm* form = ui::GetParentForm(Grid);
   return form != nullptr ? form->ActiveControl() == Grid : Grid->Focused();
@@ -71,135 +68,6 @@ rtl::Integer TCustomDBGridVd::GridMasterCellHeight() const { return FParts->RowP
 
 void TCustomDBGridVd::SetGridMasterCellHeight(rtl::Integer Value) { FParts->RowPanel->SetMasterCellHeight(Value); }
 
-void TDBGridColumnsVd::RelayoutCellsInRowPanel() {
-  TCustomDBGridVd* grid = FDBGrid;
-  const TDBGridOptions options = grid->Options();
-  const rtl::Integer line = grid->GridLineWidth();
-  const rtl::Integer rowLine = options.Contains(dgRowLines) ? line : 0;
-  const rtl::Integer colLine = options.Contains(dgColLines) ? line : 0;
-  const rtl::Integer lineHeight = grid->InRowPanelLineHeight();
-  const rtl::Integer step = lineHeight + rowLine;
-  const rtl::Integer extra = grid->ExtraFirstColumnWidth();
-  // The next free horizontal position of every line reached so far.
-  std::vector<rtl::Integer> nextFree(1, 0);
-  rtl::Integer masterWidth = 0;
-  rtl::Integer masterHeight = 0;
-  for (rtl::Integer i = 0; i < Count(); ++i) {
-    TColumnVd* column = Columns(i);
-    const rtl::Integer first = column->InRowLinePos();
-    const rtl::Integer lines = column->InRowLineHeight();
-    const size_t end = static_cast<size_t>(first + lines);
-    if (nextFree.size() < end) nextFree.resize(end, 0);
-    rtl::Integer x = 0;
-    for (size_t l = static_cast<size_t>(first); l < end; ++l) x = std::max(x, nextFree[l]);
-    const bool visible = column->Visible();
-    const rtl::Integer width = visible ? column->Width() : 0;
-    TColumnVdInRowPanelPlacement p;
-    p.Left = x;
-    p.Top = first * step;
-    p.Width = width;
-    p.Height = lines * step - rowLine;
-    p.DataCellLeft = x;
-    p.DataCellWidth = width;
-    // The grouping and tree area lies inside the title and footer sub-cells, left of the
-    // data sub-cell.
-    if (p.Left == 0) {
-      p.Width += extra;
-      p.DataCellLeft += extra;
-    }
-    column->SetRowPlacement(p);
-    if (visible) {
-      for (size_t l = static_cast<size_t>(first); l < end; ++l) nextFree[l] = x + width + colLine;
-      masterWidth = std::max(masterWidth, p.Left + width);
-      masterHeight = std::max(masterHeight, p.Top + p.Height);
-    }
-  }
-  grid->SetGridMasterCellWidth(masterWidth);
-  grid->SetGridMasterCellHeight(std::max(masterHeight, lineHeight));
-}
-
-void TDBGridColumnsVd::ScaleWidths(rtl::Integer Divisor, rtl::Integer Denominator) {
-  // A panel of hidden columns without lines measures 0: there is nothing to scale from.
-  if (Divisor <= 0) return;
-  // The vertical line the grid draws between columns: the base grid's own lines stay off in
-  // a data grid, which draws them by dgColLines.
-  const rtl::Integer g = FDBGrid->Options().Contains(dgColLines) ? FDBGrid->GridLineWidth() : 0;
-  const double div = Divisor;
-  const double den = Denominator;
-  // Every edge is scaled from the placements as they stand, before any width moves them.
-  std::vector<rtl::Integer> widths(static_cast<size_t>(Count()));
-  for (rtl::Integer i = 0; i < Count(); ++i) {
-    TColumnVd* column = Columns(i);
-    const rtl::Integer w = column->Width();
-    const rtl::Integer l = column->RowPlacement().Left;
-    widths[static_cast<size_t>(i)] = RoundEven((w + l + g) / div * den) - RoundEven(den * (l / div)) - g;
-  }
-  for (rtl::Integer i = 0; i < Count(); ++i) Columns(i)->SetWidth(widths[static_cast<size_t>(i)]);
-  RelayoutCellsInRowPanel();
-}
-
-void TDBGridColumnsVd::FixupAutoFitColWidths(rtl::Integer GridWidth) {
-  const rtl::Integer line = FDBGrid->GridLineWidth();
-  rtl::Integer lastLine = 0;
-  for (rtl::Integer i = 0; i < Count(); ++i) lastLine = std::max(lastLine, Columns(i)->InRowLinePos());
-  for (rtl::Integer j = 0; j <= lastLine; ++j) {
-    rtl::Integer rest = GridWidth;
-    rtl::Integer sum = 0;
-    for (rtl::Integer i = 0; i < Count(); ++i) {
-      TColumnVd* column = Columns(i);
-      if (column->InRowLinePos() != j) continue;
-      if (column->AutoFitColWidth())
-        sum += column->Width() + line;
-      else
-        rest -= column->Width() + line;
-    }
-    if (sum <= 0) continue;
-    double taken = 0;
-    for (rtl::Integer i = 0; i < Count(); ++i) {
-      TColumnVd* column = Columns(i);
-      if (column->InRowLinePos() != j || !column->AutoFitColWidth()) continue;
-      const rtl::Integer w = column->Width();
-      rtl::Integer width = RoundEven(rest * (taken + w) / sum) - RoundEven(rest * taken / sum);
-      // A column squeezed to nothing could never be found or widened again.
-      if (width == 0) width = 1;
-      column->SetWidth(width);
-      taken += w;
-    }
-  }
-  RelayoutCellsInRowPanel();
-}
-
-void TCustomDBGridVd::SortColumnsByPanelPlacement() {
-  if (!RowPanelActive()) return;
-  TDBGridColumnsVd* columns = Columns();
-  std::vector<TColumnVd*> order;
-  order.reserve(static_cast<size_t>(columns->Count()));
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) order.push_back(columns->Columns(i));
-  std::stable_sort(order.begin(), order.end(), [](TColumnVd* A, TColumnVd* B) {
-    const TColumnVdInRowPanelPlacement& a = A->RowPlacement();
-    const TColumnVdInRowPanelPlacement& b = B->RowPlacement();
-    if (a.Left != b.Left) return a.Left < b.Left;
-    if (a.Top != b.Top) return a.Top < b.Top;
-    return !A->Visible() && B->Visible();
-  });
-  columns->BeginUpdate();
-  rtl::ScopeExit endUpdate([columns] { columns->EndUpdate(); });
-  for (size_t i = 0; i < order.size(); ++i) order[i]->SetIndex(static_cast<rtl::Integer>(i));
-}
-
-// --- Hit tests.
-
-TColumnVd* TCustomDBGridVd::GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell) {
-  const rtl::Integer index = FParts->RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
-  return index >= 0 ? Columns()->Columns(index) : nullptr;
-}
-
-TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
-                                                       bool IncludeLines) {
-  const rtl::Integer index = FParts->RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
-  return index >= 0 ? Columns()->Columns(index) : nullptr;
-}
-
 // --- The current sub-cell.
 
 void TCustomDBGridVd::SetOriginCol(rtl::Integer Value) {
@@ -239,14 +107,6 @@ bool TCustomDBGridVd::IsSmoothVertScroll() {
 void TCustomDBGridVd::CalcDrawenSizingPos() {
   if (RowPanelActive()) return;
   TCustomDBAxisGridVd::CalcDrawenSizingPos();
-}
-
-TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
-  if (!ComponentState().Contains(rtl::csDesigning)) return TCustomGridVd::Options();
-  TGridOptionsVd result{goColSizingVd};
-  if (Columns()->State() == csCustomized) result.Include(goColMovingVd);
-  if (RowPanelActive()) result.Include(goRowSizingVd);
-  return result;
 }
 
 // --- Painting.
@@ -299,16 +159,6 @@ TDBGridRowPanelCursorVd TCustomDBGridVd::TPartHostVd::RowPanelCursor() {
 }
 
 rtl::Integer TCustomDBGridVd::TPartHostVd::InRowPanelLineHeight() { return FGrid->InRowPanelLineHeight(); }
-
-rtl::Integer TCustomDBGridVd::TPartHostVd::PanelColumnCount() {
-  TDBGridColumnsVd* columns = FGrid->Columns();
-  return columns != nullptr ? columns->Count() : 0;
-}
-
-TDBGridRowPanelColumnVd TCustomDBGridVd::TPartHostVd::PanelColumn(rtl::Integer Index) {
-  TColumnVd* column = FGrid->Columns()->Columns(Index);
-  return {column->RowPlacement(), column->Visible()};
-}
 
 void TCustomDBGridVd::TPartHostVd::DrawSubCell(const TDBGridPartCellVd& Cell) {
   switch (Cell.AreaType.VertType) {

@@ -1,6 +1,10 @@
 // TCustomDBGridVd: the cell editor in a row panel. The grid cell is the whole master cell, so
 // the editor follows the panel's current column inside it; the row panel part keeps the
-// column and the row it was loaded for, to write its text back there, and places it.
+// column and the row it was loaded for, to write its text back there, and places it. The
+// panel's questions to the columns are answered here too.
+
+#include <algorithm>
+#include <vector>
 
 #include "components/grid/layout/grid_axis.h"
 #include "components/grid/inplace/inplace_edit.h"
@@ -11,6 +15,7 @@
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -83,6 +88,56 @@ TDBGridRowPanelEditorFrameVd TCustomDBGridVd::TPartHostVd::EditorFrame(rtl::Inte
   frame.BelowTopRow = FGrid->Row() > FGrid->TopRow();
   frame.FixedBoundary = FGrid->VertAxis()->FixedBoundary();
   return frame;
+}
+
+// --- The panel's columns: the column a point of the master cell holds, the column order the
+// panel gives, and what the mouse sizing may do.
+
+void TCustomDBGridVd::SortColumnsByPanelPlacement() {
+  if (!RowPanelActive()) return;
+  TDBGridColumnsVd* columns = Columns();
+  std::vector<TColumnVd*> order;
+  order.reserve(static_cast<size_t>(columns->Count()));
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) order.push_back(columns->Columns(i));
+  std::stable_sort(order.begin(), order.end(), [](TColumnVd* A, TColumnVd* B) {
+    const TColumnVdInRowPanelPlacement& a = A->RowPlacement();
+    const TColumnVdInRowPanelPlacement& b = B->RowPlacement();
+    if (a.Left != b.Left) return a.Left < b.Left;
+    if (a.Top != b.Top) return a.Top < b.Top;
+    return !A->Visible() && B->Visible();
+  });
+  columns->BeginUpdate();
+  rtl::ScopeExit endUpdate([columns] { columns->EndUpdate(); });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->SetIndex(static_cast<rtl::Integer>(i));
+}
+
+TColumnVd* TCustomDBGridVd::GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell) {
+  const rtl::Integer index = FParts->RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
+}
+
+TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
+                                                       bool IncludeLines) {
+  const rtl::Integer index = FParts->RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
+}
+
+TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
+  if (!ComponentState().Contains(rtl::csDesigning)) return TCustomGridVd::Options();
+  TGridOptionsVd result{goColSizingVd};
+  if (Columns()->State() == csCustomized) result.Include(goColMovingVd);
+  if (RowPanelActive()) result.Include(goRowSizingVd);
+  return result;
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::PanelColumnCount() {
+  TDBGridColumnsVd* columns = FGrid->Columns();
+  return columns != nullptr ? columns->Count() : 0;
+}
+
+TDBGridRowPanelColumnVd TCustomDBGridVd::TPartHostVd::PanelColumn(rtl::Integer Index) {
+  TColumnVd* column = FGrid->Columns()->Columns(Index);
+  return {column->RowPlacement(), column->Visible()};
 }
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 // TDBGridVdFindDlg: the find dialog's children as its resource lays them out, its texts,
 // showing it for a grid, "Find next", and the unit that hands grids its show procedure.
 
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/search/find_dialog.h"

@@ -13,6 +13,7 @@
 #include "grids/addons/dbgrid_vcldbif.h"
 #include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/addons/xml_spreadsheet_format.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"

@@ -8,6 +8,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_lookup_data.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"

@@ -8,6 +8,7 @@
 
 #include "grids/addons/dblookup_grid.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"

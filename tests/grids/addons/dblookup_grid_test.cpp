@@ -11,6 +11,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/scope.h"
 #include "tests/grids/addons/lookup_grid_fixture.h"
+#include "grids/dbgrid/columns/columns.h"
 
 namespace vd_test {
 namespace {

@@ -14,6 +14,7 @@
 #include "components/base/language_consts.h"
 #include "components/edit/combo_box/combo_box.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/filter_parser.h"

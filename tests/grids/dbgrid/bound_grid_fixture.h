@@ -6,6 +6,7 @@
 
 #include "components/edit/db_edit/db_edit.h"
 #include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"

@@ -11,6 +11,8 @@
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/dataset_features.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"

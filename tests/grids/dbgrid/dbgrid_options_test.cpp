@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/tools/buttons/button_painting.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"

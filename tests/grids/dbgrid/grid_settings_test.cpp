@@ -7,6 +7,7 @@
 
 #include "components/edit/db_edit/db_edit.h"
 #include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"

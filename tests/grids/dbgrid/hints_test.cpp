@@ -11,6 +11,10 @@
 
 #include "components/tools/windows/hint_window.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"

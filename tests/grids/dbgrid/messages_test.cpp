@@ -12,6 +12,8 @@
 
 #include "components/grid/lists/popup_list_box.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"

@@ -13,6 +13,8 @@
 
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"

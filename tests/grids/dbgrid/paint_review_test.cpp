@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/filter/grid_filter.h"

@@ -1,3 +1,4 @@
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/style.h"

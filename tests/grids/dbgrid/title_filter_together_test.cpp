@@ -12,6 +12,7 @@
 #include "components/grid/inplace/inplace_edit.h"
 #include "components/grid/lists/list_box.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grid_settings.h"

@@ -10,6 +10,7 @@
 
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"

@@ -7,6 +7,7 @@
 
 #include "components/edit/db_edit/db_edit.h"
 #include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

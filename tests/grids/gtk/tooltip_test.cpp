@@ -6,6 +6,7 @@
 
 #include "components/tools/windows/hint_window.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"

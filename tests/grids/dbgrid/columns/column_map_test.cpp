@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "platform/win/messages.h"

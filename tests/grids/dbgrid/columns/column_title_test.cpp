@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/tools/buttons/edit_buttons.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/search/search_panel.h"

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "grids/axis/editor/axis_inplace_edit.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "platform/rtl/scope.h"

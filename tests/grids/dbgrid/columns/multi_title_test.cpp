@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"

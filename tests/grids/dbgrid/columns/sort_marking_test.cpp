@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/columns/title_drag_win.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"

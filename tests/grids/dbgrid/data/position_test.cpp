@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/grid_params.h"

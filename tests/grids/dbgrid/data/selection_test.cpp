@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/filter/grid_filter.h"

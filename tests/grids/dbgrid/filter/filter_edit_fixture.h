@@ -12,6 +12,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "platform/win/keys.h"

@@ -9,6 +9,7 @@
 #include "components/grid/grid_types.h"
 #include "components/grid/inplace/inplace_edit.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/filter_list_items.h"

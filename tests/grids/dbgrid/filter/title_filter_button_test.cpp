@@ -11,6 +11,7 @@
 #include "grids/axis/grid_centre.h"
 #include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/multi_title.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/dbgrid_option_sets.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"

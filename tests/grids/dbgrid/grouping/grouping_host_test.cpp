@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid_option_sets.h"
 #include "platform/rtl/scope.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
@@ -57,6 +58,13 @@ TEST_F(DBGridGroupingHostRows, ARecordWhoseTextGrewInItsGroupGetsItsNewHeight) {
   EXPECT_GT(Grid->RowHeights(row), before);
   EXPECT_EQ(Grid->RowHeights(row + 1), neighbour);
   EXPECT_EQ(Grid->RowCount(), rows);
+}
+
+// The grouping reads the columns through its host, apart from the grid's typed Columns: both
+// must be the one collection, or the group footers would follow columns the grid does not show.
+TEST_F(DBGridGroupingHostRows, TheHostAnswersWithTheGridsOwnColumns) {
+  TGridDataGroupsHostVd* host = Grid;
+  EXPECT_EQ(host->Columns(), static_cast<rtl::TCollection*>(Grid->Columns()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -14,6 +14,8 @@
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"

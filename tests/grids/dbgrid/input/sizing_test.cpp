@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/line_params.h"

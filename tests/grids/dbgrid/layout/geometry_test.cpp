@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "components/base/text_drawing.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"

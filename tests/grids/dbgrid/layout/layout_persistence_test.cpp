@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/base/settings_keeper.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"

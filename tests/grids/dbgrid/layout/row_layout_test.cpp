@@ -11,6 +11,8 @@
 
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/axis/grouping/footer_sums.h"
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"

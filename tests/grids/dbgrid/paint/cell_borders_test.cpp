@@ -11,6 +11,9 @@
 
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"

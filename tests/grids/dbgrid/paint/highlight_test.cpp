@@ -12,6 +12,7 @@
 #include "components/edit/combo_box/combo_box.h"
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

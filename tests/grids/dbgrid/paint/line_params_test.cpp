@@ -8,6 +8,7 @@
 
 #include "components/edit/db_edit/db_edit.h"
 #include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"

@@ -16,6 +16,7 @@
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/data/selected_rows.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "tests/grids/dbgrid/parts/fake_part_host.h"
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/empty_data_info.h"

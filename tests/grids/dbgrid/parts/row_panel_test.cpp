@@ -13,6 +13,7 @@
 
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"

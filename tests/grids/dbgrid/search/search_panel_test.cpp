@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/filter/grid_filter.h"
