@@ -64,10 +64,15 @@ TMTValuesPtrVd TMemoryRecordVd::Pack(const TRecDataValues& Values) const {
   return TMTValuesVd::Make(MTRecordLayoutFor(FDataStruct, Values.size()).get(), Values.data(), Values.size());
 }
 
-void TMemoryRecordVd::SetValues(const TRecDataValues& Values, rtl::Passkey<TRecordsListVd>) { FData = Pack(Values); }
+void TMemoryRecordVd::SetValues(const TRecDataValues& Values, rtl::Passkey<TRecordsListVd>) {
+  FData = Pack(Values);
+  FStoredSinceEdit = true;
+}
 
 void TMemoryRecordVd::SetValues(TRecValuesViewVd Values, rtl::Passkey<TRecordsListVd>) {
-  if (Values.Values() != FData.get()) FData = Values.Values()->Clone();
+  if (Values.Values() == FData.get()) return;
+  FData = Values.Values()->Clone();
+  FStoredSinceEdit = true;
 }
 
 void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std::optional<TRecDataValues>& OldData,
@@ -77,6 +82,7 @@ void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std:
   TMTValuesPtrVd old = OldData ? Pack(*OldData) : nullptr;
   TMTValuesPtrVd edit = EditData ? Pack(*EditData) : nullptr;
   FData = std::move(data);
+  FStoredSinceEdit = true;
   if (old || edit || FSide) {
     Side().OldData = std::move(old);
     FSide->EditData = std::move(edit);
@@ -90,6 +96,7 @@ void TMemoryRecordVd::Edit() {
   Side().EditData = std::move(saved);
   FEditState = resEditVd;
   FEditChanged = false;
+  FStoredSinceEdit = false;
 }
 
 void TMemoryRecordVd::EditForRefresh() {
@@ -134,7 +141,10 @@ void TMemoryRecordVd::Cancel() {
       rtl::Free(this);
       return;
     case resEditVd:
-      FData = std::move(FSide->EditData);
+      if (FStoredSinceEdit)
+        FData = std::move(FSide->EditData);
+      else
+        FSide->EditData.reset();
       TrimSide();
       FEditState = resBrowseVd;
       return;
@@ -184,6 +194,7 @@ void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex,
   const auto column = static_cast<std::size_t>(FieldIndex);
   // A value already of the field's kind is stored as it is, without a converted copy.
   const TMTDataFieldVd* field = FDataStruct != nullptr ? FDataStruct->DataFields(FieldIndex) : nullptr;
+  if (&Block == &FData) FStoredSinceEdit = true;
   if (field == nullptr || Value.VarType() == field->VarDataType())
     TMTValuesVd::Set(Block, column, Value);
   else
@@ -195,6 +206,13 @@ rtl::Variant TMemoryRecordVd::GetDataValue(rtl::Integer FieldIndex, TDataValueVe
   const TRecValuesViewVd values = VersionArray(DataValueVersion);
   CheckFieldIndex(FieldIndex, values);
   return values[static_cast<std::size_t>(FieldIndex)];
+}
+
+TMTValueViewVd TMemoryRecordVd::ReadDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const {
+  if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
+  const TRecValuesViewVd values = VersionArray(DataValueVersion);
+  CheckFieldIndex(FieldIndex, values);
+  return values.View(static_cast<std::size_t>(FieldIndex));
 }
 
 void TMemoryRecordVd::SetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion,
@@ -270,6 +288,7 @@ void TMemoryRecordVd::ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& V
     FSide->EditData.reset();
     TrimSide();
   };
+  FStoredSinceEdit = true;
   rtl::Variant old;
   try {
     old = FData->Get(column);

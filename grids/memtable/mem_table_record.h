@@ -68,6 +68,8 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // The values a version reads; raises for versions that have none now.
   TRecValuesViewVd VersionArray(TDataValueVersionVd DataValueVersion) const;
   rtl::Variant GetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const;
+  // The same value read in place, without a variant (mem_table_values.h: how long it lives).
+  TMTValueViewVd ReadDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const;
   void SetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion, const rtl::Variant& Value);
   rtl::Variant GetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion) const;
   void SetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion, const rtl::Variant& VarValue);
@@ -182,6 +184,9 @@ class TMemoryRecordVd : public rtl::TPersistent {
   std::uint8_t FEditState = resInsertVd;
   std::uint8_t FUpdateStatus = usUnmodified;
   bool FEditChanged = false;
+  // Whether the current values were stored into since Edit: Cancel keeps the current block,
+  // and the views of it, when they were not.
+  bool FStoredSinceEdit = false;
 };
 
 }  // namespace vd

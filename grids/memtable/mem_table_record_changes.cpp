@@ -24,6 +24,7 @@ void TMemoryRecordVd::MergeChangesBy(bool InPlace) {
 void TMemoryRecordVd::RestoreOldData() {
   if (!HasOldData()) return;
   FData = std::move(FSide->OldData);
+  FStoredSinceEdit = true;
   TrimSide();
 }
 
@@ -43,6 +44,7 @@ void TMemoryRecordVd::RefreshRecord(TMemoryRecordVd* Rec) {
     Side().OldData = std::move(values);
   else
     FData = std::move(values);
+  FStoredSinceEdit = true;
 }
 
 }  // namespace vd

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/rtl/utf.h"
+
 namespace vd {
 
 namespace {
@@ -320,65 +322,145 @@ void TMTValuesVd::WriteFixed(const TColumn& Column, const rtl::Variant& Value, s
   }
 }
 
-rtl::Variant TMTValuesVd::ReadFixed(const TColumn& Column) const {
-  const std::uint8_t* from = Data() + Column.Offset;
-  switch (Column.Slot) {
-    case TSlot::I8:
-      return rtl::Variant(Load<signed char>(from));
-    case TSlot::U8:
-      return rtl::Variant(Load<unsigned char>(from));
-    case TSlot::I16:
-      return rtl::Variant(Load<short>(from));
-    case TSlot::U16:
-      return rtl::Variant(Load<unsigned short>(from));
-    case TSlot::I32:
-      return rtl::Variant(Load<int>(from));
-    case TSlot::U32:
-      return rtl::Variant(Load<unsigned int>(from));
-    case TSlot::I64:
-      return rtl::Variant(Load<long long>(from));
-    case TSlot::Bool:
-      return rtl::Variant(*from != 0);
-    case TSlot::F32:
-      return rtl::Variant(Load<float>(from));
-    case TSlot::F64:
-      return rtl::Variant(Load<double>(from));
-    case TSlot::Date:
-      return rtl::Variant::FromDate(Load<double>(from));
-    case TSlot::Cur:
-      return rtl::Variant(rtl::Currency::FromRaw(Load<rtl::Int64>(from)));
-    default:
-      return {};
-  }
-}
-
-rtl::Variant TMTValuesVd::ReadVariable(const TColumn& Column, TState State, const std::uint8_t* From) {
-  if (State == stWhole) return *Load<rtl::Variant*>(From);
-  std::uint64_t head = 0;
-  const std::uint8_t* chars = ReadHead(From, head);
-  const auto length = static_cast<std::size_t>(head >> 1);
-  if (Column.Slot == TSlot::Ansi) return rtl::Variant(rtl::AnsiString(reinterpret_cast<const char*>(chars), length));
-  rtl::String text(length, u'\0');
-  if ((head & 1) != 0)
-    std::memcpy(text.data(), chars, length * 2);
-  else
-    for (std::size_t i = 0; i < length; ++i) text[i] = chars[i];
-  return rtl::Variant(std::move(text));
-}
-
-rtl::Variant TMTValuesVd::Get(std::size_t Column) const {
-  const TState state = StateOf(Column);
-  switch (state) {
+TMTValueViewVd TMTValuesVd::View(std::size_t Column) const {
+  const TColumn& column = FLayout->Column(Column);
+  switch (StateOf(Column)) {
     case stNull:
-      return rtl::Variant::Null();
+      return {TMTValueViewVd::vpNull, column, nullptr};
     case stEmpty:
-      return {};
+      return {TMTValueViewVd::vpEmpty, column, nullptr};
+    case stWhole:
+      return {TMTValueViewVd::vpWhole, column, Data() + SpanOf(Column).At};
     default:
       break;
   }
-  const TColumn& column = FLayout->Column(Column);
-  if (state == stHere && !FLayout->IsVariable(Column)) return ReadFixed(column);
-  return ReadVariable(column, state, Data() + SpanOf(Column).At);
+  if (!FLayout->IsVariable(Column)) return {TMTValueViewVd::vpFixed, column, Data() + column.Offset};
+  return {TMTValueViewVd::vpText, column, Data() + SpanOf(Column).At};
+}
+
+// ---- Values read in place ----------------------------------------------------------------
+
+void TMTTextViewVd::CopyTo(rtl::String& Buffer) const {
+  switch (FForm) {
+    case tfAnsi:
+      Buffer = rtl::AnsiToString(Bytes());
+      return;
+    case tfWide:
+      Buffer.resize(FLength);
+      std::memcpy(Buffer.data(), FChars, FLength * 2);
+      return;
+    default:
+      Buffer.resize(FLength);
+      for (std::size_t i = 0; i < FLength; ++i) Buffer[i] = FChars[i];
+  }
+}
+
+rtl::TVarType TMTValueViewVd::VarType() const {
+  switch (FPlace) {
+    case vpNull:
+      return rtl::varNull;
+    case vpEmpty:
+      return rtl::varEmpty;
+    case vpWhole:
+      return Whole()->VarType();
+    default:
+      return FKind;
+  }
+}
+
+rtl::Int64 TMTValueViewVd::AsInt64() const {
+  switch (FSlot) {
+    case TSlot::I8:
+      return Load<signed char>(FAt);
+    case TSlot::U8:
+      return Load<unsigned char>(FAt);
+    case TSlot::Bool:
+      return *FAt != 0 ? 1 : 0;
+    case TSlot::I16:
+      return Load<short>(FAt);
+    case TSlot::U16:
+      return Load<unsigned short>(FAt);
+    case TSlot::I32:
+      return Load<int>(FAt);
+    case TSlot::U32:
+      return Load<unsigned int>(FAt);
+    case TSlot::I64:
+    case TSlot::Cur:
+      return Load<rtl::Int64>(FAt);
+    default:
+      return 0;
+  }
+}
+
+double TMTValueViewVd::AsFloat() const {
+  switch (FSlot) {
+    case TSlot::F32:
+      return Load<float>(FAt);
+    case TSlot::F64:
+    case TSlot::Date:
+      return Load<double>(FAt);
+    default:
+      return 0;
+  }
+}
+
+TMTTextViewVd TMTValueViewVd::Text() const {
+  if (FPlace != vpText) return {};
+  std::uint64_t head = 0;
+  const std::uint8_t* chars = ReadHead(FAt, head);
+  const auto length = static_cast<std::size_t>(head >> 1);
+  if (FSlot == TSlot::Ansi) return {chars, length, TMTTextViewVd::tfAnsi};
+  return {chars, length, (head & 1) != 0 ? TMTTextViewVd::tfWide : TMTTextViewVd::tfLatin};
+}
+
+const rtl::Variant* TMTValueViewVd::Whole() const {
+  return FPlace == vpWhole ? Load<const rtl::Variant*>(FAt) : nullptr;
+}
+
+rtl::Variant TMTValueViewVd::ToVariant() const {
+  switch (FPlace) {
+    case vpNull:
+      return rtl::Variant::Null();
+    case vpEmpty:
+      return {};
+    case vpWhole:
+      return *Whole();
+    case vpText: {
+      const TMTTextViewVd text = Text();
+      if (text.Form() == TMTTextViewVd::tfAnsi) return rtl::Variant(rtl::AnsiString(text.Bytes()));
+      return rtl::Variant(text.ToString());
+    }
+    default:
+      break;
+  }
+  switch (FSlot) {
+    case TSlot::I8:
+      return rtl::Variant(Load<signed char>(FAt));
+    case TSlot::U8:
+      return rtl::Variant(Load<unsigned char>(FAt));
+    case TSlot::I16:
+      return rtl::Variant(Load<short>(FAt));
+    case TSlot::U16:
+      return rtl::Variant(Load<unsigned short>(FAt));
+    case TSlot::I32:
+      return rtl::Variant(Load<int>(FAt));
+    case TSlot::U32:
+      return rtl::Variant(Load<unsigned int>(FAt));
+    case TSlot::I64:
+      return rtl::Variant(Load<long long>(FAt));
+    case TSlot::Bool:
+      return rtl::Variant(*FAt != 0);
+    case TSlot::F32:
+      return rtl::Variant(Load<float>(FAt));
+    case TSlot::F64:
+      return rtl::Variant(Load<double>(FAt));
+    case TSlot::Date:
+      return rtl::Variant::FromDate(Load<double>(FAt));
+    case TSlot::Cur:
+      return rtl::Variant(rtl::Currency::FromRaw(Load<rtl::Int64>(FAt)));
+    default:
+      return {};
+  }
 }
 
 void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value) {

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,87 @@ class TMTLayoutRefVd {
   TMTRecordLayoutVd* FLayout = nullptr;
 };
 
+// A text read where its block keeps it, without a copy: one byte per character (an 8-bit
+// text's bytes, or UTF-16 code units below 0x100) or UTF-16 code units, at any alignment.
+// It reads the block's bytes, so it lives as long as they do (see TMTValueViewVd).
+class TMTTextViewVd {
+ public:
+  enum TForm : std::uint8_t { tfLatin, tfWide, tfAnsi };
+  TMTTextViewVd() = default;
+  TMTTextViewVd(const std::uint8_t* Chars, std::size_t Length, TForm Form)
+      : FChars(Chars), FLength(Length), FForm(Form) {}
+
+  // Characters for a text of code units, bytes for an 8-bit text.
+  [[nodiscard]] std::size_t size() const { return FLength; }
+  [[nodiscard]] bool empty() const { return FLength == 0; }
+  [[nodiscard]] TForm Form() const { return FForm; }
+  // The code unit at I of a text of code units.
+  [[nodiscard]] char16_t operator[](std::size_t I) const {
+    if (FForm != tfWide) return FChars[I];
+    char16_t c;
+    std::memcpy(&c, FChars + I * 2, 2);
+    return c;
+  }
+  // The bytes of an 8-bit text, or of a text of code units kept one byte each.
+  [[nodiscard]] std::string_view Bytes() const {
+    return FForm == tfWide ? std::string_view() : std::string_view(reinterpret_cast<const char*>(FChars), FLength);
+  }
+  // The text as the variant read would give it, into Buffer's storage.
+  void CopyTo(rtl::String& Buffer) const;
+  [[nodiscard]] rtl::String ToString() const {
+    rtl::String text;
+    CopyTo(text);
+    return text;
+  }
+
+ private:
+  const std::uint8_t* FChars = nullptr;
+  std::size_t FLength = 0;
+  TForm FForm = tfLatin;
+};
+
+// One value of a block read where it is kept, without making a variant: numbers, flags,
+// dates and currency as the value, a text as a view of its bytes, a value kept whole as the
+// variant the block owns. ToVariant makes the variant a read of the block gives.
+//
+// A view reads the block's bytes: it stays valid while the block holds them, that is until
+// a value of the same record version is stored (a text of another length moves the block),
+// the version is dropped (Post lets the saved values go, Cancel of a changed record drops
+// the edited ones) or the record is freed. Reading a record, editing it, and posting or
+// cancelling an edit that stored nothing leave its current values' block, and the views of
+// it, as they were.
+class TMTValueViewVd {
+ public:
+  // Where the value is: Null, unassigned, a fixed value, a text or a variant kept whole.
+  enum TPlace : std::uint8_t { vpNull, vpEmpty, vpFixed, vpText, vpWhole };
+  TMTValueViewVd() = default;
+  // What TMTValuesVd::View makes: At is the fixed value, the text's head or the pointer to
+  // the whole value in the block.
+  TMTValueViewVd(TPlace Place, const TMTRecordLayoutVd::TColumn& Column, const std::uint8_t* At)
+      : FAt(At), FKind(Column.VarType), FSlot(Column.Slot), FPlace(Place) {}
+
+  [[nodiscard]] TPlace Place() const { return FPlace; }
+  [[nodiscard]] bool IsNull() const { return FPlace == vpNull; }
+  // The kind the variant would have.
+  [[nodiscard]] rtl::TVarType VarType() const;
+  // A fixed integer or flag (0 or 1) as it is, currency as its raw ten-thousandths.
+  [[nodiscard]] rtl::Int64 AsInt64() const;
+  // A fixed float or date.
+  [[nodiscard]] double AsFloat() const;
+  // A text; an empty view for any other value.
+  [[nodiscard]] TMTTextViewVd Text() const;
+  // The variant of a value kept whole; nullptr for any other.
+  [[nodiscard]] const rtl::Variant* Whole() const;
+  [[nodiscard]] rtl::Variant ToVariant() const;
+
+ private:
+  using TSlot = TMTRecordLayoutVd::TSlot;
+  const std::uint8_t* FAt = nullptr;
+  rtl::TVarType FKind = rtl::varEmpty;
+  TSlot FSlot = TSlot::Whole;
+  TPlace FPlace = vpEmpty;
+};
+
 class TMTValuesVd;
 
 struct TMTValuesDeleterVd {
@@ -104,7 +187,9 @@ class TMTValuesVd {
 
   [[nodiscard]] std::size_t Width() const { return FLayout->Width(); }
   [[nodiscard]] TMTRecordLayoutVd* Layout() const { return FLayout; }
-  [[nodiscard]] rtl::Variant Get(std::size_t Column) const;
+  [[nodiscard]] rtl::Variant Get(std::size_t Column) const { return View(Column).ToVariant(); }
+  // Column's value read in place; the view lives as long as the block's bytes.
+  [[nodiscard]] TMTValueViewVd View(std::size_t Column) const;
   // Stores Value as it is; a text of another length moves the block, so Values is renewed.
   static void Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value);
   // The bytes of the block itself, its header included.
@@ -157,8 +242,6 @@ class TMTValuesVd {
   // Where Value goes: Null, Empty, here or whole.
   static TState PlaceOf(const TColumn& Column, const rtl::Variant& Value);
   static void WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To);
-  rtl::Variant ReadFixed(const TColumn& Column) const;
-  static rtl::Variant ReadVariable(const TColumn& Column, TState State, const std::uint8_t* From);
 
   // The pointer to the layout, then the size of the data.
   static constexpr std::size_t kHeader = sizeof(TMTRecordLayoutVd*) + sizeof(std::uint32_t);
@@ -167,7 +250,7 @@ class TMTValuesVd {
   std::uint32_t FBytes;
 };
 
-// A record version's values read one by one as variants, made at each read.
+// A record version's values read one by one: as variants, made at each read, or in place.
 class TRecValuesViewVd {
  public:
   TRecValuesViewVd() = default;
@@ -176,6 +259,7 @@ class TRecValuesViewVd {
   [[nodiscard]] std::size_t size() const { return FValues != nullptr ? FValues->Width() : 0; }
   [[nodiscard]] bool empty() const { return size() == 0; }
   rtl::Variant operator[](std::size_t Column) const { return FValues->Get(Column); }
+  [[nodiscard]] TMTValueViewVd View(std::size_t Column) const { return FValues->View(Column); }
   [[nodiscard]] const TMTValuesVd* Values() const { return FValues; }
 
  private:

@@ -1,6 +1,7 @@
 // A record's values as bytes: every kind reads back as the kind and value it was stored
-// as, texts of changing length move the values after them intact, copies own their values,
-// and a block reads the same after the structure changes under it.
+// as, as a variant and in place, texts of changing length move the values after them
+// intact, copies own their values, a block reads the same after the structure changes
+// under it, and a view of a text lives as long as the record is unchanged.
 
 #include "grids/memtable/mem_table_values.h"
 
@@ -25,6 +26,40 @@ void ExpectSame(const rtl::Variant& Actual, const rtl::Variant& Expected) {
     return;
   }
   EXPECT_EQ(Actual, Expected);
+}
+
+// A value read in place says what its variant holds: the kind, and the number, the text or
+// the variant kept whole.
+void ExpectViewReads(const TMTValueViewVd& View, const rtl::Variant& Expected) {
+  ASSERT_EQ(View.VarType(), Expected.VarType());
+  switch (View.Place()) {
+    case TMTValueViewVd::vpWhole:
+      ExpectSame(*View.Whole(), Expected);
+      return;
+    case TMTValueViewVd::vpText:
+      EXPECT_EQ(View.Text().ToString(), Expected.AsString());
+      return;
+    case TMTValueViewVd::vpFixed:
+      break;
+    default:
+      EXPECT_EQ(View.Place(), rtl::VarIsNull(Expected) ? TMTValueViewVd::vpNull : TMTValueViewVd::vpEmpty);
+      return;
+  }
+  switch (Expected.VarType()) {
+    case rtl::varSingle:
+    case rtl::varDouble:
+    case rtl::varDate:
+      EXPECT_EQ(View.AsFloat(), Expected.AsFloat());
+      return;
+    case rtl::varCurrency:
+      EXPECT_EQ(View.AsInt64(), Expected.AsCurrency().Raw());
+      return;
+    case rtl::varBoolean:
+      EXPECT_EQ(View.AsInt64(), Expected.AsBoolean() ? 1 : 0);
+      return;
+    default:
+      EXPECT_EQ(View.AsInt64(), Expected.AsInt64());
+  }
 }
 
 TMTLayoutRefVd LayoutOf(const std::vector<rtl::TVarType>& Kinds) {
@@ -87,6 +122,7 @@ TEST(MemTableValuesTest, EveryKindReadsBackAsStored) {
     SCOPED_TRACE(rows[i].What);
     ExpectSame(made->Get(i), values[i]);
     ExpectSame(copy->Get(i), values[i]);
+    ExpectViewReads(made->View(i), values[i]);
   }
 }
 
@@ -122,7 +158,10 @@ TEST(MemTableValuesTest, ChangingOneValueKeepsTheOthers) {
     SCOPED_TRACE(step.Column);
     TMTValuesVd::Set(values, step.Column, step.Value);
     expected[step.Column] = step.Value;
-    for (std::size_t i = 0; i < expected.size(); ++i) ExpectSame(values->Get(i), expected[i]);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ExpectSame(values->Get(i), expected[i]);
+      ExpectViewReads(values->View(i), expected[i]);
+    }
   }
 }
 
@@ -183,6 +222,37 @@ TEST_F(MemTableValuesRecordTest, StoredValuesOutliveAChangeOfFieldType) {
   ExpectSame(rec->GetDataValue(0, dvvValueVd), rtl::Variant("bolt"));
   TMemoryRecordVd* later = Append({"nut", 3});
   ExpectSame(later->GetDataValue(1, dvvValueVd), rtl::Variant(3.0));
+}
+
+// A view reads the block in place: reading, editing, and posting or cancelling an edit that
+// stored nothing leave the block, so a view taken before them still reads its text (a freed
+// block shows under the address sanitizer). During an edit the current version reads the
+// saved values and Cancel brings them back.
+TEST_F(MemTableValuesRecordTest, ATextViewLivesWhileTheRecordIsUnchanged) {
+  AddField(u"Name", db::ftWideString);
+  AddField(u"Qty", db::ftInteger);
+  TMemoryRecordVd* rec = Append({rtl::Variant(kWide), 12});
+  const TMTTextViewVd name = rec->ReadDataValue(0, dvvValueVd).Text();
+  ASSERT_EQ(name.Form(), TMTTextViewVd::tfWide);
+  rec->Edit();
+  EXPECT_EQ(name.ToString(), kWide);
+  rec->Post();
+  EXPECT_EQ(name.ToString(), kWide);
+  rec->Edit();
+  rec->Cancel();
+  EXPECT_EQ(name.ToString(), kWide);
+
+  rec->Edit();
+  rec->SetDataValue(0, dvvValueVd, rtl::Variant(kLatin));
+  rec->SetDataValue(1, dvvValueVd, rtl::Variant(13));
+  EXPECT_EQ(rec->ReadDataValue(0, dvvCurValueVd).Text().ToString(), kWide);
+  const TMTTextViewVd edited = rec->ReadDataValue(0, dvvValueVd).Text();
+  EXPECT_EQ(edited.Form(), TMTTextViewVd::tfLatin);
+  EXPECT_EQ(edited.ToString(), kLatin);
+  rec->Cancel();
+  EXPECT_EQ(rec->ReadDataValue(0, dvvValueVd).Text().ToString(), kWide);
+  EXPECT_EQ(rec->ReadDataValue(1, dvvValueVd).AsInt64(), 12);
+  EXPECT_THROW((void)rec->ReadDataValue(2, dvvValueVd), rtl::Exception);
 }
 
 }  // namespace
