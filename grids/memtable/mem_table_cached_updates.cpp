@@ -80,13 +80,13 @@ void TRecordsListVd::ApplyModification(TMemoryRecordVd* Rec) {
   TRecordsListVd* list = shadow->RecordsList();
   list->SetCachedUpdates(true);
   TMemoryRecordVd* shadowRec = list->NewRecord();
-  shadowRec->DataRef({}) = Rec->VersionArray(dvvOldestValue);
+  shadowRec->SetValues(Rec->VersionArray(dvvOldestValue), {});
   list->FetchRecord(shadowRec);
   shadowRec->Edit();
-  shadowRec->DataRef({}) = Rec->Data();
+  shadowRec->SetValues(Rec->Data(), {});
   shadowRec->Post();
   FMemTableData->ApplyDeltaToNotificators(shadow.get());
-  Rec->DataRef({}) = shadowRec->Data();
+  Rec->SetValues(shadowRec->Data(), {});
 }
 
 void TRecordsListVd::ApplyInsertion(TMemoryRecordVd* Rec) {
@@ -94,10 +94,10 @@ void TRecordsListVd::ApplyInsertion(TMemoryRecordVd* Rec) {
   TRecordsListVd* list = shadow->RecordsList();
   list->SetCachedUpdates(true);
   TMemoryRecordVd* shadowRec = list->NewRecord();
-  shadowRec->DataRef({}) = Rec->Data();
+  shadowRec->SetValues(Rec->Data(), {});
   shadowRec->Post();
   FMemTableData->ApplyDeltaToNotificators(shadow.get());
-  Rec->DataRef({}) = shadowRec->Data();
+  Rec->SetValues(shadowRec->Data(), {});
 }
 
 void TRecordsListVd::ApplyDeletion(TMemoryRecordVd* Rec) {
@@ -105,7 +105,7 @@ void TRecordsListVd::ApplyDeletion(TMemoryRecordVd* Rec) {
   TRecordsListVd* list = shadow->RecordsList();
   list->SetCachedUpdates(true);
   TMemoryRecordVd* shadowRec = list->NewRecord();
-  shadowRec->DataRef({}) = Rec->VersionArray(dvvOldestValue);
+  shadowRec->SetValues(Rec->VersionArray(dvvOldestValue), {});
   list->FetchRecord(shadowRec);
   list->DeleteRecord(shadowRec->Index());
   FMemTableData->ApplyDeltaToNotificators(shadow.get());

@@ -26,19 +26,77 @@ rtl::Variant MTConvertValueForField(const rtl::Variant& Value, const TMTDataFiel
 }
 
 void TMemoryRecordVd::Destroy() {
-  for (rtl::Variant& value : FData) value = rtl::Variant::Null();
-  FData.clear();
-  FOldData.reset();
-  FTmpOldRecValue.reset();
-  FUpdateError.reset();
+  FData.reset();
+  FSide.reset();
   rtl::TPersistent::Destroy();
+}
+
+void TMemoryRecordVd::BindToList(TRecordsListVd* List, TMTDataStructVd* Struct, rtl::Cardinal HashCode,
+                                 std::size_t ValueCount, rtl::Passkey<TRecordsListVd>) {
+  FHashCode = HashCode;
+  FRecordsList = List;
+  FDataStruct = Struct;
+  FData = TMTValuesVd::Make(MTRecordLayoutFor(Struct, ValueCount).get());
+}
+
+std::optional<TRecValuesViewVd> TMemoryRecordVd::OldData() const {
+  if (!HasOldData()) return std::nullopt;
+  return TRecValuesViewVd(FSide->OldData.get());
+}
+
+std::optional<TRecValuesViewVd> TMemoryRecordVd::EditData() const {
+  if (!HasEditData()) return std::nullopt;
+  return TRecValuesViewVd(FSide->EditData.get());
+}
+
+void TMemoryRecordVd::SetUpdateError(TUpdateErrorVd* Value) {
+  if (Value == nullptr && !FSide) return;
+  Side().UpdateError.reset(Value);
+  TrimSide();
+}
+
+void TMemoryRecordVd::TrimSide() {
+  if (FSide && !FSide->OldData && !FSide->EditData && !FSide->UpdateError && FSide->MoreIndexSlots.empty())
+    FSide.reset();
+}
+
+TMTValuesPtrVd TMemoryRecordVd::Pack(const TRecDataValues& Values) const {
+  return TMTValuesVd::Make(MTRecordLayoutFor(FDataStruct, Values.size()).get(), Values.data(), Values.size());
+}
+
+void TMemoryRecordVd::SetValues(const TRecDataValues& Values, rtl::Passkey<TRecordsListVd>) {
+  FData = Pack(Values);
+  FStoredSinceEdit = true;
+}
+
+void TMemoryRecordVd::SetValues(TRecValuesViewVd Values, rtl::Passkey<TRecordsListVd>) {
+  if (Values.Values() == FData.get()) return;
+  FData = Values.Values()->Clone();
+  FStoredSinceEdit = true;
+}
+
+void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std::optional<TRecDataValues>& OldData,
+                                          const std::optional<TRecDataValues>& EditData,
+                                          rtl::Passkey<TMTDataStructVd>) {
+  TMTValuesPtrVd data = Pack(Data);
+  TMTValuesPtrVd old = OldData ? Pack(*OldData) : nullptr;
+  TMTValuesPtrVd edit = EditData ? Pack(*EditData) : nullptr;
+  FData = std::move(data);
+  FStoredSinceEdit = true;
+  if (old || edit || FSide) {
+    Side().OldData = std::move(old);
+    FSide->EditData = std::move(edit);
+    TrimSide();
+  }
 }
 
 void TMemoryRecordVd::Edit() {
   if (FEditState != resBrowseVd) return;
+  TMTValuesPtrVd saved = FData->Clone();
+  Side().EditData = std::move(saved);
   FEditState = resEditVd;
   FEditChanged = false;
-  FTmpOldRecValue = FData;
+  FStoredSinceEdit = false;
 }
 
 void TMemoryRecordVd::EditForRefresh() {
@@ -59,11 +117,12 @@ void TMemoryRecordVd::Post() {
         if (FUpdateStatus == usUnmodified) FUpdateStatus = usModified;
         if (FUpdateIndex == -1) FRecordsList->AddToDelta(this, {});
         // The old values stay those from before the first modification since the last merge.
-        if (FUpdateStatus == usModified && !FOldData) FOldData = std::move(*FTmpOldRecValue);
+        if (FUpdateStatus == usModified && !FSide->OldData) FSide->OldData = std::move(FSide->EditData);
       } else {
         FRecordsList->ApplyModification(this, {});
       }
-      FTmpOldRecValue.reset();
+      FSide->EditData.reset();
+      TrimSide();
       FEditState = resBrowseVd;
       FRecordsList->NotifyRecordChange(this, FIndex, 3);
       return;
@@ -82,8 +141,11 @@ void TMemoryRecordVd::Cancel() {
       rtl::Free(this);
       return;
     case resEditVd:
-      FData = std::move(*FTmpOldRecValue);
-      FTmpOldRecValue.reset();
+      if (FStoredSinceEdit)
+        FData = std::move(FSide->EditData);
+      else
+        FSide->EditData.reset();
+      TrimSide();
       FEditState = resBrowseVd;
       return;
     case resEditForRefresh:
@@ -94,52 +156,74 @@ void TMemoryRecordVd::Cancel() {
   }
 }
 
-const TRecDataValues& TMemoryRecordVd::VersionArray(TDataValueVersionVd DataValueVersion) const {
+TMTValuesPtrVd& TMemoryRecordVd::VersionBlock(TDataValueVersionVd DataValueVersion) {
+  TMTValuesPtrVd* old = FSide && FSide->OldData ? &FSide->OldData : nullptr;
+  TMTValuesPtrVd* edit = FSide && FSide->EditData ? &FSide->EditData : nullptr;
   switch (DataValueVersion) {
     case dvvOldValueVd:
-      if (!FOldData) throw rtl::Exception(kOldValuesNotAccessible);
-      return *FOldData;
+      if (old == nullptr) throw rtl::Exception(kOldValuesNotAccessible);
+      return *old;
     case dvvCurValueVd:
-      return FTmpOldRecValue ? *FTmpOldRecValue : FData;
+      return edit != nullptr ? *edit : FData;
     case dvvEditValueVd:
-      if (!FTmpOldRecValue) throw rtl::Exception(kEditValuesNotAccessible);
+      if (edit == nullptr) throw rtl::Exception(kEditValuesNotAccessible);
       return FData;
     case dvvOldestValue:
-      if (FOldData) return *FOldData;
-      return FTmpOldRecValue ? *FTmpOldRecValue : FData;
+      if (old != nullptr) return *old;
+      return edit != nullptr ? *edit : FData;
     case dvvRefreshValue:
-      return FOldData ? *FOldData : FData;
+      return old != nullptr ? *old : FData;
     case dvvValueVd:
     default:
       return FData;
   }
 }
 
-void TMemoryRecordVd::CheckFieldIndex(rtl::Integer FieldIndex, const TRecDataValues& Values) const {
+TRecValuesViewVd TMemoryRecordVd::VersionArray(TDataValueVersionVd DataValueVersion) const {
+  return TRecValuesViewVd(const_cast<TMemoryRecordVd*>(this)->VersionBlock(DataValueVersion).get());
+}
+
+void TMemoryRecordVd::CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values) const {
   const rtl::Integer fieldCount =
       FDataStruct != nullptr ? FDataStruct->Count() : static_cast<rtl::Integer>(Values.size());
   if (FieldIndex < 0 || FieldIndex >= fieldCount || FieldIndex >= static_cast<rtl::Integer>(Values.size()))
     MTListIndexError(FieldIndex);
 }
 
+void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value) {
+  const auto column = static_cast<std::size_t>(FieldIndex);
+  // A value already of the field's kind is stored as it is, without a converted copy.
+  const TMTDataFieldVd* field = FDataStruct != nullptr ? FDataStruct->DataFields(FieldIndex) : nullptr;
+  if (&Block == &FData) FStoredSinceEdit = true;
+  if (field == nullptr || Value.VarType() == field->VarDataType())
+    TMTValuesVd::Set(Block, column, Value);
+  else
+    TMTValuesVd::Set(Block, column, MTConvertValueForField(Value, field));
+}
+
 rtl::Variant TMemoryRecordVd::GetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const {
   if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
-  const TRecDataValues& values = VersionArray(DataValueVersion);
+  const TRecValuesViewVd values = VersionArray(DataValueVersion);
   CheckFieldIndex(FieldIndex, values);
-  return values[FieldIndex];
+  return values[static_cast<std::size_t>(FieldIndex)];
+}
+
+TMTValueViewVd TMemoryRecordVd::ReadDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const {
+  if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
+  const TRecValuesViewVd values = VersionArray(DataValueVersion);
+  CheckFieldIndex(FieldIndex, values);
+  return values.View(static_cast<std::size_t>(FieldIndex));
 }
 
 void TMemoryRecordVd::SetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion,
                                    const rtl::Variant& Value) {
   if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
-  auto& values = const_cast<TRecDataValues&>(VersionArray(DataValueVersion));
-  CheckFieldIndex(FieldIndex, values);
-  values[FieldIndex] =
-      FDataStruct != nullptr ? MTConvertValueForField(Value, FDataStruct->DataFields(FieldIndex)) : Value;
+  TMTValuesPtrVd& values = VersionBlock(DataValueVersion);
+  CheckFieldIndex(FieldIndex, TRecValuesViewVd(values.get()));
+  StoreValue(values, FieldIndex, Value);
 }
-
 rtl::Variant TMemoryRecordVd::GetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion) const {
-  if (DataValueVersion == dvvOldValueVd && !FOldData) throw rtl::Exception(kOldValuesNotAccessible);
+  if (DataValueVersion == dvvOldValueVd && !HasOldData()) throw rtl::Exception(kOldValuesNotAccessible);
   if (FieldNames.find(u';') != rtl::String::npos) {
     std::vector<TMTDataFieldVd*> fields;
     FDataStruct->GetFieldList(&fields, FieldNames);
@@ -188,24 +272,40 @@ void TMemoryRecordVd::SetDataIndexValues(const std::vector<rtl::Integer>& FieldI
 
 void TMemoryRecordVd::ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& Value) {
   if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
-  CheckFieldIndex(FieldIndex, FData);
-  rtl::Variant converted =
+  CheckFieldIndex(FieldIndex, Data());
+  const auto column = static_cast<std::size_t>(FieldIndex);
+  const rtl::Variant converted =
       FDataStruct != nullptr ? MTConvertValueForField(Value, FDataStruct->DataFields(FieldIndex)) : Value;
   // Outside an edit the values from before the change are saved for the length of the
   // announcement, so the indexes read the old key as during an edit.
-  const bool ownSave = !FTmpOldRecValue;
-  if (ownSave) FTmpOldRecValue = FData;
-  rtl::Variant old = FData[FieldIndex];
-  FData[FieldIndex] = std::move(converted);
+  const bool ownSave = !HasEditData();
+  if (ownSave) {
+    TMTValuesPtrVd saved = FData->Clone();
+    Side().EditData = std::move(saved);
+  }
+  const auto dropSave = [&] {
+    if (!ownSave) return;
+    FSide->EditData.reset();
+    TrimSide();
+  };
+  FStoredSinceEdit = true;
+  rtl::Variant old;
+  try {
+    old = FData->Get(column);
+    TMTValuesVd::Set(FData, column, converted);
+  } catch (...) {
+    dropSave();
+    throw;
+  }
   {
     rtl::ScopeExit restore([&] {
-      FData[FieldIndex] = old;
-      if (ownSave) FTmpOldRecValue.reset();
+      TMTValuesVd::Set(FData, column, old);
+      dropSave();
     });
     FRecordsList->NotifyRecordChange(this, FIndex, 2);
     restore.Release();
   }
-  if (ownSave) FTmpOldRecValue.reset();
+  dropSave();
   FRecordsList->NotifyRecordChange(this, FIndex, 3);
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // One record of an in-memory table: its current values, the values saved while it is
 // edited, the values it had before a pending cached modification, its edit state and its
-// update status. Values are held by field position of the table's structure and converted
-// to each field's variant kind when stored.
+// update status. Values are held by field position of the table's structure, converted to
+// each field's variant kind when stored, and kept as bytes (mem_table_values.h): a read
+// makes the variant.
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "grids/memtable/mem_table_values.h"
 #include "platform/rtl/passkey.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/variant.h"
@@ -19,6 +22,7 @@ class TMTDataFieldVd;
 class TMTDataStructVd;
 class TRecordsListVd;
 
+// Values handed in or out as variants, one per field.
 using TRecDataValues = std::vector<rtl::Variant>;
 
 // The data layer keeps no cached updates, so the table names the four states itself.
@@ -52,7 +56,7 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // --- mem_table_record.cpp: states, values and their versions
   void Destroy() override;
 
-  [[nodiscard]] TRecordEditStateVd EditState() const { return FEditState; }
+  [[nodiscard]] TRecordEditStateVd EditState() const { return static_cast<TRecordEditStateVd>(FEditState); }
   [[nodiscard]] bool EditChanged() const { return FEditChanged; }
   // Only from browsing: saves the current values for Cancel.
   void Edit();
@@ -61,9 +65,11 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // Cancelling an insertion frees the record: nothing may touch it afterwards.
   void Cancel();
 
-  // The array a version reads; raises for versions that have none now.
-  const TRecDataValues& VersionArray(TDataValueVersionVd DataValueVersion) const;
+  // The values a version reads; raises for versions that have none now.
+  TRecValuesViewVd VersionArray(TDataValueVersionVd DataValueVersion) const;
   rtl::Variant GetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const;
+  // The same value read in place, without a variant (mem_table_values.h: how long it lives).
+  TMTValueViewVd ReadDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const;
   void SetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion, const rtl::Variant& Value);
   rtl::Variant GetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion) const;
   void SetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion, const rtl::Variant& VarValue);
@@ -81,18 +87,18 @@ class TMemoryRecordVd : public rtl::TPersistent {
   [[nodiscard]] rtl::Cardinal HashCode() const { return FHashCode; }
   [[nodiscard]] rtl::Integer Index() const { return FIndex; }
   [[nodiscard]] bool Attached() const { return FIndex != -1; }
-  [[nodiscard]] const TRecDataValues& Data() const { return FData; }
-  [[nodiscard]] bool HasOldData() const { return FOldData.has_value(); }
-  [[nodiscard]] bool HasEditData() const { return FTmpOldRecValue.has_value(); }
+  [[nodiscard]] TRecValuesViewVd Data() const { return TRecValuesViewVd(FData.get()); }
+  [[nodiscard]] bool HasOldData() const { return FSide && FSide->OldData; }
+  [[nodiscard]] bool HasEditData() const { return FSide && FSide->EditData; }
   // The values before a pending cached modification, and those saved while editing.
-  [[nodiscard]] const std::optional<TRecDataValues>& OldData() const { return FOldData; }
-  [[nodiscard]] const std::optional<TRecDataValues>& EditData() const { return FTmpOldRecValue; }
-  [[nodiscard]] TUpdateErrorVd* UpdateError() const { return FUpdateError.get(); }
-  void SetUpdateError(TUpdateErrorVd* Value) { FUpdateError.reset(Value); }
+  [[nodiscard]] std::optional<TRecValuesViewVd> OldData() const;
+  [[nodiscard]] std::optional<TRecValuesViewVd> EditData() const;
+  [[nodiscard]] TUpdateErrorVd* UpdateError() const { return FSide ? FSide->UpdateError.get() : nullptr; }
+  void SetUpdateError(TUpdateErrorVd* Value);
   [[nodiscard]] rtl::Integer UpdateIndex() const { return FUpdateIndex; }
   void SetUpdateIndex(rtl::Integer Value) { FUpdateIndex = Value; }
-  [[nodiscard]] TUpdateStatus UpdateStatus() const { return FUpdateStatus; }
-  void SetUpdateStatus(TUpdateStatus Value) { FUpdateStatus = Value; }
+  [[nodiscard]] TUpdateStatus UpdateStatus() const { return static_cast<TUpdateStatus>(FUpdateStatus); }
+  void SetUpdateStatus(TUpdateStatus Value) { FUpdateStatus = static_cast<std::uint8_t>(Value); }
 
   // Where each key index of the list keeps this record's entry, by the index's slot; a
   // slot counts only while its stamp is the index's current one. Only the indexes use it.
@@ -105,11 +111,11 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // The slot, or nullptr when the record has none that far and Make is false.
   TIndexSlotVd* IndexSlot(std::size_t Slot, bool Make) {
     if (Slot == 0) return &FFirstIndexSlot;
-    if (Slot > FMoreIndexSlots.size()) {
+    if (!FSide || Slot > FSide->MoreIndexSlots.size()) {
       if (!Make) return nullptr;
-      FMoreIndexSlots.resize(Slot);
+      Side().MoreIndexSlots.resize(Slot);
     }
-    return &FMoreIndexSlots[Slot - 1];
+    return &FSide->MoreIndexSlots[Slot - 1];
   }
 
   // The list's side: a new record learns its list, structure and hash code and gets one
@@ -117,23 +123,19 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // values into it and hands changes on through it; cancelling a pending change brings
   // the values before it back.
   void BindToList(TRecordsListVd* List, TMTDataStructVd* Struct, rtl::Cardinal HashCode, std::size_t ValueCount,
-                  rtl::Passkey<TRecordsListVd>) {
-    FHashCode = HashCode;
-    FData.assign(ValueCount, rtl::Variant::Null());
-    FRecordsList = List;
-    FDataStruct = Struct;
-  }
+                  rtl::Passkey<TRecordsListVd>);
   void SetIndex(rtl::Integer Value, rtl::Passkey<TRecordsListVd>) { FIndex = Value; }
-  void SetEditState(TRecordEditStateVd Value, rtl::Passkey<TRecordsListVd>) { FEditState = Value; }
-  TRecDataValues& DataRef(rtl::Passkey<TRecordsListVd>) { return FData; }
+  void SetEditState(TRecordEditStateVd Value, rtl::Passkey<TRecordsListVd>) {
+    FEditState = static_cast<std::uint8_t>(Value);
+  }
+  // The current values replaced by Values as they are, without conversion or announcement.
+  void SetValues(const TRecDataValues& Values, rtl::Passkey<TRecordsListVd>);
+  // The current values replaced by a copy of Values, of any record.
+  void SetValues(TRecValuesViewVd Values, rtl::Passkey<TRecordsListVd>);
   void RestoreOldData(rtl::Passkey<TRecordsListVd>) { RestoreOldData(); }
   // The structure's side: a restructure stores every version's values converted.
-  void TakeConvertedValues(TRecDataValues Data, std::optional<TRecDataValues> OldData,
-                           std::optional<TRecDataValues> EditData, rtl::Passkey<TMTDataStructVd>) {
-    FData = std::move(Data);
-    FOldData = std::move(OldData);
-    FTmpOldRecValue = std::move(EditData);
-  }
+  void TakeConvertedValues(const TRecDataValues& Data, const std::optional<TRecDataValues>& OldData,
+                           const std::optional<TRecDataValues>& EditData, rtl::Passkey<TMTDataStructVd>);
 
   // --- mem_table_record_changes.cpp: merging, reverting and refreshing a pending change
   void MergeChanges();
@@ -143,32 +145,48 @@ class TMemoryRecordVd : public rtl::TPersistent {
   void RefreshRecord(TMemoryRecordVd* Rec);
 
  private:
+  // What a record carries only while it has it: the old and edit values, the error of
+  // the last attempt to apply its change, index slots past the first.
+  struct TSideVd {
+    TMTValuesPtrVd OldData;
+    TMTValuesPtrVd EditData;
+    rtl::Owned<TUpdateErrorVd> UpdateError;
+    std::vector<TIndexSlotVd> MoreIndexSlots;
+  };
+
   // --- mem_table_record.cpp: states, values and their versions
-  void CheckFieldIndex(rtl::Integer FieldIndex, const TRecDataValues& Values) const;
+  void CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values) const;
+  // The block a version reads, to write into; raises as VersionArray does.
+  TMTValuesPtrVd& VersionBlock(TDataValueVersionVd DataValueVersion);
+  // Stores Value into Field of Block, converted to the field's kind.
+  void StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value);
+  // Values packed in the layout of the record's structure.
+  TMTValuesPtrVd Pack(const TRecDataValues& Values) const;
+  TSideVd& Side() {
+    if (!FSide) FSide = std::make_unique<TSideVd>();
+    return *FSide;
+  }
+  // Lets go of the side once it holds nothing.
+  void TrimSide();
   // --- mem_table_record_changes.cpp: merging, reverting and refreshing a pending change
   void MergeChangesBy(bool InPlace);
   // A deleted record may carry the old values of a modification before it.
-  void RestoreOldData() {
-    if (FOldData) {
-      FData = std::move(*FOldData);
-      FOldData.reset();
-    }
-  }
+  void RestoreOldData();
 
-  TRecDataValues FData;
+  TMTValuesPtrVd FData;
   TMTDataStructVd* FDataStruct = nullptr;
-  bool FEditChanged = false;
-  TRecordEditStateVd FEditState = resInsertVd;
+  TRecordsListVd* FRecordsList = nullptr;
+  std::unique_ptr<TSideVd> FSide;
+  TIndexSlotVd FFirstIndexSlot;
   rtl::Cardinal FHashCode = 0;
   rtl::Integer FIndex = -1;
-  std::optional<TRecDataValues> FOldData;
-  TRecordsListVd* FRecordsList = nullptr;
-  std::optional<TRecDataValues> FTmpOldRecValue;
-  rtl::Owned<TUpdateErrorVd> FUpdateError;
   rtl::Integer FUpdateIndex = -1;
-  TUpdateStatus FUpdateStatus = usUnmodified;
-  TIndexSlotVd FFirstIndexSlot;
-  std::vector<TIndexSlotVd> FMoreIndexSlots;
+  std::uint8_t FEditState = resInsertVd;
+  std::uint8_t FUpdateStatus = usUnmodified;
+  bool FEditChanged = false;
+  // Whether the current values were stored into since Edit: Cancel keeps the current block,
+  // and the views of it, when they were not.
+  bool FStoredSinceEdit = false;
 };
 
 }  // namespace vd

@@ -15,10 +15,17 @@ void TMemoryRecordVd::MergeChangesBy(bool InPlace) {
     else
       FRecordsList->PersistRemoveRecord(FIndex);
   }
-  FOldData.reset();
+  if (FSide) FSide->OldData.reset();
   FUpdateStatus = usUnmodified;
   FRecordsList->EmptyDeltaSlot(this, {});
-  FUpdateError.reset();
+  SetUpdateError(nullptr);
+}
+
+void TMemoryRecordVd::RestoreOldData() {
+  if (!HasOldData()) return;
+  FData = std::move(FSide->OldData);
+  FStoredSinceEdit = true;
+  TrimSide();
 }
 
 void TMemoryRecordVd::RevertRecord() {
@@ -28,14 +35,16 @@ void TMemoryRecordVd::RevertRecord() {
     FUpdateStatus = usUnmodified;
     FRecordsList->NotifyRecordChange(this, FIndex, 3);
   }
-  FUpdateError.reset();
+  SetUpdateError(nullptr);
 }
 
 void TMemoryRecordVd::RefreshRecord(TMemoryRecordVd* Rec) {
+  TMTValuesPtrVd values = Rec->FData->Clone();
   if (FUpdateStatus == usModified)
-    FOldData = Rec->FData;
+    Side().OldData = std::move(values);
   else
-    FData = Rec->FData;
+    FData = std::move(values);
+  FStoredSinceEdit = true;
 }
 
 }  // namespace vd

@@ -107,32 +107,26 @@ class TSortFieldReaderVd {
   [[nodiscard]] bool HasKeys() const { return FKind != sfkVariant; }
 
   // False when the value is not of the field's own kind (an unassigned value, a NaN),
-  // whose order only the variant comparison knows.
+  // whose order only the variant comparison knows. The value is read in place: a text is
+  // copied only when it is new among the distinct ones.
   bool Read(std::size_t I, const TMemoryRecordVd* Rec) {
-    const rtl::Variant value = Rec->GetDataValue(FField.Field, dvvValueVd);
-    if (rtl::VarIsNull(value)) {
+    const TMTValueViewVd value = Rec->ReadDataValue(FField.Field, dvvValueVd);
+    if (const rtl::Variant* whole = value.Whole()) return ReadVariant(I, *whole);
+    if (value.IsNull()) {
       FOut.Sides[I] = 0;
       return true;
     }
     if (value.VarType() != FType) return false;
     switch (FKind) {
       case sfkSigned:
-        FOut.Codes[I] = SignedCode(FType == rtl::varBoolean    ? rtl::Int64{value.AsBoolean() ? 1 : 0}
-                                   : FType == rtl::varCurrency ? value.AsCurrency().Raw()
-                                                               : value.AsInt64());
+        FOut.Codes[I] = SignedCode(value.AsInt64());
         return true;
-      case sfkFloat: {
-        const double number = value.AsFloat();
-        if (std::isnan(number)) return false;
-        FOut.Codes[I] = FloatCode(number);
+      case sfkFloat:
+        return PutFloat(I, value.AsFloat());
+      default:
+        value.Text().CopyTo(FScratch);
+        PutText(I);
         return true;
-      }
-      default: {
-        const auto [at, added] = FDistinct.try_emplace(value.AsString(), static_cast<std::uint32_t>(FTexts.size()));
-        if (added) FTexts.push_back(at->first);
-        FOut.Codes[I] = at->second;
-        return true;
-      }
     }
   }
 
@@ -159,6 +153,43 @@ class TSortFieldReaderVd {
   TSortFieldCodesVd& FOut;
   std::unordered_map<rtl::String, std::uint32_t> FDistinct;
   std::vector<rtl::String> FTexts;
+  rtl::String FScratch;
+
+  // A value the record keeps as a variant of its own, as Read takes one in place.
+  bool ReadVariant(std::size_t I, const rtl::Variant& Value) {
+    if (rtl::VarIsNull(Value)) {
+      FOut.Sides[I] = 0;
+      return true;
+    }
+    if (Value.VarType() != FType) return false;
+    switch (FKind) {
+      case sfkSigned:
+        FOut.Codes[I] = SignedCode(FType == rtl::varBoolean    ? rtl::Int64{Value.AsBoolean() ? 1 : 0}
+                                   : FType == rtl::varCurrency ? Value.AsCurrency().Raw()
+                                                               : Value.AsInt64());
+        return true;
+      case sfkFloat:
+        return PutFloat(I, Value.AsFloat());
+      default:
+        FScratch = Value.AsString();
+        PutText(I);
+        return true;
+    }
+  }
+  bool PutFloat(std::size_t I, double Number) {
+    if (std::isnan(Number)) return false;
+    FOut.Codes[I] = FloatCode(Number);
+    return true;
+  }
+  // The number of the text in FScratch among the distinct ones.
+  void PutText(std::size_t I) {
+    auto at = FDistinct.find(FScratch);
+    if (at == FDistinct.end()) {
+      at = FDistinct.emplace(FScratch, static_cast<std::uint32_t>(FTexts.size())).first;
+      FTexts.push_back(at->first);
+    }
+    FOut.Codes[I] = at->second;
+  }
 };
 
 // A record's place in the sort: the keys of its first two fields kept by it, so that most

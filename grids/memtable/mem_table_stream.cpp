@@ -176,7 +176,7 @@ void TRecordsListVd::WriteData(rtl::TWriter* Writer) {
   const rtl::Integer fieldCount = RecValCount();
   Writer->WriteListBegin();
   for (rtl::Integer i = 0; i < Count(); ++i) {
-    const TRecDataValues& values = Rec(i)->Data();
+    const TRecValuesViewVd values = Rec(i)->Data();
     // A record of another layout has no descriptor for some of its values.
     if (static_cast<rtl::Integer>(values.size()) != fieldCount) MTListIndexError(fieldCount);
     Writer->WriteListBegin();
@@ -191,14 +191,17 @@ void TRecordsListVd::ReadData(rtl::TReader* Reader) {
   Clear();
   TMTDataStructVd* structure = DataStruct();
   Reader->ReadListBegin();
+  TRecDataValues values;
   while (!Reader->EndOfList()) {
     TMemoryRecordVd* rec = NewRecord();
     try {
       Reader->ReadListBegin();
-      TRecDataValues& values = rec->DataRef({});
+      // Each value is kept as the stream gives it.
+      values.assign(rec->Data().size(), rtl::Variant::Null());
       for (std::size_t j = 0; j < values.size(); ++j)
         structure->DataFields(static_cast<rtl::Integer>(j))->ReadDataFromReader(values[j], Reader);
       Reader->ReadListEnd();
+      rec->SetValues(values, {});
       FetchRecord(rec);
     } catch (...) {
       // Once attached, the record is the list's, whatever failed after.

@@ -20,6 +20,27 @@ void TMTDataStructVd::Destroy() {
   rtl::TComponent::Destroy();
 }
 
+TMTRecordLayoutVd* TMTDataStructVd::RecordLayout() const {
+  const auto count = static_cast<std::size_t>(Count());
+  // The fields' kinds are compared at each use: a comparison per field, and no change of
+  // kind is missed, wherever it comes from.
+  bool current = FRecordLayout && FRecordLayout.get()->Width() == count;
+  for (std::size_t i = 0; current && i < count; ++i)
+    current = FRecordLayout.get()->KindOf(i) == DataFields(static_cast<rtl::Integer>(i))->VarDataType();
+  if (!current) {
+    std::vector<rtl::TVarType> kinds(count);
+    for (std::size_t i = 0; i < count; ++i) kinds[i] = DataFields(static_cast<rtl::Integer>(i))->VarDataType();
+    FRecordLayout = TMTLayoutRefVd(new TMTRecordLayoutVd(kinds));
+  }
+  return FRecordLayout.get();
+}
+
+TMTLayoutRefVd MTRecordLayoutFor(const TMTDataStructVd* Struct, std::size_t Count) {
+  if (Struct != nullptr && static_cast<std::size_t>(Struct->Count()) == Count)
+    return TMTLayoutRefVd(Struct->RecordLayout());
+  return TMTLayoutRefVd(new TMTRecordLayoutVd(std::vector<rtl::TVarType>(Count, rtl::varVariant)));
+}
+
 TMTDataFieldVd* TMTDataStructVd::DataFields(rtl::Integer Index) const {
   return static_cast<TMTDataFieldVd*>(FList.Items(Index));
 }

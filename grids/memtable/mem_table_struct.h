@@ -8,6 +8,7 @@
 
 #include "components/base/object_list.h"
 #include "grids/memtable/mem_table_fields.h"
+#include "grids/memtable/mem_table_values.h"
 #include "platform/db/field_defs.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/passkey.h"
@@ -78,6 +79,8 @@ class TMTDataStructVd : public rtl::TComponent {
   // A descriptor's side of its membership: its own change, reported unless between
   // updates, and its move, reported even while updating.
   void FieldChanged(rtl::Passkey<TMTDataFieldVd>) { FieldChanged(); }
+  // Where records made now keep their values: one slot per field, by its variant kind.
+  [[nodiscard]] TMTRecordLayoutVd* RecordLayout() const;
   void MoveField(TMTDataFieldVd* Field, rtl::Integer NewIndex, rtl::Passkey<TMTDataFieldVd>);
 
   // --- mem_table_struct_assign.cpp: taking another structure, records converted
@@ -115,6 +118,12 @@ class TMTDataStructVd : public rtl::TComponent {
   bool FStructChanged = false;
   rtl::TNotifyEvent FOnStructChanged;
   rtl::Integer FUpdateCount = 0;
+  // The layout last made, checked against the fields at each use.
+  mutable TMTLayoutRefVd FRecordLayout;
 };
+
+// The layout for a record of Count values: Struct's own when it has that many fields,
+// else one that keeps every value whole.
+TMTLayoutRefVd MTRecordLayoutFor(const TMTDataStructVd* Struct, std::size_t Count);
 
 }  // namespace vd

@@ -77,12 +77,12 @@ void TMTDataStructVd::Assign(rtl::TPersistent* Source) {
       oldFields.push_back(oldField);
       oldPositions.push_back(oldField != nullptr ? oldField->Index() : -1);
     }
-    const auto convert = [&](const TRecDataValues& Values) {
+    const auto convert = [&](const TRecValuesViewVd& Values) {
       TRecDataValues result(static_cast<std::size_t>(source->Count()), rtl::Variant::Null());
       for (rtl::Integer j = 0; j < source->Count(); ++j) {
         const rtl::Integer from = oldPositions[j];
         if (from < 0 || from >= static_cast<rtl::Integer>(Values.size())) continue;
-        result[j] = ConvertForField(Values[from], oldFields[j], source->DataFields(j));
+        result[j] = ConvertForField(Values[static_cast<std::size_t>(from)], oldFields[j], source->DataFields(j));
       }
       return result;
     };
@@ -102,7 +102,7 @@ void TMTDataStructVd::Assign(rtl::TPersistent* Source) {
     field->Assign(source->DataFields(j));
   }
   for (TConvertedRecordVd& item : converted) {
-    item.Rec->TakeConvertedValues(std::move(item.Data), std::move(item.OldData), std::move(item.EditData), {});
+    item.Rec->TakeConvertedValues(item.Data, item.OldData, item.EditData, {});
   }
 }
 

@@ -1,0 +1,518 @@
+#include "grids/memtable/mem_table_values.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "platform/rtl/utf.h"
+
+namespace vd {
+
+namespace {
+
+// A text's head: its length shifted left once, the low bit set for UTF-16 code units, in
+// seven-bit groups, low group first.
+std::size_t HeadSize(std::uint64_t Head) {
+  std::size_t size = 1;
+  while (Head >= 0x80) {
+    Head >>= 7;
+    ++size;
+  }
+  return size;
+}
+
+std::uint8_t* WriteHead(std::uint64_t Head, std::uint8_t* To) {
+  while (Head >= 0x80) {
+    *To++ = static_cast<std::uint8_t>(Head | 0x80);
+    Head >>= 7;
+  }
+  *To++ = static_cast<std::uint8_t>(Head);
+  return To;
+}
+
+const std::uint8_t* ReadHead(const std::uint8_t* From, std::uint64_t& Head) {
+  Head = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const std::uint8_t byte = *From++;
+    Head |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return From;
+  }
+}
+
+// Values are read and written at any alignment.
+template <class T>
+T Load(const std::uint8_t* From) {
+  T value;
+  std::memcpy(&value, From, sizeof value);
+  return value;
+}
+
+template <class T>
+void Store(std::uint8_t* To, T Value) {
+  std::memcpy(To, &Value, sizeof Value);
+}
+
+bool IsNarrow(const rtl::String& Text) {
+  char16_t any = 0;
+  for (char16_t c : Text) any |= c;
+  return any < 0x100;
+}
+
+// The bytes a text takes with its head.
+std::size_t TextSize(std::size_t Length, bool Wide) {
+  return HeadSize((std::uint64_t{Length} << 1) | (Wide ? 1 : 0)) + (Wide ? Length * 2 : Length);
+}
+
+std::uint8_t* WriteText(const rtl::String& Text, std::uint8_t* To) {
+  const bool wide = !IsNarrow(Text);
+  To = WriteHead((std::uint64_t{Text.size()} << 1) | (wide ? 1 : 0), To);
+  if (wide) {
+    std::memcpy(To, Text.data(), Text.size() * 2);
+    return To + Text.size() * 2;
+  }
+  for (char16_t c : Text) *To++ = static_cast<std::uint8_t>(c);
+  return To;
+}
+
+std::uint8_t* WriteText(const rtl::AnsiString& Text, std::uint8_t* To) {
+  To = WriteHead(std::uint64_t{Text.size()} << 1, To);
+  std::memcpy(To, Text.data(), Text.size());
+  return To + Text.size();
+}
+
+// One value's bytes in the variable part, made before the block is touched, so a failure
+// (a text that does not convert, no memory) leaves the block as it was.
+struct TPrepared {
+  std::size_t Size = 0;
+  rtl::String Wide;
+  rtl::AnsiString Ansi;
+  rtl::Variant* Whole = nullptr;
+};
+
+}  // namespace
+
+// ---- The layout --------------------------------------------------------------------------
+
+TMTRecordLayoutVd::TColumn TMTRecordLayoutVd::ColumnOf(rtl::TVarType Kind) {
+  switch (Kind) {
+    case rtl::varShortInt:
+      return {TSlot::I8, 1, Kind, 0};
+    case rtl::varByte:
+      return {TSlot::U8, 1, Kind, 0};
+    case rtl::varSmallint:
+      return {TSlot::I16, 2, Kind, 0};
+    case rtl::varWord:
+      return {TSlot::U16, 2, Kind, 0};
+    case rtl::varInteger:
+      return {TSlot::I32, 4, Kind, 0};
+    case rtl::varLongWord:
+      return {TSlot::U32, 4, Kind, 0};
+    case rtl::varInt64:
+      return {TSlot::I64, 8, Kind, 0};
+    case rtl::varBoolean:
+      return {TSlot::Bool, 1, Kind, 0};
+    case rtl::varSingle:
+      return {TSlot::F32, 4, Kind, 0};
+    case rtl::varDouble:
+      return {TSlot::F64, 8, Kind, 0};
+    case rtl::varDate:
+      return {TSlot::Date, 8, Kind, 0};
+    case rtl::varCurrency:
+      return {TSlot::Cur, 8, Kind, 0};
+    case rtl::varString:
+      return {TSlot::Ansi, 0, Kind, 0};
+    case rtl::varUString:
+      return {TSlot::Wide, 0, Kind, 0};
+    default:
+      return {TSlot::Whole, 0, Kind, 0};
+  }
+}
+
+TMTRecordLayoutVd::TMTRecordLayoutVd(const std::vector<rtl::TVarType>& Kinds) {
+  FColumns.resize(Kinds.size());
+  // Two state bits per field come first.
+  std::size_t offset = (Kinds.size() * 2 + 7) / 8;
+  for (std::size_t i = 0; i < Kinds.size(); ++i) {
+    TColumn& column = FColumns[i];
+    column = ColumnOf(Kinds[i]);
+    column.Offset = static_cast<std::uint32_t>(offset);
+    offset += column.Size;
+  }
+  FFixedEnd = static_cast<std::uint32_t>(offset);
+}
+
+// ---- The block ---------------------------------------------------------------------------
+
+void TMTValuesDeleterVd::operator()(TMTValuesVd* Values) const { TMTValuesVd::Free(Values); }
+
+void TMTValuesVd::Free(TMTValuesVd* Values) {
+  Values->FreeWholes();
+  Values->FLayout->Release();
+  std::free(Values);
+}
+
+TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes) {
+  if (Bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), kHeader + Bytes));
+  if (memory == nullptr) throw std::bad_alloc();
+  auto* values = ::new (memory) TMTValuesVd;
+  values->FLayout = Layout;
+  values->FBytes = static_cast<std::uint32_t>(Bytes);
+  Layout->AddRef();
+  return values;
+}
+
+TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout) {
+  TMTValuesPtrVd values(Allocate(Layout, Layout->FixedEnd()));
+  std::memset(values->Data(), 0, Layout->FixedEnd());
+  return values;
+}
+
+TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* Values, std::size_t Count) {
+  Count = std::min(Count, Layout->Width());
+  // First the size, with every text read out and every whole value copied once.
+  std::vector<TPrepared> prepared(Count);
+  std::size_t bytes = Layout->FixedEnd();
+  const auto dropWholes = [&] {
+    for (TPrepared& p : prepared) delete std::exchange(p.Whole, nullptr);
+  };
+  try {
+    for (std::size_t i = 0; i < Count; ++i) {
+      const TColumn& column = Layout->Column(i);
+      const TState state = PlaceOf(column, Values[i]);
+      TPrepared& p = prepared[i];
+      if (state == stWhole) {
+        p.Whole = new rtl::Variant(Values[i]);
+        p.Size = sizeof(rtl::Variant*);
+      } else if (state == stHere && column.Slot == TSlot::Wide) {
+        p.Wide = Values[i].AsString();
+        p.Size = TextSize(p.Wide.size(), !IsNarrow(p.Wide));
+      } else if (state == stHere && column.Slot == TSlot::Ansi) {
+        p.Ansi = Values[i].AsAnsiString();
+        p.Size = TextSize(p.Ansi.size(), false);
+      }
+      bytes += p.Size;
+    }
+  } catch (...) {
+    dropWholes();
+    throw;
+  }
+  TMTValuesPtrVd result;
+  try {
+    result.reset(Allocate(Layout, bytes));
+  } catch (...) {
+    dropWholes();
+    throw;
+  }
+  std::uint8_t* data = result->Data();
+  std::memset(data, 0, Layout->FixedEnd());
+  std::uint8_t* to = data + Layout->FixedEnd();
+  for (std::size_t i = 0; i < Count; ++i) {
+    const TColumn& column = Layout->Column(i);
+    const TState state = PlaceOf(column, Values[i]);
+    TPrepared& p = prepared[i];
+    if (state == stWhole) {
+      Store(to, std::exchange(p.Whole, nullptr));
+      to += sizeof(rtl::Variant*);
+    } else if (state == stHere && column.Slot == TSlot::Wide) {
+      to = WriteText(p.Wide, to);
+    } else if (state == stHere && column.Slot == TSlot::Ansi) {
+      to = WriteText(p.Ansi, to);
+    } else if (state == stHere) {
+      WriteFixed(column, Values[i], data + column.Offset);
+    }
+    result->SetState(i, state);
+  }
+  return result;
+}
+
+TMTValuesPtrVd TMTValuesVd::Clone() const {
+  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), Bytes()));
+  if (memory == nullptr) throw std::bad_alloc();
+  auto* copy = ::new (memory) TMTValuesVd;
+  std::memcpy(memory, static_cast<const void*>(this), Bytes());
+  // The copy shares no whole value with this block: each gets its own. Should one fail,
+  // the copies made so far go and the copy is freed as bare bytes.
+  std::vector<std::uint32_t> copied;
+  try {
+    ForEachVariable([&](std::size_t, TState State, std::uint32_t At) {
+      if (State != stWhole) return;
+      Store(copy->Data() + At, new rtl::Variant(*Load<rtl::Variant*>(Data() + At)));
+      copied.push_back(At);
+    });
+  } catch (...) {
+    for (std::uint32_t at : copied) delete Load<rtl::Variant*>(copy->Data() + at);
+    std::free(memory);
+    throw;
+  }
+  FLayout->AddRef();
+  return TMTValuesPtrVd(copy);
+}
+
+void TMTValuesVd::FreeWholes() {
+  ForEachVariable([&](std::size_t, TState State, std::uint32_t At) {
+    if (State == stWhole) delete Load<rtl::Variant*>(Data() + At);
+  });
+}
+
+std::uint32_t TMTValuesVd::VariableSizeAt(std::size_t Column, TState State, std::uint32_t At) const {
+  if (State == stWhole) return sizeof(rtl::Variant*);
+  if (State != stHere || !FLayout->IsVariable(Column)) return 0;
+  std::uint64_t head = 0;
+  const std::uint8_t* from = Data() + At;
+  const std::uint8_t* chars = ReadHead(from, head);
+  return static_cast<std::uint32_t>(static_cast<std::size_t>(chars - from) +
+                                    ((head & 1) != 0 ? (head >> 1) * 2 : head >> 1));
+}
+
+TMTValuesVd::TSpan TMTValuesVd::SpanOf(std::size_t Column) const {
+  std::uint32_t at = FLayout->FixedEnd();
+  for (std::size_t i = 0;; ++i) {
+    const std::uint32_t size = VariableSizeAt(i, StateOf(i), at);
+    if (i == Column) return {at, size};
+    at += size;
+  }
+}
+
+TMTValuesVd::TState TMTValuesVd::PlaceOf(const TColumn& Column, const rtl::Variant& Value) {
+  const rtl::TVarType type = Value.VarType();
+  if (type == rtl::varNull) return stNull;
+  if (type == rtl::varEmpty) return stEmpty;
+  return Column.Slot != TSlot::Whole && type == Column.VarType ? stHere : stWhole;
+}
+
+void TMTValuesVd::WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To) {
+  switch (Column.Slot) {
+    case TSlot::I8:
+    case TSlot::U8:
+      Store(To, static_cast<std::uint8_t>(Value.AsInt64()));
+      return;
+    case TSlot::I16:
+    case TSlot::U16:
+      Store(To, static_cast<std::uint16_t>(Value.AsInt64()));
+      return;
+    case TSlot::I32:
+    case TSlot::U32:
+      Store(To, static_cast<std::uint32_t>(Value.AsInt64()));
+      return;
+    case TSlot::I64:
+      Store(To, Value.AsInt64());
+      return;
+    case TSlot::Bool:
+      *To = Value.AsBoolean() ? 1 : 0;
+      return;
+    case TSlot::F32:
+      Store(To, static_cast<float>(Value.AsFloat()));
+      return;
+    case TSlot::F64:
+      Store(To, Value.AsFloat());
+      return;
+    case TSlot::Date:
+      Store(To, Value.AsDateTime());
+      return;
+    case TSlot::Cur:
+      Store(To, Value.AsCurrency().Raw());
+      return;
+    default:
+      return;
+  }
+}
+
+TMTValueViewVd TMTValuesVd::View(std::size_t Column) const {
+  const TColumn& column = FLayout->Column(Column);
+  switch (StateOf(Column)) {
+    case stNull:
+      return {TMTValueViewVd::vpNull, column, nullptr};
+    case stEmpty:
+      return {TMTValueViewVd::vpEmpty, column, nullptr};
+    case stWhole:
+      return {TMTValueViewVd::vpWhole, column, Data() + SpanOf(Column).At};
+    default:
+      break;
+  }
+  if (!FLayout->IsVariable(Column)) return {TMTValueViewVd::vpFixed, column, Data() + column.Offset};
+  return {TMTValueViewVd::vpText, column, Data() + SpanOf(Column).At};
+}
+
+// ---- Values read in place ----------------------------------------------------------------
+
+void TMTTextViewVd::CopyTo(rtl::String& Buffer) const {
+  switch (FForm) {
+    case tfAnsi:
+      Buffer = rtl::AnsiToString(Bytes());
+      return;
+    case tfWide:
+      Buffer.resize(FLength);
+      std::memcpy(Buffer.data(), FChars, FLength * 2);
+      return;
+    default:
+      Buffer.resize(FLength);
+      for (std::size_t i = 0; i < FLength; ++i) Buffer[i] = FChars[i];
+  }
+}
+
+rtl::TVarType TMTValueViewVd::VarType() const {
+  switch (FPlace) {
+    case vpNull:
+      return rtl::varNull;
+    case vpEmpty:
+      return rtl::varEmpty;
+    case vpWhole:
+      return Whole()->VarType();
+    default:
+      return FKind;
+  }
+}
+
+rtl::Int64 TMTValueViewVd::AsInt64() const {
+  switch (FSlot) {
+    case TSlot::I8:
+      return Load<signed char>(FAt);
+    case TSlot::U8:
+      return Load<unsigned char>(FAt);
+    case TSlot::Bool:
+      return *FAt != 0 ? 1 : 0;
+    case TSlot::I16:
+      return Load<short>(FAt);
+    case TSlot::U16:
+      return Load<unsigned short>(FAt);
+    case TSlot::I32:
+      return Load<int>(FAt);
+    case TSlot::U32:
+      return Load<unsigned int>(FAt);
+    case TSlot::I64:
+    case TSlot::Cur:
+      return Load<rtl::Int64>(FAt);
+    default:
+      return 0;
+  }
+}
+
+double TMTValueViewVd::AsFloat() const {
+  switch (FSlot) {
+    case TSlot::F32:
+      return Load<float>(FAt);
+    case TSlot::F64:
+    case TSlot::Date:
+      return Load<double>(FAt);
+    default:
+      return 0;
+  }
+}
+
+TMTTextViewVd TMTValueViewVd::Text() const {
+  if (FPlace != vpText) return {};
+  std::uint64_t head = 0;
+  const std::uint8_t* chars = ReadHead(FAt, head);
+  const auto length = static_cast<std::size_t>(head >> 1);
+  if (FSlot == TSlot::Ansi) return {chars, length, TMTTextViewVd::tfAnsi};
+  return {chars, length, (head & 1) != 0 ? TMTTextViewVd::tfWide : TMTTextViewVd::tfLatin};
+}
+
+const rtl::Variant* TMTValueViewVd::Whole() const {
+  return FPlace == vpWhole ? Load<const rtl::Variant*>(FAt) : nullptr;
+}
+
+rtl::Variant TMTValueViewVd::ToVariant() const {
+  switch (FPlace) {
+    case vpNull:
+      return rtl::Variant::Null();
+    case vpEmpty:
+      return {};
+    case vpWhole:
+      return *Whole();
+    case vpText: {
+      const TMTTextViewVd text = Text();
+      if (text.Form() == TMTTextViewVd::tfAnsi) return rtl::Variant(rtl::AnsiString(text.Bytes()));
+      return rtl::Variant(text.ToString());
+    }
+    default:
+      break;
+  }
+  switch (FSlot) {
+    case TSlot::I8:
+      return rtl::Variant(Load<signed char>(FAt));
+    case TSlot::U8:
+      return rtl::Variant(Load<unsigned char>(FAt));
+    case TSlot::I16:
+      return rtl::Variant(Load<short>(FAt));
+    case TSlot::U16:
+      return rtl::Variant(Load<unsigned short>(FAt));
+    case TSlot::I32:
+      return rtl::Variant(Load<int>(FAt));
+    case TSlot::U32:
+      return rtl::Variant(Load<unsigned int>(FAt));
+    case TSlot::I64:
+      return rtl::Variant(Load<long long>(FAt));
+    case TSlot::Bool:
+      return rtl::Variant(*FAt != 0);
+    case TSlot::F32:
+      return rtl::Variant(Load<float>(FAt));
+    case TSlot::F64:
+      return rtl::Variant(Load<double>(FAt));
+    case TSlot::Date:
+      return rtl::Variant::FromDate(Load<double>(FAt));
+    case TSlot::Cur:
+      return rtl::Variant(rtl::Currency::FromRaw(Load<rtl::Int64>(FAt)));
+    default:
+      return {};
+  }
+}
+
+void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value) {
+  const TColumn& column = Values->FLayout->Column(Column);
+  const TState state = PlaceOf(column, Value);
+  TPrepared p;
+  std::unique_ptr<rtl::Variant> whole;
+  if (state == stWhole) {
+    whole = std::make_unique<rtl::Variant>(Value);
+    p.Size = sizeof(rtl::Variant*);
+  } else if (state == stHere && column.Slot == TSlot::Wide) {
+    p.Wide = Value.AsString();
+    p.Size = TextSize(p.Wide.size(), !IsNarrow(p.Wide));
+  } else if (state == stHere && column.Slot == TSlot::Ansi) {
+    p.Ansi = Value.AsAnsiString();
+    p.Size = TextSize(p.Ansi.size(), false);
+  }
+
+  const TSpan old = Values->SpanOf(Column);
+  rtl::Variant* oldWhole = Values->StateOf(Column) == stWhole ? Load<rtl::Variant*>(Values->Data() + old.At) : nullptr;
+  if (p.Size != old.Size) {
+    const std::size_t tail = Values->FBytes - (old.At + old.Size);
+    const std::size_t bytes = Values->FBytes - old.Size + p.Size;
+    if (bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    TMTValuesVd* block = Values.get();
+    if (p.Size > old.Size) {
+      void* grown = std::realloc(block, std::max(sizeof(TMTValuesVd), kHeader + bytes));
+      if (grown == nullptr) throw std::bad_alloc();
+      (void)Values.release();
+      Values.reset(block = static_cast<TMTValuesVd*>(grown));
+      std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
+    } else {
+      std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
+      // A block that does not shrink in place keeps its bytes: only the end is unused.
+      if (void* shrunk = std::realloc(block, std::max(sizeof(TMTValuesVd), kHeader + bytes))) {
+        (void)Values.release();
+        Values.reset(block = static_cast<TMTValuesVd*>(shrunk));
+      }
+    }
+    block->FBytes = static_cast<std::uint32_t>(bytes);
+  }
+  std::uint8_t* data = Values->Data();
+  if (state == stWhole)
+    Store(data + old.At, whole.release());
+  else if (state == stHere && column.Slot == TSlot::Wide)
+    WriteText(p.Wide, data + old.At);
+  else if (state == stHere && column.Slot == TSlot::Ansi)
+    WriteText(p.Ansi, data + old.At);
+  else if (state == stHere)
+    WriteFixed(column, Value, data + column.Offset);
+  Values->SetState(Column, state);
+  delete oldWhole;
+}
+
+}  // namespace vd
