@@ -10,6 +10,7 @@
 #include "grids/dbgrid/input/inplace_edit.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/title_header.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 
 namespace vd {
 

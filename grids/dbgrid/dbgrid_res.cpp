@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/centre/shared_menus.h"
 #include "grids/dbgrid/search/search_panel_res.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"

@@ -1,20 +1,10 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 
 #include "grids/dbgrid/paint/col_cell_params.h"
-#include "grids/dbgrid/columns/column.h"
-#include "grids/dbgrid/columns/columns.h"
-#include "grids/dbgrid/centre/dbgrid_centre.h"
-#include "grids/dbgrid/dbgrid_res.h"
-#include "grids/dbgrid/centre/dbgrid_style.h"
-#include "grids/dbgrid/filter/filter_list_items.h"
-#include "grids/dbgrid/interceptors.h"
-#include "grids/dbgrid/parts/row_detail_control.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/glyphs.h"
 #include "platform/gfx/image_list.h"
-#include "platform/gfx/style.h"
-#include "platform/rtl/class_registry.h"
 #include "platform/rtl/component.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/forms.h"
@@ -26,31 +16,22 @@ namespace vd {
 
 namespace {
 
-TDBGridVdStyle* g_defaultStyle = nullptr;
 TDBGridVdCenter* g_defaultCenter = nullptr;
 gfx::TFont* g_sortIndexFont = nullptr;
 TColCellParamsVd* g_rowHeightCellParams = nullptr;
 TColCellParamsVd* g_textValueCellParams = nullptr;
 gfx::TCustomImageList* g_indicatorImages = nullptr;
 gfx::TCustomImageList* g_sortMarkerImages = nullptr;
-TDBGridVdSharedMenus g_sharedMenus;
 
 // The search arrow is added with teal as its mask colour, so it must never hold teal: on
 // a teal search colour it takes this near neighbour instead.
 constexpr gfx::TColor kIncSearchTealStandIn = 0x7F7F00;
 constexpr rtl::Word kQuoteKey = 222;
 
-rtl::String& EmptyDataInfoTextRef() {
-  static rtl::String text;
-  return text;
-}
-
 // The wait cursor: its nesting and the cursor shown before the outermost start.
 rtl::Integer g_waitCursorCount = 0;
 ui::TCursor g_waitSavedCursor = ui::crDefault;
 constexpr ui::TCursor kWaitCursor = ui::crHourGlass;
-
-bool g_dbGridUnitStarted = false;
 
 }  // namespace
 
@@ -71,9 +52,7 @@ rtl::Integer FirstIncSearchTimeOut = 0;
 gfx::TColor IncSearchColor = gfx::clYellow;
 gfx::TColor IncSearchFontColor = gfx::clBlack;
 
-TDBGridVdStyle* DefaultDBGridVdStyle() { return g_defaultStyle; }
 TDBGridVdCenter* DefaultDBGridVdCenter() { return g_defaultCenter; }
-void SetDefaultDBGridVdStyle(TDBGridVdStyle* Value) { g_defaultStyle = Value; }
 void SetDefaultDBGridVdCenter(TDBGridVdCenter* Value) { g_defaultCenter = Value; }
 
 gfx::TFont* SortIndexFont() { return g_sortIndexFont; }
@@ -81,9 +60,6 @@ TColCellParamsVd* RowHeightCellParams() { return g_rowHeightCellParams; }
 TColCellParamsVd* TextValueCellParams() { return g_textValueCellParams; }
 gfx::TCustomImageList* IndicatorImages() { return g_indicatorImages; }
 gfx::TCustomImageList* SortMarkerImages() { return g_sortMarkerImages; }
-TDBGridVdSharedMenus& DBGridVdSharedMenus() { return g_sharedMenus; }
-const rtl::String& EmptyDataInfoText() { return EmptyDataInfoTextRef(); }
-void SetEmptyDataInfoText(const rtl::String& Value) { EmptyDataInfoTextRef() = Value; }
 
 rtl::String GetOperandListTextVd(const rtl::Variant& Value) {
   if (!rtl::VarIsArray(Value)) return rtl::VarToStr(Value);
@@ -160,13 +136,6 @@ void FreeShared(T*& Object) {
   if (Object != nullptr) rtl::FreeAndNil(Object);
 }
 
-void FreeSharedMenus() {
-  for (ui::TMenuItem*& item : g_sharedMenus.IndicatorTitleMenuItems) FreeShared(item);
-  FreeShared(g_sharedMenus.IndicatorTitleMenu);
-  FreeShared(g_sharedMenus.GlobalCellPopupMenu);
-  for (ui::TMenuItem*& item : g_sharedMenus.SearchPanelOptionsMenuItems) FreeShared(item);
-}
-
 }  // namespace
 
 void BuildIncSearchIndicatorImage() {
@@ -184,19 +153,7 @@ void BuildIncSearchIndicatorImage() {
   g_indicatorImages->AddMasked(arrow.get(), gfx::clTeal);
 }
 
-void InitDBGridVd() {
-  if (g_dbGridUnitStarted) return;
-  g_dbGridUnitStarted = true;
-
-  // A styled look paints the detail window's frame and bar as it paints a scroll box's.
-  gfx::TStyleManager::RegisterStyleHook(TRowDetailPanelControlVd::StaticClass(),
-                                        gfx::TScrollBoxStyleHook::StaticClass());
-  AddPropertyInterceptorClassVd(TColumnVd::StaticClass(), TColumnVdPropertyInterceptor::StaticClass());
-  AddPropertyInterceptorClassVd(TDBGridColumnsVd::StaticClass(), TColumnsVdPropertyInterceptor::StaticClass());
-
-  SetDefaultDBGridVdStyle(rtl::Create<TDBGridVdStyle>(nullptr));
-  SetDefaultDBGridVdCenter(rtl::Create<TDBGridVdCenter>());
-
+void MakeDBGridVdSharedObjects() {
   g_sortIndexFont = rtl::Create<gfx::TFont>();
   {
     // The digits stand one pixel lower than the down marker is high.
@@ -219,32 +176,15 @@ void InitDBGridVd() {
   BuildImageLists();
 
   g_rowHeightCellParams = rtl::Create<TColCellParamsVd>();
-  // Streams name the grid's child by its class.
-  rtl::RegisterClass(TRowDetailPanelControlVd::StaticClass());
-  CreateFilterListItemsVd();
   g_textValueCellParams = rtl::Create<TColCellParamsVd>();
 }
 
-void FinalizeDBGridVd() {
-  if (!g_dbGridUnitStarted) return;
-  g_dbGridUnitStarted = false;
-
+void FreeDBGridVdSharedObjects() {
   FreeShared(g_indicatorImages);
   FreeShared(g_sortMarkerImages);
   FreeShared(g_sortIndexFont);
-  // The style takes itself out of the default when freed; cleared first all the same, so
-  // nothing reaches a style half gone.
-  TDBGridVdStyle* style = std::exchange(g_defaultStyle, nullptr);
-  rtl::Free(style);
-  TDBGridVdCenter* center = std::exchange(g_defaultCenter, nullptr);
-  rtl::Free(center);
   FreeShared(g_rowHeightCellParams);
-  FreeSharedMenus();
-  FreeFilterListItemsVd();
   FreeShared(g_textValueCellParams);
-  gfx::TStyleManager::UnRegisterStyleHook(TRowDetailPanelControlVd::StaticClass(),
-                                          gfx::TScrollBoxStyleHook::StaticClass());
-  EmptyDataInfoTextRef().clear();
 }
 
 }  // namespace vd

@@ -1,10 +1,9 @@
 #pragma once
-// The data grid's unit: the process-wide default style and centre every grid starts with,
-// the indicator's and the titles' image lists, the font of sort indexes, the keys and
-// colours of the incremental search, the shared cell parameters and menus, and the find
-// dialog's and the clipboard commands' procedures.
+// The data grid's unit: the process-wide default centre every grid starts with, the
+// indicator's and the titles' image lists, the font of sort indexes, the keys and colours of
+// the incremental search, the shared cell parameters, and the find dialog's and the
+// clipboard commands' procedures.
 
-#include <array>
 #include <vector>
 
 #include "platform/gfx/color.h"
@@ -18,11 +17,6 @@ class TFont;
 class TCustomImageList;
 }  // namespace gfx
 
-namespace ui {
-class TMenuItem;
-class TPopupMenu;
-}  // namespace ui
-
 namespace rtl {
 class TComponent;
 }
@@ -31,21 +25,27 @@ namespace vd {
 
 class TCustomDBGridVd;
 class TColumnVd;
-class TDBGridVdStyle;
 class TDBGridVdCenter;
 class TColCellParamsVd;
 
 // The start runs its body once, however often it is entered; the end runs only after a
-// start, and a later start builds everything anew.
+// start, and a later start builds everything anew. Both live in dbgrid_unit_start.cpp, apart
+// from the state below: they make and free the default style and centre, the filter lists'
+// shared items and the registrations, and those build on this unit.
 void InitDBGridVd();
 void FinalizeDBGridVd();
 inline constexpr rtl::TUnit DBGridVdUnit{"DBGridVd", &InitDBGridVd, &FinalizeDBGridVd};
 
-// The defaults every grid starts attached to; nil outside the unit's life and once freed.
-TDBGridVdStyle* DefaultDBGridVdStyle();
+// The unit's own shared objects below, made and freed by its start and end: the sort index
+// font, the image lists, the two cell parameters, and the keys and colours set to their
+// defaults.
+void MakeDBGridVdSharedObjects();
+void FreeDBGridVdSharedObjects();
+
+// The centre every grid starts attached to (the default style is the style's own,
+// centre/dbgrid_style.h); nil outside the unit's life and once freed.
 TDBGridVdCenter* DefaultDBGridVdCenter();
 // Put in place by the unit; a default that is freed takes itself out.
-void SetDefaultDBGridVdStyle(TDBGridVdStyle* Value);
 void SetDefaultDBGridVdCenter(TDBGridVdCenter* Value);
 
 // The small font of the digits beside sort markers: sized to the sort marker bitmap.
@@ -79,21 +79,6 @@ extern ui::TShortCut ShowTitleFilterListShortCut;
 extern rtl::Integer FirstIncSearchTimeOut;
 extern gfx::TColor IncSearchColor;
 extern gfx::TColor IncSearchFontColor;
-
-// The menus every grid shares, made the first time one is asked for by the centre's
-// builders; the unit's end frees those that were made, items before their menu.
-struct TDBGridVdSharedMenus {
-  ui::TPopupMenu* IndicatorTitleMenu = nullptr;
-  std::array<ui::TMenuItem*, 6> IndicatorTitleMenuItems{};
-  ui::TPopupMenu* GlobalCellPopupMenu = nullptr;
-  std::array<ui::TMenuItem*, 7> SearchPanelOptionsMenuItems{};
-};
-TDBGridVdSharedMenus& DBGridVdSharedMenus();
-
-// When not empty, the notice of grids without data that have no text of their own;
-// emptied by the unit's end.
-const rtl::String& EmptyDataInfoText();
-void SetEmptyDataInfoText(const rtl::String& Value);
 
 // A filter operand as the list of a filter that looks its values up: an array's elements
 // from the low to the high bound, each between single quotes, joined by ","; any other

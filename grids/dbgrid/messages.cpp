@@ -19,6 +19,7 @@
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"

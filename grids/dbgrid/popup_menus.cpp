@@ -7,6 +7,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/centre/shared_menus.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/menu_items.h"

@@ -61,6 +61,7 @@
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/search/search_panel_control.h"
 #include "grids/dbgrid/data/selected_rows.h"

@@ -9,6 +9,7 @@
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/centre/shared_menus.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"

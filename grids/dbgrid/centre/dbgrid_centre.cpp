@@ -4,7 +4,6 @@
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/dataset_features.h"
 #include "grids/dbgrid/columns/column.h"
-#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
@@ -76,7 +75,8 @@ bool TDBGridVdCenter::DefaultLocateText(TCustomDBGridVd* Grid, const rtl::String
     bool found = false;
     if (features->LocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, found)) return found;
   }
-  return LocateTextInGrid(Grid, FieldName, Text, Options, Direction, Matching, TimeOut, CheckValueEvent);
+  return Grid->LocateTextInGrid(FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
+                                CheckValueEvent);
 }
 
 bool TDBGridVdCenter::DefaultMoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo,

@@ -9,7 +9,6 @@
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"
@@ -21,8 +20,12 @@ namespace vd {
 namespace {
 
 rtl::Integer g_displayColorCount = -1;
+TDBGridVdStyle* g_defaultStyle = nullptr;
 
 }  // namespace
+
+TDBGridVdStyle* DefaultDBGridVdStyle() { return g_defaultStyle; }
+void SetDefaultDBGridVdStyle(TDBGridVdStyle* Value) { g_defaultStyle = Value; }
 
 rtl::Integer DBGridVdDisplayColorCount() { return g_displayColorCount; }
 

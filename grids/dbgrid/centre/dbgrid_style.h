@@ -214,4 +214,9 @@ class TDBGridVdStyle : public rtl::TComponent {
   rtl::Cardinal FTitleStartColumnMovingAnimationTime = 120;
 };
 
+// The style every grid starts attached to: put in place by the data grid's unit, nil outside
+// its life; a default style that is freed takes itself out.
+TDBGridVdStyle* DefaultDBGridVdStyle();
+void SetDefaultDBGridVdStyle(TDBGridVdStyle* Value);
+
 }  // namespace vd

@@ -5,7 +5,6 @@
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
-#include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/text.h"
@@ -22,7 +21,15 @@ constexpr rtl::Integer kGroundMargin = 5;
 // How far the frame's colour moves from the font colour toward the grid's, out of 255.
 constexpr rtl::Integer kFrameFade = 192;
 
+rtl::String& EmptyDataInfoTextRef() {
+  static rtl::String text;
+  return text;
+}
+
 }  // namespace
+
+const rtl::String& EmptyDataInfoText() { return EmptyDataInfoTextRef(); }
+void SetEmptyDataInfoText(const rtl::String& Value) { EmptyDataInfoTextRef() = Value; }
 
 void TGridEmptyDataInfoVd::Construct() {
   rtl::TPersistent::Construct();

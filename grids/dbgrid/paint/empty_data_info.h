@@ -12,6 +12,11 @@ namespace vd {
 
 class TCustomDBGridVd;
 
+// When not empty, the notice of grids without data that have no text of their own; emptied
+// by the data grid unit's end.
+const rtl::String& EmptyDataInfoText();
+void SetEmptyDataInfoText(const rtl::String& Value);
+
 class TGridEmptyDataInfoVd : public rtl::TPersistent {
   RTL_CLASS(TGridEmptyDataInfoVd, rtl::TPersistent)
   RTL_PUBLISHED(TGridEmptyDataInfoVd, rtl::TPersistent, RTL_PROP(Active).Default(false),

@@ -123,8 +123,8 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   rtl::Integer VisibleColumnCount() override;
   void KeepCurrentNodeVisible() override;
 
-  // The row detail panel's (row_detail.cpp).
-  TRowDetailPanelVd* DetailPanel() override;
+  // The row detail panel's (row_detail_host.cpp).
+  TRowDetailPanelSettingsVd* DetailPanel() override;
   TRowDetailPanelControlVd* DetailControl() override;
   bool WindowExists() override;
   TDBGridRowDetailRowVd CurrentRow() override;

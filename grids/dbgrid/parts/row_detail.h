@@ -4,6 +4,7 @@
 // again through the grid.
 
 #include "grids/dbgrid/parts/row_detail_events.h"
+#include "grids/dbgrid/parts/row_detail_settings.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/persistent.h"
@@ -14,7 +15,7 @@ namespace vd {
 
 class TCustomDBGridVd;
 
-class TRowDetailPanelVd : public rtl::TPersistent {
+class TRowDetailPanelVd : public rtl::TPersistent, public TRowDetailPanelSettingsVd {
   RTL_CLASS(TRowDetailPanelVd, rtl::TPersistent)
   RTL_PUBLISHED(TRowDetailPanelVd, rtl::TPersistent, RTL_PROP(Active).Default(false),
                 RTL_PROP(ActiveControl),
@@ -33,51 +34,51 @@ class TRowDetailPanelVd : public rtl::TPersistent {
   void Assign(rtl::TPersistent* Source) override;
 
   [[nodiscard]] TCustomDBGridVd* Grid() const { return FGrid; }
-  [[nodiscard]] bool Active() const { return FActive; }
+  [[nodiscard]] bool Active() const override { return FActive; }
   // Switching off closes the panel; at design time switching on opens it.
   void SetActive(bool Value);
   // Open under the current row. Opening needs an active link on a record; the grid's centre
   // and its events may refuse either way.
-  [[nodiscard]] bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
+  [[nodiscard]] bool Visible() const override { return FVisible; }
+  void SetVisible(bool Value) override;
   // 0: up to the right edge of the scrolling area.
-  [[nodiscard]] rtl::Integer Width() const { return FWidth; }
+  [[nodiscard]] rtl::Integer Width() const override { return FWidth; }
   void SetWidth(rtl::Integer Value);
   // Raised to MinHeight, then lowered to MaxHeight when that is set.
-  [[nodiscard]] rtl::Integer Height() const { return FHeight; }
-  void SetHeight(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer MinHeight() const { return FMinHeight; }
+  [[nodiscard]] rtl::Integer Height() const override { return FHeight; }
+  void SetHeight(rtl::Integer Value) override;
+  [[nodiscard]] rtl::Integer MinHeight() const override { return FMinHeight; }
   void SetMinHeight(rtl::Integer Value);
   // 0: no maximum. The current height stays as it is until it or VertSizing is written.
-  [[nodiscard]] rtl::Integer MaxHeight() const { return FMaxHeight; }
+  [[nodiscard]] rtl::Integer MaxHeight() const override { return FMaxHeight; }
   void SetMaxHeight(rtl::Integer Value);
-  [[nodiscard]] bool VertSizing() const { return FVertSizing; }
+  [[nodiscard]] bool VertSizing() const override { return FVertSizing; }
   void SetVertSizing(bool Value);
-  [[nodiscard]] rtl::Integer SizingBarHeight() const { return FSizingBarHeight; }
+  [[nodiscard]] rtl::Integer SizingBarHeight() const override { return FSizingBarHeight; }
   void SetSizingBarHeight(rtl::Integer Value);
-  [[nodiscard]] bool SizingBarBeveled() const { return FSizingBarBeveled; }
+  [[nodiscard]] bool SizingBarBeveled() const override { return FSizingBarBeveled; }
   void SetSizingBarBeveled(bool Value);
   // The control of the panel that takes the focus when the keys move into it. The grid
   // hears of its going.
-  [[nodiscard]] ui::TWinControl* ActiveControl() const { return FActiveControl; }
+  [[nodiscard]] ui::TWinControl* ActiveControl() const override { return FActiveControl; }
   void SetActiveControl(ui::TWinControl* Value);
-  [[nodiscard]] ui::TBevelEdges BevelEdges() const { return FBevelEdges; }
+  [[nodiscard]] ui::TBevelEdges BevelEdges() const override { return FBevelEdges; }
   void SetBevelEdges(ui::TBevelEdges Value);
-  [[nodiscard]] ui::TBevelCut BevelInner() const { return FBevelInner; }
+  [[nodiscard]] ui::TBevelCut BevelInner() const override { return FBevelInner; }
   void SetBevelInner(ui::TBevelCut Value);
-  [[nodiscard]] ui::TBevelCut BevelOuter() const { return FBevelOuter; }
+  [[nodiscard]] ui::TBevelCut BevelOuter() const override { return FBevelOuter; }
   void SetBevelOuter(ui::TBevelCut Value);
-  [[nodiscard]] ui::TBevelKind BevelKind() const { return FBevelKind; }
+  [[nodiscard]] ui::TBevelKind BevelKind() const override { return FBevelKind; }
   void SetBevelKind(ui::TBevelKind Value);
-  [[nodiscard]] rtl::Integer BevelWidth() const { return FBevelWidth; }
+  [[nodiscard]] rtl::Integer BevelWidth() const override { return FBevelWidth; }
   void SetBevelWidth(rtl::Integer Value);
-  [[nodiscard]] ui::TBorderStyle BorderStyle() const { return FBorderStyle; }
+  [[nodiscard]] ui::TBorderStyle BorderStyle() const override { return FBorderStyle; }
   void SetBorderStyle(ui::TBorderStyle Value);
   // The grid's colour while ParentColor is on.
-  [[nodiscard]] gfx::TColor Color() const;
+  [[nodiscard]] gfx::TColor Color() const override;
   // Also switches ParentColor off.
   void SetColor(gfx::TColor Value);
-  [[nodiscard]] bool ParentColor() const { return FParentColor; }
+  [[nodiscard]] bool ParentColor() const override { return FParentColor; }
   void SetParentColor(bool Value);
   // Kept by the window, which answers the context-menu message by it.
   [[nodiscard]] bool ParentPopupMenu() const;

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/screen.h"
@@ -134,12 +133,11 @@ void TRowDetailPanelControlVd::WMNCLButtonUp(ui::TMessage& Message) {
 }
 
 // The height follows the pointer through the settings' writer, which keeps it within its
-// bounds and places the window again.
+// bounds and places the window again: the row detail part hands the drag on to it.
 void TRowDetailPanelControlVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
   ui::TCustomPanel::MouseMove(Shift, X, Y);
   if (!MouseCapture() || !FVertSizing || !FSizeArea) return;
-  if (TCustomDBGridVd* grid = Grid(); grid != nullptr && grid->RowDetailPanel() != nullptr)
-    grid->RowDetailPanel()->SetHeight(Y - FYDelta);
+  if (FOnSizingBarDrag) FOnSizingBarDrag(this, Y - FYDelta);
 }
 
 void TRowDetailPanelControlVd::WMNCPaint(ui::TMessage& Message) {

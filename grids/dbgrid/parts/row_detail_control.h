@@ -3,11 +3,17 @@
 // application fills with its own controls. Hidden and without size until the panel opens it.
 // With VertSizing a bar below the client area, outside it, drags the panel's height.
 
+#include <utility>
+
+#include "platform/rtl/event.h"
 #include "platform/ui/extctrls.h"
 
 namespace vd {
 
 class TCustomDBGridVd;
+
+// The sizing bar dragged the window's bottom to Height.
+using TRowDetailSizingBarDragEventVd = rtl::Event<void(rtl::TObject* Sender, rtl::Integer Height)>;
 
 class TRowDetailPanelControlVd : public ui::TCustomPanel {
   RTL_CLASS(TRowDetailPanelControlVd, ui::TCustomPanel)
@@ -34,6 +40,9 @@ class TRowDetailPanelControlVd : public ui::TCustomPanel {
   // What the last non-client hit test and press saw, in window and client coordinates.
   [[nodiscard]] gfx::TPoint LastHitTest() const { return FHitTest; }
   [[nodiscard]] bool SizeArea() const { return FSizeArea; }
+  // The row detail part takes the height the bar drags to into the panel's settings.
+  [[nodiscard]] const TRowDetailSizingBarDragEventVd& OnSizingBarDrag() const { return FOnSizingBarDrag; }
+  void SetOnSizingBarDrag(TRowDetailSizingBarDragEventVd Value) { FOnSizingBarDrag = std::move(Value); }
 
  protected:
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
@@ -60,6 +69,7 @@ class TRowDetailPanelControlVd : public ui::TCustomPanel {
   rtl::Integer FSizingBarHeight = 8;
   bool FVertSizing = false;
   rtl::Integer FYDelta = 0;
+  TRowDetailSizingBarDragEventVd FOnSizingBarDrag;
 };
 
 }  // namespace vd

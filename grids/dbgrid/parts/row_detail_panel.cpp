@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "grids/dbgrid/paint/col_cell_params.h"
-#include "grids/dbgrid/parts/row_detail.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/scope.h"
@@ -26,9 +25,11 @@ constexpr int kClosedSignBox = 9;
 // --- Placing the window.
 
 void TDBGridRowDetailVd::Update() {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   TRowDetailPanelControlVd* control = FHost->DetailControl();
   if (!FHost->WindowExists() || panel == nullptr || control == nullptr || FUpdating) return;
+  // The window knows the settings only through the part: its sizing bar writes the height here.
+  control->SetOnSizingBarDrag(TRowDetailSizingBarDragEventVd(this, &TDBGridRowDetailVd::SizingBarDragged));
   // A panel off and closed has nothing to place and has given the row no height.
   if (!panel->Active() && !control->Visible()) return;
   // Measuring the row reads its record, which reports back as a data change.
@@ -49,7 +50,7 @@ void TDBGridRowDetailVd::Update() {
   if (!FHost->WholeGridChanged() && row.OnDataRow) FHost->UpdateDataRowHeight(row.DataRow);
 }
 
-void TDBGridRowDetailVd::TakeFrameSettings(TRowDetailPanelVd* Panel, TRowDetailPanelControlVd* Control) {
+void TDBGridRowDetailVd::TakeFrameSettings(TRowDetailPanelSettingsVd* Panel, TRowDetailPanelControlVd* Control) {
   Control->SetVertSizing(Panel->VertSizing());
   Control->SetSizingBarHeight(Panel->SizingBarHeight());
   Control->SetSizingBarBeveled(Panel->SizingBarBeveled());
@@ -57,7 +58,8 @@ void TDBGridRowDetailVd::TakeFrameSettings(TRowDetailPanelVd* Panel, TRowDetailP
   Control->Constraints()->SetMaxHeight(Panel->MaxHeight());
 }
 
-void TDBGridRowDetailVd::Place(TRowDetailPanelVd* Panel, TRowDetailPanelControlVd* Control, const gfx::TRect& RowCell) {
+void TDBGridRowDetailVd::Place(TRowDetailPanelSettingsVd* Panel, TRowDetailPanelControlVd* Control,
+                               const gfx::TRect& RowCell) {
   const TDBGridRowDetailLayoutVd layout = FHost->DetailLayout();
   const rtl::Integer top = RowCell.Bottom;
   rtl::Integer left = layout.TreeAreaWidth + layout.ExtraFirstColumnWidth + kSignWidth;
@@ -79,23 +81,27 @@ void TDBGridRowDetailVd::Place(TRowDetailPanelVd* Panel, TRowDetailPanelControlV
   Control->SetVisible(true);
 }
 
+void TDBGridRowDetailVd::SizingBarDragged(rtl::TObject*, rtl::Integer Height) {
+  if (TRowDetailPanelSettingsVd* panel = FHost->DetailPanel()) panel->SetHeight(Height);
+}
+
 // --- The rows' panels.
 
 bool TDBGridRowDetailVd::RowHasPanel() {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   bool has = panel != nullptr && panel->Active();
   FHost->DoCheckRowHaveDetailPanel(has);
   return has;
 }
 
 rtl::Integer TDBGridRowDetailVd::RowExtraHeight(rtl::Integer DataRow) {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   if (panel == nullptr || !panel->Active() || !panel->Visible()) return 0;
   return DataRow == FHost->CurrentRow().DataRow ? panel->Height() : 0;
 }
 
 rtl::Integer TDBGridRowDetailVd::SignWidth() {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   return panel != nullptr && panel->Active() ? kSignWidth : 0;
 }
 
@@ -114,7 +120,7 @@ gfx::TColor TDBGridRowDetailVd::SignColor(const TDBGridPartCellVd& Cell, TColCel
 }
 
 rtl::Integer TDBGridRowDetailVd::DrawSign(const TDBGridPartCellVd& Cell, TColCellParamsVd* Params) {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   if (panel == nullptr || !panel->Active()) return 0;
   gfx::TCanvas* canvas = FHost->Canvas();
   const gfx::TColor color = SignColor(Cell, Params);
@@ -154,7 +160,7 @@ bool TDBGridRowDetailVd::IsSignAtPos(ui::TMouseButton Button, ui::TShiftState Sh
 // --- The keys.
 
 bool TDBGridRowDetailVd::Focus() {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   TRowDetailPanelControlVd* control = FHost->DetailControl();
   if (panel == nullptr || control == nullptr || !panel->Visible() || !control->Visible()) return false;
   ui::TWinControl* target = panel->ActiveControl();
@@ -164,7 +170,7 @@ bool TDBGridRowDetailVd::Focus() {
 }
 
 bool TDBGridRowDetailVd::CtrlDownKey() {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   if (panel == nullptr || !panel->Active()) return false;
   if (RowHasPanel()) {
     panel->SetVisible(true);
@@ -174,7 +180,7 @@ bool TDBGridRowDetailVd::CtrlDownKey() {
 }
 
 bool TDBGridRowDetailVd::NumKey(rtl::Word Key) {
-  TRowDetailPanelVd* panel = FHost->DetailPanel();
+  TRowDetailPanelSettingsVd* panel = FHost->DetailPanel();
   if (panel == nullptr || !panel->Active() || !RowHasPanel()) return false;
   switch (Key) {
     case win::VK_MULTIPLY:

@@ -2,16 +2,18 @@
 // The row detail panel's work in the grid: the window placed under the current row's own
 // height, the height the open panel adds to that row, the plus or minus sign in the first
 // column and its hit tests, the keys that open, close and enter the panel, and the window
-// taken for the one a stream names. The settings (TRowDetailPanelVd) and the window
-// (TRowDetailPanelControlVd) are objects of their own; this part joins them to the grid.
+// taken for the one a stream names. The settings (TRowDetailPanelVd, read through
+// TRowDetailPanelSettingsVd) and the window (TRowDetailPanelControlVd) are objects of their
+// own; this part joins them to the grid.
 
 #include <utility>
 
 #include "components/grid/grid_types.h"
 #include "components/tools/painting/cell_drawing.h"
 #include "grids/dbgrid/parts/grid_part.h"
-#include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_detail_events.h"
+#include "grids/dbgrid/parts/row_detail_settings.h"
 #include "platform/rtl/filer.h"
 #include "platform/ui/control_types.h"
 
@@ -60,7 +62,7 @@ struct TDBGridRowDetailHitCellVd {
 class TDBGridRowDetailHostVd : public virtual TDBGridPartHostVd {
  public:
   // The settings and the window; nil while the grid has none.
-  [[nodiscard]] virtual TRowDetailPanelVd* DetailPanel() = 0;
+  [[nodiscard]] virtual TRowDetailPanelSettingsVd* DetailPanel() = 0;
   [[nodiscard]] virtual TRowDetailPanelControlVd* DetailControl() = 0;
   // The grid's own window exists.
   [[nodiscard]] virtual bool WindowExists() = 0;
@@ -149,9 +151,12 @@ class TDBGridRowDetailVd : public rtl::TObject {
 
  private:
   // The window takes the settings that shape its frame and bound its height.
-  static void TakeFrameSettings(TRowDetailPanelVd* Panel, TRowDetailPanelControlVd* Control);
+  static void TakeFrameSettings(TRowDetailPanelSettingsVd* Panel, TRowDetailPanelControlVd* Control);
   // Under the row whose cell is RowCell, within the scrolling area and above the footers.
-  void Place(TRowDetailPanelVd* Panel, TRowDetailPanelControlVd* Control, const gfx::TRect& RowCell);
+  void Place(TRowDetailPanelSettingsVd* Panel, TRowDetailPanelControlVd* Control, const gfx::TRect& RowCell);
+  // The window's sizing bar dragged to Height: the settings' writer keeps it within its
+  // bounds and places the window again.
+  void SizingBarDragged(rtl::TObject* Sender, rtl::Integer Height);
   // The cell's colour, the selected one when the cell shows selected.
   gfx::TColor SignColor(const TDBGridPartCellVd& Cell, TColCellParamsVd* Params);
 

@@ -262,7 +262,7 @@ void TDBGridVdNavigatorPanel::SetHints(rtl::TStrings* Value) {
     FHints->Assign(Value);
 }
 
-void TDBGridVdNavigatorPanel::SetSearchPanelControl(TDBGridSearchPanelControlVd* Value) {
+void TDBGridVdNavigatorPanel::SetSearchPanelControl(TSearchPanelControlVd* Value) {
   if (FSearchPanelControl == Value) return;
   if (FSearchPanelControl != nullptr && FSearchPanelControl->Parent() == this) FSearchPanelControl->SetParent(nullptr);
   FSearchPanelControl = Value;

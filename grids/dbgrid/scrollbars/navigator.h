@@ -18,7 +18,7 @@
 namespace vd {
 
 class TCustomDBGridVd;
-class TDBGridSearchPanelControlVd;
+class TSearchPanelControlVd;
 class TDBGridVdNavigatorPanel;
 
 
@@ -127,8 +127,8 @@ class TDBGridVdNavigatorPanel : public ui::TCustomControl {
   // A list equal to the defaults clears the user's.
   void SetHints(rtl::TStrings* Value);
   [[nodiscard]] rtl::TStrings* DefHints() const { return FDefHints.get(); }
-  [[nodiscard]] TDBGridSearchPanelControlVd* SearchPanelControl() const { return FSearchPanelControl; }
-  void SetSearchPanelControl(TDBGridSearchPanelControlVd* Value);
+  [[nodiscard]] TSearchPanelControlVd* SearchPanelControl() const { return FSearchPanelControl; }
+  void SetSearchPanelControl(TSearchPanelControlVd* Value);
   [[nodiscard]] const TNavClickVd& BeforeAction() const { return FBeforeAction; }
   void SetBeforeAction(TNavClickVd Value) { FBeforeAction = std::move(Value); }
   [[nodiscard]] const TNavClickVd& OnNavClick() const { return FOnNavClick; }
@@ -229,7 +229,7 @@ class TDBGridVdNavigatorPanel : public ui::TCustomControl {
   gfx::TColor FBorderColor = gfx::clBtnShadow;
   rtl::String FSelectionInfoPanelText;
   TGridSBItemsVd FVisibleItems = AllGridSBItemsVd;
-  TDBGridSearchPanelControlVd* FSearchPanelControl = nullptr;
+  TSearchPanelControlVd* FSearchPanelControl = nullptr;
   TNavButtonVd* FRecordsInfoPanel = nullptr;
   TNavButtonVd* FNavButtonsDivider = nullptr;
   TNavButtonVd* FFindEditDivider = nullptr;

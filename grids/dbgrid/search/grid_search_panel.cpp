@@ -164,6 +164,12 @@ void TDBGridSearchPanelControlVd::Destroy() {
 
 TCustomDBGridVd* TDBGridSearchPanelControlVd::Grid() const { return dynamic_cast<TCustomDBGridVd*>(Owner()); }
 
+// The search settings reach the grid's window through here: only this file knows it as the
+// strip of the panel control it derives from.
+TSearchPanelControlVd* TDBGridSearchPanelVd::Control() const {
+  return FGrid != nullptr ? FGrid->SearchPanelControl() : nullptr;
+}
+
 sys::TThread* TDBGridSearchPanelControlVd::SearchResultThread() const { return FSearchResultThread; }
 
 void TDBGridSearchPanelControlVd::ShowFoundCells(rtl::Integer Value) {

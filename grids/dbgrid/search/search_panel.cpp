@@ -14,10 +14,6 @@ TDBGridSearchPanelVd::TDBGridSearchPanelVd(TCustomDBGridVd* AGrid) : rtl::TCompo
   SetName(u"SearchPanel");
 }
 
-TDBGridSearchPanelControlVd* TDBGridSearchPanelVd::Control() const {
-  return FGrid != nullptr ? FGrid->SearchPanelControl() : nullptr;
-}
-
 void TDBGridSearchPanelVd::Repaint() {
   if (FGrid != nullptr) FGrid->Invalidate();
 }
@@ -49,7 +45,7 @@ void TDBGridSearchPanelVd::SetLocation(TSearchPanelLocationVd Value) {
 void TDBGridSearchPanelVd::SetOptionsPopupMenuItems(TDBGridSearchPanelOptionsMenuItemsVd Value) {
   if (FOptionsPopupMenuItems == Value) return;
   FOptionsPopupMenuItems = Value;
-  if (TDBGridSearchPanelControlVd* control = Control()) control->ResetVisibleControls();
+  if (TSearchPanelControlVd* control = Control()) control->ResetVisibleControls();
 }
 
 void TDBGridSearchPanelVd::SetPersistentShowing(bool Value) {
@@ -89,7 +85,7 @@ void TDBGridSearchPanelVd::SetSearchingText(const rtl::String& Value) {
   if (FSearchingText == Value) return;
   FSearchingText = Value;
   if (FLocation != splExternal) {
-    if (TDBGridSearchPanelControlVd* control = Control(); control != nullptr && control->FindEditor() != nullptr) {
+    if (TSearchPanelControlVd* control = Control(); control != nullptr && control->FindEditor() != nullptr) {
       control->FindEditor()->SetTextInternally(Value);
       control->FindEditor()->SetIsEmptyState(Value.empty());
     }
@@ -128,7 +124,7 @@ void TDBGridSearchPanelVd::SetActive(bool Value) {
 }
 
 bool TDBGridSearchPanelVd::FindEditorFocused() const {
-  TDBGridSearchPanelControlVd* control = Control();
+  TSearchPanelControlVd* control = Control();
   if (control == nullptr || control->FindEditor() == nullptr) return false;
   TSearchPanelTextEditVd* editor = control->FindEditor();
   return editor->Visible() && editor->Focused();
@@ -145,7 +141,7 @@ void TDBGridSearchPanelVd::Activate() {
   if (IsEditing()) return;
   if (FLocation != splExternal) {
     if (!FVisible) SetVisible(true);
-    TDBGridSearchPanelControlVd* control = Control();
+    TSearchPanelControlVd* control = Control();
     if (control != nullptr && control->Showing() && control->FindEditor() != nullptr &&
         control->FindEditor()->CanFocus())
       control->FindEditor()->SetFocus();
@@ -165,7 +161,7 @@ void TDBGridSearchPanelVd::Deactivate() {
 }
 
 rtl::Integer TDBGridSearchPanelVd::InGridVertCaptureSize() const {
-  TDBGridSearchPanelControlVd* control = Control();
+  TSearchPanelControlVd* control = Control();
   if (!FVisible || FLocation != splGridTopVd || control == nullptr) return 0;
   return control->Height();
 }

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "grids/axis/locate_text.h"
-#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_highlight.h"
+#include "grids/dbgrid/search/search_panel_control.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/published.h"
@@ -17,7 +17,6 @@
 namespace vd {
 
 class TCustomDBGridVd;
-class TDBGridSearchPanelControlVd;
 
 enum TDBGridSearchPanelScopeVd { gssCurrentColumnVd, gssEntireGridVd };
 RTL_ENUM_INFO(TDBGridSearchPanelScopeVd, gssCurrentColumnVd, gssEntireGridVd)
@@ -155,7 +154,9 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
   // The grid's search with what every search of the panel shares.
   bool LocateText(TLocateTextDirectionVd Direction, rtl::Cardinal TimeOut);
   void Repaint();
-  [[nodiscard]] TDBGridSearchPanelControlVd* Control() const;
+  // The grid's search window, known here only as the panel control it is; defined beside that
+  // window (grid_search_panel.cpp), the one file that knows it as the grid's own.
+  [[nodiscard]] TSearchPanelControlVd* Control() const;
   [[nodiscard]] bool FindEditorFocused() const;
 
   TCustomDBGridVd* FGrid;

@@ -6,6 +6,7 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 
 namespace vd {

@@ -22,6 +22,7 @@
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

@@ -20,6 +20,7 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/centre/shared_menus.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"

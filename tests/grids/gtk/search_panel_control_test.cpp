@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/gtk/gtk_backend.h"

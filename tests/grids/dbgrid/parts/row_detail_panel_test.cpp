@@ -1,7 +1,8 @@
 // The row detail panel's part for a host with no grid behind it: the window placed under the
 // current row's own height, mirrored and bounded by the footers, hidden off screen, a placing
-// not begun again by what it reads, the sign's strip on the cell's colour, and the sign's hit
-// zone after the tree area and the group indent, read with the row's record.
+// not begun again by what it reads, the window's sizing bar writing the settings' height, the
+// sign's strip on the cell's colour, and the sign's hit zone after the tree area and the
+// group indent, read with the row's record.
 
 #include "grids/dbgrid/parts/row_detail_panel.h"
 
@@ -175,6 +176,17 @@ TEST_F(RowDetailPartTest, APlacingMeasuresTheRowOnceAndLeavesItAloneWhileTheGrid
   EXPECT_TRUE(Host.HeightsUpdated.empty());
   // The row's cell keeps its full height then: the window stands under it.
   EXPECT_EQ(Host.Control->Top(), Host.RowCell.Bottom);
+}
+
+TEST_F(RowDetailPartTest, ThePlacedWindowsSizingBarWritesTheHeightThroughTheSettings) {
+  Host.Panel->SetMaxHeight(90);
+  Part->Update();
+  const TRowDetailSizingBarDragEventVd& drag = Host.Control->OnSizingBarDrag();
+  ASSERT_TRUE(drag);
+  drag(Host.Control.get(), 70);
+  EXPECT_EQ(Host.Panel->Height(), 70);
+  drag(Host.Control.get(), 500);
+  EXPECT_EQ(Host.Panel->Height(), 90) << "the writer's clamp";
 }
 
 TEST_F(RowDetailPartTest, TheSignFillsItsStripOnTheCellsColourAndGivesTheBrushBack) {

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/dc.h"

@@ -10,6 +10,7 @@
 
 #include "components/base/text_drawing.h"
 #include "components/tools/painting/color_math.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/search/search_panel_res.h"
 #include "platform/gfx/bitmap.h"

@@ -9,6 +9,7 @@
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/scope.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/utf.h"
