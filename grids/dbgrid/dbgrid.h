@@ -371,7 +371,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] TDBGridVdPopupMenuParams* PopupMenuParams() const;
   void SetPopupMenuParams(TDBGridVdPopupMenuParams* Value);
 
-  // --- multi_title.cpp: the multi-level title header, built afresh by every layout while it
+  // --- paint_titles.cpp: the multi-level title header, built afresh by every layout while it
   // is on.
   [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const;
   // One entry per column, in column order: the column and its leaf in HeadTree.

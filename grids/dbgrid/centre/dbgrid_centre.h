@@ -12,7 +12,7 @@
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/locate_text.h"
 #include "grids/dbgrid/paint/cell_area.h"
-#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/filter/filter_expression.h"
 #include "grids/dbgrid/layout/layout_store_options.h"
 #include "grids/dbgrid/data/position_types.h"
 #include "grids/dbgrid/columns/sort_marker.h"

@@ -5,29 +5,18 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
-#include "grids/dbgrid/grouping/data_grouping.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
 
 // The parts go with the members, after the base has let go of the collection. Leaving the
-// collection also makes it forget the column as its up/down base and as an end of a visible
-// area. No title filter is edited in a cell yet, so there is no editor to stop.
-void TColumnVd::Destroy() {
-  if (TCustomDBGridVd* grid = Grid()) {
-    if (TColumnsVdList* marked = grid->SortMarkedColumns()) marked->Remove(this);
-    // A level grouping by the column loses it; a grid on its way out keeps its levels as
-    // they are.
-    if (grid->DataGrouping() != nullptr && !grid->ComponentState().Contains(rtl::csDestroying))
-      grid->DataGrouping()->ColumnRemoved(this);
-    if (!grid->ComponentState().Contains(rtl::csDestroying)) grid->FilterColumnRemoved(this);
-  }
-  TBaseColumnVd::Destroy();
-}
+// collection makes it forget the column as its up/down base and as an end of a visible area,
+// and makes the grid forget it wherever the grid keeps it (AxisBarRemoving).
+void TColumnVd::Destroy() { TBaseColumnVd::Destroy(); }
 
 TCellButtonsVd* TColumnVd::CreateCellButtons() {
-  return rtl::Create<TDBGridCellButtonsVd>(this, TDBGridCellButtonVd::StaticClass());
+  return rtl::Create<TDBGridCellButtonsVd>(this, TDBGridCellButtonVd::StaticClass(), this);
 }
 
 TDBLookupDataVd* TColumnVd::CreateLookupParams() { return rtl::Create<TDBGridColumnLookupDataVd>(this); }

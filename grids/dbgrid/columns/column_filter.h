@@ -7,6 +7,7 @@
 
 #include "components/tools/dropdown/drop_down_call_params.h"
 #include "components/tools/data/field_value_list.h"
+#include "grids/dbgrid/filter/filter_expression.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/scope.h"
@@ -16,64 +17,6 @@ namespace vd {
 
 class TColumnVd;
 class TCustomDBGridVd;
-
-// The title filter's parsed condition: at most two, joined by a relation.
-enum TSTFilterOperatorVd {
-  foNon,
-  foEqual,
-  foNotEqual,
-  foGreaterThan,
-  foLessThan,
-  foGreaterOrEqual,
-  foLessOrEqual,
-  foLike,
-  foNotLike,
-  foIn,
-  foNotIn,
-  foNull,
-  foNotNull,
-  foAND,
-  foOR,
-  foValue,
-  foEqualToNull,
-  foNotEqualToNull
-};
-
-// The operator a title-filter text without one of its own takes.
-enum TSTFilterDefaultOperatorVd {
-  fdoAuto,
-  fdoEqual,
-  fdoNotEqual,
-  fdoGreaterThan,
-  fdoLessThan,
-  fdoGreaterOrEqual,
-  fdoLessOrEqual,
-  fdoLike,
-  fdoNotLike,
-  fdoIn,
-  fdoNotIn,
-  fdoBeginsWith,
-  fdoDoesntBeginWith,
-  fdoEndsWith,
-  fdoDoesntEndWith,
-  fdoContains,
-  fdoDoesntContain
-};
-RTL_ENUM_INFO(TSTFilterDefaultOperatorVd, fdoAuto, fdoEqual, fdoNotEqual, fdoGreaterThan, fdoLessThan,
-              fdoGreaterOrEqual, fdoLessOrEqual, fdoLike, fdoNotLike, fdoIn, fdoNotIn, fdoBeginsWith,
-              fdoDoesntBeginWith, fdoEndsWith, fdoDoesntEndWith, fdoContains, fdoDoesntContain)
-
-enum TSTOperandTypeVd { botNon, botString, botNumber, botDateTime, botBoolean };
-RTL_ENUM_INFO(TSTOperandTypeVd, botNon, botString, botNumber, botDateTime, botBoolean)
-
-struct TSTFilterExpressionVd {
-  TSTOperandTypeVd ExpressionType = botNon;
-  TSTFilterOperatorVd Operator1 = foNon;
-  rtl::Variant Operand1 = rtl::Variant::Null();
-  TSTFilterOperatorVd Relation = foNon;
-  TSTFilterOperatorVd Operator2 = foNon;
-  rtl::Variant Operand2 = rtl::Variant::Null();
-};
 
 // What a title filter's drop-down list tracks while it is open: a press on a value and the
 // item a drag from it has reached, one check flag per item of the list, whether a pick adds

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "grids/dbgrid/filter/grid_filter.h"
-#include "grids/dbgrid/grid_params.h"
-#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/row_panel.h"
-#include "platform/rtl/numbers.h"
 
 namespace vd {
 
@@ -43,72 +40,6 @@ void TDBGridColumnsVd::Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotifi
 void TDBGridColumnsVd::ActiveChanged() {
   TBaseColumnsVd::ActiveChanged();
   for (rtl::Integer i = 0; i < Count(); ++i) Columns(i)->ResetFieldValueList();
-}
-
-void TDBGridColumnsVd::Update(rtl::TCollectionItem* Item) {
-  TCustomDBGridVd* grid = FDBGrid;
-  // A grid being destroyed has let go of parts a repair would reach (its grouping, its
-  // selection), and its handlers must not hear of columns going with it.
-  if (grid == nullptr) return;
-  const rtl::TComponentState state = grid->ComponentState();
-  if (state.Contains(rtl::csLoading) || state.Contains(rtl::csDestroying)) return;
-  if (Item != nullptr) {
-    ColumnChanged(static_cast<TColumnVd*>(Item));
-  } else {
-    grid->SetSortMarkedColumns();
-    grid->LayoutChanged();
-  }
-  RepairSelectedColumn();
-  // The column under the current cell may now edit otherwise (read-only, lookup, button):
-  // the editor reloads to follow it.
-  if (grid->LayoutLock() == 0) grid->InvalidateEditor();
-  // The grouping's footers keep one item per column, in the columns' order.
-  TDBGridVdDataGroupsVd* grouping = grid->DataGrouping();
-  if (grouping != nullptr && grouping->Active()) grouping->ColumnsChanged();
-  grid->UpdateEditButtonsBox();
-}
-
-void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
-  TCustomDBGridVd* grid = FDBGrid;
-  const rtl::Integer gridCol = grid->DataColToGridCol(Column->Index());
-  const bool inGrid = gridCol < grid->ColCount();
-  if (inGrid) grid->InvalidateCol(gridCol);
-  // The first visible column also holds the grouping indent: the column's full width is
-  // what its grid column shows.
-  const rtl::Integer full = Column->FullWidth();
-  const rtl::Integer extra = full - Column->Width();
-  const bool designing = grid->ComponentState().Contains(rtl::csDesigning);
-  if (!grid->AutoFitColWidths() || designing) {
-    const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
-    if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive()) {
-      grid->SetGridColWidth(gridCol, Column->Visible() ? full + lineWidth : 0);
-    } else if (grid->TitleParams() != nullptr && grid->TitleParams()->MultiTitle()) {
-      // A title spanning columns is made from every column under it: a change of one of them
-      // may reshape it even when no width moved.
-      grid->LayoutChanged();
-    }
-    return;
-  }
-  if (!inGrid) return;
-  const rtl::Integer oldInit = Column->InitWidth();
-  const rtl::Integer shown = grid->ColWidths(gridCol) - extra;
-  const rtl::Integer newInit = shown < 1 ? Column->Width() : rtl::MulDiv(oldInit, Column->Width(), shown);
-  Column->SetInitWidth(newInit);
-  // The right neighbour gives the width taken, or takes the width given.
-  if (gridCol < grid->ColCount() - 1 && Column->Index() + 1 < Count()) {
-    TColumnVd* next = Columns(Column->Index() + 1);
-    next->SetInitWidth(std::max(0, next->InitWidth() + oldInit - newInit));
-  }
-  grid->LayoutChanged();
-}
-
-void TDBGridColumnsVd::RepairSelectedColumn() {
-  TColumnVd* firstVisible = FirstVisibleColumn();
-  if (firstVisible == nullptr) return;
-  const rtl::Integer selected = FDBGrid->SelectedIndex();
-  const bool beyond = selected >= Count();
-  const bool hidden = selected >= 0 && !beyond && !Columns(selected)->Visible();
-  if (beyond || hidden) FDBGrid->SetSelectedIndex(firstVisible->Index());
 }
 
 TColumnVd* TDBGridColumnsVd::FirstVisibleColumn() const {

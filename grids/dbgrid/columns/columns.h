@@ -78,6 +78,8 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   void FixupAutoFitColWidths(rtl::Integer GridWidth);
 
  protected:
+  // The grid follows the change (col_widths.cpp, with ColumnChanged and
+  // RepairSelectedColumn).
   void Update(rtl::TCollectionItem* Item) override;
   // A column that goes is forgotten wherever the collection remembers it.
   void Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotification Action) override;

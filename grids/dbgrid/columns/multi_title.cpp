@@ -12,7 +12,6 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
-#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/text.h"
 #include "platform/rtl/exceptions.h"
@@ -195,52 +194,6 @@ void TDBGridMultiTitleTreeListVd::CreateFieldTree(TCustomDBGridVd* Grid) {
     if (std::any_of(text.begin(), text.end(), [](rtl::Char c) { return rtl::CharInSet(c, kMultiTitleDelimiters); }))
       leaf->SetText(ExtractWordByNumber(1, text, kMultiTitleDelimiters));
   }
-}
-
-// ---- the grid's header ----
-
-bool TCustomDBGridVd::IsUseMultiTitle() { return UseMultiTitle() && !RowPanelActive(); }
-
-rtl::Integer TCustomDBGridVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) {
-  if (Node == nullptr || Node->Count() == 0) return 0;
-  // The grid's canvas, or without a window the shared screen canvas, gets its font back on
-  // every way out.
-  gfx::TCanvas* canvas = HandleAllocated() ? Canvas() : ScreenDCCanvasVd();
-  rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
-  saved->Assign(canvas->Font());
-  rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
-  return FParts->TitleHeader->MeasureLevels(Node, canvas);
-}
-
-TDBGridMultiTitleTreeListVd* TCustomDBGridVd::HeadTree() const {
-  // The axis grid's making may lay out before the title header is made.
-  return FParts->TitleHeader != nullptr ? FParts->TitleHeader->HeadTree() : nullptr;
-}
-
-std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() { return FParts->TitleHeader->LeafFields(); }
-
-const std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() const { return FParts->TitleHeader->LeafFields(); }
-
-// --- The title header's host.
-
-bool TCustomDBGridVd::TPartHostVd::TitleLevelsShown() {
-  return FGrid->Options().Contains(dgTitles) && FGrid->IsUseMultiTitle();
-}
-
-rtl::Integer TCustomDBGridVd::TPartHostVd::TitleColumnCount() { return FGrid->Columns()->Count(); }
-
-rtl::Integer TCustomDBGridVd::TPartHostVd::GridColOf(rtl::Integer DataCol) { return FGrid->DataColToGridCol(DataCol); }
-
-TDBGridTitleLevelsLookVd TCustomDBGridVd::TPartHostVd::TitleLevelsLook() {
-  TDBGridTitleParamsVd* title = FGrid->TitleParams();
-  return TDBGridTitleLevelsLookVd{title->GetActualFillStyle() == cfstSolidVd, title->BorderInFillStyle(),
-                                  title->Images(), FGrid->VTitleMargin()};
-}
-
-void TCustomDBGridVd::TPartHostVd::CreateFieldTree(TDBGridMultiTitleTreeListVd* Tree) { Tree->CreateFieldTree(FGrid); }
-
-rtl::Integer TCustomDBGridVd::TPartHostVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) {
-  return FGrid->CalcTitleLevelHeights(Node);
 }
 
 }  // namespace vd

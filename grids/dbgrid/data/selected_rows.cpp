@@ -6,7 +6,6 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
-#include "grids/dbgrid/data/selection.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/scope.h"
 
@@ -50,23 +49,6 @@ void TBookmarkListVd::SetCurrentRowSelected(bool Value) {
   if (Value && (dataSet == nullptr || dataSet->ActiveRecord() >= dataSet->BufferedRecordCount())) return;
   TBMListVd::SetCurrentRowSelected(Value);
   if (FGrid != nullptr) FGrid->InvalidateRow(FGrid->Row());
-}
-
-void TBookmarkListVd::ListChanged() {
-  TBMListVd::ListChanged();
-  TDBGridVdSelection* selection = FGrid != nullptr ? FGrid->SelectionVd() : nullptr;
-  if (selection == nullptr) return;
-  if (selection->SelectionType() != gstRecordBookmarks && Count() > 0) {
-    selection->Clear();
-    selection->SetSelectionType(gstRecordBookmarks);
-  }
-  selection->UpdateState();
-  selection->SelectionChanged();
-}
-
-void TBookmarkListVd::UpdateState() {
-  TDBGridVdSelection* selection = FGrid != nullptr ? FGrid->SelectionVd() : nullptr;
-  if (selection != nullptr) selection->UpdateState();
 }
 
 void TBookmarkListVd::Invalidate() {

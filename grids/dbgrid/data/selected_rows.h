@@ -31,6 +31,7 @@ class TBookmarkListVd : public TBMListVd {
   void Clear() override;
   // Refused on a dataset without a current record.
   void SetCurrentRowSelected(bool Value) override;
+  // The selection follows the rows (selection.cpp).
   void ListChanged() override;
   void UpdateState() override;
   void Invalidate() override;

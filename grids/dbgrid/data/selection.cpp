@@ -600,6 +600,26 @@ void TDBGridVdSelection::SelectionChanged() {
   FSelectionChanged = false;
 }
 
+// --- The selected rows' side: while the grid's selected rows hold any, the selection is a
+// row-bookmark one, and it announces every change of them.
+
+void TBookmarkListVd::ListChanged() {
+  TBMListVd::ListChanged();
+  TDBGridVdSelection* selection = Grid() != nullptr ? Grid()->SelectionVd() : nullptr;
+  if (selection == nullptr) return;
+  if (selection->SelectionType() != gstRecordBookmarks && Count() > 0) {
+    selection->Clear();
+    selection->SetSelectionType(gstRecordBookmarks);
+  }
+  selection->UpdateState();
+  selection->SelectionChanged();
+}
+
+void TBookmarkListVd::UpdateState() {
+  TDBGridVdSelection* selection = Grid() != nullptr ? Grid()->SelectionVd() : nullptr;
+  if (selection != nullptr) selection->UpdateState();
+}
+
 // --- The grid's side.
 
 rtl::Integer TCustomDBGridVd::ViewDataRowOfBookmark(const db::TBookmark& Bookmark) {
@@ -626,13 +646,13 @@ void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {
   TCustomDBAxisGridVd::AxisBarRemoving(Bar);
   auto* column = dynamic_cast<TColumnVd*>(Bar);
   if (column == nullptr) return;
-  // A level grouping by the column would keep it after it is freed. A grid that goes has
-  // freed its grouping already.
-  if (TGridDataGroupsVd* groups = DataGrouping();
-      groups != nullptr && !ComponentState().Contains(rtl::csDestroying)) {
-    TGridDataGroupLevelsVd* levels = groups->GroupLevels();
-    for (rtl::Integer i = 0; i < levels->Count(); ++i)
-      if (levels->Items(i)->Column() == column) levels->Items(i)->SetColumn(nullptr);
+  if (TColumnsVdList* marked = SortMarkedColumns()) marked->Remove(column);
+  // A level grouping by the column, or a title dragged over the group panel, would keep it
+  // after it is freed. A grid that goes has freed its grouping already, and has no filter
+  // editing left to end.
+  if (!ComponentState().Contains(rtl::csDestroying)) {
+    if (TDBGridVdDataGroupsVd* groups = DataGrouping()) groups->ColumnRemoved(column);
+    FilterColumnRemoved(column);
   }
   for (TDBGridVdSelection* selection : {SelectionVd(), SearchFilterSelection()}) {
     if (selection == nullptr) continue;

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/filter/filter_expression.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/types.h"
 

@@ -1,7 +1,6 @@
 #include "components/edit/db_edit/db_edit.h"
 #include "grids/dbgrid/paint/cell_buttons.h"
 
-#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 
 namespace vd {
@@ -9,7 +8,12 @@ namespace vd {
 namespace {
 
 TCustomDBGridVd* AsDBGrid(TCustomDBAxisGridVd* Grid) { return dynamic_cast<TCustomDBGridVd*>(Grid); }
-TColumnVd* AsColumn(TAxisBarVd* AxisBar) { return dynamic_cast<TColumnVd*>(AxisBar); }
+
+// The column that owns Button, when AxisBar is the bar the button belongs to.
+TColumnVd* AsColumn(TAxisBarVd* AxisBar, TDBGridCellButtonVd* Button) {
+  auto* buttons = dynamic_cast<TDBGridCellButtonsVd*>(Button->Collection());
+  return buttons != nullptr && AxisBar != nullptr && AxisBar == Button->AxisBar() ? buttons->Column() : nullptr;
+}
 
 }  // namespace
 
@@ -33,7 +37,7 @@ void TDBGridCellButtonVd::SetOnDraw(TDrawDBGridCellButtonEventVd Value) {
                               const gfx::TRect& ARect, TCellButtonDrawParamsVd* ButtonDrawParams, bool& Handled) {
     auto* button = dynamic_cast<TDBGridCellButtonVd*>(CellButton);
     if (button == nullptr || !button->FGridEvents.OnDraw) return;
-    button->FGridEvents.OnDraw(AsDBGrid(Grid), AsColumn(AxisBar), button, Canvas, Cell, AreaCell, ARect,
+    button->FGridEvents.OnDraw(AsDBGrid(Grid), AsColumn(AxisBar, button), button, Canvas, Cell, AreaCell, ARect,
                                ButtonDrawParams, Handled);
   });
 }
@@ -48,7 +52,7 @@ void TDBGridCellButtonVd::SetOnGetEnabledState(TDBGridCellButtonGetEnabledStateE
       [](TCustomDBAxisGridVd* Grid, TAxisBarVd* AxisBar, TCellButtonVd* CellButton, bool& ButtonEnabled) {
         auto* button = dynamic_cast<TDBGridCellButtonVd*>(CellButton);
         if (button == nullptr || !button->FGridEvents.OnGetEnabledState) return;
-        button->FGridEvents.OnGetEnabledState(AsDBGrid(Grid), AsColumn(AxisBar), button, ButtonEnabled);
+        button->FGridEvents.OnGetEnabledState(AsDBGrid(Grid), AsColumn(AxisBar, button), button, ButtonEnabled);
       });
 }
 
@@ -64,7 +68,8 @@ TMouseCellButtonEventVd MouseForwarder(Which Handler) {
     if (button == nullptr) return;
     const TMouseDBGridCellButtonEventVd& handler = Handler(button);
     if (!handler) return;
-    handler(AsDBGrid(Grid), AsColumn(AxisBar), button, MouseButton, Shift, InButtonPos, ButtonMouseParams, Handled);
+    handler(AsDBGrid(Grid), AsColumn(AxisBar, button), button, MouseButton, Shift, InButtonPos, ButtonMouseParams,
+            Handled);
   };
 }
 

@@ -56,13 +56,19 @@ class TDBGridCellButtonVd : public TCellButtonVd {
 class TDBGridCellButtonsVd : public TCellButtonsVd {
   RTL_CLASS(TDBGridCellButtonsVd, TCellButtonsVd)
  public:
-  TDBGridCellButtonsVd(rtl::TPersistent* Owner, const rtl::TClass* CellButtonClass)
-      : TCellButtonsVd(Owner, CellButtonClass) {}
+  // Column is the column that owns the buttons, the one their typed handlers receive; nil
+  // for buttons of any other bar.
+  TDBGridCellButtonsVd(rtl::TPersistent* Owner, const rtl::TClass* CellButtonClass, TColumnVd* Column = nullptr)
+      : TCellButtonsVd(Owner, CellButtonClass), FColumn(Column) {}
+  [[nodiscard]] TColumnVd* Column() const { return FColumn; }
   TDBGridCellButtonVd* Add() { return static_cast<TDBGridCellButtonVd*>(TCellButtonsVd::Add()); }
   [[nodiscard]] TDBGridCellButtonVd* CellButton(rtl::Integer Index) const {
     return static_cast<TDBGridCellButtonVd*>(GetCellButton(Index));
   }
   void SetCellButton(rtl::Integer Index, TDBGridCellButtonVd* Value) { CellButton(Index)->Assign(Value); }
+
+ private:
+  TColumnVd* FColumn;
 };
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/painting/color_math.h"
 #include "components/tools/buttons/edit_buttons.h"
+#include "components/base/text_drawing.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
@@ -363,6 +364,52 @@ void TCustomDBGridVd::TPartHostVd::DrawFilterButton(TColumnVd* Column, gfx::TCan
                                                     bool DrawFace) {
   FGrid->DrawEditButton(Column, ACanvas, Look, Button, ClipRect, 0, FGrid->Flat(), false, Hot, FillColor, nullptr,
                         Transparency, Glyphs, GlyphIndex, DrawFace);
+}
+
+// --- The multi-level title header: when it shows and the height of its bands.
+
+bool TCustomDBGridVd::IsUseMultiTitle() { return UseMultiTitle() && !RowPanelActive(); }
+
+rtl::Integer TCustomDBGridVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) {
+  if (Node == nullptr || Node->Count() == 0) return 0;
+  // The grid's canvas, or without a window the shared screen canvas, gets its font back on
+  // every way out.
+  gfx::TCanvas* canvas = HandleAllocated() ? Canvas() : ScreenDCCanvasVd();
+  rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
+  saved->Assign(canvas->Font());
+  rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
+  return FParts->TitleHeader->MeasureLevels(Node, canvas);
+}
+
+TDBGridMultiTitleTreeListVd* TCustomDBGridVd::HeadTree() const {
+  // The axis grid's making may lay out before the title header is made.
+  return FParts->TitleHeader != nullptr ? FParts->TitleHeader->HeadTree() : nullptr;
+}
+
+std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() { return FParts->TitleHeader->LeafFields(); }
+
+const std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() const { return FParts->TitleHeader->LeafFields(); }
+
+// --- The multi-level title header's host.
+
+bool TCustomDBGridVd::TPartHostVd::TitleLevelsShown() {
+  return FGrid->Options().Contains(dgTitles) && FGrid->IsUseMultiTitle();
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::TitleColumnCount() { return FGrid->Columns()->Count(); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::GridColOf(rtl::Integer DataCol) { return FGrid->DataColToGridCol(DataCol); }
+
+TDBGridTitleLevelsLookVd TCustomDBGridVd::TPartHostVd::TitleLevelsLook() {
+  TDBGridTitleParamsVd* title = FGrid->TitleParams();
+  return TDBGridTitleLevelsLookVd{title->GetActualFillStyle() == cfstSolidVd, title->BorderInFillStyle(),
+                                  title->Images(), FGrid->VTitleMargin()};
+}
+
+void TCustomDBGridVd::TPartHostVd::CreateFieldTree(TDBGridMultiTitleTreeListVd* Tree) { Tree->CreateFieldTree(FGrid); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) {
+  return FGrid->CalcTitleLevelHeights(Node);
 }
 
 }  // namespace vd

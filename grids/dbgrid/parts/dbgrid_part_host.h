@@ -186,7 +186,7 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   TColumnVd* TitleColumn(rtl::Integer DataCol) override;
   TDBGridMultiTitleNodeVd* TitleLeaf(rtl::Integer DataCol) override;
   rtl::Integer BottomLineWidth(const TDBGridPartCellVd& Cell) override;
-  // The multi-level header's (multi_title.cpp).
+  // The multi-level header's (paint_titles.cpp).
   bool TitleLevelsShown() override;
   rtl::Integer TitleColumnCount() override;
   rtl::Integer GridColOf(rtl::Integer DataCol) override;
