@@ -539,7 +539,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] const TDBGridVdRowDetailPanelHideEvent& OnRowDetailPanelHide() const;
   void SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value);
 
-  // --- row_panel.cpp: row panel mode, where each record is one master cell holding every
+  // --- row_panel_editor.cpp: row panel mode, where each record is one master cell holding every
   // column as a sub-cell on lines: the switch, the line height, the master cell's size, hit
   // tests, the column order, painting the three kinds of master cells and scrolling a
   // sub-cell into view. The row panel part keeps the panel's state and does its work.

@@ -2,6 +2,7 @@
 // band part answers and keeps, and what the part reads of the grid.
 
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/gfx/style.h"

@@ -1,20 +1,43 @@
-// TCustomDBGridVd: the cell editor in a row panel. The grid cell is the whole master cell, so
-// the editor follows the panel's current column inside it; the row panel part keeps the
-// column and the row it was loaded for, to write its text back there, and places it.
+// TCustomDBGridVd: row panel mode, where each record is one master cell holding every column
+// as a sub-cell on lines. The grid's operations for it forward to the row panel part, which
+// keeps the panel's state; the columns lay out their sub-cells, and the part host answers
+// what the part asks of the grid.
+//
+// The cell editor in a row panel: the grid cell is the whole master cell, so the editor
+// follows the panel's current column inside it; the row panel part keeps the column and the
+// row it was loaded for, to write its text back there, and places it.
 
-#include "components/grid/layout/grid_axis.h"
+#include <algorithm>
+#include <vector>
+
 #include "components/grid/inplace/inplace_edit.h"
+#include "components/grid/layout/grid_axis.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/layout/layout_steps.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
+#include "platform/rtl/numbers.h"
+#include "platform/ui/forms.h"
 
 namespace vd {
 
 namespace {
+
+// Halves to the even neighbour, so that scaled edges do not all drift the same way.
+rtl::Integer RoundEven(double Value) { return static_cast<rtl::Integer>(rtl::Round(Value)); }
+
+bool GridIsActiveControl(TCustomDBGridVd* Grid) {
+  ui::TCustomForm* form = ui::GetParentForm(Grid);
+  return form != nullptr ? form->ActiveControl() == Grid : Grid->Focused();
+}
 
 bool EditorColumnIsFirstVisible(TCustomDBGridVd* Grid, TColumnVd* Column) {
   TColumnsVdList* visible = Grid->VisibleColumns();
@@ -22,6 +45,321 @@ bool EditorColumnIsFirstVisible(TCustomDBGridVd* Grid, TColumnVd* Column) {
 }
 
 }  // namespace
+
+// --- The switch.
+
+void TCustomDBGridVd::SetRowPanel(TGridRowPanelVd* Value) {
+  // Older streams store the panel as nil when it was on.
+  if (Value == nullptr && ComponentState().Contains(rtl::csLoading)) {
+    RowPanel()->SetActive(true);
+    return;
+  }
+  RowPanel()->Assign(Value);
+}
+
+// --- The layout.
+
+rtl::Integer TCustomDBGridVd::InRowPanelLineHeight() {
+  return TextHeightInFontVd(this, GetTitleFont(), u"Wg") + 4 + (Flat() ? 0 : 1);
+}
+
+rtl::Integer TCustomDBGridVd::GridMasterCellWidth() const { return FParts->RowPanel->MasterCellWidth(); }
+
+void TCustomDBGridVd::SetGridMasterCellWidth(rtl::Integer Value) { FParts->RowPanel->SetMasterCellWidth(Value); }
+
+rtl::Integer TCustomDBGridVd::GridMasterCellHeight() const { return FParts->RowPanel->MasterCellHeight(); }
+
+void TCustomDBGridVd::SetGridMasterCellHeight(rtl::Integer Value) { FParts->RowPanel->SetMasterCellHeight(Value); }
+
+void TDBGridColumnsVd::RelayoutCellsInRowPanel() {
+  TCustomDBGridVd* grid = FDBGrid;
+  const TDBGridOptions options = grid->Options();
+  const rtl::Integer line = grid->GridLineWidth();
+  const rtl::Integer rowLine = options.Contains(dgRowLines) ? line : 0;
+  const rtl::Integer colLine = options.Contains(dgColLines) ? line : 0;
+  const rtl::Integer lineHeight = grid->InRowPanelLineHeight();
+  const rtl::Integer step = lineHeight + rowLine;
+  const rtl::Integer extra = grid->ExtraFirstColumnWidth();
+  // The next free horizontal position of every line reached so far.
+  std::vector<rtl::Integer> nextFree(1, 0);
+  rtl::Integer masterWidth = 0;
+  rtl::Integer masterHeight = 0;
+  for (rtl::Integer i = 0; i < Count(); ++i) {
+    TColumnVd* column = Columns(i);
+    const rtl::Integer first = column->InRowLinePos();
+    const rtl::Integer lines = column->InRowLineHeight();
+    const size_t end = static_cast<size_t>(first + lines);
+    if (nextFree.size() < end) nextFree.resize(end, 0);
+    rtl::Integer x = 0;
+    for (size_t l = static_cast<size_t>(first); l < end; ++l) x = std::max(x, nextFree[l]);
+    const bool visible = column->Visible();
+    const rtl::Integer width = visible ? column->Width() : 0;
+    TColumnVdInRowPanelPlacement p;
+    p.Left = x;
+    p.Top = first * step;
+    p.Width = width;
+    p.Height = lines * step - rowLine;
+    p.DataCellLeft = x;
+    p.DataCellWidth = width;
+    // The grouping and tree area lies inside the title and footer sub-cells, left of the
+    // data sub-cell.
+    if (p.Left == 0) {
+      p.Width += extra;
+      p.DataCellLeft += extra;
+    }
+    column->SetRowPlacement(p);
+    if (visible) {
+      for (size_t l = static_cast<size_t>(first); l < end; ++l) nextFree[l] = x + width + colLine;
+      masterWidth = std::max(masterWidth, p.Left + width);
+      masterHeight = std::max(masterHeight, p.Top + p.Height);
+    }
+  }
+  grid->SetGridMasterCellWidth(masterWidth);
+  grid->SetGridMasterCellHeight(std::max(masterHeight, lineHeight));
+}
+
+void TDBGridColumnsVd::ScaleWidths(rtl::Integer Divisor, rtl::Integer Denominator) {
+  // A panel of hidden columns without lines measures 0: there is nothing to scale from.
+  if (Divisor <= 0) return;
+  // The vertical line the grid draws between columns: the base grid's own lines stay off in
+  // a data grid, which draws them by dgColLines.
+  const rtl::Integer g = FDBGrid->Options().Contains(dgColLines) ? FDBGrid->GridLineWidth() : 0;
+  const double div = Divisor;
+  const double den = Denominator;
+  // Every edge is scaled from the placements as they stand, before any width moves them.
+  std::vector<rtl::Integer> widths(static_cast<size_t>(Count()));
+  for (rtl::Integer i = 0; i < Count(); ++i) {
+    TColumnVd* column = Columns(i);
+    const rtl::Integer w = column->Width();
+    const rtl::Integer l = column->RowPlacement().Left;
+    widths[static_cast<size_t>(i)] = RoundEven((w + l + g) / div * den) - RoundEven(den * (l / div)) - g;
+  }
+  for (rtl::Integer i = 0; i < Count(); ++i) Columns(i)->SetWidth(widths[static_cast<size_t>(i)]);
+  RelayoutCellsInRowPanel();
+}
+
+void TDBGridColumnsVd::FixupAutoFitColWidths(rtl::Integer GridWidth) {
+  const rtl::Integer line = FDBGrid->GridLineWidth();
+  rtl::Integer lastLine = 0;
+  for (rtl::Integer i = 0; i < Count(); ++i) lastLine = std::max(lastLine, Columns(i)->InRowLinePos());
+  for (rtl::Integer j = 0; j <= lastLine; ++j) {
+    rtl::Integer rest = GridWidth;
+    rtl::Integer sum = 0;
+    for (rtl::Integer i = 0; i < Count(); ++i) {
+      TColumnVd* column = Columns(i);
+      if (column->InRowLinePos() != j) continue;
+      if (column->AutoFitColWidth())
+        sum += column->Width() + line;
+      else
+        rest -= column->Width() + line;
+    }
+    if (sum <= 0) continue;
+    double taken = 0;
+    for (rtl::Integer i = 0; i < Count(); ++i) {
+      TColumnVd* column = Columns(i);
+      if (column->InRowLinePos() != j || !column->AutoFitColWidth()) continue;
+      const rtl::Integer w = column->Width();
+      rtl::Integer width = RoundEven(rest * (taken + w) / sum) - RoundEven(rest * taken / sum);
+      // A column squeezed to nothing could never be found or widened again.
+      if (width == 0) width = 1;
+      column->SetWidth(width);
+      taken += w;
+    }
+  }
+  RelayoutCellsInRowPanel();
+}
+
+void TCustomDBGridVd::SortColumnsByPanelPlacement() {
+  if (!RowPanelActive()) return;
+  TDBGridColumnsVd* columns = Columns();
+  std::vector<TColumnVd*> order;
+  order.reserve(static_cast<size_t>(columns->Count()));
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) order.push_back(columns->Columns(i));
+  std::stable_sort(order.begin(), order.end(), [](TColumnVd* A, TColumnVd* B) {
+    const TColumnVdInRowPanelPlacement& a = A->RowPlacement();
+    const TColumnVdInRowPanelPlacement& b = B->RowPlacement();
+    if (a.Left != b.Left) return a.Left < b.Left;
+    if (a.Top != b.Top) return a.Top < b.Top;
+    return !A->Visible() && B->Visible();
+  });
+  columns->BeginUpdate();
+  rtl::ScopeExit endUpdate([columns] { columns->EndUpdate(); });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->SetIndex(static_cast<rtl::Integer>(i));
+}
+
+// --- Hit tests.
+
+TColumnVd* TCustomDBGridVd::GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell) {
+  const rtl::Integer index = FParts->RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
+}
+
+TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
+                                                       bool IncludeLines) {
+  const rtl::Integer index = FParts->RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
+}
+
+// --- The current sub-cell.
+
+void TCustomDBGridVd::SetOriginCol(rtl::Integer Value) {
+  if (Value != Col()) FocusCell(Value, Row(), true);
+}
+
+rtl::Integer TCustomDBGridVd::InRowPanelCol() const { return FParts->RowPanel->CurrentColumn(); }
+
+void TCustomDBGridVd::SetInRowPanelCol(rtl::Integer Index) { FParts->RowPanel->SetCurrentColumn(Index); }
+
+void TCustomDBGridVd::ScrollToPanelColumn(rtl::Integer Index) { FParts->RowPanel->ScrollToColumn(Index); }
+
+void TCustomDBGridVd::FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) {
+  if (!RowPanelActive()) {
+    TCustomDBAxisGridVd::FocusCell(ACol, ARow, MoveAnchor);
+    return;
+  }
+  // The panel scrolls to its sub-cell, never to the whole master cell.
+  MoveCurrent(ACol, ARow, false, false);
+  ScrollToPanelColumn(SelectedIndex());
+  UpdateEdit();
+  Click();
+}
+
+// --- The base grid's settings a panel changes.
+
+bool TCustomDBGridVd::IsSmoothHorzScroll() {
+  if (HorzScrollBar() == nullptr) return TCustomDBAxisGridVd::IsSmoothHorzScroll();
+  return HorzScrollBar()->SmoothStep() || RowPanelActive();
+}
+
+bool TCustomDBGridVd::IsSmoothVertScroll() {
+  if (VertScrollBar() == nullptr) return TCustomDBAxisGridVd::IsSmoothVertScroll();
+  return VertScrollBar()->SmoothStep();
+}
+
+void TCustomDBGridVd::CalcDrawenSizingPos() {
+  if (RowPanelActive()) return;
+  TCustomDBAxisGridVd::CalcDrawenSizingPos();
+}
+
+TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
+  if (!ComponentState().Contains(rtl::csDesigning)) return TCustomGridVd::Options();
+  TGridOptionsVd result{goColSizingVd};
+  if (Columns()->State() == csCustomized) result.Include(goColMovingVd);
+  if (RowPanelActive()) result.Include(goRowSizingVd);
+  return result;
+}
+
+// --- Painting.
+
+void TCustomDBGridVd::DrawTitleMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                          TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                          rtl::Integer AreaCol) {
+  FParts->RowPanel->DrawTitleMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+}
+
+void TCustomDBGridVd::DrawDataMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                         TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                         rtl::Integer AreaCol) {
+  FParts->RowPanel->DrawDataMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+}
+
+void TCustomDBGridVd::DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                           TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                           rtl::Integer AreaCol) {
+  FParts->RowPanel->DrawFooterMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+}
+
+// --- What the row panel asks of the grid.
+
+TDBGridRowPanelLookVd TCustomDBGridVd::TPartHostVd::RowPanelLook() {
+  TDBGridRowPanelLookVd look;
+  look.TitleColor = FGrid->ColumnDefValues()->Title()->Color();
+  look.Color = FGrid->Color();
+  look.DarkLineColor = FGrid->GridLineParams()->GetDarkColor();
+  look.BrightLineColor = FGrid->GridLineParams()->GetBrightColor();
+  look.RowLines = FGrid->Options().Contains(dgRowLines);
+  look.ColLines = FGrid->Options().Contains(dgColLines);
+  const TRowMeasuresVd measures(*FGrid);
+  look.RowLineWidth = measures.RowLineWidth();
+  look.ColLineWidth = measures.ColLineWidth();
+  look.RightToLeft = FGrid->UseRightToLeftAlignment();
+  look.ExtraFirstColumnWidth = FGrid->ExtraFirstColumnWidth();
+  return look;
+}
+
+TDBGridRowPanelCursorVd TCustomDBGridVd::TPartHostVd::RowPanelCursor() {
+  TDBGridRowPanelCursorVd cursor;
+  cursor.Row = FGrid->Row();
+  cursor.SelectedIndex = FGrid->SelectedIndex();
+  cursor.ActiveControl = GridIsActiveControl(FGrid);
+  cursor.RowSelect = FGrid->Options().Contains(dgRowSelect);
+  cursor.HotTrackCell = FGrid->HotTrackCell();
+  cursor.IndicatorOffset = FGrid->IndicatorOffset();
+  return cursor;
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::InRowPanelLineHeight() { return FGrid->InRowPanelLineHeight(); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::PanelColumnCount() {
+  TDBGridColumnsVd* columns = FGrid->Columns();
+  return columns != nullptr ? columns->Count() : 0;
+}
+
+TDBGridRowPanelColumnVd TCustomDBGridVd::TPartHostVd::PanelColumn(rtl::Integer Index) {
+  TColumnVd* column = FGrid->Columns()->Columns(Index);
+  return {column->RowPlacement(), column->Visible()};
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawSubCell(const TDBGridPartCellVd& Cell) {
+  switch (Cell.AreaType.VertType) {
+    case vctDataVd:
+      FGrid->DrawDataCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+    case vctFooterVd:
+      FGrid->DrawFooterCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+    default:
+      FGrid->DrawTitleCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+  }
+}
+
+TDBGridRowPanelGroupBandVd TCustomDBGridVd::TPartHostVd::DrawGroupBand(const TDBGridPartCellVd& Cell,
+                                                                       rtl::Integer FirstVisible) {
+  if (!FGrid->GroupingRowsShowing() || Cell.AreaRow < 0 || Cell.AreaRow >= FGrid->InstantReadRecordCount())
+    return rpgbNoneVd;
+  auto reading = FGrid->InstantRead(Cell.AreaRow);
+  TGroupDataTreeNodeVd* node = FGrid->InstantReadCurDataNode();
+  if (node != nullptr && node->NodeType() == dntDataGroupVd) {
+    FGrid->DrawGroupRowCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, FirstVisible,
+                            node);
+    return rpgbGroupRowVd;
+  }
+  if (node != nullptr && node->NodeType() == dntDataSetRecordVd) {
+    FGrid->DrawGroupIndent(Cell.ACol, Cell.ARow, Cell.Rect, Cell.AreaRow, node->Level(), false);
+    return rpgbRecordVd;
+  }
+  return rpgbNoneVd;
+}
+
+TDBGridRowPanelScrollVd TCustomDBGridVd::TPartHostVd::PanelScroll() {
+  if (!FGrid->HandleAllocated()) return {};
+  TGridAxisDataVd* axis = FGrid->HorzAxis();
+  return {true, axis->RolClientLen(), axis->RolLen(), FGrid->HorzRolStartVisPos(), FGrid->ClientWidth()};
+}
+
+void TCustomDBGridVd::TPartHostVd::SetLeftPos(rtl::Int64 Value) { FGrid->SetLeftPos(Value); }
+
+void TCustomDBGridVd::TPartHostVd::CurrentSubCellChanged() {
+  FGrid->InvalidateEditor();
+  FGrid->InvalidateRow(FGrid->Row());
+}
+
+void TCustomDBGridVd::TPartHostVd::InvalidateMasterCell(rtl::Integer ARow) {
+  FGrid->InvalidateCell(FGrid->IndicatorOffset(), ARow);
+}
+
+// --- The cell editor.
 
 void TCustomDBGridVd::ShowEditor() {
   SetFilterEditMode(false);
