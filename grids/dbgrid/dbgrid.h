@@ -560,9 +560,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] const TDBGridVdRowDetailPanelHideEvent& OnRowDetailPanelHide() const;
   void SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value);
 
-  // --- row_panel.cpp: row panel mode, where each record is one master cell holding every
-  // column as a sub-cell on lines: the switch, the line height, the master cell's size,
-  // painting the three kinds of master cells and scrolling a sub-cell into view. The row panel part keeps the panel's state and does its work.
+  // --- row_panel_editor.cpp: row panel mode, where each record is one master cell holding
+  // every column as a sub-cell on lines: the switch, the line height, the master cell's size,
+  // painting the three kinds of master cells and scrolling a sub-cell into view. The row panel
+  // part keeps the panel's state and does its work.
   // Nil while the grid loads from a stream switches the panel on; otherwise RowPanel takes
   // Value's settings, which nil cannot give.
   void SetRowPanel(TGridRowPanelVd* Value);

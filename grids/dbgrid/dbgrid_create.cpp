@@ -6,11 +6,18 @@
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/input/inplace_edit.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/search/grid_search_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 
 namespace vd {
 

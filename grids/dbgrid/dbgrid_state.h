@@ -3,16 +3,7 @@
 // files include it; everything else sees the grid through its operations.
 
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/paint/empty_data_info.h"
-#include "grids/dbgrid/grid_params.h"
-#include "grids/dbgrid/grid_settings.h"
-#include "grids/dbgrid/paint/line_params.h"
-#include "grids/dbgrid/parts/row_detail_control.h"
-#include "grids/dbgrid/parts/row_panel.h"
-#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/search/search_highlight.h"
-#include "grids/dbgrid/search/search_panel.h"
-#include "grids/dbgrid/parts/sum_list.h"
 
 namespace vd {
 

@@ -1,9 +1,7 @@
 #include "grids/dbgrid/grid_params.h"
 
-#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
-#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -50,19 +48,6 @@ namespace {
 // the grid itself updates that font.
 bool UserChangedFont(TCustomDBGridVd* Grid, bool GridUpdating) {
   return !Grid->ComponentState().Contains(rtl::csLoading) && !GridUpdating;
-}
-
-TGridCellFillStyleVd DefaultFixedFillStyle(TCustomDBGridVd* Grid, bool Is3D) {
-  const bool styled = StyleServicesEnabledVd();
-  if (Grid->Flat()) return Is3D && styled ? cfstGradientVd : cfstSolidVd;
-  return Is3D && styled ? cfstThemedVd : cfstSolidVd;
-}
-
-// A set gradient needs styled painting or a style that allows it in the classic theme.
-TGridCellFillStyleVd ClassicGradientOrSolid(TCustomDBGridVd* Grid, TGridCellFillStyleVd Style) {
-  if (Style != cfstGradientVd || StyleServicesEnabledVd()) return Style;
-  const TDBGridVdStyle* style = Grid->Style();
-  return style != nullptr && style->GradientEnabledInClassicTheme() ? cfstGradientVd : cfstSolidVd;
 }
 
 template <class T>
@@ -146,13 +131,9 @@ gfx::TColor TDBGridTitleParamsVd::DefaultColor() const { return FGrid->FixedColo
 
 gfx::TColor TDBGridTitleParamsVd::DefaultSecondColor() { return FGrid->Color(); }
 
-TSortMarkerStyleVd TDBGridTitleParamsVd::DefaultSortMarkerStyle() const {
-  return FGrid->Style() != nullptr ? FGrid->Style()->SortMarkerStyle() : smstDefaultVd;
-}
+gfx::TColor TDBGridTitleParamsVd::DefaultHorzLineColor() { return FGrid->GridLineColors()->DarkColor(); }
 
-gfx::TColor TDBGridTitleParamsVd::DefaultHorzLineColor() { return FGrid->GridLineParams()->DarkColor(); }
-
-gfx::TColor TDBGridTitleParamsVd::DefaultVertLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+gfx::TColor TDBGridTitleParamsVd::DefaultVertLineColor() { return FGrid->GridLineColors()->DarkColor(); }
 
 gfx::TColor TDBGridTitleParamsVd::GetHorzLineColor() {
   return FHorzLineColor != gfx::clDefault ? FHorzLineColor : DefaultHorzLineColor();
@@ -160,14 +141,6 @@ gfx::TColor TDBGridTitleParamsVd::GetHorzLineColor() {
 
 gfx::TColor TDBGridTitleParamsVd::GetVertLineColor() {
   return FVertLineColor != gfx::clDefault ? FVertLineColor : DefaultVertLineColor();
-}
-
-TGridCellFillStyleVd TDBGridTitleParamsVd::GetActualFillStyle() {
-  const bool fixed3D = FGrid->OptionsVd().Contains(dghFixed3D);
-  if (FFillStyle == cfstDefaultVd) return DefaultFixedFillStyle(FGrid, fixed3D);
-  TGridCellFillStyleVd style = FFillStyle;
-  if (style == cfstThemedVd && !StyleServicesEnabledVd()) style = fixed3D ? cfstGradientVd : cfstSolidVd;
-  return ClassicGradientOrSolid(FGrid, style);
 }
 
 void TDBGridTitleParamsVd::SetBorderInFillStyle(bool Value) {
@@ -328,9 +301,9 @@ void TDBGridIndicatorParamsVd::Repaint() {
   if (FGrid != nullptr) FGrid->Invalidate();
 }
 
-gfx::TColor TDBGridIndicatorParamsVd::DefaultHorzLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+gfx::TColor TDBGridIndicatorParamsVd::DefaultHorzLineColor() { return FGrid->GridLineColors()->DarkColor(); }
 
-gfx::TColor TDBGridIndicatorParamsVd::DefaultVertLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+gfx::TColor TDBGridIndicatorParamsVd::DefaultVertLineColor() { return FGrid->GridLineColors()->DarkColor(); }
 
 gfx::TColor TDBGridIndicatorParamsVd::GetHorzLineColor() {
   return FHorzLineColor != gfx::clDefault ? FHorzLineColor : DefaultHorzLineColor();
@@ -338,11 +311,6 @@ gfx::TColor TDBGridIndicatorParamsVd::GetHorzLineColor() {
 
 gfx::TColor TDBGridIndicatorParamsVd::GetVertLineColor() {
   return FVertLineColor != gfx::clDefault ? FVertLineColor : DefaultVertLineColor();
-}
-
-TGridCellFillStyleVd TDBGridIndicatorParamsVd::GetActualFillStyle() {
-  if (FFillStyle == cfstDefaultVd) return DefaultFixedFillStyle(FGrid, FGrid->OptionsVd().Contains(dghFixed3D));
-  return ClassicGradientOrSolid(FGrid, FFillStyle);
 }
 
 gfx::TColor TDBGridIndicatorParamsVd::Color() const {
@@ -442,14 +410,9 @@ void TDBGridFooterParamsVd::Relayout() {
   if (FGrid != nullptr) FGrid->LayoutChanged();
 }
 
-gfx::TColor TDBGridFooterParamsVd::DefaultHorzLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+gfx::TColor TDBGridFooterParamsVd::DefaultHorzLineColor() { return FGrid->GridLineColors()->DarkColor(); }
 
-gfx::TColor TDBGridFooterParamsVd::DefaultVertLineColor() { return FGrid->GridLineParams()->DarkColor(); }
-
-TGridCellFillStyleVd TDBGridFooterParamsVd::GetActualFillStyle() {
-  if (FFillStyle == cfstDefaultVd) return DefaultFixedFillStyle(FGrid, FGrid->OptionsVd().Contains(dghFooter3D));
-  return ClassicGradientOrSolid(FGrid, FFillStyle);
-}
+gfx::TColor TDBGridFooterParamsVd::DefaultVertLineColor() { return FGrid->GridLineColors()->DarkColor(); }
 
 gfx::TColor TDBGridFooterParamsVd::GetColor() { return FColor != gfx::clDefault ? FColor : FGrid->Color(); }
 

@@ -3,14 +3,15 @@
 // defaults with their title defaults and the title, indicator and footer parameters (the title
 // filter's grid-wide settings: grid_filter.h). Most parameters without a value of their own
 // read a default taken from the grid at the moment of reading, so they follow the grid's
-// changes until a value is set.
+// changes until a value is set. What they read from the grid's style (the actual fill styles
+// and the title's sort marker) is answered in centre/style_link.cpp.
 
 #include <vector>
 
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/sort_marker_style.h"
-#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/stored_default.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_list.h"

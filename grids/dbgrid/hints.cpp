@@ -16,6 +16,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

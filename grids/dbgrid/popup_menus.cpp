@@ -9,6 +9,8 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/shared_menus.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/menu_items.h"
 #include "platform/rtl/exceptions.h"

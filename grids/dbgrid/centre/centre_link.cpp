@@ -5,6 +5,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "platform/ui/menus.h"
 
 namespace vd {

@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"

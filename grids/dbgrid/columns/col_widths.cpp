@@ -1,10 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-<<<<<<< HEAD
 #include "grids/dbgrid/columns/column_filter.h"
-=======
->>>>>>> loopA
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selection.h"

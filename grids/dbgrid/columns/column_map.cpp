@@ -9,6 +9,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "platform/gfx/style.h"
 
 namespace vd {

@@ -1,3 +1,5 @@
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"

@@ -9,6 +9,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/numbers.h"

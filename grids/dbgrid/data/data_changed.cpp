@@ -5,6 +5,8 @@
 #include "grids/dbgrid/data/grid_data_link.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 
 namespace vd {
 

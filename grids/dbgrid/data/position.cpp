@@ -4,6 +4,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 

@@ -21,6 +21,7 @@
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/sum_list.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 

@@ -8,6 +8,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/scope.h"
 

@@ -20,6 +20,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/input/key_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"

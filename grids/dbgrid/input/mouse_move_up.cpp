@@ -24,6 +24,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/scope.h"

@@ -10,6 +10,8 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/metrics.h"

@@ -4,6 +4,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/gfx/style.h"

@@ -4,7 +4,10 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/parts/sum_list.h"
 #include "platform/db/dataset.h"
 #include "grids/dbgrid/dbgrid_state.h"
 

@@ -15,7 +15,9 @@
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/rtl/scope.h"
 

@@ -62,7 +62,7 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
                                   TGroupFooterParamsVd* Params) override;
   void DrawCellFrame3D(const gfx::TRect& Rect) override;
 
-  // The row panel's (row_panel.cpp; the columns and the editor's frame row_panel_editor.cpp).
+  // The row panel's (row_panel_editor.cpp, with the editor's frame).
   TDBGridRowPanelLookVd RowPanelLook() override;
   TDBGridRowPanelCursorVd RowPanelCursor() override;
   rtl::Integer InRowPanelLineHeight() override;

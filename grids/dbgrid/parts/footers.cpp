@@ -5,6 +5,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/parts/sum_list.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/format_settings.h"

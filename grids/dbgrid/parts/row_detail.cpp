@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"

@@ -1,25 +1,40 @@
-// TCustomDBGridVd: the cell editor in a row panel. The grid cell is the whole master cell, so
-// the editor follows the panel's current column inside it; the row panel part keeps the
-// column and the row it was loaded for, to write its text back there, and places it. The
-// panel's questions to the columns are answered here too.
+// TCustomDBGridVd: row panel mode, where each record is one master cell holding every column
+// as a sub-cell on lines. The grid's operations for it forward to the row panel part, which
+// keeps the panel's state; the columns lay out their sub-cells, and the part host answers
+// what the part asks of the grid.
+//
+// The cell editor in a row panel: the grid cell is the whole master cell, so the editor
+// follows the panel's current column inside it; the row panel part keeps the column and the
+// row it was loaded for, to write its text back there, and places it.
 
 #include <algorithm>
 #include <vector>
 
-#include "components/grid/layout/grid_axis.h"
 #include "components/grid/inplace/inplace_edit.h"
+#include "components/grid/layout/grid_axis.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/layout/layout_steps.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
-#include "platform/rtl/scope.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
+#include "platform/rtl/numbers.h"
+#include "platform/ui/forms.h"
 
 namespace vd {
 
 namespace {
+
+bool GridIsActiveControl(TCustomDBGridVd* Grid) {
+  ui::TCustomForm* form = ui::GetParentForm(Grid);
+  return form != nullptr ? form->ActiveControl() == Grid : Grid->Focused();
+}
 
 bool EditorColumnIsFirstVisible(TCustomDBGridVd* Grid, TColumnVd* Column) {
   TColumnsVdList* visible = Grid->VisibleColumns();
@@ -27,6 +42,223 @@ bool EditorColumnIsFirstVisible(TCustomDBGridVd* Grid, TColumnVd* Column) {
 }
 
 }  // namespace
+
+// --- The switch.
+
+void TCustomDBGridVd::SetRowPanel(TGridRowPanelVd* Value) {
+  // Older streams store the panel as nil when it was on.
+  if (Value == nullptr && ComponentState().Contains(rtl::csLoading)) {
+    RowPanel()->SetActive(true);
+    return;
+  }
+  RowPanel()->Assign(Value);
+}
+
+// --- The layout.
+
+rtl::Integer TCustomDBGridVd::InRowPanelLineHeight() {
+  return TextHeightInFontVd(this, GetTitleFont(), u"Wg") + 4 + (Flat() ? 0 : 1);
+}
+
+rtl::Integer TCustomDBGridVd::GridMasterCellWidth() const { return FParts->RowPanel->MasterCellWidth(); }
+
+void TCustomDBGridVd::SetGridMasterCellWidth(rtl::Integer Value) { FParts->RowPanel->SetMasterCellWidth(Value); }
+
+rtl::Integer TCustomDBGridVd::GridMasterCellHeight() const { return FParts->RowPanel->MasterCellHeight(); }
+
+void TCustomDBGridVd::SetGridMasterCellHeight(rtl::Integer Value) { FParts->RowPanel->SetMasterCellHeight(Value); }
+
+void TCustomDBGridVd::SortColumnsByPanelPlacement() {
+  if (!RowPanelActive()) return;
+  TDBGridColumnsVd* columns = Columns();
+  std::vector<TColumnVd*> order;
+  order.reserve(static_cast<size_t>(columns->Count()));
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) order.push_back(columns->Columns(i));
+  std::stable_sort(order.begin(), order.end(), [](TColumnVd* A, TColumnVd* B) {
+    const TColumnVdInRowPanelPlacement& a = A->RowPlacement();
+    const TColumnVdInRowPanelPlacement& b = B->RowPlacement();
+    if (a.Left != b.Left) return a.Left < b.Left;
+    if (a.Top != b.Top) return a.Top < b.Top;
+    return !A->Visible() && B->Visible();
+  });
+  columns->BeginUpdate();
+  rtl::ScopeExit endUpdate([columns] { columns->EndUpdate(); });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->SetIndex(static_cast<rtl::Integer>(i));
+}
+
+// --- Hit tests.
+
+TColumnVd* TCustomDBGridVd::GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell) {
+  const rtl::Integer index = FParts->RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
+}
+
+TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
+                                                       bool IncludeLines) {
+  const rtl::Integer index = FParts->RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
+}
+
+// --- The current sub-cell.
+
+void TCustomDBGridVd::SetOriginCol(rtl::Integer Value) {
+  if (Value != Col()) FocusCell(Value, Row(), true);
+}
+
+rtl::Integer TCustomDBGridVd::InRowPanelCol() const { return FParts->RowPanel->CurrentColumn(); }
+
+void TCustomDBGridVd::SetInRowPanelCol(rtl::Integer Index) { FParts->RowPanel->SetCurrentColumn(Index); }
+
+void TCustomDBGridVd::ScrollToPanelColumn(rtl::Integer Index) { FParts->RowPanel->ScrollToColumn(Index); }
+
+void TCustomDBGridVd::FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) {
+  if (!RowPanelActive()) {
+    TCustomDBAxisGridVd::FocusCell(ACol, ARow, MoveAnchor);
+    return;
+  }
+  // The panel scrolls to its sub-cell, never to the whole master cell.
+  MoveCurrent(ACol, ARow, false, false);
+  ScrollToPanelColumn(SelectedIndex());
+  UpdateEdit();
+  Click();
+}
+
+// --- The base grid's settings a panel changes.
+
+bool TCustomDBGridVd::IsSmoothHorzScroll() {
+  if (HorzScrollBar() == nullptr) return TCustomDBAxisGridVd::IsSmoothHorzScroll();
+  return HorzScrollBar()->SmoothStep() || RowPanelActive();
+}
+
+bool TCustomDBGridVd::IsSmoothVertScroll() {
+  if (VertScrollBar() == nullptr) return TCustomDBAxisGridVd::IsSmoothVertScroll();
+  return VertScrollBar()->SmoothStep();
+}
+
+void TCustomDBGridVd::CalcDrawenSizingPos() {
+  if (RowPanelActive()) return;
+  TCustomDBAxisGridVd::CalcDrawenSizingPos();
+}
+
+TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
+  if (!ComponentState().Contains(rtl::csDesigning)) return TCustomGridVd::Options();
+  TGridOptionsVd result{goColSizingVd};
+  if (Columns()->State() == csCustomized) result.Include(goColMovingVd);
+  if (RowPanelActive()) result.Include(goRowSizingVd);
+  return result;
+}
+
+// --- Painting.
+
+void TCustomDBGridVd::DrawTitleMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                          TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                          rtl::Integer AreaCol) {
+  FParts->RowPanel->DrawTitleMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+}
+
+void TCustomDBGridVd::DrawDataMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                         TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                         rtl::Integer AreaCol) {
+  FParts->RowPanel->DrawDataMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+}
+
+void TCustomDBGridVd::DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                           TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                           rtl::Integer AreaCol) {
+  FParts->RowPanel->DrawFooterMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+}
+
+// --- What the row panel asks of the grid.
+
+TDBGridRowPanelLookVd TCustomDBGridVd::TPartHostVd::RowPanelLook() {
+  TDBGridRowPanelLookVd look;
+  look.TitleColor = FGrid->ColumnDefValues()->Title()->Color();
+  look.Color = FGrid->Color();
+  look.DarkLineColor = FGrid->GridLineParams()->GetDarkColor();
+  look.BrightLineColor = FGrid->GridLineParams()->GetBrightColor();
+  look.RowLines = FGrid->Options().Contains(dgRowLines);
+  look.ColLines = FGrid->Options().Contains(dgColLines);
+  const TRowMeasuresVd measures(*FGrid);
+  look.RowLineWidth = measures.RowLineWidth();
+  look.ColLineWidth = measures.ColLineWidth();
+  look.RightToLeft = FGrid->UseRightToLeftAlignment();
+  look.ExtraFirstColumnWidth = FGrid->ExtraFirstColumnWidth();
+  return look;
+}
+
+TDBGridRowPanelCursorVd TCustomDBGridVd::TPartHostVd::RowPanelCursor() {
+  TDBGridRowPanelCursorVd cursor;
+  cursor.Row = FGrid->Row();
+  cursor.SelectedIndex = FGrid->SelectedIndex();
+  cursor.ActiveControl = GridIsActiveControl(FGrid);
+  cursor.RowSelect = FGrid->Options().Contains(dgRowSelect);
+  cursor.HotTrackCell = FGrid->HotTrackCell();
+  cursor.IndicatorOffset = FGrid->IndicatorOffset();
+  return cursor;
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::InRowPanelLineHeight() { return FGrid->InRowPanelLineHeight(); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::PanelColumnCount() {
+  TDBGridColumnsVd* columns = FGrid->Columns();
+  return columns != nullptr ? columns->Count() : 0;
+}
+
+TDBGridRowPanelColumnVd TCustomDBGridVd::TPartHostVd::PanelColumn(rtl::Integer Index) {
+  TColumnVd* column = FGrid->Columns()->Columns(Index);
+  return {column->RowPlacement(), column->Visible()};
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawSubCell(const TDBGridPartCellVd& Cell) {
+  switch (Cell.AreaType.VertType) {
+    case vctDataVd:
+      FGrid->DrawDataCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+    case vctFooterVd:
+      FGrid->DrawFooterCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+    default:
+      FGrid->DrawTitleCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+  }
+}
+
+TDBGridRowPanelGroupBandVd TCustomDBGridVd::TPartHostVd::DrawGroupBand(const TDBGridPartCellVd& Cell,
+                                                                       rtl::Integer FirstVisible) {
+  if (!FGrid->GroupingRowsShowing() || Cell.AreaRow < 0 || Cell.AreaRow >= FGrid->InstantReadRecordCount())
+    return rpgbNoneVd;
+  auto reading = FGrid->InstantRead(Cell.AreaRow);
+  TGroupDataTreeNodeVd* node = FGrid->InstantReadCurDataNode();
+  if (node != nullptr && node->NodeType() == dntDataGroupVd) {
+    FGrid->DrawGroupRowCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, FirstVisible,
+                            node);
+    return rpgbGroupRowVd;
+  }
+  if (node != nullptr && node->NodeType() == dntDataSetRecordVd) {
+    FGrid->DrawGroupIndent(Cell.ACol, Cell.ARow, Cell.Rect, Cell.AreaRow, node->Level(), false);
+    return rpgbRecordVd;
+  }
+  return rpgbNoneVd;
+}
+
+TDBGridRowPanelScrollVd TCustomDBGridVd::TPartHostVd::PanelScroll() {
+  if (!FGrid->HandleAllocated()) return {};
+  TGridAxisDataVd* axis = FGrid->HorzAxis();
+  return {true, axis->RolClientLen(), axis->RolLen(), FGrid->HorzRolStartVisPos(), FGrid->ClientWidth()};
+}
+
+void TCustomDBGridVd::TPartHostVd::SetLeftPos(rtl::Int64 Value) { FGrid->SetLeftPos(Value); }
+
+void TCustomDBGridVd::TPartHostVd::CurrentSubCellChanged() {
+  FGrid->InvalidateEditor();
+  FGrid->InvalidateRow(FGrid->Row());
+}
+
+void TCustomDBGridVd::TPartHostVd::InvalidateMasterCell(rtl::Integer ARow) {
+  FGrid->InvalidateCell(FGrid->IndicatorOffset(), ARow);
+}
+
+// --- The cell editor.
 
 void TCustomDBGridVd::ShowEditor() {
   SetFilterEditMode(false);
@@ -88,56 +320,6 @@ TDBGridRowPanelEditorFrameVd TCustomDBGridVd::TPartHostVd::EditorFrame(rtl::Inte
   frame.BelowTopRow = FGrid->Row() > FGrid->TopRow();
   frame.FixedBoundary = FGrid->VertAxis()->FixedBoundary();
   return frame;
-}
-
-// --- The panel's columns: the column a point of the master cell holds, the column order the
-// panel gives, and what the mouse sizing may do.
-
-void TCustomDBGridVd::SortColumnsByPanelPlacement() {
-  if (!RowPanelActive()) return;
-  TDBGridColumnsVd* columns = Columns();
-  std::vector<TColumnVd*> order;
-  order.reserve(static_cast<size_t>(columns->Count()));
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) order.push_back(columns->Columns(i));
-  std::stable_sort(order.begin(), order.end(), [](TColumnVd* A, TColumnVd* B) {
-    const TColumnVdInRowPanelPlacement& a = A->RowPlacement();
-    const TColumnVdInRowPanelPlacement& b = B->RowPlacement();
-    if (a.Left != b.Left) return a.Left < b.Left;
-    if (a.Top != b.Top) return a.Top < b.Top;
-    return !A->Visible() && B->Visible();
-  });
-  columns->BeginUpdate();
-  rtl::ScopeExit endUpdate([columns] { columns->EndUpdate(); });
-  for (size_t i = 0; i < order.size(); ++i) order[i]->SetIndex(static_cast<rtl::Integer>(i));
-}
-
-TColumnVd* TCustomDBGridVd::GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell) {
-  const rtl::Integer index = FParts->RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
-  return index >= 0 ? Columns()->Columns(index) : nullptr;
-}
-
-TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
-                                                       bool IncludeLines) {
-  const rtl::Integer index = FParts->RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
-  return index >= 0 ? Columns()->Columns(index) : nullptr;
-}
-
-TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
-  if (!ComponentState().Contains(rtl::csDesigning)) return TCustomGridVd::Options();
-  TGridOptionsVd result{goColSizingVd};
-  if (Columns()->State() == csCustomized) result.Include(goColMovingVd);
-  if (RowPanelActive()) result.Include(goRowSizingVd);
-  return result;
-}
-
-rtl::Integer TCustomDBGridVd::TPartHostVd::PanelColumnCount() {
-  TDBGridColumnsVd* columns = FGrid->Columns();
-  return columns != nullptr ? columns->Count() : 0;
-}
-
-TDBGridRowPanelColumnVd TCustomDBGridVd::TPartHostVd::PanelColumn(rtl::Integer Index) {
-  TColumnVd* column = FGrid->Columns()->Columns(Index);
-  return {column->RowPlacement(), column->Visible()};
 }
 
 }  // namespace vd

@@ -13,6 +13,8 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
