@@ -427,23 +427,15 @@ BOUNDS = {
     # grids/axis, since grids/dbgrid and components/tools, edit and grid stand in folders by
     # concern.
     "largest flat folder": 38,
-    # The grid's side of its parts includes the part host, which includes the grid; and the
-    # row panel's and row detail's settings share their files with the grid's answers to
-    # those parts' hosts, which pulls the parts into the loop until the answers have files
-    # of their own. Raised by one file and three rooms with the private state header
-    # (dbgrid_state.h, which only the grid's own files include, and which includes the grid)
-    # and the title header's and filter row's parts, whose headers name the column; the
-    # grid's header in turn no longer pulls 32 headers into every file that includes it.
+    # The grid's own files and the satellites that call the grid: the private state header
+    # (dbgrid_state.h) and the title header's and filter row's parts added three, while the
+    # grid's header stopped pulling 32 headers into every file that includes it.
     "files including grids/dbgrid/dbgrid.h": 126,
-    # Lowered as the grid's header stops reaching rooms whose files include it back: the
-    # headers of the grid's option sets, positions, geometry, edit actions and stored layout
-    # are named apart from the grid's files that answer them, and the grid's header names its
-    # selection, grouping, multi-title, scroll bars and row detail by declaration only. The
-    # column rooms still close the loop: the grid's header keeps the columns, and their files
-    # still include the grid's header.
-    # One more with the layout's private steps (layout/layout_steps.h), which the geometry's
-    # file inside the loop includes beside the private state.
-    "rooms in the largest include loop of grids/dbgrid": 46,
+    # No loop: the grid's header declares its columns, a column's header its title, footers
+    # and filter, and the private state header the objects it owns; the grid's answers and
+    # start-up steps live in the grid's own files, not in the rooms they answer for. A room of
+    # one is no loop.
+    "rooms in the largest include loop of grids/dbgrid": 1,
 }
 
 

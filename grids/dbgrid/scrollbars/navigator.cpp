@@ -7,7 +7,6 @@
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
@@ -331,7 +330,7 @@ void TDBGridVdNavigatorPanel::ParentFontChangedStep() {
 }
 
 void TDBGridVdNavigatorPanel::ResizeOwner() {
-  if (auto* panel = dynamic_cast<TDBGridVdScrollBarPanelControl*>(Parent())) panel->Resize();
+  if (FOnWidthChange) FOnWidthChange(this);
 }
 
 void TDBGridVdNavigatorPanel::Loaded() {

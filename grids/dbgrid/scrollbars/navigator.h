@@ -133,6 +133,9 @@ class TDBGridVdNavigatorPanel : public ui::TCustomControl {
   void SetBeforeAction(TNavClickVd Value) { FBeforeAction = std::move(Value); }
   [[nodiscard]] const TNavClickVd& OnNavClick() const { return FOnNavClick; }
   void SetOnNavClick(TNavClickVd Value) { FOnNavClick = std::move(Value); }
+  // The holder lays the navigator out again when the fields' widths may have changed: the
+  // scroll bar panel that makes the navigator sets it.
+  void SetOnWidthChange(rtl::TNotifyEvent Value) { FOnWidthChange = std::move(Value); }
 
   [[nodiscard]] rtl::Integer ButtonWidth() const { return FButtonWidth; }
   [[nodiscard]] gfx::TPoint MinBtnSize() const { return FMinBtnSize; }
@@ -222,6 +225,7 @@ class TDBGridVdNavigatorPanel : public ui::TCustomControl {
   gfx::TPoint FMinBtnSize{10, 10};
   TNavClickVd FOnNavClick;
   TNavClickVd FBeforeAction;
+  rtl::TNotifyEvent FOnWidthChange;
   TNavigateBtnVd FFocusedButton = nbFirstVd;
   bool FFlat = false;
   gfx::TCustomImageList* FImages = nullptr;

@@ -5,7 +5,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
-#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/parts/sum_list.h"
@@ -126,7 +126,7 @@ rtl::Integer TDBGridVdNavigatorPanel::OptimalWidth() {
 
 void TDBGridVdNavigatorPanel::ResetWidth() {
   rtl::Integer width = OptimalWidth();
-  if (auto* panel = dynamic_cast<TDBGridVdScrollBarPanelControl*>(Parent()))
+  if (auto* panel = dynamic_cast<TGridScrollBarPanelControlVd*>(Parent()))
     width = std::min(width, panel->MaxSizeForExtraPanel());
   SetWidth(std::max<rtl::Integer>(width, 0));
 }

@@ -9,6 +9,7 @@ void TDBGridVdScrollBarPanelControl::Construct() {
   TGridScrollBarPanelControlVd::Construct();
   FExtraPanel = rtl::Create<TDBGridVdNavigatorPanel>(this);
   FExtraPanel->SetParent(this);
+  FExtraPanel->SetOnWidthChange([this](rtl::TObject*) { Resize(); });
   FExtraPanel->SetVisible(Kind() == ui::sbHorizontal);
   FExtraPanel->SetFlat(true);
   if (TDBGridVdRes* res = DBGridVdRes()) {

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"
