@@ -156,7 +156,7 @@ TSTFilterDefaultOperatorVd TDBGridVdCenter::GetSTFilterDefaultOperator(TCustomDB
   // which only compare equal.
   if (Column != nullptr) {
     if (Column->LookupParams() != nullptr && Column->LookupParams()->LookupActive()) return fdoEqual;
-    if (Column->STFilter() != nullptr && !Column->STFilter()->KeyField().empty()) return fdoEqual;
+    if (!Column->STFilterKeyField().empty()) return fdoEqual;
   }
   switch (Expression.ExpressionType) {
     case botNumber:

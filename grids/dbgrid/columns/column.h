@@ -82,6 +82,8 @@ class TColumnVd : public TBaseColumnVd {
   // Footers[Index] when there is one, else the single footer.
   [[nodiscard]] TColumnFooterVd* UsedFooter(rtl::Integer Index) const;
   [[nodiscard]] TSTColumnFilterVd* STFilter() const { return FSTFilter.get(); }
+  // The title filter's key field; "" without a filter.
+  [[nodiscard]] rtl::String STFilterKeyField() const;
   void SetSTFilter(TSTColumnFilterVd* Value);
 
   // --- column_filter.cpp: the value list of the title filter's drop-down, taken once and

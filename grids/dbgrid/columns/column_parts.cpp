@@ -39,6 +39,10 @@ void TColumnVd::SetFooters(TColumnFootersVd* Value) { FFooters->Assign(Value); }
 
 void TColumnVd::SetSTFilter(TSTColumnFilterVd* Value) { FSTFilter->Assign(Value); }
 
+rtl::String TColumnVd::STFilterKeyField() const {
+  return FSTFilter != nullptr ? FSTFilter->KeyField() : rtl::String();
+}
+
 void TColumnVd::FootersEnsureSumValue() {
   if (FFooter != nullptr) FFooter->EnsureSumValue();
   if (FFooters == nullptr) return;
