@@ -5,6 +5,7 @@
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"

@@ -1,4 +1,5 @@
 #include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/filter/filter_list_items.h"

@@ -9,6 +9,7 @@
 #include "components/grid/lists/popup_list_box.h"
 #include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"

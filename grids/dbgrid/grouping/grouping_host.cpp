@@ -5,6 +5,7 @@
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"

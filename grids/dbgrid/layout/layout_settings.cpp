@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "components/base/settings_keeper.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -5,6 +5,7 @@
 #include "components/tools/buttons/edit_buttons.h"
 #include "components/base/text_drawing.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/multi_title.h"

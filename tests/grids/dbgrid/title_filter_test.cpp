@@ -11,6 +11,7 @@
 #include "components/grid/lists/list_box.h"
 #include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_parser.h"
