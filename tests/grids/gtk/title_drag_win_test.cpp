@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/title_drag_win.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/search/search_panel.h"
