@@ -94,9 +94,14 @@ void TSurface::SetSize(int Width, int Height) {
 
 void TSurface::Clear(rtl::Cardinal ARGB) {
   Flush();
-  for (int y = 0; y < FHeight; ++y) {
-    auto* row = reinterpret_cast<rtl::Cardinal*>(ScanLine(y));
-    std::fill(row, row + FWidth, ARGB);
+  // One row is filled and copied to the others: a block copy runs at memory speed in every
+  // build, where a pixel-by-pixel fill of a screen-sized image in an unoptimised build takes
+  // tens of milliseconds (and the headless screen is cleared for every new screen).
+  if (FWidth > 0 && FHeight > 0) {
+    auto* first = reinterpret_cast<rtl::Cardinal*>(ScanLine(0));
+    std::fill(first, first + FWidth, ARGB);
+    const std::size_t bytes = static_cast<std::size_t>(FWidth) * sizeof(rtl::Cardinal);
+    for (int y = 1; y < FHeight; ++y) std::memcpy(ScanLine(y), first, bytes);
   }
   MarkDirty();
 }

@@ -31,6 +31,9 @@ TEST(Surface, SmallAndScreenSizedImagesBehaveAlike) {
     cairo_destroy(cr);
     EXPECT_EQ(surface.PixelARGB(2, 2), 0xFF0000FFu);
 
+    surface.Clear(0x80402010u);
+    EXPECT_EQ(surface.PixelARGB(0, 0), 0x80402010u);
+    EXPECT_EQ(surface.PixelARGB(width + 99, height + 49), 0x80402010u);
     surface.Clear(0xFFFFFFFFu);
     EXPECT_EQ(surface.PixelARGB(width + 99, height + 49), 0xFFFFFFFFu);
     surface.SetSize(4, 4);
