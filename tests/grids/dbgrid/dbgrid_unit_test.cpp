@@ -268,7 +268,9 @@ TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {
   win::headless::THeadless h;
   rtl::Owned<vd::TCustomDBGridVd> grid(rtl::Create<vd::TCustomDBGridVd>(nullptr));
   ASSERT_NE(grid->Style(), nullptr);
-  // Some of the shared menus made, as their builders make them; the others never were.
+  // Some of the shared menus made, as their builders make them; the others never were. A
+  // test before this one in the run may have built them all: those go first.
+  vd::FreeDBGridVdSharedMenus();
   vd::TDBGridVdSharedMenus& menus = vd::DBGridVdSharedMenus();
   menus.IndicatorTitleMenu = rtl::Create<ui::TPopupMenu>(nullptr);
   for (ui::TMenuItem*& item : menus.IndicatorTitleMenuItems) {
