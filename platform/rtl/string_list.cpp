@@ -13,7 +13,7 @@ namespace rtl {
 
 namespace {
 
-constexpr Char kListIndexError[] = u"List index out of bounds (%d)";
+constexpr Char kStringListIndexError[] = u"List index out of bounds (%d)";
 constexpr Char kSortedListError[] = u"Operation not allowed on sorted list";
 constexpr Char kDuplicateString[] = u"String list does not allow duplicates";
 
@@ -199,7 +199,7 @@ TStringList::~TStringList() {
 }
 
 void TStringList::CheckIndex(Integer Index) const {
-  if (Index < 0 || Index >= GetCount()) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= GetCount()) Error(kStringListIndexError, Index);
 }
 
 void TStringList::Changed() {
@@ -279,7 +279,7 @@ void TStringList::Insert(Integer Index, const String& S) { InsertObject(Index, S
 
 void TStringList::InsertObject(Integer Index, const String& S, TObject* AObject) {
   if (FSorted) Error(kSortedListError);
-  if (Index < 0 || Index > GetCount()) Error(kListIndexError, Index);
+  if (Index < 0 || Index > GetCount()) Error(kStringListIndexError, Index);
   InsertItem(Index, S, AObject);
 }
 

@@ -14,7 +14,7 @@ struct TTypeRegistry {
 };
 
 // Made on first use and never destroyed: descriptors live as long as the process.
-TTypeRegistry& Registry() {
+TTypeRegistry& TypeRegistry() {
   static TTypeRegistry* registry = new TTypeRegistry;
   return *registry;
 }
@@ -50,20 +50,20 @@ std::vector<const TFieldInfo*> TTypeInfo::AllFields() const {
 
 void RegisterType(const TTypeInfo* Info) {
   if (Info == nullptr) return;
-  TTypeRegistry& r = Registry();
+  TTypeRegistry& r = TypeRegistry();
   std::lock_guard lock(r.Lock);
   if (LookupName(r.Types, Info->Name) == nullptr) r.Types.push_back(Info);
 }
 
 const TTypeInfo* FindType(const String& QualifiedName) {
-  TTypeRegistry& r = Registry();
+  TTypeRegistry& r = TypeRegistry();
   std::lock_guard lock(r.Lock);
   return LookupName(r.Types, QualifiedName);
 }
 
 const TTypeInfo* FindClassType(const TClass* AClass) {
   if (AClass == nullptr) return nullptr;
-  TTypeRegistry& r = Registry();
+  TTypeRegistry& r = TypeRegistry();
   std::lock_guard lock(r.Lock);
   for (const TTypeInfo* t : r.Types)
     if (t->Kind == tkClass && t->ClassType == AClass) return t;

@@ -18,14 +18,14 @@ void CutRange(int Size, int& Pos, int& Count) {
   Count = static_cast<int>(std::max<long long>(End - Pos, 0));
 }
 
-bool IsBreak(char16_t C) { return C == u'\r' || C == u'\n'; }
+bool IsRichBreak(char16_t C) { return C == u'\r' || C == u'\n'; }
 
 // The pieces of Text between its breaks (CR LF, CR or LF): always one more than breaks.
 std::vector<String> SplitBreaks(const String& Text) {
   std::vector<String> Pieces(1);
   for (std::size_t I = 0; I < Text.size(); ++I) {
     const char16_t C = Text[I];
-    if (!IsBreak(C)) {
+    if (!IsRichBreak(C)) {
       Pieces.back() += C;
       continue;
     }

@@ -45,7 +45,7 @@ bool IsRichEditMessage(UINT Msg) {
 UINT RtfClipboardFormat() { return win::RegisterClipboardFormat(u"Rich Text Format"); }
 
 // The bytes of a clipboard block up to its first zero.
-std::string BlockBytes(win::HANDLE Data) {
+std::string TextBlockBytes(win::HANDLE Data) {
   std::string S;
   const auto* P = static_cast<const char*>(win::GlobalLock(Data));
   if (P != nullptr) {
@@ -192,7 +192,7 @@ void TCustomRichEdit::CopySelection() {
 void TCustomRichEdit::PasteClipboard() {
   if (!win::OpenClipboard(FHandle)) return;
   std::string Rtf;
-  if (win::HANDLE Data = win::GetClipboardData(RtfClipboardFormat())) Rtf = BlockBytes(Data);
+  if (win::HANDLE Data = win::GetClipboardData(RtfClipboardFormat())) Rtf = TextBlockBytes(Data);
   const String Text = detail::ClipboardText();
   win::CloseClipboard();
   // Rich text comes with its formats; RTF the reader refuses falls back to the text.

@@ -40,8 +40,8 @@ gfx::TFontDescription Describe(const TRichCharFormat& F) {
 
 int TwipsToPixels(int Twips) { return rtl::MulDiv(Twips, gfx::ScreenPixelsPerInch, 1440); }
 
-bool IsBlank(char16_t C) { return C == u' ' || C == u'\t'; }
-bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+using detail::IsBlank;
+using detail::IsHighSurrogate;
 
 void UseFont(gfx::TCanvas* Canvas, const TRichCharFormat& F, TColor Color) {
   gfx::TFont* Font = Canvas->Font();

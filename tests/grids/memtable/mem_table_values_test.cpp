@@ -69,7 +69,7 @@ TMTLayoutRefVd LayoutOf(const std::vector<rtl::TVarType>& Kinds) {
 const rtl::String kWide = u"\u0416\u0443\u043a \u20ac";           // beyond one byte per character
 const rtl::String kLatin = u"Caf\u00e9 \u00fc\u00df";             // one byte per character, above ASCII
 const rtl::String kLong = rtl::String(300, u'x') + u"\u0100";     // a head of more than one byte
-const rtl::AnsiString kBytes = std::string("\xD0\x96 z\xFF", 5);  // 8-bit text kept byte for byte
+const rtl::AnsiString kByteText = std::string("\xD0\x96 z\xFF", 5);  // 8-bit text kept byte for byte
 
 TEST(MemTableValuesTest, EveryKindReadsBackAsStored) {
   struct TRow {
@@ -90,7 +90,7 @@ TEST(MemTableValuesTest, EveryKindReadsBackAsStored) {
       {"double", rtl::varDouble, rtl::Variant(-0.1)},
       {"date", rtl::varDate, rtl::Variant::FromDate(45000.75)},
       {"currency", rtl::varCurrency, rtl::Variant(rtl::Currency::FromRaw(-922337203685477580LL))},
-      {"8-bit text", rtl::varString, rtl::Variant(kBytes)},
+      {"8-bit text", rtl::varString, rtl::Variant(kByteText)},
       {"empty 8-bit text", rtl::varString, rtl::Variant(rtl::AnsiString())},
       {"wide text", rtl::varUString, rtl::Variant(kWide)},
       {"latin text", rtl::varUString, rtl::Variant(kLatin)},
@@ -143,7 +143,7 @@ TEST(MemTableValuesTest, ChangingOneValueKeepsTheOthers) {
       {0, rtl::Variant(u"")},
       {2, rtl::Variant::Null()},
       {3, rtl::Variant(u"s")},
-      {2, rtl::Variant(kBytes)},
+      {2, rtl::Variant(kByteText)},
       {0, rtl::Variant(3.5)},
       {4, rtl::Variant(kLong)},
       {0, rtl::Variant(kLatin)},

@@ -27,7 +27,7 @@ namespace {
 using namespace ui;
 using win::headless::ksAlt;
 
-TPoint Center(const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+TPoint CentreOf(const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 
 class ShowcaseTest : public TStdTest {
  protected:
@@ -117,9 +117,9 @@ TEST_F(ShowcaseTest, EveryControlOfTheProgramAnswersTheUsersInput) {
     Sheet->SetCaption(Caption);
     Sheet->SetPageControl(Pages);
   }
-  H.Click(Pages->Handle(), Center(Pages->TabRect(1)));
+  H.Click(Pages->Handle(), CentreOf(Pages->TabRect(1)));
   EXPECT_EQ(Pages->ActivePageIndex(), 1);
-  H.Click(Pages->Handle(), Center(Pages->TabRect(0)));
+  H.Click(Pages->Handle(), CentreOf(Pages->TabRect(0)));
   EXPECT_EQ(Pages->ActivePageIndex(), 0);
 
   // A popup menu opened by a right click, and an item chosen in it.
@@ -137,7 +137,7 @@ TEST_F(ShowcaseTest, EveryControlOfTheProgramAnswersTheUsersInput) {
     ASSERT_EQ(PopupMenuLevelCount(), 1);
     TRect R{};
     ASSERT_TRUE(GetPopupMenuItemRect(0, Menu->Items()->Items(1), R));
-    H.Click(Center(R));
+    H.Click(CentreOf(R));
   });
   H.Click(Target->Handle(), std::nullopt, win::mkRight);
   EXPECT_EQ(Picked, std::vector<std::string>{"&Options"});

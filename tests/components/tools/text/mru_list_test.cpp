@@ -17,7 +17,7 @@ namespace {
 
 using namespace vd;
 
-std::vector<rtl::String> Lines(rtl::TStrings* S) {
+std::vector<rtl::String> LinesOf(rtl::TStrings* S) {
   std::vector<rtl::String> result;
   for (rtl::Integer i = 0; i < S->Count(); ++i) result.push_back(S->Strings(i));
   return result;
@@ -52,14 +52,14 @@ TEST_F(MRUListTest, AddMovesEqualEntriesToTheEndAndKeepsTheNewest) {
     List->Items()->Clear();
     List->SetCaseSensitive(c.CaseSensitive);
     for (const rtl::String& s : c.Added) List->Add(s);
-    EXPECT_EQ(Lines(List->Items()), c.Expected);
+    EXPECT_EQ(LinesOf(List->Items()), c.Expected);
   }
   List->Items()->Clear();
   for (int i = 0; i <= 100; ++i) List->Add(Nth(i));
   EXPECT_EQ(List->Items()->Count(), 100);
   EXPECT_EQ(List->Items()->Strings(0), u"t1");
   List->SetLimit(3);
-  EXPECT_EQ(Lines(List->Items()), (std::vector<rtl::String>{u"t98", u"t99", u"t100"}));
+  EXPECT_EQ(LinesOf(List->Items()), (std::vector<rtl::String>{u"t98", u"t99", u"t100"}));
 }
 
 TEST_F(MRUListTest, ANegativeLimitKeepsNothingAndRaisesNothing) {
@@ -75,15 +75,15 @@ TEST_F(MRUListTest, ANegativeLimitKeepsNothingAndRaisesNothing) {
 TEST_F(MRUListTest, FilterKeepsTheItemsThatBeginWithTheMask) {
   for (const char16_t* s : {u"abc", u"xab", u"AB"}) List->Items()->Add(s);
   EXPECT_TRUE(List->FilterItemsTo(Filtered.get(), u"ab"));
-  EXPECT_EQ(Lines(Filtered.get()), (std::vector<rtl::String>{u"abc", u"AB"}));
+  EXPECT_EQ(LinesOf(Filtered.get()), (std::vector<rtl::String>{u"abc", u"AB"}));
   List->SetCaseSensitive(true);
   EXPECT_TRUE(List->FilterItemsTo(Filtered.get(), u"ab"));
-  EXPECT_EQ(Lines(Filtered.get()), (std::vector<rtl::String>{u"abc"}));
+  EXPECT_EQ(LinesOf(Filtered.get()), (std::vector<rtl::String>{u"abc"}));
   // The handler has the last word.
   List->SetCaseSensitive(false);
   List->SetOnFilterItem([](rtl::TObject*, bool& Accept) { Accept = !Accept; });
   EXPECT_TRUE(List->FilterItemsTo(Filtered.get(), u"ab"));
-  EXPECT_EQ(Lines(Filtered.get()), (std::vector<rtl::String>{u"xab"}));
+  EXPECT_EQ(LinesOf(Filtered.get()), (std::vector<rtl::String>{u"xab"}));
 }
 
 TEST_F(MRUListTest, AKeyPressWaitingStopsTheFilterAtEveryHundredthItem) {
@@ -122,11 +122,11 @@ TEST_F(MRUListTest, ActiveItemsComeFromTheSourceKind) {
   });
   List->PrepareActiveItems();
   EXPECT_EQ(fills, 0);
-  EXPECT_EQ(Lines(List->ActiveItems()), std::vector<rtl::String>{u"own"});
+  EXPECT_EQ(LinesOf(List->ActiveItems()), std::vector<rtl::String>{u"own"});
   List->SetListSourceKind(lskDataSetFieldValuesVd);
   List->PrepareActiveItems();
   EXPECT_EQ(fills, 1);
-  EXPECT_EQ(Lines(List->ActiveItems()), std::vector<rtl::String>{u"generated"});
+  EXPECT_EQ(LinesOf(List->ActiveItems()), std::vector<rtl::String>{u"generated"});
 }
 
 TEST_F(MRUListTest, AssignCopiesActiveItemsLimitRowsAndCase) {
@@ -144,7 +144,7 @@ TEST_F(MRUListTest, AssignCopiesActiveItemsLimitRowsAndCase) {
   List->Assign(source.get());
   EXPECT_TRUE(List->Active());
   EXPECT_EQ(activeChanges, 1);
-  EXPECT_EQ(Lines(List->Items()), (std::vector<rtl::String>{u"a", u"b"}));
+  EXPECT_EQ(LinesOf(List->Items()), (std::vector<rtl::String>{u"a", u"b"}));
   EXPECT_EQ(List->Limit(), 5);
   EXPECT_EQ(List->Rows(), 12);
   EXPECT_TRUE(List->CaseSensitive());

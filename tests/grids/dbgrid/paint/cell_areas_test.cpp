@@ -43,7 +43,7 @@ using namespace vd;
 using gfx::TPoint;
 using gfx::TRect;
 
-constexpr gfx::COLORREF kPaper = 0xFEFEFE;
+constexpr gfx::COLORREF kPaperColour = 0xFEFEFE;
 
 // A grid that can stand for the filter row's editor, and one whose layout keeps a fixed row
 // more than its titles and filter row need.
@@ -115,7 +115,7 @@ class CellAreasTest : public TStdTest {
     gfx::TStyleManager::SetActiveStyle(style);
   }
   void Paper() {
-    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaper);
+    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaperColour);
     gfx::FillRect(&FDC, TRect{0, 0, 100, 100}, paper);
     gfx::DeleteObject(paper);
     Log.Clear();
@@ -124,7 +124,7 @@ class CellAreasTest : public TStdTest {
   bool ShowsImage(gfx::TCustomImageList* Images, int Image, TPoint At) {
     gfx::TSurface surface{100, 100};
     gfx::TDeviceContext dc{&surface};
-    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaper);
+    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaperColour);
     gfx::FillRect(&dc, TRect{0, 0, 100, 100}, paper);
     gfx::DeleteObject(paper);
     rtl::Owned<gfx::TCanvas> canvas{rtl::Create<gfx::TCanvas>()};
@@ -135,7 +135,7 @@ class CellAreasTest : public TStdTest {
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x) {
         if (gfx::GetPixel(&dc, x, y) != gfx::GetPixel(&FDC, x, y)) return false;
-        inked = inked || gfx::GetPixel(&dc, x, y) != kPaper;
+        inked = inked || gfx::GetPixel(&dc, x, y) != kPaperColour;
       }
     return inked;
   }
