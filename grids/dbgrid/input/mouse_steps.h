@@ -113,6 +113,8 @@ class TCustomDBGridVd::TRowPanelHitVd {
   [[nodiscard]] gfx::TPoint RowPanelInCellPos(int X, int Y, rtl::Integer ARow);
   // The first column whose data sub-cell holds the client point, lines excluded; -1 for none.
   [[nodiscard]] rtl::Integer RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow);
+  // The column whose title (or data) sub-cell holds the client point, lines included.
+  [[nodiscard]] TColumnVd* RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell);
 
  private:
   TCustomDBGridVd& G;
