@@ -568,9 +568,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetGridMasterCellWidth(rtl::Integer Value);
   [[nodiscard]] rtl::Integer GridMasterCellHeight() const;
   void SetGridMasterCellHeight(rtl::Integer Value);
-  // The column of the current sub-cell of a row panel.
-  [[nodiscard]] rtl::Integer InRowPanelCol() const;
-  // An index other than the current one is scrolled into view and becomes current.
+  // The column of the current sub-cell of a row panel (SelectedIndex reads it): an index
+  // other than the current one is scrolled into view and becomes current.
   void SetInRowPanelCol(rtl::Integer Index);
   [[nodiscard]] rtl::Integer OriginCol() const { return Col(); }
   void SetOriginCol(rtl::Integer Value);
@@ -1784,15 +1783,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // A left or right press on a filter cell of the filter row under the titles.
   bool PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button) override;
 
-  // --- sizing.cpp: the steps of traced column sizing and of a row panel's sizing.
-  // The sized column's width follows X.
-  void TracedColSizingMove(int X);
-  void TracedColSizingEnd();
+  // --- sizing.cpp: where a row panel's master cell stands, which its sizing measures from.
   // The top left of a row's master cell, scrolled: in-row positions are measured from it.
   gfx::TPoint RowPanelCellOrigin(rtl::Integer ARow);
-  // The modifier keys the press recorded: Shift there limits a row panel's sizing to the
-  // sized column.
-  void SetStartShiftState(ui::TShiftState Value);
 
   // --- messages.cpp: the framework's steps the grid answers beyond the axis grid.
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/input/mouse_steps.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/menu_items.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/menus.h"
@@ -126,7 +127,7 @@ void TCustomDBGridVd::DoContextPopup(gfx::TPoint MousePos, bool& Handled) {
     if (area.HorzType == hctDataVd && RowPanelActive() && !fromKeyboard) {
       column = TRowPanelHitVd(*this).RowPanelColumnAt(point.X, point.Y, cell.Y, area.VertType == vctTitleVd);
     } else if (area.HorzType == hctDataVd) {
-      const rtl::Integer dataCol = RowPanelActive() ? InRowPanelCol() : areaCell.X;
+      const rtl::Integer dataCol = RowPanelActive() ? FParts->RowPanel->CurrentColumn() : areaCell.X;
       if (dataCol >= 0 && dataCol < Columns()->Count()) column = Columns()->Columns(dataCol);
     }
     if (area.VertType == vctDataVd && GroupingRowsShowing()) {

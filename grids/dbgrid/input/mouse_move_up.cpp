@@ -92,7 +92,7 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
   if (FGeometry->IndicatorPressed || DataTracking() || state == dgsRectSelecting) steps.SelectionTrackingMove(Shift, X, Y);
   steps.DBGridStateMove(Shift, X, Y);
   if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
-    TracedColSizingMove(X);
+    steps.TracedColSizingMove(X);
     return;
   }
   if (GridState() == gsColMovingVd && !RowPanelActive()) steps.ColumnMovingMove(Shift, X, Y);
@@ -247,7 +247,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
     else if (OptionsVd().Contains(dghClearSelection))
       SelectionVd()->Clear();
   } else if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
-    TracedColSizingEnd();
+    steps.TracedColSizingEnd();
     return;
   }
 
