@@ -1222,8 +1222,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
   // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
   // the hot part of a multi-level title and whether the mouse is on the title row (those two
-  // the title header keeps), and the hot group level (the grouping keeps it). The painters read it; a change repaints what
-  // it touches.
+  // the title header keeps), and the hot group level (the grouping keeps it). The painters
+  // read it; a change repaints what it touches.
   // No sizing, moving, selecting or pressing is under way.
   [[nodiscard]] bool IsGridIdle();
   bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
