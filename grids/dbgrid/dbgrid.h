@@ -462,9 +462,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] virtual rtl::Integer UnderTitleFilterRowCount() const;
   // The column footers and the visible group footers.
   [[nodiscard]] rtl::Integer FullFooterRowCount() const;
-  // Footer row Index (from the first footer row) with its line: a group footer's measured
-  // height, a column footer's as the footer parameters measured it.
-  [[nodiscard]] rtl::Integer FullFooterRowHeight(rtl::Integer Index) const;
   virtual bool HasIndicatorColumn();
   [[nodiscard]] bool HasHideDuplicatesColumns() const;
   // Row counts and heights from the client height; the data link buffers as many records as
@@ -550,9 +547,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The axis grid's rectangle within the column's editor margins, clear of the sign, the tree
   // area and the group indent, and cut to the current row's own height under an open panel.
   gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow) override;
-  // After the panel opened: the view scrolls up so that the panel's bottom shows, but never
-  // past the current row's top.
-  void ScrollRowDetailPanelInView();
   // The detail window is the one child the grid streams.
   void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
   [[nodiscard]] const TDBGridVdRowDetailPanelShowEvent& OnRowDetailPanelShow() const;
@@ -574,9 +568,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetGridMasterCellWidth(rtl::Integer Value);
   [[nodiscard]] rtl::Integer GridMasterCellHeight() const;
   void SetGridMasterCellHeight(rtl::Integer Value);
-  // The column of the current sub-cell of a row panel.
-  [[nodiscard]] rtl::Integer InRowPanelCol() const;
-  // An index other than the current one is scrolled into view and becomes current.
+  // The column of the current sub-cell of a row panel (SelectedIndex reads it): an index
+  // other than the current one is scrolled into view and becomes current.
   void SetInRowPanelCol(rtl::Integer Index);
   [[nodiscard]] rtl::Integer OriginCol() const { return Col(); }
   void SetOriginCol(rtl::Integer Value);
@@ -878,8 +871,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- tree_lines.cpp: the tree area of an in-memory table shown as a tree, at the left of
   // the first visible column's cells: one 18-pixel slot per level of the row's node, the
   // lines of the ancestors that go on below, and the node's own box or connector.
-  // Whether the grid holds an in-memory table whose tree view is on.
-  [[nodiscard]] bool TreeViewShowing() const;
   // 18 per level of the node being read (the current one outside a reading); 0 without a
   // table in tree view.
   rtl::Integer GetCellTreeElmentsAreaWidth() override;
@@ -940,9 +931,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void ColWidthsChanged() override;
   // A column of a column selection gives its width to every selected column.
   void SetColWidths(rtl::Integer ACol, rtl::Integer Value) override;
-  // Writes one grid column width as the base grid stores it, never spreading it over a
-  // column selection: the widths the columns push are their own.
-  void SetGridColWidth(rtl::Integer ACol, rtl::Integer Value) { TCustomDBAxisGridVd::SetColWidths(ACol, Value); }
   // A column selection moves as a block, in selection order.
   void ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) override;
   [[nodiscard]] const rtl::TNotifyEvent& OnColWidthsChanged() const;
@@ -1233,9 +1221,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
   // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
-  // the hot part of a multi-level title, the hot group level and whether the mouse is on the
-  // title row (those two the title header keeps). The painters read it; a change repaints what
-  // it touches.
+  // the hot part of a multi-level title and whether the mouse is on the title row (those two
+  // the title header keeps), and the hot group level (the grouping keeps it). The painters
+  // read it; a change repaints what it touches.
   // No sizing, moving, selecting or pressing is under way.
   [[nodiscard]] bool IsGridIdle();
   bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
@@ -1251,9 +1239,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] rtl::Integer HotTrackEditButton() const;
   [[nodiscard]] bool HotTrackMultiTitleOver() const;
   [[nodiscard]] bool MouseInTrackRowRect() const;
-  [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const;
-  // Forgets the hot box when the levels change under it.
-  void SetHotTrackGroupLevelIdx(rtl::Integer Value);
 
   // --- highlight.cpp: which data cells show as selected and in which colours, the selected
   // colours of the fixed cells, values hidden where they repeat the row above, the mark of a
@@ -1559,7 +1544,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- group_panel_drag.cpp: a box or a column title dragged over the band, and the click on
   // a box.
-  // GroupDataMovingIndex names the dragged box; -1 drags the group panel part's MovingColumn.
+  // The group panel part's MovingIndex names the dragged box; -1 drags its MovingColumn.
   virtual void StartGroupPanelMoving(ui::TShiftState Shift, int X, int Y);
   void GroupPanelMoving(ui::TShiftState Shift, int X, int Y);
   void EndGroupPanelMoving(ui::TShiftState Shift, int X, int Y, bool Drop);
@@ -1567,11 +1552,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // among the active levels.
   void CalcGroupPanelDropPoint(int X, int Y, gfx::TPoint& Point, rtl::Integer& Height, rtl::Integer& Index);
   void GroupPanelTitleClickRelease();
-  // The column title a move of the titles carries, should the move reach the band.
-  [[nodiscard]] TColumnVd* GroupPanelMovingColumn() const;
-  void SetGroupPanelMovingColumn(TColumnVd* Value);
-  [[nodiscard]] rtl::Integer GroupDataMovingIndex() const;
-  void SetGroupDataMovingIndex(rtl::Integer Value);
 
   // --- column_move.cpp: a column moved by dragging its title. In the ordinary layout the base
   // grid runs the drag and the grid shows the floating title with its move point; in a row
@@ -1802,18 +1782,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   gfx::TRect GroupRowRect(rtl::Integer ACol, rtl::Integer ARow);
   // A left or right press on a filter cell of the filter row under the titles.
   bool PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button) override;
-  // The column whose title (or data) sub-cell holds the client point, lines included.
-  TColumnVd* RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell);
 
-  // --- sizing.cpp: the steps of traced column sizing and of a row panel's sizing.
-  // The sized column's width follows X.
-  void TracedColSizingMove(int X);
-  void TracedColSizingEnd();
+  // --- sizing.cpp: where a row panel's master cell stands, which its sizing measures from.
   // The top left of a row's master cell, scrolled: in-row positions are measured from it.
   gfx::TPoint RowPanelCellOrigin(rtl::Integer ARow);
-  // The modifier keys the press recorded: Shift there limits a row panel's sizing to the
-  // sized column.
-  void SetStartShiftState(ui::TShiftState Value);
 
   // --- messages.cpp: the framework's steps the grid answers beyond the axis grid.
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;

@@ -266,7 +266,6 @@ struct TCustomDBGridVd::TMouseStateVd {
   bool CellTreeElementMouseDown = false;
   bool LockAutoShowCurCell = false;
   bool DSMouseCapture = false;
-  rtl::Integer GroupDataMovingIndex = -1;
   gfx::TRect TrackingStateRect;
   // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
   bool SortMarking = false;
@@ -332,7 +331,6 @@ struct TCustomDBGridVd::TGroupNavStateVd {
 
 struct TCustomDBGridVd::THotTrackingStateVd {
   rtl::Integer EditButton = -1;
-  rtl::Integer GroupLevelIdx = -1;
 };
 
 // out in, made at the first check; the painting's own record holds the cell being painted.

@@ -12,6 +12,8 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/input/mouse_steps.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/menu_items.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/menus.h"
@@ -123,9 +125,9 @@ void TCustomDBGridVd::DoContextPopup(gfx::TPoint MousePos, bool& Handled) {
     // A row panel is one grid column: the column is the sub-cell's, under the point or
     // current.
     if (area.HorzType == hctDataVd && RowPanelActive() && !fromKeyboard) {
-      column = RowPanelColumnAt(point.X, point.Y, cell.Y, area.VertType == vctTitleVd);
+      column = TRowPanelHitVd(*this).RowPanelColumnAt(point.X, point.Y, cell.Y, area.VertType == vctTitleVd);
     } else if (area.HorzType == hctDataVd) {
-      const rtl::Integer dataCol = RowPanelActive() ? InRowPanelCol() : areaCell.X;
+      const rtl::Integer dataCol = RowPanelActive() ? FParts->RowPanel->CurrentColumn() : areaCell.X;
       if (dataCol >= 0 && dataCol < Columns()->Count()) column = Columns()->Columns(dataCol);
     }
     if (area.VertType == vctDataVd && GroupingRowsShowing()) {

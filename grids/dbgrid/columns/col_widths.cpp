@@ -57,7 +57,7 @@ void TCustomDBGridVd::ColWidthsChanged() {
       if (!column->Visible() || RowPanelActive()) continue;
       const rtl::Integer shown = CellWidthWithoutLine(i + offset);
       const rtl::Integer limited = column->LimitWidth(shown);
-      if (limited != shown) SetGridColWidth(i + offset, limited + TRowMeasuresVd(*this).ColLineWidth());
+      if (limited != shown) TCustomDBAxisGridVd::SetColWidths(i + offset, limited + TRowMeasuresVd(*this).ColLineWidth());
     }
     // The first visible grid column also holds the grouping indent, which is not the column's.
     rtl::Integer extra = ExtraFirstColumnWidth();
@@ -265,7 +265,9 @@ void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
   if (!grid->AutoFitColWidths() || designing) {
     const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
     if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive()) {
-      grid->SetGridColWidth(gridCol, Column->Visible() ? full + lineWidth : 0);
+      // The axis grid's width alone: the grid's own writer would spread it over a column
+      // selection, and the width pushed here is this column's.
+      grid->TCustomDBAxisGridVd::SetColWidths(gridCol, Column->Visible() ? full + lineWidth : 0);
     } else if (grid->TitleParams() != nullptr && grid->TitleParams()->MultiTitle()) {
       // A title spanning columns is made from every column under it: a change of one of them
       // may reshape it even when no width moved.

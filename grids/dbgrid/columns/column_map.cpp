@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "platform/gfx/style.h"
 
 namespace vd {
@@ -33,7 +34,7 @@ rtl::Integer TCustomDBGridVd::DataColToGridCol(rtl::Integer DataCol) const {
 rtl::Integer TCustomDBGridVd::GridColToDataCol(rtl::Integer ACol) const { return ACol - IndicatorOffset(); }
 
 rtl::Integer TCustomDBGridVd::GetSelectedIndex() {
-  if (RowPanelActive()) return InRowPanelCol();
+  if (RowPanelActive()) return FParts->RowPanel->CurrentColumn();
   return GridColToDataCol(Col());
 }
 

@@ -19,6 +19,7 @@
 #include "grids/dbgrid/columns/column_move_steps.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/data/selection.h"
@@ -51,7 +52,7 @@ bool TCustomDBGridVd::BeginColumnDrag(rtl::Integer& Origin, rtl::Integer&, const
 bool TCustomDBGridVd::EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt) {
   const bool result = TCustomDBAxisGridVd::EndColumnDrag(Origin, Destination, MousePt);
   TDBGridVdDataGroupsVd* groups = DataGrouping();
-  const rtl::Integer moving = GroupDataMovingIndex();
+  const rtl::Integer moving = FParts->GroupPanel->MovingIndex();
   if (groups != nullptr && moving >= 0 && moving < groups->ActiveGroupLevelsCount()) {
     auto paintLock = rtl::ScopedPaintLock(*this);
     // A box dragged out of the band puts its column back among the titles, and the level goes.
@@ -59,7 +60,7 @@ bool TCustomDBGridVd::EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destinat
     if (TRowDetailPanelVd* detail = RowDetailPanel(); detail != nullptr && detail->Visible()) detail->SetVisible(false);
     TGridDataGroupLevelVd* level = groups->GetActiveGroupLevels(moving);
     if (auto* column = static_cast<TColumnVd*>(groups->ActiveGroupColumns(moving))) column->SetVisible(true);
-    SetGroupDataMovingIndex(-1);
+    FParts->GroupPanel->SetMovingIndex(-1);
     groups->GroupLevels()->Delete(level->Index());
   }
   Invalidate();
@@ -168,7 +169,7 @@ void TCustomDBGridVd::TColumnMoveStepsVd::BeginRowPanelColumnMoving(rtl::Integer
   }
   G.SetPressedDataCol(DataCol);
   // Kept for a drag that goes on into the group panel.
-  G.SetGroupPanelMovingColumn(column);
+  G.FParts->GroupPanel->SetMovingColumn(column);
   G.SetGridState(gsColMovingVd);
   G.FColumnMove->ToMoveColumnIndex = DataCol;
   G.FColumnMove->ToMoveInRowLinePos = column->InRowLinePos();
@@ -203,8 +204,8 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
   if (groups != nullptr && groups->GroupPanelVisible() && OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd) &&
       gfx::PtInRect(top, gfx::TPoint{X, Y})) {
     EndRowPanelColumnMoving(false);
-    SetGroupPanelMovingColumn(column);
-    SetGroupDataMovingIndex(-1);
+    FParts->GroupPanel->SetMovingColumn(column);
+    FParts->GroupPanel->SetMovingIndex(-1);
     StartGroupPanelMoving(Shift, X, Y);
     return;
   }
@@ -327,11 +328,11 @@ void TCustomDBGridVd::EndRowPanelColumnMoving(bool Drop) {
   const rtl::Integer index = column->Index();
   column->SetIndex(index >= target && target < columns->Count() - 1 ? target + 1 : target);
   TDBGridVdDataGroupsVd* groups = DataGrouping();
-  const rtl::Integer moving = GroupDataMovingIndex();
+  const rtl::Integer moving = FParts->GroupPanel->MovingIndex();
   if (groups != nullptr && moving >= 0 && moving < groups->ActiveGroupLevelsCount()) {
     TGridDataGroupLevelVd* level = groups->GetActiveGroupLevels(moving);
     column->SetVisible(true);
-    SetGroupDataMovingIndex(-1);
+    FParts->GroupPanel->SetMovingIndex(-1);
     groups->GroupLevels()->Delete(level->Index());
   }
 }

@@ -10,6 +10,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "platform/db/data_source.h"
@@ -651,7 +652,10 @@ void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {
   // after it is freed. A grid that goes has freed its grouping already, and has no filter
   // editing left to end.
   if (!ComponentState().Contains(rtl::csDestroying)) {
-    if (TDBGridVdDataGroupsVd* groups = DataGrouping()) groups->ColumnRemoved(column);
+    if (TDBGridVdDataGroupsVd* groups = DataGrouping()) {
+      if (FParts->GroupPanel->MovingColumn() == column) FParts->GroupPanel->SetMovingColumn(nullptr);
+      groups->ColumnRemoved(column);
+    }
     FilterColumnRemoved(column);
   }
   for (TDBGridVdSelection* selection : {SelectionVd(), SearchFilterSelection()}) {

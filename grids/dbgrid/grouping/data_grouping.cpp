@@ -202,7 +202,7 @@ void TDBGridVdDataGroupsVd::StructureChanged() {
 void TDBGridVdDataGroupsVd::RebuildActiveGroupLevels() {
   TGridDataGroupsVd::RebuildActiveGroupLevels();
   if (FDBGrid == nullptr || FDBGrid->ComponentState().Contains(rtl::csDestroying)) return;
-  FDBGrid->SetHotTrackGroupLevelIdx(-1);
+  FHotLevelIndex = -1;
   if (FDBGrid->DataLink()->Active()) FDBGrid->SortMarkingChanged();
   // The panel shows every level with a column, also while grouping is off; when it is on,
   // the structure change that follows lays the panel out.
@@ -233,8 +233,6 @@ gfx::TFont* TDBGridVdDataGroupsVd::DefaultFooterFont() {
 }
 
 void TDBGridVdDataGroupsVd::ColumnRemoved(TColumnVd* Column) {
-  // A title drag into the band that carried the column has nothing left to drop.
-  if (FDBGrid != nullptr && FDBGrid->GroupPanelMovingColumn() == Column) FDBGrid->SetGroupPanelMovingColumn(nullptr);
   for (rtl::Integer i = 0; i < GroupLevels()->Count(); ++i)
     if (GroupLevel(i)->Column() == Column) GroupLevel(i)->SetColumn(nullptr);
 }

@@ -119,6 +119,10 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   // The band's top in client coordinates, as the panel layout placed it.
   [[nodiscard]] rtl::Integer Top() const { return FTop; }
   void SetTop(rtl::Integer Value) { FTop = Value; }
+  // The band's box under the mouse, as an index among the active levels; -1 for none. The
+  // grid's hot tracking keeps it, and a rebuild of the active levels forgets it.
+  [[nodiscard]] rtl::Integer HotLevelIndex() const { return FHotLevelIndex; }
+  void SetHotLevelIndex(rtl::Integer Value) { FHotLevelIndex = Value; }
   // The node of the grid's current row; nil while grouping does not work.
   [[nodiscard]] TGroupDataTreeNodeVd* CurDataNode() const;
 
@@ -129,6 +133,7 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   TCustomDBGridVd* FDBGrid;
   rtl::Owned<TDBGridVdGroupingPanelVd> FGroupPanel;
   rtl::Integer FTop = 0;
+  rtl::Integer FHotLevelIndex = -1;
 };
 
 // What the group-row event may change before a group row is painted.

@@ -121,12 +121,6 @@ bool TCustomDBGridVd::TPartHostVd::Pressed() { return FGrid->Pressed(); }
 
 void TCustomDBGridVd::TPartHostVd::SetPressed(bool Value) { FGrid->SetPressed(Value); }
 
-rtl::Integer TCustomDBGridVd::TPartHostVd::GroupDataMovingIndex() { return FGrid->GroupDataMovingIndex(); }
-
-void TCustomDBGridVd::TPartHostVd::SetGroupDataMovingIndex(rtl::Integer Value) {
-  FGrid->SetGroupDataMovingIndex(Value);
-}
-
 bool TCustomDBGridVd::TPartHostVd::Designing() { return FGrid->Designing(); }
 
 bool TCustomDBGridVd::TPartHostVd::MouseCapture() { return FGrid->MouseCapture(); }

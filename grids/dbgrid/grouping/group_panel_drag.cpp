@@ -31,10 +31,6 @@ void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int, bool Drop
 
 void TCustomDBGridVd::GroupPanelTitleClickRelease() { FParts->GroupPanel->TitleClickRelease(); }
 
-TColumnVd* TCustomDBGridVd::GroupPanelMovingColumn() const { return FParts->GroupPanel->MovingColumn(); }
-
-void TCustomDBGridVd::SetGroupPanelMovingColumn(TColumnVd* Value) { FParts->GroupPanel->SetMovingColumn(Value); }
-
 // --- The group panel's host: the drag.
 
 void TCustomDBGridVd::TPartHostVd::StartGroupPanelMoving(ui::TShiftState Shift, int X, int Y) {
@@ -86,14 +82,6 @@ rtl::Integer TCustomDBGridVd::TPartHostVd::VisibleColumnCount() {
 
 void TCustomDBGridVd::TPartHostVd::KeepCurrentNodeVisible() {
   FGrid->SelectVisibleDataNode(FGrid->CurGroupDataNode(), false);
-}
-
-rtl::Integer TCustomDBGridVd::GroupDataMovingIndex() const {
-  return FMouse->GroupDataMovingIndex;
-}
-
-void TCustomDBGridVd::SetGroupDataMovingIndex(rtl::Integer Value) {
-  FMouse->GroupDataMovingIndex = Value;
 }
 
 }  // namespace vd

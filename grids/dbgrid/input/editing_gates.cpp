@@ -34,7 +34,7 @@ bool TitleFilterEditorFocused(TCustomDBGridVd* Grid) {
 
 // The column a grid column's editor edits: the panel's current sub-cell in a row panel.
 TColumnVd* GatesColumnOfGridCol(TCustomDBGridVd* Grid, rtl::Integer ACol) {
-  const rtl::Integer dataCol = Grid->RowPanelActive() ? Grid->InRowPanelCol() : Grid->GridColToDataCol(ACol);
+  const rtl::Integer dataCol = Grid->RowPanelActive() ? Grid->SelectedIndex() : Grid->GridColToDataCol(ACol);
   TDBGridColumnsVd* columns = Grid->Columns();
   if (columns == nullptr || dataCol < 0 || dataCol >= columns->Count()) return nullptr;
   return columns->Columns(dataCol);

@@ -130,7 +130,7 @@ void TCustomDBGridVd::THotTrackStepsVd::TrackRowPanelHotCell(int X, int Y, const
                                                              const TGridCoord& OldCell) {
   const bool dataArea = Cell.Y >= G.TopDataOffset() && Cell.Y < G.RowCount();
   TColumnVd* column =
-      Cell.X >= G.IndicatorOffset() && Cell.Y >= 0 ? G.RowPanelColumnAt(X, Y, Cell.Y, !dataArea) : nullptr;
+      Cell.X >= G.IndicatorOffset() && Cell.Y >= 0 ? TRowPanelHitVd(G).RowPanelColumnAt(X, Y, Cell.Y, !dataArea) : nullptr;
   G.SetHotTrackAxisBar(column);
   const TGridCoord hot =
       column != nullptr ? TGridCoord{column->Index() + G.IndicatorOffset(), Cell.Y} : TGridCoord{-1, Cell.Y};
@@ -233,12 +233,12 @@ void TCustomDBGridVd::THotTrackStepsVd::TrackGroupPanelBox(int X, int Y, bool In
       if (filterInTitle && G.PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
     }
   }
-  const rtl::Integer oldLevel = G.FHotTracking->GroupLevelIdx;
+  const rtl::Integer oldLevel = groups->HotLevelIndex();
   if (hotLevel == oldLevel && (!InGroupPanel || hotButton == G.FHotTracking->EditButton)) return;
   for (const rtl::Integer i : {oldLevel, hotLevel})
     if (i >= 0 && i < groups->ActiveGroupLevelsCount())
       G.FParts->GroupPanel->InvalidateBox(groups->ActiveGroupLevel(i));
-  G.FHotTracking->GroupLevelIdx = hotLevel;
+  groups->SetHotLevelIndex(hotLevel);
   if (InGroupPanel) G.FHotTracking->EditButton = hotButton;
 }
 
@@ -329,12 +329,5 @@ rtl::Integer TCustomDBGridVd::HotTrackEditButton() const {
   return FHotTracking->EditButton;
 }
 
-rtl::Integer TCustomDBGridVd::HotTrackGroupLevelIdx() const {
-  return FHotTracking->GroupLevelIdx;
-}
-
-void TCustomDBGridVd::SetHotTrackGroupLevelIdx(rtl::Integer Value) {
-  FHotTracking->GroupLevelIdx = Value;
-}
 
 }  // namespace vd

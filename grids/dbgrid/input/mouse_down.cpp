@@ -22,6 +22,7 @@
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -135,7 +136,7 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
 }
 
 void TCustomDBGridVd::TMouseStepsVd::ResetPressState(ui::TShiftState Shift, int X, int Y) {
-  G.FMouse->GroupDataMovingIndex = -1;
+  G.FParts->GroupPanel->SetMovingIndex(-1);
   G.FMouse->CellTreeElementMouseDown = false;
   G.FMouse->StartShiftState = Shift;
   G.SetPressedCell({-1, -1});

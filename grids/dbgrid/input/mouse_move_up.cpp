@@ -23,6 +23,7 @@
 #include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
@@ -91,7 +92,7 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
   if (FGeometry->IndicatorPressed || DataTracking() || state == dgsRectSelecting) steps.SelectionTrackingMove(Shift, X, Y);
   steps.DBGridStateMove(Shift, X, Y);
   if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
-    TracedColSizingMove(X);
+    steps.TracedColSizingMove(X);
     return;
   }
   if (GridState() == gsColMovingVd && !RowPanelActive()) steps.ColumnMovingMove(Shift, X, Y);
@@ -121,7 +122,7 @@ void TCustomDBGridVd::TMouseStepsVd::TitleTrackingMove(TDBGridVdState State, int
     return;
   // The column moved, should the move reach the group panel.
   const rtl::Integer pressedDataCol = G.PressedDataCol();
-  G.SetGroupPanelMovingColumn(
+  G.FParts->GroupPanel->SetMovingColumn(
       pressedDataCol >= 0 && pressedDataCol < G.Columns()->Count() ? G.Columns()->Columns(pressedDataCol) : nullptr);
   G.EndMouseTracking();
   if (G.IsControlStyle(ui::csCaptureMouse)) G.SetMouseCapture(true);
@@ -176,11 +177,11 @@ void TCustomDBGridVd::TMouseStepsVd::GroupPanelTitleDownMove(ui::TShiftState Shi
   const rtl::Integer pressedLevel = G.FGeometry->PressedDataGroupLevelIdx;
   G.EndMouseTracking();
   if (G.IsControlStyle(ui::csCaptureMouse)) G.SetMouseCapture(true);
-  G.SetGroupDataMovingIndex(-1);
+  G.FParts->GroupPanel->SetMovingIndex(-1);
   if (TDBGridVdDataGroupsVd* groups = G.DataGrouping())
     for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount(); ++i)
-      if (groups->GetActiveGroupLevels(i)->Index() == pressedLevel) G.SetGroupDataMovingIndex(i);
-  if (G.GroupDataMovingIndex() >= 0) G.StartGroupPanelMoving(Shift, X, Y);
+      if (groups->GetActiveGroupLevels(i)->Index() == pressedLevel) G.FParts->GroupPanel->SetMovingIndex(i);
+  if (G.FParts->GroupPanel->MovingIndex() >= 0) G.StartGroupPanelMoving(Shift, X, Y);
 }
 
 // A column title dragged into the group panel (or just below it, over the search panel's
@@ -194,7 +195,7 @@ void TCustomDBGridVd::TMouseStepsVd::ColumnMovingMove(ui::TShiftState Shift, int
     toBand = gfx::PtInRect(top, gfx::TPoint{X, Y});
   }
   if (toBand) {
-    G.SetGroupDataMovingIndex(-1);
+    G.FParts->GroupPanel->SetMovingIndex(-1);
     G.StartGroupPanelMoving(Shift, X, Y);
   } else {
     G.DrawMove();
@@ -246,7 +247,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
     else if (OptionsVd().Contains(dghClearSelection))
       SelectionVd()->Clear();
   } else if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
-    TracedColSizingEnd();
+    steps.TracedColSizingEnd();
     return;
   }
 

@@ -55,7 +55,7 @@ ui::TCursor TCustomDBGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
   if (RowPanelActive()) {
     const TGridRect box = DataBox();
     if (cell.X >= box.Left && cell.X <= box.Right && cell.Y >= box.Top && cell.Y <= box.Bottom) {
-      TColumnVd* column = RowPanelColumnAt(Pt.X, Pt.Y, cell.Y, false);
+      TColumnVd* column = TRowPanelHitVd(*this).RowPanelColumnAt(Pt.X, Pt.Y, cell.Y, false);
       dataCol = column != nullptr ? column->Index() : -1;
     }
   }
@@ -113,11 +113,11 @@ gfx::TPoint TCustomDBGridVd::TRowPanelHitVd::RowPanelInCellPos(int X, int Y, rtl
   return {(G.UseRightToLeftAlignment() ? G.ClientWidth() - X : X) - origin.X, Y - origin.Y};
 }
 
-TColumnVd* TCustomDBGridVd::RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell) {
-  gfx::TPoint pos = TRowPanelHitVd(*this).RowPanelInCellPos(X, Y, ARow);
+TColumnVd* TCustomDBGridVd::TRowPanelHitVd::RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell) {
+  gfx::TPoint pos = RowPanelInCellPos(X, Y, ARow);
   // The panel's hit test mirrors the point within the master cell itself.
-  if (UseRightToLeftAlignment()) pos.X = GridMasterCellWidth() - pos.X;
-  return GetColumnInRowPanelAtPos(pos, IsTitleTypeCell);
+  if (G.UseRightToLeftAlignment()) pos.X = G.GridMasterCellWidth() - pos.X;
+  return G.GetColumnInRowPanelAtPos(pos, IsTitleTypeCell);
 }
 
 rtl::Integer TCustomDBGridVd::TRowPanelHitVd::RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow) {
@@ -149,7 +149,7 @@ void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShift
   }
   const TGridCoord cell = MouseCoord(X, Y);
   if (cell.Y < 0 || cell.Y >= TopDataOffset() || cell.X < IndicatorOffset() || Button != ui::mbLeft) return;
-  TColumnVd* column = RowPanelColumnAt(X, Y, cell.Y, true);
+  TColumnVd* column = TRowPanelHitVd(*this).RowPanelColumnAt(X, Y, cell.Y, true);
   if (column == nullptr) return;
   SetPressedDataCol(column->Index());
   gfx::TRect button;
@@ -213,7 +213,7 @@ void TCustomDBGridVd::RowPanelMouseUp(ui::TMouseButton, ui::TShiftState Shift, i
   if (!Tracking() || PressedCol() == -1) return;
   const TGridCoord cell = MouseCoord(X, Y);
   TColumnVd* column = cell.Y >= 0 && cell.Y < TopDataOffset() && cell.X >= IndicatorOffset()
-                          ? RowPanelColumnAt(X, Y, cell.Y, true)
+                          ? TRowPanelHitVd(*this).RowPanelColumnAt(X, Y, cell.Y, true)
                           : nullptr;
   const rtl::Integer pressed = PressedDataCol();
   // Also off every column: a press left tracked would have the next plain move start a
@@ -272,7 +272,7 @@ bool TCustomDBGridVd::TMouseStepsVd::FilterRowMouseDown(ui::TMessage& Message, b
     // In a row panel the sub-cell under the point is the column; where none lies the press
     // is the grid's.
     if (!Left) return false;
-    TColumnVd* column = G.RowPanelColumnAt(point.X, point.Y, cell.Y, true);
+    TColumnVd* column = TRowPanelHitVd(G).RowPanelColumnAt(point.X, point.Y, cell.Y, true);
     if (column == nullptr) return false;
     dataCol = column->Index();
   }

@@ -96,6 +96,9 @@ class TCustomDBGridVd::TMouseStepsVd {
   // --- Sizing by mouse (sizing.cpp).
   // Column widths follow the mouse instead of a line.
   [[nodiscard]] bool TracedColSizing() const;
+  // The sized column's width follows X; the release ends the sizing.
+  void TracedColSizingMove(int X);
+  void TracedColSizingEnd();
   // The release of a row panel's sizing: the new line count or width, shared by the columns
   // that end where the sized one does unless Shift was held at the press.
   void RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y);
@@ -113,6 +116,8 @@ class TCustomDBGridVd::TRowPanelHitVd {
   [[nodiscard]] gfx::TPoint RowPanelInCellPos(int X, int Y, rtl::Integer ARow);
   // The first column whose data sub-cell holds the client point, lines excluded; -1 for none.
   [[nodiscard]] rtl::Integer RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow);
+  // The column whose title (or data) sub-cell holds the client point, lines included.
+  [[nodiscard]] TColumnVd* RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell);
 
  private:
   TCustomDBGridVd& G;

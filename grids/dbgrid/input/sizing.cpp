@@ -199,34 +199,34 @@ void TCustomDBGridVd::DrawSizingLine(rtl::Integer Right, rtl::Integer Bottom) {
 
 // --- Traced column sizing.
 
-void TCustomDBGridVd::TracedColSizingMove(int X) {
-  TGridAxisDataVd* H = HorzAxis();
-  const rtl::Integer pos = SizingOfs() + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
-  SetSizingPos(pos);
-  const rtl::Integer index = SizingIndex();
-  if (index < 0 || index >= FullColCount()) return;
+void TCustomDBGridVd::TMouseStepsVd::TracedColSizingMove(int X) {
+  TGridAxisDataVd* H = G.HorzAxis();
+  const rtl::Integer pos = G.SizingOfs() + (G.UseRightToLeftAlignment() ? G.ClientWidth() - X : X);
+  G.SetSizingPos(pos);
+  const rtl::Integer index = G.SizingIndex();
+  if (index < 0 || index >= G.FullColCount()) return;
   rtl::Int64 width = 0;
-  if (index < FixedColCount()) {
+  if (index < G.FixedColCount()) {
     width = pos - (H->GridClientStart() + H->SumCelLens(0, index));
-  } else if (index < ColCount()) {
-    width = pos - (static_cast<rtl::Int64>(H->FixedBoundary()) + H->GetRolLocCelPosArr(index - FixedColCount()) -
+  } else if (index < G.ColCount()) {
+    width = pos - (static_cast<rtl::Int64>(H->FixedBoundary()) + H->GetRolLocCelPosArr(index - G.FixedColCount()) -
                    H->RolStartVisPos());
   } else {
     // A trailing column keeps its right edge and grows to the left.
-    width = H->ContraStart() + H->SumCelLens(ColCount(), index - ColCount() + 1) - pos;
+    width = H->ContraStart() + H->SumCelLens(G.ColCount(), index - G.ColCount() + 1) - pos;
   }
   // Fitted columns keep at least a pixel each right of the sized one: past that the width
   // stays as last applied.
-  if (AutoFitColWidths() && !ComponentState().Contains(rtl::csDesigning) &&
-      pos >= H->ContraStart() + index - ColCount())
+  if (G.AutoFitColWidths() && !G.ComponentState().Contains(rtl::csDesigning) &&
+      pos >= H->ContraStart() + index - G.ColCount())
     return;
-  SetColWidths(index, static_cast<rtl::Integer>(std::max<rtl::Int64>(1, width)));
-  NotifyDesignerModified();
+  G.SetColWidths(index, static_cast<rtl::Integer>(std::max<rtl::Int64>(1, width)));
+  G.NotifyDesignerModified();
 }
 
-void TCustomDBGridVd::TracedColSizingEnd() {
-  SetGridState(gsNormalVd);
-  UpdateScrollBars();
+void TCustomDBGridVd::TMouseStepsVd::TracedColSizingEnd() {
+  G.SetGridState(gsNormalVd);
+  G.UpdateScrollBars();
 }
 
 // --- Row panel sizing.
@@ -318,10 +318,6 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   // The edge counts the column's own line already: the column then ends where the next
   // one's line would, beside it. One more line's width would lay it over that column.
   column->SetWidth(limit - edge + column->Width());
-}
-
-void TCustomDBGridVd::SetStartShiftState(ui::TShiftState Value) {
-  FMouse->StartShiftState = Value;
 }
 
 }  // namespace vd

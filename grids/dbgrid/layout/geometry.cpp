@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/group_panel.h"
@@ -219,7 +220,7 @@ void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
   TColumnVd* column = nullptr;
   if (cell.Y == 0 && cell.X >= IndicatorOffset()) {
     if (panel) {
-      column = RowPanelColumnAt(static_cast<int>(X), static_cast<int>(Y), cell.Y, true);
+      column = TRowPanelHitVd(*this).RowPanelColumnAt(static_cast<int>(X), static_cast<int>(Y), cell.Y, true);
     } else {
       const rtl::Integer dataCol = GridColToDataCol(cell.X);
       if (dataCol >= 0 && dataCol < Columns()->Count()) column = Columns()->Columns(dataCol);

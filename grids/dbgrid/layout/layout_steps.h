@@ -21,6 +21,10 @@ class TCustomDBGridVd::TRowMeasuresVd {
   // The footers (row_heights.cpp): the height of footer row Index as the footer parameters
   // measured it, without its line; the standard height until they have.
   [[nodiscard]] rtl::Integer FooterRowHeight(rtl::Integer Index) const;
+  // The footer rows (row_layout.cpp): footer row Index (from the first footer row) with its
+  // line, a group footer's measured height or a column footer's as the footer parameters
+  // measured it.
+  [[nodiscard]] rtl::Integer FullFooterRowHeight(rtl::Integer Index) const;
 
  private:
   const TCustomDBGridVd& G;

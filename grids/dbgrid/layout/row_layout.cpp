@@ -63,18 +63,17 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
   SetRowCount(N);
 }
 
-rtl::Integer TCustomDBGridVd::FullFooterRowHeight(rtl::Integer Index) const {
-  const TRowMeasuresVd measures(*this);
-  const rtl::Integer groups = GridGroupFooterRowCount();
-  if (Index >= groups) return measures.FooterRowHeight(Index - groups) + measures.RowLineWidth();
-  const rtl::Integer measured = DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
+rtl::Integer TCustomDBGridVd::TRowMeasuresVd::FullFooterRowHeight(rtl::Integer Index) const {
+  const rtl::Integer groups = G.GridGroupFooterRowCount();
+  if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
+  const rtl::Integer measured = G.DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
   // Measured with their line; a footer not measured yet is as tall as a column footer.
-  return measured > 0 ? measured : StdDefaultRowHeight() + measures.RowLineWidth();
+  return measured > 0 ? measured : G.StdDefaultRowHeight() + RowLineWidth();
 }
 
 void TCustomDBGridVd::TRowLayoutStepsVd::SetFooterRowHeights() {
   const rtl::Integer first = G.RowCount();
-  for (rtl::Integer i = 0; i < G.FullFooterRowCount(); ++i) G.SetRowHeights(first + i, G.FullFooterRowHeight(i));
+  for (rtl::Integer i = 0; i < G.FullFooterRowCount(); ++i) G.SetRowHeights(first + i, TRowMeasuresVd(G).FullFooterRowHeight(i));
 }
 
 void TCustomDBGridVd::RecalcRowLayout() {
@@ -99,7 +98,7 @@ void TCustomDBGridVd::RecalcRowLayout() {
   if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
   if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
   const rtl::Integer footers = FullFooterRowCount();
-  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += FullFooterRowHeight(i);
+  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += TRowMeasuresVd(*this).FullFooterRowHeight(i);
   if (footers > 0) fixedHeight += line;
 
   {
@@ -352,7 +351,8 @@ void TCustomDBGridVd::SyncCurrentCellToRecord() {
   if (field != nullptr && field->Text() != EditText()) InvalidateEditor();
 }
 
-// Grouping indents the first column while the grid groups its rows.
+// Grouping indents the first column while the grid groups its rows. The widths go to the axis
+// grid as they are, never spread over a column selection as the grid's own writer would.
 void TCustomDBGridVd::UpdateBarsMetrics() {
   FRowLayout->ExtraFirstColumnWidth = CalcGroupingIndent();
   TDBGridColumnsVd* columns = Columns();
@@ -364,10 +364,10 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
   const rtl::Integer line = TRowMeasuresVd(*this).ColLineWidth();
   const rtl::Integer fullCols = FullColCount();
   if (RowPanelActive()) {
-    if (IndicatorOffset() < fullCols) SetGridColWidth(IndicatorOffset(), GridMasterCellWidth() + line);
+    if (IndicatorOffset() < fullCols) TCustomDBAxisGridVd::SetColWidths(IndicatorOffset(), GridMasterCellWidth() + line);
     // A one-pixel line is the master cell's own edge; a wider one stays as a sliver.
     const rtl::Integer rest = line == 1 ? 0 : line;
-    for (rtl::Integer c = IndicatorOffset() + 1; c < fullCols; ++c) SetGridColWidth(c, rest);
+    for (rtl::Integer c = IndicatorOffset() + 1; c < fullCols; ++c) TCustomDBAxisGridVd::SetColWidths(c, rest);
   } else {
     bool firstVisible = true;
     for (rtl::Integer i = 0; i < columns->Count(); ++i) {
@@ -375,17 +375,17 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
       if (gridCol >= fullCols) break;
       TColumnVd* column = columns->Columns(i);
       if (!column->Visible()) {
-        SetGridColWidth(gridCol, 0);
+        TCustomDBAxisGridVd::SetColWidths(gridCol, 0);
         continue;
       }
       rtl::Integer width = column->Width();
       if (firstVisible) width += FRowLayout->ExtraFirstColumnWidth;
       firstVisible = false;
-      if (width != ColWidths(gridCol) - line) SetGridColWidth(gridCol, width + line);
+      if (width != ColWidths(gridCol) - line) TCustomDBAxisGridVd::SetColWidths(gridCol, width + line);
     }
   }
   if (HasIndicatorColumn() && HandleAllocated() && IndicatorOffset() > 0) {
-    SetGridColWidth(0, CalcIndicatorColWidth() + line);
+    TCustomDBAxisGridVd::SetColWidths(0, CalcIndicatorColWidth() + line);
     FOptions->RecNoTextWidth = ColWidths(0) - line;
   }
   FRowLayout->LastVisibleCol = 0;

@@ -294,7 +294,7 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, 
     const rtl::Integer treeWidth = G.DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);
     // A node the table puts at no level has no tree area to show where its row begins: a
     // line above it does, where the data rows are lined.
-    if (treeWidth == 0 && G.TreeViewShowing() && G.GridLineParams()->DataHorzLines()) {
+    if (treeWidth == 0 && TPaintStepsVd(G).TreeViewShowing() && G.GridLineParams()->DataHorzLines()) {
       canvas->Pen()->SetColor(G.GridLineParams()->GetDataHorzColor());
       canvas->MoveTo(ARect.Left, ARect.Top);
       canvas->LineTo(ARect.Right, ARect.Top);

@@ -26,6 +26,10 @@ class TCustomDBGridVd::TPaintStepsVd {
   // draws on the left and top sides alone.
   [[nodiscard]] gfx::TRect Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes, bool MoveInOnly);
 
+  // In tree_lines.cpp:
+  // Whether the grid holds an in-memory table whose tree view is on.
+  [[nodiscard]] bool TreeViewShowing() const;
+
   // In small_overrides.cpp:
   // The style element of a selection in State, as the selection style chooses it; False when
   // the state draws none.

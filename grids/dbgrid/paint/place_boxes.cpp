@@ -10,6 +10,7 @@
 #include "components/edit/combo_box/combo_box.h"
 #include "components/tools/windows/popup_menus.h"
 #include "grids/axis/place_boxes.h"
+#include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -44,7 +45,8 @@ TColumnVd* PlaceBoxFirstVisibleColumn(TDBGridColumnsVd* Columns) {
 
 // The tree lines and node glyphs of an in-memory table in tree mode, as the row shows them.
 rtl::Integer PlaceBoxTreeElementsWidth(TCustomDBGridVd* Grid, rtl::Integer DataRow) {
-  if (!Grid->TreeViewShowing()) return 0;
+  IMemTableVd* table = Grid->IntMemTable();
+  if (table == nullptr || !table->IsTreeViewActive()) return 0;
   auto reading = Grid->InstantRead(DataRow);
   return Grid->GetCellTreeElmentsAreaWidth();
 }

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/data/selection.h"
 #include "platform/gfx/dc.h"
 #include "platform/rtl/scope.h"
@@ -58,13 +59,13 @@ rtl::Integer TreeCodeWithoutLines(rtl::Integer Code) {
 
 }  // namespace
 
-bool TCustomDBGridVd::TreeViewShowing() const {
-  IMemTableVd* table = IntMemTable();
+bool TCustomDBGridVd::TPaintStepsVd::TreeViewShowing() const {
+  IMemTableVd* table = G.IntMemTable();
   return table != nullptr && table->IsTreeViewActive();
 }
 
 rtl::Integer TCustomDBGridVd::GetCellTreeElmentsAreaWidth() {
-  if (!TreeViewShowing()) return 0;
+  if (!TPaintStepsVd(*this).TreeViewShowing()) return 0;
   const rtl::Int64 width = rtl::Int64{IntMemTable()->GetTreeNodeLevel()} * kTreeSlotWidth;
   return static_cast<rtl::Integer>(std::clamp<rtl::Int64>(width, 0, rtl::Int64{1} << 30));
 }

@@ -100,8 +100,6 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   rtl::Integer PressedDataGroupLevelIdx() override;
   bool Pressed() override;
   void SetPressed(bool Value) override;
-  rtl::Integer GroupDataMovingIndex() override;
-  void SetGroupDataMovingIndex(rtl::Integer Value) override;
   bool Designing() override;
   bool MouseCapture() override;
   void StartBoxTracking(rtl::Integer DataCol, rtl::Integer LevelIndex, int X, int Y) override;

@@ -254,7 +254,7 @@ void TDBGridGroupPanelVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shi
     bool enabled = column->Title()->TitleButton();
     FHost->CheckTitleButton(column->Index(), enabled);
     if (!enabled || FHost->Designing()) {
-      FHost->SetGroupDataMovingIndex(i);
+      FMovingIndex = i;
       FHost->StartGroupPanelMoving(Shift, X, Y);
       return;
     }
@@ -348,7 +348,7 @@ void TDBGridGroupPanelVd::Moving(ui::TShiftState, int X, int Y) {
   // Below the band the drag goes on as a column move. A column taken from the titles moves
   // among them again; a box's column, hidden while it groups, is placed back among the
   // titles where it is dropped, and its level goes then.
-  const rtl::Integer movingIndex = FHost->GroupDataMovingIndex();
+  const rtl::Integer movingIndex = FMovingIndex;
   TDBGridVdDataGroupsVd* groups = FHost->DataGrouping();
   TColumnVd* column = FMovingColumn;
   if (movingIndex >= 0)
@@ -373,7 +373,7 @@ void TDBGridGroupPanelVd::EndMoving(int X, bool Drop) {
   FMovingColumn = nullptr;
   TDBGridVdDataGroupsVd* groups = FHost->DataGrouping();
   if (!Drop || groups == nullptr) return;
-  const rtl::Integer movingIndex = FHost->GroupDataMovingIndex();
+  const rtl::Integer movingIndex = FMovingIndex;
   if (movingIndex >= 0)
     DropBox(groups, movingIndex, index);
   else if (column != nullptr)

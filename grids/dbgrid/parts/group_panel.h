@@ -84,9 +84,6 @@ class TDBGridGroupPanelHostVd : public virtual TDBGridPartHostVd {
   [[nodiscard]] virtual rtl::Integer PressedDataGroupLevelIdx() = 0;
   [[nodiscard]] virtual bool Pressed() = 0;
   virtual void SetPressed(bool Value) = 0;
-  // The active level whose box is dragged; -1 while a column title is.
-  [[nodiscard]] virtual rtl::Integer GroupDataMovingIndex() = 0;
-  virtual void SetGroupDataMovingIndex(rtl::Integer Value) = 0;
   [[nodiscard]] virtual bool Designing() = 0;
   [[nodiscard]] virtual bool MouseCapture() = 0;
   // Tracks the press of Level's box as a title button press of its column DataCol, at X, Y.
@@ -156,7 +153,7 @@ class TDBGridGroupPanelVd : public rtl::TObject {
   // The release of a box held down since the press: a click flips its level's order.
   void TitleClickRelease();
 
-  // --- The drag of a box (GroupDataMovingIndex names it) or of the column MovingColumn.
+  // --- The drag of a box (MovingIndex names it) or of the column MovingColumn.
   // Where the move line stands for X (client coordinates), its height and the drop index
   // among the active levels.
   void DropPoint(int X, gfx::TPoint& Point, rtl::Integer& Height, rtl::Integer& Index);
@@ -165,6 +162,9 @@ class TDBGridGroupPanelVd : public rtl::TObject {
   void EndMoving(int X, bool Drop);
   [[nodiscard]] TColumnVd* MovingColumn() const { return FMovingColumn; }
   void SetMovingColumn(TColumnVd* Value) { FMovingColumn = Value; }
+  // The active level whose box is dragged; -1 while a column title is.
+  [[nodiscard]] rtl::Integer MovingIndex() const { return FMovingIndex; }
+  void SetMovingIndex(rtl::Integer Value) { FMovingIndex = Value; }
 
  private:
   void DrawEmptyBandHint(const gfx::TRect& Band, const TDBGridGroupPanelLookVd& Look);
@@ -181,6 +181,7 @@ class TDBGridGroupPanelVd : public rtl::TObject {
   TDBGridGroupPanelHostVd* FHost;
   // The column title dragged into the band, which no box holds yet.
   TColumnVd* FMovingColumn = nullptr;
+  rtl::Integer FMovingIndex = -1;
 };
 
 }  // namespace vd

@@ -31,6 +31,18 @@ TColumnVd* FirstShownColumnOf(TDBGridColumnsVd* Columns) {
   return nullptr;
 }
 
+// After the panel opened: the view scrolls up so that the panel's bottom shows, but never
+// past the current row's top.
+void ScrollCurrentRowDetailInView(TCustomDBGridVd& Grid) {
+  const rtl::Integer rolIndex = Grid.Row() - Grid.FixedRowCount();
+  if (rolIndex < 0 || rolIndex >= Grid.RolRowCount()) return;
+  const rtl::Int64 rowTop = Grid.VertAxis()->GetRolLocCelPosArr(rolIndex);
+  rtl::Int64 y = rowTop + Grid.RowHeights(Grid.Row());
+  rtl::Int64 horz = 0;
+  Grid.CalcMaxScrollPositions(horz, y, false, !Grid.IsSmoothVertScroll());
+  if (Grid.VertRolStartVisPos() < y) Grid.SetTopPos(std::min(y, rowTop));
+}
+
 }  // namespace
 
 // --- The settings.
@@ -89,7 +101,7 @@ void TRowDetailPanelVd::SetVisible(bool Value) {
   FVisible = Value;
   grid->UpdateRowDetailPanel();
   if (destroying) return;
-  if (Value) grid->ScrollRowDetailPanelInView();
+  if (Value) ScrollCurrentRowDetailInView(*grid);
   grid->Invalidate();
   grid->UpdateScrollBars();
 }
@@ -218,16 +230,6 @@ bool TRowDetailPanelVd::IsColorStored() const {
 void TCustomDBGridVd::SetRowDetailPanel(TRowDetailPanelVd* Value) { RowDetailPanel()->Assign(Value); }
 
 void TCustomDBGridVd::UpdateRowDetailPanel() { FParts->RowDetail->Update(); }
-
-void TCustomDBGridVd::ScrollRowDetailPanelInView() {
-  const rtl::Integer rolIndex = Row() - FixedRowCount();
-  if (rolIndex < 0 || rolIndex >= RolRowCount()) return;
-  const rtl::Int64 rowTop = VertAxis()->GetRolLocCelPosArr(rolIndex);
-  rtl::Int64 y = rowTop + RowHeights(Row());
-  rtl::Int64 horz = 0;
-  CalcMaxScrollPositions(horz, y, false, !IsSmoothVertScroll());
-  if (VertRolStartVisPos() < y) SetTopPos(std::min(y, rowTop));
-}
 
 rtl::Integer TCustomDBGridVd::DrawRowDetailPanelSign(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
                                                      TGridDrawState AState, rtl::Integer DataCol, rtl::Integer DataRow,

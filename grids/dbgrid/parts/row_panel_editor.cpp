@@ -23,6 +23,7 @@
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
@@ -104,8 +105,6 @@ TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCell
 void TCustomDBGridVd::SetOriginCol(rtl::Integer Value) {
   if (Value != Col()) FocusCell(Value, Row(), true);
 }
-
-rtl::Integer TCustomDBGridVd::InRowPanelCol() const { return FParts->RowPanel->CurrentColumn(); }
 
 void TCustomDBGridVd::SetInRowPanelCol(rtl::Integer Index) { FParts->RowPanel->SetCurrentColumn(Index); }
 
@@ -262,7 +261,7 @@ void TCustomDBGridVd::TPartHostVd::InvalidateMasterCell(rtl::Integer ARow) {
 
 void TCustomDBGridVd::ShowEditor() {
   SetFilterEditMode(false);
-  if (RowPanelActive()) ScrollToPanelColumn(InRowPanelCol());
+  if (RowPanelActive()) ScrollToPanelColumn(FParts->RowPanel->CurrentColumn());
   TCustomDBAxisGridVd::ShowEditor();
 }
 
@@ -278,7 +277,7 @@ void TCustomDBGridVd::UpdateEdit() {
     return;
   }
   TDBGridRowPanelPartVd* panel = FParts->RowPanel.get();
-  const rtl::Integer dataCol = InRowPanelCol();
+  const rtl::Integer dataCol = panel->CurrentColumn();
   TDBGridColumnsVd* columns = Columns();
   if (!CanEditShow() || columns == nullptr || dataCol < 0 || dataCol >= columns->Count()) {
     // The text goes back to the sub-cell it was typed in before the editor forgets it.

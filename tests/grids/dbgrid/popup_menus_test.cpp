@@ -266,7 +266,7 @@ TEST_F(DBGridPopupRowPanel, TheSubCellsColumnGivesTheMenu) {
   grid->Perform(win::WM_CONTEXTMENU, 0, win::PointToLParam(grid->ClientToScreen(at)));
   EXPECT_EQ(menus[1]->At, grid->ClientToScreen(at));
   grid->SetSelectedIndex(1);
-  ASSERT_EQ(grid->InRowPanelCol(), 1);
+  ASSERT_EQ(grid->SelectedIndex(), 1);
   grid->Perform(win::WM_CONTEXTMENU, 0, win::PointToLParam(gfx::TPoint{-1, -1}));
   EXPECT_EQ(shown, (std::vector<std::string>{"second", "second"}));
 }

@@ -332,7 +332,7 @@ TEST_F(DBGridFilterRowPanel, TheCellEditorTakesOverTheColumnFromTheFilterEditor)
   EXPECT_FALSE(grid->FilterEditMode());
   EXPECT_FALSE(filterEdit->Visible());
   EXPECT_EQ(grid->Columns()->Columns(2)->STFilter()->ExpressionStr(), u"> 1");
-  EXPECT_EQ(grid->InRowPanelCol(), 2);
+  EXPECT_EQ(grid->SelectedIndex(), 2);
   vd::TInplaceEdit* cellEdit = grid->InplaceEditor();
   ASSERT_TRUE(cellEdit != nullptr && cellEdit->Visible());
   const gfx::TPoint rowOrigin = grid->RowPanelCellOrigin(grid->Row());

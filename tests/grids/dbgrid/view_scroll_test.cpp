@@ -361,7 +361,7 @@ TEST_F(DBGridViewScroll, GroupFootersTakeFooterRowsAboveTheColumnFootersWhileGro
   EXPECT_EQ(Grid->ContraRowCount(), 2);
   const int line = Grid->GridLineWidth();
   EXPECT_EQ(Grid->RowHeights(Grid->RowCount()), 30 + line) << "RowHeight with no lines: 30";
-  EXPECT_EQ(Grid->RowHeights(Grid->RowCount() + 1), Grid->FullFooterRowHeight(1));
+  EXPECT_EQ(Grid->RowHeights(Grid->RowCount() + 1), 30 + line) << "the column footer row, as the footer parameters ask";
 
   Grid->DataGrouping()->SetActive(false);
   Grid->LayoutChanged();

@@ -69,7 +69,7 @@ class GroupPanelGtk : public TSurnameGridTest<TCustomDBGridVd> {
 TEST_F(GroupPanelGtk, ABoxDraggedByThePointerShowsTheMoveLineAtTheDropPointUntilTheDrop) {
   TGridMoveLineVd* line = GetGridMoveLine();
   // On the first box: the grid finds its box hot under the pointer.
-  ASSERT_TRUE(MoveUntil(Mid(Box(0)), [this] { return Grid->HotTrackGroupLevelIdx() == 0; }))
+  ASSERT_TRUE(MoveUntil(Mid(Box(0)), [this] { return Grid->DataGrouping()->HotLevelIndex() == 0; }))
       << "the grid did not take the pointer over the first box";
   ASSERT_TRUE(Xdo({"mousedown", "1"}));
   ASSERT_TRUE(Until([this] { return Grid->DBGridVdState() == dgsGroupPanelTitleMoving; }))

@@ -237,7 +237,7 @@ TEST_F(DBGridColumnMove, AGroupLevelDroppedOnTheTitlesShowsItsColumnAndGoes) {
   EXPECT_TRUE(ByField(Grid, u"f0")->Visible());
   EXPECT_EQ(Grid->CellRect(2, 0, false).Left, title.Left);
   EXPECT_EQ(groups->GroupLevels()->Count(), 0);
-  EXPECT_EQ(Grid->GroupDataMovingIndex(), -1);
+  EXPECT_EQ(Grid->GroupPanelPart()->MovingIndex(), -1);
   EXPECT_EQ(Order(Grid), "f1f0f2");
   EXPECT_FALSE(TitleWin()->Visible());
 }

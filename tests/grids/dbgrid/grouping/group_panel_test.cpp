@@ -153,10 +153,10 @@ TEST_F(DBGridGroupPanel, TheBoxUnderTheMouseIsHotAndRepaintedWhenThatChanges) {
   GroupBy(0);
   GroupBy(1);
   H.MoveTo(Screen(Mid(Box(1))));
-  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), 1);
+  EXPECT_EQ(Grid->DataGrouping()->HotLevelIndex(), 1);
   H.ClearInvalidations();
   H.MoveTo(Screen(Mid(Box(0))));
-  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), 0);
+  EXPECT_EQ(Grid->DataGrouping()->HotLevelIndex(), 0);
   bool first = false;
   bool second = false;
   for (const win::TInvalidateRecord& i : H.Invalidations()) {
@@ -167,10 +167,10 @@ TEST_F(DBGridGroupPanel, TheBoxUnderTheMouseIsHotAndRepaintedWhenThatChanges) {
   EXPECT_TRUE(first && second) << "the box left and the box entered are repainted";
   // Between the boxes, in the band, and down in the data no box is hot.
   H.MoveTo(Screen({Box(1).Right + 10, Box(0).Top + 1}));
-  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), -1);
+  EXPECT_EQ(Grid->DataGrouping()->HotLevelIndex(), -1);
   H.MoveTo(Screen(Mid(Box(1))));
   H.MoveTo(Screen(Mid(Grid->CellRect(2, Grid->TopDataOffset()))));
-  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), -1);
+  EXPECT_EQ(Grid->DataGrouping()->HotLevelIndex(), -1);
 }
 
 TEST_F(DBGridGroupPanel, AClickFlipsTheOrderWithTitleButtonAndStartsADragWithoutIt) {
@@ -213,7 +213,7 @@ TEST_F(DBGridGroupPanel, AHeldBoxMovedAwayBecomesADrag) {
   H.MouseDown(Screen(Mid(Box(0))));
   H.MoveTo(Screen(Mid(Box(1), 3)));
   EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
-  EXPECT_EQ(Grid->GroupDataMovingIndex(), 0);
+  EXPECT_EQ(Grid->GroupPanelPart()->MovingIndex(), 0);
   H.MouseUp(Screen(Mid(Box(1), 3)));
   EXPECT_EQ(Order(), "f1f0");
   EXPECT_EQ(TitleClicks, 0);
@@ -257,12 +257,22 @@ TEST_F(DBGridGroupPanel, AColumnTitleDroppedInTheBandBecomesALevel) {
   EXPECT_EQ(Grid->GridState(), gsNormalVd);
 }
 
+// A column freed while its title is dragged over the band leaves nothing to drop.
+TEST_F(DBGridGroupPanel, AFreedColumnIsNoLongerTheOneDraggedIntoTheBand) {
+  Grid->GroupPanelPart()->SetMovingColumn(Column(1));
+  Grid->Columns()->Delete(1);
+  EXPECT_EQ(Grid->GroupPanelPart()->MovingColumn(), nullptr);
+  Grid->GroupPanelPart()->SetMovingColumn(Column(0));
+  Grid->Columns()->Delete(1);
+  EXPECT_EQ(Grid->GroupPanelPart()->MovingColumn(), Column(0)) << "another column's removal keeps it";
+}
+
 TEST_F(DBGridGroupPanel, AColumnThatCannotBeComparedAddsNoLevel) {
   vd_test::TUncomparableTable table;
   table.Bind(Grid);
   rtl::ScopeExit unbind([this] { Grid->SetDataSource(nullptr); });
-  Grid->SetGroupDataMovingIndex(-1);
-  Grid->SetGroupPanelMovingColumn(Column(1));
+  Grid->GroupPanelPart()->SetMovingIndex(-1);
+  Grid->GroupPanelPart()->SetMovingColumn(Column(1));
   Grid->StartGroupPanelMoving({}, 4, 4);
   try {
     Grid->EndGroupPanelMoving({}, 4, 4, true);
@@ -279,8 +289,8 @@ TEST_F(DBGridGroupPanel, AColumnThatCannotBeComparedAddsNoLevel) {
 TEST_F(DBGridGroupPanel, TheOnlyVisibleColumnStaysVisibleWhenDropped) {
   Column(0)->SetVisible(false);
   Column(1)->SetVisible(false);
-  Grid->SetGroupDataMovingIndex(-1);
-  Grid->SetGroupPanelMovingColumn(Column(2));
+  Grid->GroupPanelPart()->SetMovingIndex(-1);
+  Grid->GroupPanelPart()->SetMovingColumn(Column(2));
   Grid->StartGroupPanelMoving({}, 4, 4);
   Grid->EndGroupPanelMoving({}, 4, 4, true);
   EXPECT_EQ(Order(), "f2");

@@ -36,11 +36,11 @@ class TSizingGridVd : public TRowPanelGridVd {
   using TCustomDBGridVd::SetSizingIndex;
   using TCustomDBGridVd::SetSizingOfs;
   using TCustomDBGridVd::SetSizingPos;
-  using TCustomDBGridVd::SetStartShiftState;
+  using TCustomDBGridVd::MouseDown;
   using TCustomDBGridVd::SizingIndex;
   using TCustomDBGridVd::SizingPos;
-  using TCustomDBGridVd::TracedColSizingEnd;
-  using TCustomDBGridVd::TracedColSizingMove;
+  using TCustomDBGridVd::MouseMove;
+  using TCustomDBGridVd::MouseUp;
   // What the sizing test finds at (X, Y), starting from no sizing.
   struct TSizingHit {
     TGridStateVd State = gsNormalVd;
@@ -82,8 +82,7 @@ class SizingTest : public TRowPanelTest<TSizingGridVd> {
                               ui::TShiftState ReleaseShift) {
     const int x = RightEdge(Grid, Index);
     const int y = Grid->RowPanelCellOrigin(0).Y + Grid->Columns()->Columns(Index)->RowPlacement().Top + 5;
-    Grid->SetStartShiftState(PressShift);
-    Grid->PressSizing(x, y);
+    Grid->MouseDown(ui::mbLeft, PressShift, x, y);
     ASSERT_EQ(Grid->GridState(), gsColSizingVd);
     Grid->RowPanelMouseUp(ui::mbLeft, ReleaseShift, x + Dx, y);
     EXPECT_EQ(Grid->GridState(), gsNormalVd);
@@ -200,17 +199,17 @@ TEST_F(SizingTest, TracedSizingFollowsTheMouseAndUnderAutoFitStopsPastTheLimit) 
       const rtl::Integer width = grid->ColWidths(col);
       return autoFit ? std::abs(width - (Pos - cell.Left)) <= 2 : width == Pos - cell.Left;
     };
-    grid->TracedColSizingMove(cell.Right - 10);
+    grid->MouseMove(ui::TShiftState{ui::ssLeft}, cell.Right - 10, cell.Top + 3);
     EXPECT_TRUE(near(cell.Right - 10)) << "narrower at once, without a line: " << grid->ColWidths(col);
     EXPECT_EQ(grid->SizingPos(), cell.Right - 10);
-    grid->TracedColSizingMove(limit - 20);
+    grid->MouseMove(ui::TShiftState{ui::ssLeft}, limit - 20, cell.Top + 3);
     const rtl::Integer before = grid->ColWidths(col);
-    grid->TracedColSizingMove(limit);
+    grid->MouseMove(ui::TShiftState{ui::ssLeft}, limit, cell.Top + 3);
     const rtl::Integer atLimit = grid->ColWidths(col);
     EXPECT_GT(atLimit, before) << "the limit itself still applies";
     EXPECT_TRUE(near(limit)) << atLimit;
     for (const int past : {limit + 1, limit + 30}) {
-      grid->TracedColSizingMove(past);
+      grid->MouseMove(ui::TShiftState{ui::ssLeft}, past, cell.Top + 3);
       if (autoFit) {
         EXPECT_EQ(grid->ColWidths(col), atLimit) << "past the limit the width stays";
       } else {
@@ -218,10 +217,10 @@ TEST_F(SizingTest, TracedSizingFollowsTheMouseAndUnderAutoFitStopsPastTheLimit) 
       }
     }
     if (!autoFit) {
-      grid->TracedColSizingMove(cell.Left - 20);
+      grid->MouseMove(ui::TShiftState{ui::ssLeft}, cell.Left - 20, cell.Top + 3);
       EXPECT_EQ(grid->ColWidths(col), 1) << "never below a pixel";
     }
-    grid->TracedColSizingEnd();
+    grid->MouseUp(ui::mbLeft, {}, cell.Left - 20, cell.Top + 3);
     EXPECT_EQ(grid->GridState(), gsNormalVd);
     rtl::Free(grid);
   }
@@ -305,8 +304,7 @@ TEST_F(SizingTest, ShiftAtThePressLimitsTheChangeAndTheLineToTheSizedColumn) {
     const ui::TShiftState press = shift ? ui::TShiftState{ui::ssShift} : ui::TShiftState{};
     const int x = RightEdge(grid, 0);
     const int y = grid->RowPanelCellOrigin(0).Y + 5;
-    grid->SetStartShiftState(press);
-    grid->PressSizing(x, y);
+    grid->MouseDown(ui::mbLeft, press, x, y);
     ASSERT_EQ(grid->GridState(), gsColSizingVd);
     rtl::Integer start = 0, stop = 0;
     grid->GetSizingLineBounds(start, stop);
@@ -333,8 +331,7 @@ TEST_F(SizingTest, RowPanelRowSizingSetsTheLinesOfTheColumnsEndingThere) {
     TColumnVd* beside = grid->Columns()->Columns(2);
     const gfx::TPoint origin = grid->RowPanelCellOrigin(0);
     const int bottom = origin.Y + kRowPanelLine;
-    grid->SetStartShiftState(shift ? ui::TShiftState{ui::ssShift} : ui::TShiftState{});
-    grid->PressSizing(origin.X + 10, bottom);
+    grid->MouseDown(ui::mbLeft, shift ? ui::TShiftState{ui::ssShift} : ui::TShiftState{}, origin.X + 10, bottom);
     ASSERT_EQ(grid->GridState(), gsRowSizingVd);
     ASSERT_EQ(grid->SizingIndex(), 0);
     // One and a half lines down: two more lines.

@@ -49,8 +49,6 @@ class TFakeGroupPanelHostVd : public TFakePartHostVd<TDBGridGroupPanelHostVd> {
   rtl::Integer PressedDataGroupLevelIdx() override { return -1; }
   bool Pressed() override { return false; }
   void SetPressed(bool) override {}
-  rtl::Integer GroupDataMovingIndex() override { return MovingIndex; }
-  void SetGroupDataMovingIndex(rtl::Integer Value) override { MovingIndex = Value; }
   bool Designing() override { return false; }
   bool MouseCapture() override { return true; }
   void StartBoxTracking(rtl::Integer, rtl::Integer, int, int) override { Calls.push_back("track"); }
@@ -81,7 +79,6 @@ class TFakeGroupPanelHostVd : public TFakePartHostVd<TDBGridGroupPanelHostVd> {
   rtl::Integer SearchHeight = 0;
   rtl::Integer Indent = 0;
   TDBGridVdState State = dgsNormal;
-  rtl::Integer MovingIndex = -1;
   TDBGridGroupPanelLookVd Look{gfx::clGray, gfx::clBlack, gfx::clNone, false, false, false, false};
   std::vector<gfx::TRect> Above;
   std::vector<std::string> Calls;

@@ -520,7 +520,7 @@ TEST_F(RowPanelScrollTest, FocusCellInPanelModeScrollsToTheSelectedSubCellAndCli
   int clicks = 0;
   grid->SetOnClick([&clicks](rtl::TObject*) { ++clicks; });
   grid->SetSelectedIndex(2);
-  ASSERT_EQ(grid->InRowPanelCol(), 2);
+  ASSERT_EQ(grid->SelectedIndex(), 2);
   grid->SetLeftPos(0);
   clicks = 0;
   const int row = grid->Row() + 1;
