@@ -330,7 +330,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] bool UpdateFields() const;
   void SetUpdateFields(bool Value);
   // The in-memory table the grid reads through, for its columns' caches; nil while none.
-  [[nodiscard]] IMemTableVd* IntMemTable() const { return GetIntMemTable(); }
 
   // --- data_area.cpp: the data cells as a box of grid cells and as a client rectangle.
   // From the first data column and row to the last column (trailing ones included) and the
@@ -344,12 +343,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetIndicatorParams(TDBGridIndicatorParamsVd* Value);
   [[nodiscard]] TDBGridFooterParamsVd* FooterParams() const;
   void SetFooterParams(TDBGridFooterParamsVd* Value);
-  // Set while the grid itself updates the title or the footer font, so that the parameters do
-  // not take the update for the user's and stop following the grid's font.
-  [[nodiscard]] bool SelfChangingTitleFont() const;
-  void SetSelfChangingTitleFont(bool Value);
-  [[nodiscard]] bool SelfChangingFooterFont() const;
-  void SetSelfChangingFooterFont(bool Value);
   // Centred over a multi-level title, left-justified otherwise.
   rtl::TAlignment GetDefaultTitleAlignment() override;
   gfx::TColor GetDefaultTitleColor() override;
@@ -363,7 +356,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- grid_settings.cpp: tree view, background, indicator title and popup menu settings.
   TGridBackgroundDataVd* CreateBackgroundData() override;
-  [[nodiscard]] TDBGridBackgroundDataVd* BackgroundDataVd() const;
   [[nodiscard]] TGridTreeViewParamsVd* TreeViewParams() const;
   void SetTreeViewParams(TGridTreeViewParamsVd* Value);
   [[nodiscard]] TDBGridVdIndicatorTitle* IndicatorTitle() const;
@@ -779,10 +771,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // 18 pixels per active level (one level fewer without ShiftFolldataGroupRow) while grouping
   // works with levels; else 0.
   virtual rtl::Integer CalcGroupingIndent();
-  // The grid-wide group footer rows above the column footers: the visible footers of a
-  // grouping that works.
-  [[nodiscard]] rtl::Integer GridGroupFooterRowCount() const;
-
   // --- group_paint.cpp: group rows, group footer rows and the level bands in front of the
   // records, painted from the group tree's node of the row being read.
   // Called for every cell of a group row: the first cell of a paint pass paints the whole row,
@@ -1271,17 +1259,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // the row being read; the neighbour is read through the data link's active record, which
   // comes back before the answer.
   bool CheckColumnDuplicateValues(TColumnVd* Column, rtl::Integer DataRow, rtl::String& s, bool CheckPrevRow);
-  // Every column's row flags emptied, at the start of a paint that hides duplicates.
-  void ResetHideDuplicatesFlags();
-  // For a shown value of a column that hides duplicates: NextRowRepeats answers whether the
-  // row below shows the same value, and a value the row above shows already is cleared from
-  // Params, its image with it.
-  void CheckCellDuplicates(TColumnVd* Column, rtl::Integer DataRow, const gfx::TRect& CellRect,
-                           TColCellParamsVd* Params, bool& NextRowRepeats);
-  // The dotted red line under an empty required value of the record being edited, when due.
-  void DrawRequiredMark(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params);
-  // The searched text over the start of the cell's text, where the text shows it.
-  void DrawIncSearchHighlight(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params);
   // ARow is the grid row.
   virtual bool IsDrawEditButton(TColumnVd* AColumn, rtl::Integer ARow);
   // Texts an owner asks to show marked in the cells of the columns a request names. A
@@ -1637,8 +1614,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The footer column item of the clicked aggregate item takes the item's function; an item
   // that lost its footer column item (a copy) changes nothing.
   virtual void GroupFooterAggregateMenuClick(rtl::TObject* Sender);
-  // Made at its first use; nil before it.
-  [[nodiscard]] ui::TPopupMenu* GroupFooterPopupMenu() const;
   // Each answers Processed; nothing while the grid loads.
   bool DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
                                        TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item) override;
@@ -1698,10 +1673,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
                          TDBGridVdRestoreParams RestoreParams);
   void RestoreGridLayoutIni(const rtl::String& IniFileName, const rtl::String& Section,
                             TDBGridVdRestoreParams RestoreParams);
-  // A value as a TCustomIniFile other than TIniFile gets it: one that begins and ends with
-  // the same quote character is wrapped in one more pair of double quotes. TIniFile wraps
-  // such values itself, so they are handed to it as they are.
-  static rtl::String IniLayoutValue(sys::TCustomIniFile* ACustIni, const rtl::String& Value);
 
   // --- layout_settings.cpp: the same arrangement, the row height and the search panel's
   // options as a settings-keeper tree keyed by names: "RowHeight", "RowLines", a
@@ -2113,8 +2084,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   struct THighlightStateVd;
   std::unique_ptr<THighlightStateVd> FHighlight;
-  // Grouping shows group rows between the records.
-  [[nodiscard]] bool GroupingRowsShowing();
 
   // --- dbgrid_part_host.cpp: the parts that paint areas of their own, and the one object that
   // answers their queries for the grid. The parts are only declared here, so the holder is

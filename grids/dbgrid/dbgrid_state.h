@@ -98,8 +98,6 @@ struct TCustomDBGridVd::TSearchStateVd {
 struct TCustomDBGridVd::TParamsStateVd {
   rtl::Owned<TDBGridIndicatorParamsVd> IndicatorParams;
   rtl::Owned<TDBGridFooterParamsVd> FooterParams;
-  bool SelfChangingTitleFont = false;
-  bool SelfChangingFooterFont = false;
 };
 
 struct TCustomDBGridVd::TSettingsStateVd {

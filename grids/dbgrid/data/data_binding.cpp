@@ -129,7 +129,7 @@ void TCustomDBGridVd::InstantReadLeave() {
 // A table held outside view scrolling is read through the link's buffer like any dataset, so
 // its record count would reach past the grid's rows.
 rtl::Integer TCustomDBGridVd::InstantReadRecordCount() const {
-  IMemTableVd* table = IntMemTable();
+  IMemTableVd* table = GetIntMemTable();
   if (ViewScrolling() && DataLink()->DataSet() != nullptr && DataLink()->DataSet()->Active()) {
     if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
       return DataGrouping()->GroupDataTree()->FlatVisibleCount();
@@ -144,7 +144,7 @@ TGroupDataTreeNodeVd* TCustomDBGridVd::InstantReadCurDataNode() const {
 
 bool TCustomDBGridVd::IsCurrentDataRow(rtl::Integer Index) const {
   if (ViewScrolling()) {
-    IMemTableVd* table = IntMemTable();
+    IMemTableVd* table = GetIntMemTable();
     if (GroupedInstantReading()) {
       TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
       if (Index < 0 || Index >= tree->FlatVisibleCount()) return false;

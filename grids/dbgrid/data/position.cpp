@@ -21,7 +21,7 @@ constexpr char16_t kContraColCountRowPanelText[] =
 
 bool TCustomDBGridVd::ViewScrolling() const {
   const TDBGridVdCenter* centre = CenterOrDefault();
-  return IntMemTable() != nullptr && centre != nullptr && centre->TryUseViewScroll();
+  return GetIntMemTable() != nullptr && centre != nullptr && centre->TryUseViewScroll();
 }
 
 rtl::Integer TCustomDBGridVd::TDataViewStepsVd::BufferMiddleOffset() const {

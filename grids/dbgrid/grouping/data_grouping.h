@@ -131,6 +131,13 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   rtl::Integer FTop = 0;
 };
 
+// Grouping shows group rows between the records: it works with levels and its tree has
+// rows to show. False without a grouping, as while the grid is made or freed.
+[[nodiscard]] bool GroupRowsShowing(TDBGridVdDataGroupsVd* Grouping);
+// The grid-wide group footer rows above the column footers: the visible footers of a
+// grouping that works; 0 without a grouping.
+[[nodiscard]] rtl::Integer GridGroupFooterRowCount(TDBGridVdDataGroupsVd* Grouping);
+
 // What the group-row event may change before a group row is painted.
 class TGroupRowParamsVd : public rtl::TObject {
   RTL_CLASS(TGroupRowParamsVd, rtl::TObject)

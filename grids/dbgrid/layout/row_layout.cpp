@@ -30,7 +30,7 @@ rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
 }
 
 // The grid-wide group footers stand above the column footers while the grid groups its rows.
-rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount() + GridGroupFooterRowCount(); }
+rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount() + GridGroupFooterRowCount(DataGrouping()); }
 
 bool TCustomDBGridVd::HasIndicatorColumn() {
   return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||
@@ -65,7 +65,7 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
 
 rtl::Integer TCustomDBGridVd::FullFooterRowHeight(rtl::Integer Index) const {
   const TRowMeasuresVd measures(*this);
-  const rtl::Integer groups = GridGroupFooterRowCount();
+  const rtl::Integer groups = GridGroupFooterRowCount(DataGrouping());
   if (Index >= groups) return measures.FooterRowHeight(Index - groups) + measures.RowLineWidth();
   const rtl::Integer measured = DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
   // Measured with their line; a footer not measured yet is as tall as a column footer.

@@ -59,7 +59,7 @@ rtl::Integer TreeCodeWithoutLines(rtl::Integer Code) {
 }  // namespace
 
 bool TCustomDBGridVd::TreeViewShowing() const {
-  IMemTableVd* table = IntMemTable();
+  IMemTableVd* table = GetIntMemTable();
   return table != nullptr && table->IsTreeViewActive();
 }
 
