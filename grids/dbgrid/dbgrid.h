@@ -435,10 +435,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   virtual void DoSelectionChanged();
   [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const;
   void SetOnSelectionChanged(rtl::TNotifyEvent Value);
-  // The data row (from 0) that shows the bookmark's record while the grid scrolls the
-  // in-memory table's view: its view record, or its node's place in the group rows; -1 when
-  // no row shows it.
-  [[nodiscard]] rtl::Integer ViewDataRowOfBookmark(const db::TBookmark& Bookmark);
   // A column that leaves the grid leaves both selections' column lists at once.
   void AxisBarRemoving(TAxisBarVd* Bar) override;
 
@@ -801,8 +797,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The current node; nil while grouping does not work or no node is current. A node the
   // tree dropped since is never answered.
   [[nodiscard]] TGroupDataTreeNodeVd* CurGroupDataNode() const;
-  // The current row is a group row or a group footer row.
-  [[nodiscard]] bool GroupOrFooterRowCurrent() const;
   // Makes Node current, its ancestors expanded, and moves the current cell to its row; with
   // MoveDataSet the dataset follows to the node's record. Nil keeps the current node and
   // scrolls nothing.
@@ -828,12 +822,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Insert and append; a grouped insert lands in the current record's group.
   void DataInsert();
   void DataAppend();
-  [[nodiscard]] bool DataAdding() const;
   // The fully visible rows: the page of PageUp and PageDown.
   [[nodiscard]] rtl::Integer VisibleDataRowCount() const { return VisibleRowCount(); }
-  // While locked, a dataset move leaves the current node alone.
-  void LockRowPosFromDatasetPos();
-  void UnlockRowPosFromDatasetPos();
   // The expand button of a group row, or the row itself.
   void GroupRowMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X, int Y);
   // Every record below the group selected, or none when any was.
@@ -999,10 +989,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The grid's Color until a colour is assigned; only an assigned colour is stored.
   [[nodiscard]] gfx::TColor EvenRowColor() const;
   void SetEvenRowColor(gfx::TColor Value);
-  [[nodiscard]] bool EvenRowColorStored() const;
   [[nodiscard]] gfx::TColor OddRowColor() const;
   void SetOddRowColor(gfx::TColor Value);
-  [[nodiscard]] bool OddRowColorStored() const;
   // An active link, an update allowed or an insert under way, and a current record unless a
   // record may be inserted or appended.
   bool CanEditByAllowedOperations() override;
@@ -1406,9 +1394,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // that does not parse leaves the filter as it was.
   void HideFilterEditor();
   void CommitFilterEdit();
-  // A column that goes ends the editing on it; the text typed for it has no filter left to
-  // go to.
-  void FilterColumnRemoved(TColumnVd* Column);
   // The row just above the first data row.
   [[nodiscard]] bool IsFilterRow(rtl::Integer ARow) const { return ARow + 1 == TopDataOffset(); }
   // A visible column with a visible filter, the filter row under the titles.
@@ -2062,8 +2047,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   struct TColumnMoveStateVd;
   std::unique_ptr<TColumnMoveStateVd> FColumnMove;
   class TColumnMoveStepsVd;
-  // --- group_navigation.cpp: the current node, the index it had in the visible list, the
-  // ends of the list, and the locks of following the dataset.
+  // --- group_navigation.cpp: the current node, the index it had in the visible list and the
+  // ends of the list.
   struct TGroupNavStateVd;
   std::unique_ptr<TGroupNavStateVd> FGroupNav;
   // The steps of the current row while grouping works (grouping/group_nav_steps.h).

@@ -316,16 +316,13 @@ struct TCustomDBGridVd::TColumnMoveStateVd {
   gfx::TRect DragCellRect;
 };
 
-// The current node, the index it had in the visible list, the ends of the list, and the
-// locks of following the dataset.
+// The current node, the index it had in the visible list and the ends of the list.
 struct TCustomDBGridVd::TGroupNavStateVd {
   TGroupDataTreeNodeVd* CurNode = nullptr;
   mutable rtl::Integer CurFlatIndex = -1;
   // The ends of the visible list the last move reached.
   bool ListBof = false;
   bool ListEof = false;
-  rtl::Integer LockRowPosFromDatasetPos = 0;
-  bool DataAdding = false;
 };
 
 struct TCustomDBGridVd::THotTrackingStateVd {

@@ -9,6 +9,7 @@
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/ui/forms.h"
@@ -67,14 +68,14 @@ bool TCustomDBGridVd::CanEditColumnData(rtl::Integer DataCol) {
 }
 
 bool TCustomDBGridVd::CanEditModify() {
-  if (GroupOrFooterRowCurrent() || InplaceSearching()) return false;
+  if (TGroupNavStepsVd::GroupOrFooterRowCurrent(*this) || InplaceSearching()) return false;
   TAxisBarVd* bar = SelectedAxisBar();
   if (bar != nullptr && !BarKindOfVd(bar).EditorCanModify) return false;
   return CanModifyCellData();
 }
 
 bool TCustomDBGridVd::CanEditShow() {
-  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || GroupOrFooterRowCurrent()) return false;
+  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || TGroupNavStepsVd::GroupOrFooterRowCurrent(*this)) return false;
   // A selection the next move clears would be cleared under the editor too.
   TDBGridVdSelection* selection = SelectionVd();
   const bool selected = selection != nullptr && selection->SelectionType() != gstNon;

@@ -1,13 +1,17 @@
 #pragma once
 // The marks a data cell's painting adds over its value: values hidden where they repeat the
 // row above, the required mark and the incremental search's text. Each is a step of the
-// painting of one cell of Grid, called as the cell painting calls it.
+// painting of one cell of Grid, called as the cell painting calls it; they need only the
+// grid's public operations, so the grid is named without its header.
 
-#include "grids/dbgrid/dbgrid.h"
+#include "platform/gfx/types.h"
+#include "platform/rtl/types.h"
 
 namespace vd {
 
 class TColCellParamsVd;
+class TColumnVd;
+class TCustomDBGridVd;
 
 // Every column's row flags emptied, at the start of a paint that hides duplicates.
 void ResetHideDuplicatesFlags(TCustomDBGridVd& Grid);
