@@ -1034,9 +1034,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void StopInplaceSearchTimer();
   [[nodiscard]] bool InplaceSearchTimerActive() const;
   virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
-  // What Backspace does to a running search: the last character goes (a pair of surrogates
-  // as one), the current row shows the rest, and the time-out starts again.
-  void RemoveLastInplaceSearchChar();
   // The centre's search (its OnLocateText, else its own) under the busy cursor.
   bool LocateText(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
                   TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,

@@ -25,6 +25,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/screen.h"
+#include "platform/win/keys.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/grids/dbgrid/text_grid_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -60,6 +61,10 @@ class IncSearchTest : public vd_test::TTextGridTest {
   }
   void Type(const char* Text, rtl::Integer TimeOut = 1500) {
     Grid->StartInplaceSearch(rtl::Utf8ToString(Text), TimeOut, ltdAllVd);
+  }
+  void Backspace() {
+    if (!Grid->Focused()) Grid->SetFocus();
+    H.Press(win::VK_BACK);
   }
   [[nodiscard]] std::string SearchText() const { return rtl::StringToUtf8(Grid->InplaceSearchText()); }
   // Counts the centre's searches and hands each to its own search.
@@ -158,13 +163,13 @@ TEST_F(IncSearchTest, BackspaceRemovesAPairOfSurrogatesWholeAndStartsTheTimeOutA
   ASSERT_EQ(SearchText(), "a\xF0\x9F\x98\x80");
   ASSERT_EQ(Current(), 1);
   H.Advance(1000);
-  Grid->RemoveLastInplaceSearchChar();
+  Backspace();
   EXPECT_EQ(SearchText(), "a");
   H.Advance(1000);
   EXPECT_TRUE(Grid->InplaceSearching()) << "the time-out started again";
-  Grid->RemoveLastInplaceSearchChar();
+  Backspace();
   EXPECT_EQ(SearchText(), "");
-  Grid->RemoveLastInplaceSearchChar();
+  Backspace();
   EXPECT_EQ(SearchText(), "");
   EXPECT_TRUE(Grid->InplaceSearching());
   EXPECT_EQ(Current(), 1) << "removing text moves nowhere";
