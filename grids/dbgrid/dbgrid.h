@@ -398,9 +398,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] rtl::Integer InstantReadRecordCount() const;
   // The group tree's node of the row being read; nil outside grouped reading.
   [[nodiscard]] TGroupDataTreeNodeVd* InstantReadCurDataNode() const;
-  // Whether rows are read as the group tree's flat list: view scrolling, working grouping
-  // and a flat list with rows.
-  [[nodiscard]] bool GroupedInstantReading() const;
   // The search filter object the table made for the grid; nil when none.
   [[nodiscard]] rtl::TObject* FilterObj() const;
   [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;

@@ -74,11 +74,6 @@ void TCustomDBGridVd::UpdateIntMemTable() {
   }
 }
 
-bool TCustomDBGridVd::GroupedInstantReading() const {
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  return grouping != nullptr && grouping->IsGroupingWorks() && grouping->GroupDataTree()->FlatVisibleCount() > 0;
-}
-
 // Scrolling through the in-memory table's view, a data row is a view record of the table
 // (or, grouped, a row of the group tree's flat list), which the link's few buffered records
 // cannot reach; otherwise it is one of those records.
@@ -89,7 +84,7 @@ void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
     return;
   }
   IMemTableVd* table = IntMemTable();
-  if (!GroupedInstantReading()) {
+  if (!GroupedInstantReading(DataGrouping())) {
     FBinding->OldActiveRecord = table->GetCurrentViewRecNo();
     table->BeginRecordReading(DataRow);
     return;
@@ -145,7 +140,7 @@ TGroupDataTreeNodeVd* TCustomDBGridVd::InstantReadCurDataNode() const {
 bool TCustomDBGridVd::IsCurrentDataRow(rtl::Integer Index) const {
   if (ViewScrolling()) {
     IMemTableVd* table = GetIntMemTable();
-    if (GroupedInstantReading()) {
+    if (GroupedInstantReading(DataGrouping())) {
       TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
       if (Index < 0 || Index >= tree->FlatVisibleCount()) return false;
       TGroupDataTreeNodeVd* node = tree->FlatVisibleItem(Index);

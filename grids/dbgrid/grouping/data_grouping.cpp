@@ -256,6 +256,10 @@ bool GroupRowsShowing(TDBGridVdDataGroupsVd* Grouping) {
          Grouping->GroupDataTree()->FlatVisibleCount() > 0;
 }
 
+bool GroupedInstantReading(TDBGridVdDataGroupsVd* Grouping) {
+  return Grouping != nullptr && Grouping->IsGroupingWorks() && Grouping->GroupDataTree()->FlatVisibleCount() > 0;
+}
+
 rtl::Integer GridGroupFooterRowCount(TDBGridVdDataGroupsVd* Grouping) {
   if (Grouping == nullptr || !Grouping->IsGroupingWorks()) return 0;
   return Grouping->Footers()->VisibleItemsCount();

@@ -134,6 +134,9 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
 // Grouping shows group rows between the records: it works with levels and its tree has
 // rows to show. False without a grouping, as while the grid is made or freed.
 [[nodiscard]] bool GroupRowsShowing(TDBGridVdDataGroupsVd* Grouping);
+// Whether the grid's rows are read as the group tree's flat list: grouping works and its
+// list has rows. False without a grouping.
+[[nodiscard]] bool GroupedInstantReading(TDBGridVdDataGroupsVd* Grouping);
 // The grid-wide group footer rows above the column footers: the visible footers of a
 // grouping that works; 0 without a grouping.
 [[nodiscard]] rtl::Integer GridGroupFooterRowCount(TDBGridVdDataGroupsVd* Grouping);

@@ -75,7 +75,8 @@ bool TCustomDBGridVd::CanEditModify() {
 }
 
 bool TCustomDBGridVd::CanEditShow() {
-  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || TGroupNavStepsVd::GroupOrFooterRowCurrent(*this)) return false;
+  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || TGroupNavStepsVd::GroupOrFooterRowCurrent(*this))
+    return false;
   // A selection the next move clears would be cleared under the editor too.
   TDBGridVdSelection* selection = SelectionVd();
   const bool selected = selection != nullptr && selection->SelectionType() != gstNon;

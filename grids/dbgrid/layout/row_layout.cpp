@@ -30,7 +30,9 @@ rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
 }
 
 // The grid-wide group footers stand above the column footers while the grid groups its rows.
-rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount() + GridGroupFooterRowCount(DataGrouping()); }
+rtl::Integer TCustomDBGridVd::FullFooterRowCount() const {
+  return FooterRowCount() + GridGroupFooterRowCount(DataGrouping());
+}
 
 bool TCustomDBGridVd::HasIndicatorColumn() {
   return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||

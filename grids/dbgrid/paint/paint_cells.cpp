@@ -143,8 +143,8 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
       canvas->FillRect(gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom});
       // The groups around the record run on beside its panel.
       TColumnVd* firstVisible = FirstVisibleColumnOf(Columns());
-      if (GroupRowsShowing(DataGrouping()) && !RowPanelActive() && area.HorzType == hctDataVd && firstVisible != nullptr &&
-          areaCol == firstVisible->Index())
+      if (GroupRowsShowing(DataGrouping()) && !RowPanelActive() && area.HorzType == hctDataVd &&
+          firstVisible != nullptr && areaCol == firstVisible->Index())
         DrawGroupIndent(ACol, ARow, gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom}, areaRow,
                         DataGrouping()->ActiveGroupLevelsCount() + 1, false);
       r.Bottom = r.Top + rowHeight;
@@ -466,7 +466,8 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   canvas->Brush()->SetColor(Params->Background());
 
   bool nextRowRepeats = false;
-  if (!blank && Column->HideDuplicates()) CheckCellDuplicates(*this, Column, AreaCell.Y, AreaRect, Params, nextRowRepeats);
+  if (!blank && Column->HideDuplicates())
+    CheckCellDuplicates(*this, Column, AreaCell.Y, AreaRect, Params, nextRowRepeats);
 
   DrawColumnDataCellBackground(Cell, AreaCell, Column, fillRect, Params);
   if (!blank && DefaultDrawing() && !RectIsEmpty(fillRect))
