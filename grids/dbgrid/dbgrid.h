@@ -1029,7 +1029,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void StopInplaceSearch();
   void StartInplaceSearchTimer();
   void StopInplaceSearchTimer();
-  [[nodiscard]] bool InplaceSearchTimerActive() const;
   virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
   // The centre's search (its OnLocateText, else its own) under the busy cursor.
   bool LocateText(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,

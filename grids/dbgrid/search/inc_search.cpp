@@ -152,8 +152,4 @@ rtl::String TCustomDBGridVd::GetSearchingText() const {
   return panel != nullptr ? panel->SearchingText() : rtl::String();
 }
 
-bool TCustomDBGridVd::InplaceSearchTimerActive() const {
-  return FIncSearch->InplaceSearchTimerActive;
-}
-
 }  // namespace vd

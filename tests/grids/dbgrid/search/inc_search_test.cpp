@@ -131,7 +131,7 @@ TEST_F(IncSearchTest, ACharacterThatMatchesNothingIsDroppedAndTheTimeOutStartsAg
   H.Advance(500);
   EXPECT_FALSE(Grid->InplaceSearching());
   EXPECT_EQ(SearchText(), "");
-  EXPECT_FALSE(Grid->InplaceSearchTimerActive());
+  EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
 }
 
 TEST_F(IncSearchTest, TimeOutZeroEndsAtTheFirstTickOfAOneMillisecondTimerANegativeOneNeverByTime) {
@@ -148,7 +148,6 @@ TEST_F(IncSearchTest, TimeOutZeroEndsAtTheFirstTickOfAOneMillisecondTimerANegati
   // A search started without text and without time-out, then extended with its time-out.
   Grid->StartInplaceSearch(u"", -1, ltdAllVd);
   EXPECT_TRUE(Grid->InplaceSearching());
-  EXPECT_FALSE(Grid->InplaceSearchTimerActive());
   EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
   Type("a", Grid->InplaceSearchTimeOut());
   H.Advance(24 * 60 * 60 * 1000);
@@ -267,7 +266,6 @@ TEST_F(IncSearchTest, TheSearchEndsOnAnotherColumnOnAFollowedRecordMoveAndOnStop
     c.Action();
     EXPECT_FALSE(Grid->InplaceSearching());
     EXPECT_EQ(SearchText(), "");
-    EXPECT_FALSE(Grid->InplaceSearchTimerActive());
     EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
   }
 }
@@ -307,7 +305,7 @@ TEST_F(IncSearchTest, ARecordMoveOfTheLocateStepStopsTheSearchWhichIsOnAgainAfte
   EXPECT_EQ(seen, (std::vector<std::string>{"off  @0", "off  @0", "on a @0", "off  @0", "on ab @0", "off  @2"}));
   EXPECT_TRUE(Grid->InplaceSearching());
   EXPECT_EQ(SearchText(), "abc");
-  EXPECT_TRUE(Grid->InplaceSearchTimerActive());
+  EXPECT_TRUE(Grid->InplaceSearchTimer()->Enabled());
   EXPECT_EQ(Current(), 2);
 }
 
@@ -462,7 +460,7 @@ TEST_F(IncSearchTest, NothingHappensWhileTheLinkIsInactive) {
   CountSearches();
   Type("a");
   EXPECT_FALSE(Grid->InplaceSearching());
-  EXPECT_FALSE(Grid->InplaceSearchTimerActive());
+  EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
   EXPECT_EQ(Searches, 0);
 }
 
