@@ -949,10 +949,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
   // Empty without an active link.
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
-  // The grid row the indicator last drew as the current one; the indicator's painting keeps
-  // it.
-  [[nodiscard]] rtl::Integer SelRow() const;
-  void SetSelRow(rtl::Integer Value);
 
   // --- position.cpp: keeping the current record and its place in the view across work that
   // moves through the dataset, data rows as record numbers, the selection kinds allowed, the
@@ -1969,7 +1965,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- col_widths.cpp: the steps of a resize and a move that reach past one column.
   class TColumnWidthStepsVd;
 
-  // --- editing_gates.cpp: the cell click handler and the indicator's current row.
+  // --- editing_gates.cpp: the cell click handler.
   struct TEditingGatesStateVd;
   std::unique_ptr<TEditingGatesStateVd> FEditingGates;
 

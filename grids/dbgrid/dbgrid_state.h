@@ -208,7 +208,6 @@ struct TCustomDBGridVd::TLayoutStateVd {
 };
 
 struct TCustomDBGridVd::TEditingGatesStateVd {
-  rtl::Integer SelRow = 0;
   TDBGridVdClickEvent OnCellClick;
 };
 
