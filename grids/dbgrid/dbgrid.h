@@ -330,7 +330,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] bool UpdateFields() const;
   void SetUpdateFields(bool Value);
   // The in-memory table the grid reads through, for its columns' caches; nil while none.
-  [[nodiscard]] IMemTableVd* IntMemTable() const { return GetIntMemTable(); }
 
   // --- data_area.cpp: the data cells as a box of grid cells and as a client rectangle.
   // From the first data column and row to the last column (trailing ones included) and the
@@ -344,12 +343,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetIndicatorParams(TDBGridIndicatorParamsVd* Value);
   [[nodiscard]] TDBGridFooterParamsVd* FooterParams() const;
   void SetFooterParams(TDBGridFooterParamsVd* Value);
-  // Set while the grid itself updates the title or the footer font, so that the parameters do
-  // not take the update for the user's and stop following the grid's font.
-  [[nodiscard]] bool SelfChangingTitleFont() const;
-  void SetSelfChangingTitleFont(bool Value);
-  [[nodiscard]] bool SelfChangingFooterFont() const;
-  void SetSelfChangingFooterFont(bool Value);
   // Centred over a multi-level title, left-justified otherwise.
   rtl::TAlignment GetDefaultTitleAlignment() override;
   gfx::TColor GetDefaultTitleColor() override;
@@ -363,7 +356,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- grid_settings.cpp: tree view, background, indicator title and popup menu settings.
   TGridBackgroundDataVd* CreateBackgroundData() override;
-  [[nodiscard]] TDBGridBackgroundDataVd* BackgroundDataVd() const;
   [[nodiscard]] TGridTreeViewParamsVd* TreeViewParams() const;
   void SetTreeViewParams(TGridTreeViewParamsVd* Value);
   [[nodiscard]] TDBGridVdIndicatorTitle* IndicatorTitle() const;
@@ -406,9 +398,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] rtl::Integer InstantReadRecordCount() const;
   // The group tree's node of the row being read; nil outside grouped reading.
   [[nodiscard]] TGroupDataTreeNodeVd* InstantReadCurDataNode() const;
-  // Whether rows are read as the group tree's flat list: view scrolling, working grouping
-  // and a flat list with rows.
-  [[nodiscard]] bool GroupedInstantReading() const;
   // The search filter object the table made for the grid; nil when none.
   [[nodiscard]] rtl::TObject* FilterObj() const;
   [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;
@@ -443,10 +432,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   virtual void DoSelectionChanged();
   [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const;
   void SetOnSelectionChanged(rtl::TNotifyEvent Value);
-  // The data row (from 0) that shows the bookmark's record while the grid scrolls the
-  // in-memory table's view: its view record, or its node's place in the group rows; -1 when
-  // no row shows it.
-  [[nodiscard]] rtl::Integer ViewDataRowOfBookmark(const db::TBookmark& Bookmark);
   // A column that leaves the grid leaves both selections' column lists at once.
   void AxisBarRemoving(TAxisBarVd* Bar) override;
 
@@ -772,10 +757,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // 18 pixels per active level (one level fewer without ShiftFolldataGroupRow) while grouping
   // works with levels; else 0.
   virtual rtl::Integer CalcGroupingIndent();
-  // The grid-wide group footer rows above the column footers: the visible footers of a
-  // grouping that works.
-  [[nodiscard]] rtl::Integer GridGroupFooterRowCount() const;
-
   // --- group_paint.cpp: group rows, group footer rows and the level bands in front of the
   // records, painted from the group tree's node of the row being read.
   // Called for every cell of a group row: the first cell of a paint pass paints the whole row,
@@ -806,8 +787,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The current node; nil while grouping does not work or no node is current. A node the
   // tree dropped since is never answered.
   [[nodiscard]] TGroupDataTreeNodeVd* CurGroupDataNode() const;
-  // The current row is a group row or a group footer row.
-  [[nodiscard]] bool GroupOrFooterRowCurrent() const;
   // Makes Node current, its ancestors expanded, and moves the current cell to its row; with
   // MoveDataSet the dataset follows to the node's record. Nil keeps the current node and
   // scrolls nothing.
@@ -833,12 +812,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Insert and append; a grouped insert lands in the current record's group.
   void DataInsert();
   void DataAppend();
-  [[nodiscard]] bool DataAdding() const;
   // The fully visible rows: the page of PageUp and PageDown.
   [[nodiscard]] rtl::Integer VisibleDataRowCount() const { return VisibleRowCount(); }
-  // While locked, a dataset move leaves the current node alone.
-  void LockRowPosFromDatasetPos();
-  void UnlockRowPosFromDatasetPos();
   // The expand button of a group row, or the row itself.
   void GroupRowMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X, int Y);
   // Every record below the group selected, or none when any was.
@@ -962,10 +937,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
   // Empty without an active link.
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
-  // The grid row the indicator last drew as the current one; the indicator's painting keeps
-  // it.
-  [[nodiscard]] rtl::Integer SelRow() const;
-  void SetSelRow(rtl::Integer Value);
 
   // --- position.cpp: keeping the current record and its place in the view across work that
   // moves through the dataset, data rows as record numbers, the selection kinds allowed, the
@@ -999,10 +970,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The grid's Color until a colour is assigned; only an assigned colour is stored.
   [[nodiscard]] gfx::TColor EvenRowColor() const;
   void SetEvenRowColor(gfx::TColor Value);
-  [[nodiscard]] bool EvenRowColorStored() const;
   [[nodiscard]] gfx::TColor OddRowColor() const;
   void SetOddRowColor(gfx::TColor Value);
-  [[nodiscard]] bool OddRowColorStored() const;
   // An active link, an update allowed or an insert under way, and a current record unless a
   // record may be inserted or appended.
   bool CanEditByAllowedOperations() override;
@@ -1044,11 +1013,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void StopInplaceSearch();
   void StartInplaceSearchTimer();
   void StopInplaceSearchTimer();
-  [[nodiscard]] bool InplaceSearchTimerActive() const;
   virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
-  // What Backspace does to a running search: the last character goes (a pair of surrogates
-  // as one), the current row shows the rest, and the time-out starts again.
-  void RemoveLastInplaceSearchChar();
   // The centre's search (its OnLocateText, else its own) under the busy cursor.
   bool LocateText(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
                   TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,
@@ -1256,17 +1221,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // the row being read; the neighbour is read through the data link's active record, which
   // comes back before the answer.
   bool CheckColumnDuplicateValues(TColumnVd* Column, rtl::Integer DataRow, rtl::String& s, bool CheckPrevRow);
-  // Every column's row flags emptied, at the start of a paint that hides duplicates.
-  void ResetHideDuplicatesFlags();
-  // For a shown value of a column that hides duplicates: NextRowRepeats answers whether the
-  // row below shows the same value, and a value the row above shows already is cleared from
-  // Params, its image with it.
-  void CheckCellDuplicates(TColumnVd* Column, rtl::Integer DataRow, const gfx::TRect& CellRect,
-                           TColCellParamsVd* Params, bool& NextRowRepeats);
-  // The dotted red line under an empty required value of the record being edited, when due.
-  void DrawRequiredMark(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params);
-  // The searched text over the start of the cell's text, where the text shows it.
-  void DrawIncSearchHighlight(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params);
   // ARow is the grid row.
   virtual bool IsDrawEditButton(TColumnVd* AColumn, rtl::Integer ARow);
   // Texts an owner asks to show marked in the cells of the columns a request names. A
@@ -1414,9 +1368,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // that does not parse leaves the filter as it was.
   void HideFilterEditor();
   void CommitFilterEdit();
-  // A column that goes ends the editing on it; the text typed for it has no filter left to
-  // go to.
-  void FilterColumnRemoved(TColumnVd* Column);
   // The row just above the first data row.
   [[nodiscard]] bool IsFilterRow(rtl::Integer ARow) const { return ARow + 1 == TopDataOffset(); }
   // A visible column with a visible filter, the filter row under the titles.
@@ -1617,8 +1568,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The footer column item of the clicked aggregate item takes the item's function; an item
   // that lost its footer column item (a copy) changes nothing.
   virtual void GroupFooterAggregateMenuClick(rtl::TObject* Sender);
-  // Made at its first use; nil before it.
-  [[nodiscard]] ui::TPopupMenu* GroupFooterPopupMenu() const;
   // Each answers Processed; nothing while the grid loads.
   bool DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
                                        TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item) override;
@@ -1678,10 +1627,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
                          TDBGridVdRestoreParams RestoreParams);
   void RestoreGridLayoutIni(const rtl::String& IniFileName, const rtl::String& Section,
                             TDBGridVdRestoreParams RestoreParams);
-  // A value as a TCustomIniFile other than TIniFile gets it: one that begins and ends with
-  // the same quote character is wrapped in one more pair of double quotes. TIniFile wraps
-  // such values itself, so they are handed to it as they are.
-  static rtl::String IniLayoutValue(sys::TCustomIniFile* ACustIni, const rtl::String& Value);
 
   // --- layout_settings.cpp: the same arrangement, the row height and the search panel's
   // options as a settings-keeper tree keyed by names: "RowHeight", "RowLines", a
@@ -1992,7 +1937,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- col_widths.cpp: the steps of a resize and a move that reach past one column.
   class TColumnWidthStepsVd;
 
-  // --- editing_gates.cpp: the cell click handler and the indicator's current row.
+  // --- editing_gates.cpp: the cell click handler.
   struct TEditingGatesStateVd;
   std::unique_ptr<TEditingGatesStateVd> FEditingGates;
 
@@ -2063,8 +2008,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   struct TColumnMoveStateVd;
   std::unique_ptr<TColumnMoveStateVd> FColumnMove;
   class TColumnMoveStepsVd;
-  // --- group_navigation.cpp: the current node, the index it had in the visible list, the
-  // ends of the list, and the locks of following the dataset.
+  // --- group_navigation.cpp: the current node, the index it had in the visible list and the
+  // ends of the list.
   struct TGroupNavStateVd;
   std::unique_ptr<TGroupNavStateVd> FGroupNav;
   // The steps of the current row while grouping works (grouping/group_nav_steps.h).
@@ -2085,8 +2030,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   struct THighlightStateVd;
   std::unique_ptr<THighlightStateVd> FHighlight;
-  // Grouping shows group rows between the records.
-  [[nodiscard]] bool GroupingRowsShowing();
 
   // --- dbgrid_part_host.cpp: the parts that paint areas of their own, and the one object that
   // answers their queries for the grid. The parts are only declared here, so the holder is

@@ -98,8 +98,6 @@ struct TCustomDBGridVd::TSearchStateVd {
 struct TCustomDBGridVd::TParamsStateVd {
   rtl::Owned<TDBGridIndicatorParamsVd> IndicatorParams;
   rtl::Owned<TDBGridFooterParamsVd> FooterParams;
-  bool SelfChangingTitleFont = false;
-  bool SelfChangingFooterFont = false;
 };
 
 struct TCustomDBGridVd::TSettingsStateVd {
@@ -210,7 +208,6 @@ struct TCustomDBGridVd::TLayoutStateVd {
 };
 
 struct TCustomDBGridVd::TEditingGatesStateVd {
-  rtl::Integer SelRow = 0;
   TDBGridVdClickEvent OnCellClick;
 };
 
@@ -317,16 +314,13 @@ struct TCustomDBGridVd::TColumnMoveStateVd {
   gfx::TRect DragCellRect;
 };
 
-// The current node, the index it had in the visible list, the ends of the list, and the
-// locks of following the dataset.
+// The current node, the index it had in the visible list and the ends of the list.
 struct TCustomDBGridVd::TGroupNavStateVd {
   TGroupDataTreeNodeVd* CurNode = nullptr;
   mutable rtl::Integer CurFlatIndex = -1;
   // The ends of the visible list the last move reached.
   bool ListBof = false;
   bool ListEof = false;
-  rtl::Integer LockRowPosFromDatasetPos = 0;
-  bool DataAdding = false;
 };
 
 struct TCustomDBGridVd::THotTrackingStateVd {

@@ -267,7 +267,7 @@ void TDBGridTitleParamsVd::RefreshDefaultFont() {
 
 void TDBGridTitleParamsVd::FontChanged(rtl::TObject*) {
   if (FGrid == nullptr) return;
-  if (UserChangedFont(FGrid, FGrid->SelfChangingTitleFont())) FParentFont = false;
+  if (UserChangedFont(FGrid, FSelfChangingFont)) FParentFont = false;
   if (FGrid->Options().Contains(dgTitles)) Relayout();
 }
 
@@ -484,7 +484,7 @@ void TDBGridFooterParamsVd::RefreshDefaultFont() {
 
 void TDBGridFooterParamsVd::FontChanged(rtl::TObject*) {
   if (FGrid == nullptr) return;
-  if (UserChangedFont(FGrid, FGrid->SelfChangingFooterFont())) FParentFont = false;
+  if (UserChangedFont(FGrid, FSelfChangingFont)) FParentFont = false;
   Relayout();
 }
 
@@ -515,22 +515,6 @@ TDBGridFooterParamsVd* TCustomDBGridVd::FooterParams() const {
 
 void TCustomDBGridVd::SetFooterParams(TDBGridFooterParamsVd* Value) {
   FParams->FooterParams->Assign(Value);
-}
-
-bool TCustomDBGridVd::SelfChangingTitleFont() const {
-  return FParams->SelfChangingTitleFont;
-}
-
-void TCustomDBGridVd::SetSelfChangingTitleFont(bool Value) {
-  FParams->SelfChangingTitleFont = Value;
-}
-
-bool TCustomDBGridVd::SelfChangingFooterFont() const {
-  return FParams->SelfChangingFooterFont;
-}
-
-void TCustomDBGridVd::SetSelfChangingFooterFont(bool Value) {
-  FParams->SelfChangingFooterFont = Value;
 }
 
 }  // namespace vd

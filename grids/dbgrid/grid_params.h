@@ -155,6 +155,10 @@ class TDBGridTitleParamsVd : public rtl::TPersistent {
 
   // Copies the grid's font in while ParentFont is set; the grid calls it when its font changes.
   void RefreshDefaultFont();
+  // Set while the grid itself updates the font, so that the update is not taken for the
+  // user's and the font keeps following the grid's.
+  [[nodiscard]] bool SelfChangingFont() const { return FSelfChangingFont; }
+  void SetSelfChangingFont(bool Value) { FSelfChangingFont = Value; }
 
  private:
   [[nodiscard]] gfx::TColor DefaultColor() const;
@@ -175,6 +179,7 @@ class TDBGridTitleParamsVd : public rtl::TPersistent {
   gfx::TCustomImageList* FImages = nullptr;
   bool FMultiTitle = false;
   bool FParentFont = true;
+  bool FSelfChangingFont = false;
   ui::TPopupMenu* FPopupMenu = nullptr;
   rtl::Integer FRowHeight = 0;
   rtl::Integer FRowLines = 0;
@@ -309,6 +314,10 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
 
   // Copies the grid's font in while ParentFont is set; the grid calls it when its font changes.
   void RefreshDefaultFont();
+  // Set while the grid itself updates the font, so that the update is not taken for the
+  // user's and the font keeps following the grid's.
+  [[nodiscard]] bool SelfChangingFont() const { return FSelfChangingFont; }
+  void SetSelfChangingFont(bool Value) { FSelfChangingFont = Value; }
   // One height per footer row, without its line, as the grid last measured them.
   [[nodiscard]] const std::vector<rtl::Integer>& CalculatedRowHeights() const { return FCalculatedRowHeights; }
   void SetCalculatedRowHeights(std::vector<rtl::Integer> Value) { FCalculatedRowHeights = std::move(Value); }
@@ -326,6 +335,7 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
   gfx::TColor FHorzLineColor = gfx::clDefault;
   TStoredDefaultVd<bool> FHorzLines;
   bool FParentFont = true;
+  bool FSelfChangingFont = false;
   rtl::Integer FRowHeight = 0;
   rtl::Integer FRowLines = 0;
   gfx::TColor FVertLineColor = gfx::clDefault;

@@ -141,8 +141,4 @@ void TCustomDBGridVd::SetPopupMenuParams(TDBGridVdPopupMenuParams* Value) {
   FSettings->PopupMenuParams->Assign(Value);
 }
 
-TDBGridBackgroundDataVd* TCustomDBGridVd::BackgroundDataVd() const {
-  return static_cast<TDBGridBackgroundDataVd*>(BackgroundData());
-}
-
 }  // namespace vd

@@ -178,7 +178,7 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
   } else if (hit.Area.VertType == vctFooterVd && FullFooterRowCount() > 0) {
     // The grid-wide group footers stand above the column footers: their text is the group
     // tree's total for the column, as their cells show it.
-    const rtl::Integer groupFooters = GridGroupFooterRowCount();
+    const rtl::Integer groupFooters = GridGroupFooterRowCount(DataGrouping());
     if (hit.AreaRow >= groupFooters) {
       steps.FillFooterToolTip(*info, hit.Column, hit.AreaCol, hit.AreaRow - groupFooters, rect, limit);
     } else if (hit.AreaRow >= 0) {

@@ -130,7 +130,7 @@ void TCustomDBGridVd::DoContextPopup(gfx::TPoint MousePos, bool& Handled) {
       const rtl::Integer dataCol = RowPanelActive() ? FParts->RowPanel->CurrentColumn() : areaCell.X;
       if (dataCol >= 0 && dataCol < Columns()->Count()) column = Columns()->Columns(dataCol);
     }
-    if (area.VertType == vctDataVd && GroupingRowsShowing()) {
+    if (area.VertType == vctDataVd && GroupRowsShowing(DataGrouping())) {
       auto read = InstantRead(areaCell.Y);
       node = InstantReadCurDataNode();
     }
@@ -294,10 +294,6 @@ bool TCustomDBGridVd::DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDa
   if (!processed && FPopupMenus->OnDataGroupFooterToDisplayText)
     FPopupMenus->OnDataGroupFooterToDisplayText(this, column, Footer, Item, AValue, DisplayValue, processed);
   return processed;
-}
-
-ui::TPopupMenu* TCustomDBGridVd::GroupFooterPopupMenu() const {
-  return FPopupMenus->GroupFooterPopupMenu.get();
 }
 
 const TGridDataGroupFooterItemAggregateValueEvent& TCustomDBGridVd::OnDataGroupFooterAggregateValue() const {

@@ -256,7 +256,7 @@ void TCustomDBGridVd::SetValueFromPrevRecord() {
   TGroupDataTreeNodeVd* node = nullptr;
   rtl::Integer position = DataLink()->ActiveRecord();
   if (ViewScrolling()) {
-    node = GroupedInstantReading() ? DataGrouping()->CurDataNode() : nullptr;
+    node = GroupedInstantReading(DataGrouping()) ? DataGrouping()->CurDataNode() : nullptr;
     position = node != nullptr ? node->DataSetRecordViewNo() : IntMemTable()->GetCurrentViewRecNo();
   }
   if (position <= 0) return;

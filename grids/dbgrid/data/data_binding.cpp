@@ -74,11 +74,6 @@ void TCustomDBGridVd::UpdateIntMemTable() {
   }
 }
 
-bool TCustomDBGridVd::GroupedInstantReading() const {
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  return grouping != nullptr && grouping->IsGroupingWorks() && grouping->GroupDataTree()->FlatVisibleCount() > 0;
-}
-
 // Scrolling through the in-memory table's view, a data row is a view record of the table
 // (or, grouped, a row of the group tree's flat list), which the link's few buffered records
 // cannot reach; otherwise it is one of those records.
@@ -89,7 +84,7 @@ void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
     return;
   }
   IMemTableVd* table = IntMemTable();
-  if (!GroupedInstantReading()) {
+  if (!GroupedInstantReading(DataGrouping())) {
     FBinding->OldActiveRecord = table->GetCurrentViewRecNo();
     table->BeginRecordReading(DataRow);
     return;
@@ -129,7 +124,7 @@ void TCustomDBGridVd::InstantReadLeave() {
 // A table held outside view scrolling is read through the link's buffer like any dataset, so
 // its record count would reach past the grid's rows.
 rtl::Integer TCustomDBGridVd::InstantReadRecordCount() const {
-  IMemTableVd* table = IntMemTable();
+  IMemTableVd* table = GetIntMemTable();
   if (ViewScrolling() && DataLink()->DataSet() != nullptr && DataLink()->DataSet()->Active()) {
     if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
       return DataGrouping()->GroupDataTree()->FlatVisibleCount();
@@ -144,8 +139,8 @@ TGroupDataTreeNodeVd* TCustomDBGridVd::InstantReadCurDataNode() const {
 
 bool TCustomDBGridVd::IsCurrentDataRow(rtl::Integer Index) const {
   if (ViewScrolling()) {
-    IMemTableVd* table = IntMemTable();
-    if (GroupedInstantReading()) {
+    IMemTableVd* table = GetIntMemTable();
+    if (GroupedInstantReading(DataGrouping())) {
       TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
       if (Index < 0 || Index >= tree->FlatVisibleCount()) return false;
       TGroupDataTreeNodeVd* node = tree->FlatVisibleItem(Index);

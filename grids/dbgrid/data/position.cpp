@@ -21,7 +21,7 @@ constexpr char16_t kContraColCountRowPanelText[] =
 
 bool TCustomDBGridVd::ViewScrolling() const {
   const TDBGridVdCenter* centre = CenterOrDefault();
-  return IntMemTable() != nullptr && centre != nullptr && centre->TryUseViewScroll();
+  return GetIntMemTable() != nullptr && centre != nullptr && centre->TryUseViewScroll();
 }
 
 rtl::Integer TCustomDBGridVd::TDataViewStepsVd::BufferMiddleOffset() const {
@@ -204,14 +204,6 @@ void TCustomDBGridVd::SetEditButtonsShowOptions(TEditButtonsShowOptionsVd Value)
 
 rtl::Integer TCustomDBGridVd::ContraColCount() const {
   return FPosition->ContraColCount;
-}
-
-bool TCustomDBGridVd::EvenRowColorStored() const {
-  return FCreate->EvenRowColorStored;
-}
-
-bool TCustomDBGridVd::OddRowColorStored() const {
-  return FCreate->OddRowColorStored;
 }
 
 const TDBGridVdBuildIndicatorTitleMenu& TCustomDBGridVd::OnBuildIndicatorTitleMenu() const {

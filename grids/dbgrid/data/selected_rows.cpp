@@ -5,6 +5,7 @@
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/scope.h"
@@ -97,7 +98,8 @@ TGridRect TBookmarkListVd::SelectionToGridRect() {
         rtl::ScopeExit leave([this] { FGrid->InstantReadLeave(); });
         // Group and footer rows read no record of their own.
         const TGroupDataTreeNodeVd* node = FGrid->InstantReadCurDataNode();
-        if (FGrid->GroupedInstantReading() && (node == nullptr || node->NodeType() != dntDataSetRecordVd)) continue;
+        if (GroupedInstantReading(FGrid->DataGrouping()) && (node == nullptr || node->NodeType() != dntDataSetRecordVd))
+          continue;
         note(row);
       }
     } else {

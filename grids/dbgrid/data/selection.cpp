@@ -8,6 +8,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/parts/filter_row_part.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/group_panel.h"
@@ -32,6 +33,20 @@ void GroupedSelectionChanged(TCustomDBGridVd* Grid) {
   if (grouping != nullptr && grouping->Active() && selection != nullptr &&
       selection->SelectionType() == gstRecordBookmarks)
     Grid->Invalidate();
+}
+
+// The data row (from 0) that shows the bookmark's record while the grid scrolls the
+// in-memory table's view: its view record, or its node's place in the group rows; -1 when
+// no row shows it.
+rtl::Integer ViewDataRowOfBookmark(TCustomDBGridVd* Grid, const db::TBookmark& Bookmark) {
+  IMemTableVd* table = Grid->IntMemTable();
+  if (table == nullptr) return -1;
+  const rtl::Integer viewRecNo = table->GetViewRecNoOfBookmark(Bookmark);
+  if (viewRecNo < 0) return -1;
+  TDBGridVdDataGroupsVd* grouping = Grid->DataGrouping();
+  if (grouping != nullptr && grouping->IsGroupingWorks())
+    return grouping->GroupDataTree()->IndexOfVisibleRecordViewNo(viewRecNo);
+  return viewRecNo;
 }
 
 }  // namespace
@@ -344,8 +359,8 @@ gfx::TRect TDBGridVdSelectionRect::CellRangeRect(const TDBCell& Cell1, const TDB
   // Scrolling the in-memory table's view, every record has a row of its own that the table
   // names; the link buffers only the current record.
   if (FGrid->ViewScrolling()) {
-    top = FGrid->ViewDataRowOfBookmark(row1);
-    bottom = FGrid->ViewDataRowOfBookmark(row2);
+    top = ViewDataRowOfBookmark(FGrid, row1);
+    bottom = ViewDataRowOfBookmark(FGrid, row2);
   } else {
     const rtl::Integer saved = link->ActiveRecord();
     rtl::ScopeExit restore([link, saved] { link->SetActiveRecord(saved); });
@@ -423,8 +438,8 @@ TGridRect TDBGridVdSelectionRect::SelectionToGridRect() const {
   rtl::Integer top = -1;
   rtl::Integer bottom = -1;
   if (FGrid->ViewScrolling()) {
-    top = FGrid->ViewDataRowOfBookmark(topRow);
-    bottom = FGrid->ViewDataRowOfBookmark(bottomRow);
+    top = ViewDataRowOfBookmark(FGrid, topRow);
+    bottom = ViewDataRowOfBookmark(FGrid, bottomRow);
   } else {
     const rtl::Integer saved = link->ActiveRecord();
     rtl::ScopeExit restore([link, saved] { link->SetActiveRecord(saved); });
@@ -623,16 +638,6 @@ void TBookmarkListVd::UpdateState() {
 
 // --- The grid's side.
 
-rtl::Integer TCustomDBGridVd::ViewDataRowOfBookmark(const db::TBookmark& Bookmark) {
-  IMemTableVd* table = IntMemTable();
-  if (table == nullptr) return -1;
-  const rtl::Integer viewRecNo = table->GetViewRecNoOfBookmark(Bookmark);
-  if (viewRecNo < 0) return -1;
-  if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
-    return DataGrouping()->GroupDataTree()->IndexOfVisibleRecordViewNo(viewRecNo);
-  return viewRecNo;
-}
-
 void TCustomDBGridVd::DoSelectionChanged() {
   if (ComponentState().Contains(rtl::csDestroying)) return;
   // The navigator in the horizontal panel shows the selected rows' count and the selection's
@@ -656,7 +661,9 @@ void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {
       if (FParts->GroupPanel->MovingColumn() == column) FParts->GroupPanel->SetMovingColumn(nullptr);
       groups->ColumnRemoved(column);
     }
-    FilterColumnRemoved(column);
+    // A column that goes ends the editing on it; the text typed for it has no filter left
+    // to go to.
+    if (FParts->FilterRow != nullptr) FParts->FilterRow->ColumnRemoved(column);
   }
   for (TDBGridVdSelection* selection : {SelectionVd(), SearchFilterSelection()}) {
     if (selection == nullptr) continue;

@@ -157,10 +157,6 @@ void TCustomDBGridVd::HideFilterEditor() {
   if (FParts->FilterRow != nullptr) FParts->FilterRow->HideEditor();
 }
 
-void TCustomDBGridVd::FilterColumnRemoved(TColumnVd* Column) {
-  if (FParts->FilterRow != nullptr) FParts->FilterRow->ColumnRemoved(Column);
-}
-
 void TCustomDBGridVd::UpdateFilterFromEditor(rtl::Integer DataCol) {
   TDBGridColumnsVd* columns = Columns();
   TInplaceFilterEditVd* edit = FilterEdit();

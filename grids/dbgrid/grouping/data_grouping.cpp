@@ -3,6 +3,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 
 #include "grids/axis/axis_grid_data_link.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
@@ -246,6 +247,20 @@ TGroupDataTreeNodeVd* TDBGridVdDataGroupsVd::CurDataNode() const {
   auto* self = const_cast<TDBGridVdDataGroupsVd*>(this);
   if (FDBGrid == nullptr || !self->IsGroupingWorks()) return nullptr;
   return FDBGrid->CurGroupDataNode();
+}
+
+bool GroupRowsShowing(TDBGridVdDataGroupsVd* Grouping) {
+  return Grouping != nullptr && Grouping->IsGroupingWorksWithLevel() &&
+         Grouping->GroupDataTree()->FlatVisibleCount() > 0;
+}
+
+bool GroupedInstantReading(TDBGridVdDataGroupsVd* Grouping) {
+  return Grouping != nullptr && Grouping->IsGroupingWorks() && Grouping->GroupDataTree()->FlatVisibleCount() > 0;
+}
+
+rtl::Integer GridGroupFooterRowCount(TDBGridVdDataGroupsVd* Grouping) {
+  if (Grouping == nullptr || !Grouping->IsGroupingWorks()) return 0;
+  return Grouping->Footers()->VisibleItemsCount();
 }
 
 }  // namespace vd

@@ -136,6 +136,16 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   rtl::Integer FHotLevelIndex = -1;
 };
 
+// Grouping shows group rows between the records: it works with levels and its tree has
+// rows to show. False without a grouping, as while the grid is made or freed.
+[[nodiscard]] bool GroupRowsShowing(TDBGridVdDataGroupsVd* Grouping);
+// Whether the grid's rows are read as the group tree's flat list: grouping works and its
+// list has rows. False without a grouping.
+[[nodiscard]] bool GroupedInstantReading(TDBGridVdDataGroupsVd* Grouping);
+// The grid-wide group footer rows above the column footers: the visible footers of a
+// grouping that works; 0 without a grouping.
+[[nodiscard]] rtl::Integer GridGroupFooterRowCount(TDBGridVdDataGroupsVd* Grouping);
+
 // What the group-row event may change before a group row is painted.
 class TGroupRowParamsVd : public rtl::TObject {
   RTL_CLASS(TGroupRowParamsVd, rtl::TObject)

@@ -1,8 +1,6 @@
 // The grouping indent: while rows are grouped, the first visible column grows by one band
 // per enclosing level, so that records stand to the right of their groups' glyphs.
 
-#include "grids/axis/grouping/group_footers.h"
-#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 
@@ -22,12 +20,6 @@ rtl::Integer TCustomDBGridVd::CalcGroupingIndent() {
   if (grouping == nullptr || !grouping->IsGroupingWorksWithLevel()) return 0;
   const rtl::Integer levels = grouping->ActiveGroupLevelsCount();
   return kGroupLevelIndent * (grouping->ShiftFolldataGroupRow() ? levels : levels - 1);
-}
-
-rtl::Integer TCustomDBGridVd::GridGroupFooterRowCount() const {
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  if (grouping == nullptr || !grouping->IsGroupingWorks()) return 0;
-  return grouping->Footers()->VisibleItemsCount();
 }
 
 }  // namespace vd

@@ -14,6 +14,8 @@ class TCustomDBGridVd::TGroupNavStepsVd {
   // Defined in group_navigation.cpp.
   // Grouping works: an active grouping over the dataset's in-memory table.
   [[nodiscard]] static bool GroupingWorks(const TCustomDBGridVd& Grid);
+  // The current row is a group row or a group footer row.
+  [[nodiscard]] static bool GroupOrFooterRowCurrent(const TCustomDBGridVd& Grid);
   // The group row under a data press, pressed and OnMouseDown fired; False where the row is
   // not a group row.
   bool GroupRowPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);

@@ -82,8 +82,8 @@ TGroupDataTreeNodeVd* TCustomDBGridVd::CurGroupDataNode() const {
   return nullptr;
 }
 
-bool TCustomDBGridVd::GroupOrFooterRowCurrent() const {
-  TGroupDataTreeNodeVd* node = CurGroupDataNode();
+bool TCustomDBGridVd::TGroupNavStepsVd::GroupOrFooterRowCurrent(const TCustomDBGridVd& Grid) {
+  TGroupDataTreeNodeVd* node = Grid.CurGroupDataNode();
   return node != nullptr && node->NodeType() != dntDataSetRecordVd;
 }
 
@@ -267,9 +267,7 @@ void TCustomDBGridVd::SyncDataSetToDataNode() {
 }
 
 void TCustomDBGridVd::GroupDataSetPosChanged() {
-  if (InternalUpdatingDatasetPos() || FGroupNav->LockRowPosFromDatasetPos > 0 ||
-      !TGroupNavStepsVd::GroupingWorks(*this))
-    return;
+  if (InternalUpdatingDatasetPos() || !TGroupNavStepsVd::GroupingWorks(*this)) return;
   const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
   // A group or footer row stays current while the dataset stands on the record it put it on:
   // a relayout that follows the dataset must not move the row into a group opened under it.
@@ -289,14 +287,10 @@ void TCustomDBGridVd::GroupDataSetPosChanged() {
 void TCustomDBGridVd::DataInsert() {
   if (TGroupNavStepsVd::GroupingWorks(*this))
     DataGrouping()->SetInsertingKeyValue(DataGrouping()->GetKeyValueForViewRecNo(IntMemTable()->GetCurrentViewRecNo()));
-  FGroupNav->DataAdding = true;
-  rtl::ScopeExit done([this] { FGroupNav->DataAdding = false; });
   DataLink()->DataSet()->Insert();
 }
 
 void TCustomDBGridVd::DataAppend() {
-  FGroupNav->DataAdding = true;
-  rtl::ScopeExit done([this] { FGroupNav->DataAdding = false; });
   DataLink()->DataSet()->Append();
 }
 
@@ -415,18 +409,6 @@ void TCustomDBGridVd::ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node) {
 
 void TCustomDBGridVd::TGroupNavStepsVd::SelectFoundDataNode() {
   if (GroupingWorks(G)) G.SelectDataNodeByViewRecNo(G.IntMemTable()->GetCurrentViewRecNo(), true);
-}
-
-bool TCustomDBGridVd::DataAdding() const {
-  return FGroupNav->DataAdding;
-}
-
-void TCustomDBGridVd::LockRowPosFromDatasetPos() {
-  ++FGroupNav->LockRowPosFromDatasetPos;
-}
-
-void TCustomDBGridVd::UnlockRowPosFromDatasetPos() {
-  --FGroupNav->LockRowPosFromDatasetPos;
 }
 
 }  // namespace vd

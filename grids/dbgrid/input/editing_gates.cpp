@@ -9,7 +9,9 @@
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/parts/indicator.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
@@ -67,14 +69,15 @@ bool TCustomDBGridVd::CanEditColumnData(rtl::Integer DataCol) {
 }
 
 bool TCustomDBGridVd::CanEditModify() {
-  if (GroupOrFooterRowCurrent() || InplaceSearching()) return false;
+  if (TGroupNavStepsVd::GroupOrFooterRowCurrent(*this) || InplaceSearching()) return false;
   TAxisBarVd* bar = SelectedAxisBar();
   if (bar != nullptr && !BarKindOfVd(bar).EditorCanModify) return false;
   return CanModifyCellData();
 }
 
 bool TCustomDBGridVd::CanEditShow() {
-  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || GroupOrFooterRowCurrent()) return false;
+  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || TGroupNavStepsVd::GroupOrFooterRowCurrent(*this))
+    return false;
   // A selection the next move clears would be cleared under the editor too.
   TDBGridVdSelection* selection = SelectionVd();
   const bool selected = selection != nullptr && selection->SelectionType() != gstNon;
@@ -92,7 +95,7 @@ void TCustomDBGridVd::EditingChanged() {
   // The indicator shows the editing mark on the row it last drew as current. That row may be
   // gone (an appended record on a full page, then the dataset closed); the notice this runs
   // in must reach the data source's other links all the same.
-  const rtl::Integer row = FEditingGates->SelRow;
+  const rtl::Integer row = FParts->Indicator != nullptr ? FParts->Indicator->SelRow() : -1;
   if (Options().Contains(dgIndicator) && row >= 0 && row < RowCount()) InvalidateCell(0, row);
 }
 
@@ -114,14 +117,6 @@ const TDBGridVdClickEvent& TCustomDBGridVd::OnCellClick() const {
 
 void TCustomDBGridVd::SetOnCellClick(TDBGridVdClickEvent Value) {
   FEditingGates->OnCellClick = std::move(Value);
-}
-
-rtl::Integer TCustomDBGridVd::SelRow() const {
-  return FEditingGates->SelRow;
-}
-
-void TCustomDBGridVd::SetSelRow(rtl::Integer Value) {
-  FEditingGates->SelRow = Value;
 }
 
 }  // namespace vd

@@ -35,6 +35,11 @@ class TCustomDBGridVd::TKeyStepsVd {
   // Appends a record into the group, where the grid may add one.
   void GroupInsertKey(TGroupDataTreeNodeVd* Group);
 
+  // Defined in inc_search.cpp: what Backspace does to a running search: the last character
+  // goes (a pair of surrogates as one), the current row shows the rest, and the time-out
+  // starts again.
+  void RemoveLastInplaceSearchChar();
+
  private:
   TCustomDBGridVd& G;
 };

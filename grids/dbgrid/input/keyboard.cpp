@@ -191,7 +191,7 @@ bool TCustomDBGridVd::TKeyStepsVd::IncSearchKeyDown(rtl::Word& Key, ui::TShiftSt
     return false;
   }
   if (plain && Key == win::VK_BACK) {
-    G.RemoveLastInplaceSearchChar();
+    RemoveLastInplaceSearchChar();
     Key = 0;
     return true;
   }

@@ -122,7 +122,7 @@ void TCustomDBGridVd::TabNavigate(bool GoForward) {
         next = columns->GetFirstTabColumn();
       } else {
         MoveToPriorRecord(false);
-        next = GroupOrFooterRowCurrent() ? nullptr : columns->GetLastTabColumn();
+        next = TGroupNavStepsVd::GroupOrFooterRowCurrent(*this) ? nullptr : columns->GetLastTabColumn();
       }
     }
     if (next != nullptr) SelectDataColumn(next->Index(), 0, false);

@@ -58,7 +58,7 @@ void WriteStoreString(rtl::TObject* AStore, const rtl::String& Section, const rt
   if (auto* reg = dynamic_cast<sys::TRegIniFile*>(AStore)) {
     reg->WriteString(Section, Ident, Value);
   } else if (auto* ini = dynamic_cast<sys::TCustomIniFile*>(AStore)) {
-    ini->WriteString(Section, Ident, TCustomDBGridVd::IniLayoutValue(ini, Value));
+    ini->WriteString(Section, Ident, IniLayoutValueVd(ini, Value));
   }
 }
 
@@ -86,7 +86,7 @@ TColumnVdRestoreParams ColumnParamsOf(TDBGridVdRestoreParams RestoreParams) {
 
 }  // namespace
 
-rtl::String TCustomDBGridVd::IniLayoutValue(sys::TCustomIniFile* ACustIni, const rtl::String& Value) {
+rtl::String IniLayoutValueVd(sys::TCustomIniFile* ACustIni, const rtl::String& Value) {
   if (dynamic_cast<sys::TIniFile*>(ACustIni) != nullptr) return Value;
   const bool quoted =
       Value.size() >= 2 && (Value.front() == u'"' || Value.front() == u'\'') && Value.back() == Value.front();

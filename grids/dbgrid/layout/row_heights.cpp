@@ -46,7 +46,7 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
   auto reading = InstantRead(DataRow);
   // A group row, a footer row and a record row alike take their node's height; a row past
   // the group rows has no node.
-  if (GroupedInstantReading()) {
+  if (GroupedInstantReading(DataGrouping())) {
     TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
     return node != nullptr ? node->RowHeight() : StdDefaultRowHeight();
   }

@@ -30,7 +30,9 @@ rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
 }
 
 // The grid-wide group footers stand above the column footers while the grid groups its rows.
-rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount() + GridGroupFooterRowCount(); }
+rtl::Integer TCustomDBGridVd::FullFooterRowCount() const {
+  return FooterRowCount() + GridGroupFooterRowCount(DataGrouping());
+}
 
 bool TCustomDBGridVd::HasIndicatorColumn() {
   return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||
@@ -64,7 +66,7 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
 }
 
 rtl::Integer TCustomDBGridVd::TRowMeasuresVd::FullFooterRowHeight(rtl::Integer Index) const {
-  const rtl::Integer groups = G.GridGroupFooterRowCount();
+  const rtl::Integer groups = GridGroupFooterRowCount(G.DataGrouping());
   if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
   const rtl::Integer measured = G.DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
   // Measured with their line; a footer not measured yet is as tall as a column footer.

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/paint/highlight.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/dc.h"
@@ -63,12 +64,6 @@ bool TCustomDBGridVd::DataCellSelected(rtl::Integer DataCol, const db::TBookmark
   return selection != nullptr && selection->DataCellSelected(DataCol, Bookmark);
 }
 
-bool TCustomDBGridVd::GroupingRowsShowing() {
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  return grouping != nullptr && grouping->IsGroupingWorks() && grouping->ActiveGroupLevelsCount() > 0 &&
-         grouping->GroupDataTree()->FlatVisibleCount() > 0;
-}
-
 bool TCustomDBGridVd::HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
                                              TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont) {
   bool selected = false;
@@ -78,7 +73,7 @@ bool TCustomDBGridVd::HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer 
                            !(selection->SelectionType() == gstRecordBookmarks && selection->Rows()->Count() == 0);
   if (DataLink()->Active() && anySelected) {
     const TDBGridVdSelectionType kind = selection->SelectionType();
-    TGroupDataTreeNodeVd* node = GroupingRowsShowing() ? InstantReadCurDataNode() : nullptr;
+    TGroupDataTreeNodeVd* node = GroupRowsShowing(DataGrouping()) ? InstantReadCurDataNode() : nullptr;
     if (node != nullptr && node->NodeType() == dntDataGroupVd)
       selected = kind == gstAll;
     else if (node != nullptr && node->NodeType() == dntDataGroupFooterVd)
@@ -150,10 +145,10 @@ bool TCustomDBGridVd::HighlightNonDataCellColor(rtl::Integer ACol, rtl::Integer 
 
 // --- Duplicate hiding.
 
-void TCustomDBGridVd::ResetHideDuplicatesFlags() {
-  if (!HasHideDuplicatesColumns()) return;
-  const rtl::Integer count = std::max<rtl::Integer>(VisibleRowCount(), 0) + 2;
-  TDBGridColumnsVd* columns = Columns();
+void ResetHideDuplicatesFlags(TCustomDBGridVd& Grid) {
+  if (!Grid.HasHideDuplicatesColumns()) return;
+  const rtl::Integer count = std::max<rtl::Integer>(Grid.VisibleRowCount(), 0) + 2;
+  TDBGridColumnsVd* columns = Grid.Columns();
   for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->ResetHideDuplicatesFlags(count);
 }
 
@@ -174,7 +169,7 @@ const rtl::String& TCustomDBGridVd::THighlightStateVd::NeighbourCellText(TCustom
 bool TCustomDBGridVd::CheckColumnDuplicateValues(TColumnVd* Column, rtl::Integer DataRow, rtl::String& s,
                                                  bool CheckPrevRow) {
   if (!DataLink()->Active()) return false;
-  const bool grouping = GroupingRowsShowing();
+  const bool grouping = GroupRowsShowing(DataGrouping());
   if (grouping) {
     TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
     if (node == nullptr || node->NodeType() != dntDataSetRecordVd) return false;
@@ -217,30 +212,31 @@ bool TCustomDBGridVd::CheckColumnDuplicateValues(TColumnVd* Column, rtl::Integer
   return repeats();
 }
 
-void TCustomDBGridVd::CheckCellDuplicates(TColumnVd* Column, rtl::Integer DataRow, const gfx::TRect& CellRect,
-                                          TColCellParamsVd* Params, bool& NextRowRepeats) {
+void CheckCellDuplicates(TCustomDBGridVd& Grid, TColumnVd* Column, rtl::Integer DataRow, const gfx::TRect& CellRect,
+                         TColCellParamsVd* Params, bool& NextRowRepeats) {
   NextRowRepeats = false;
   if (Params->BlankCell() || !Column->HideDuplicates()) return;
-  const rtl::Integer visibleRow = DataRow + TopDataOffset() - TopRow();
+  const rtl::Integer visibleRow = DataRow + Grid.TopDataOffset() - Grid.TopRow();
   rtl::String text = Params->Text();
-  if (DataRow + 1 < InstantReadRecordCount() && !Column->HideDuplicatesFlag(visibleRow + 1))
-    NextRowRepeats = CheckColumnDuplicateValues(Column, DataRow, text, false);
-  if (!CheckColumnDuplicateValues(Column, DataRow, text, true)) return;
+  if (DataRow + 1 < Grid.InstantReadRecordCount() && !Column->HideDuplicatesFlag(visibleRow + 1))
+    NextRowRepeats = Grid.CheckColumnDuplicateValues(Column, DataRow, text, false);
+  if (!Grid.CheckColumnDuplicateValues(Column, DataRow, text, true)) return;
   Params->SetText(rtl::String());
   Params->SetImageIndex(-1);
-  if (!Column->HideDuplicatesFlag(visibleRow) && CellRect.Top >= VertAxis()->FixedBoundary())
+  if (!Column->HideDuplicatesFlag(visibleRow) && CellRect.Top >= Grid.VertAxis()->FixedBoundary())
     Column->SetHideDuplicatesFlag(visibleRow, true);
 }
 
 // --- The required mark.
 
-void TCustomDBGridVd::DrawRequiredMark(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params) {
-  if (Params->BlankCell() || !Column->HighlightRequired() || Params->Row() != Row() || !DataSetEditing(this)) return;
+void DrawRequiredMark(TCustomDBGridVd& Grid, TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params) {
+  if (Params->BlankCell() || !Column->HighlightRequired() || Params->Row() != Grid.Row() || !DataSetEditing(&Grid))
+    return;
   db::TField* field = Column->Field();
   bool drawState = field != nullptr && field->Required() && field->IsNull();
   if (Column->OnCheckDrawRequiredState()) Column->OnCheckDrawRequiredState()(Column, Params->Text(), drawState);
   if (!drawState) return;
-  gfx::TCanvas* canvas = Canvas();
+  gfx::TCanvas* canvas = Grid.Canvas();
   gfx::TPen* pen = canvas->Pen();
   const gfx::TColor color = pen->Color();
   const gfx::TPenStyle style = pen->Style();
@@ -256,11 +252,12 @@ void TCustomDBGridVd::DrawRequiredMark(TColumnVd* Column, const gfx::TRect& Fill
 
 // --- The incremental search.
 
-void TCustomDBGridVd::DrawIncSearchHighlight(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params) {
-  const rtl::String& search = InplaceSearchText();
+void DrawIncSearchHighlight(TCustomDBGridVd& Grid, TColumnVd* Column, const gfx::TRect& FillRect,
+                            TColCellParamsVd* Params) {
+  const rtl::String& search = Grid.InplaceSearchText();
   if (search.empty()) return;
   const rtl::String& text = Params->Text();
-  gfx::TCanvas* canvas = Canvas();
+  gfx::TCanvas* canvas = Grid.Canvas();
   gfx::TBrush* brush = canvas->Brush();
   gfx::TFont* font = canvas->Font();
   const gfx::TColor brushColor = brush->Color();
@@ -283,9 +280,9 @@ void TCustomDBGridVd::DrawIncSearchHighlight(TColumnVd* Column, const gfx::TRect
   // and right exchanged: the prefix goes where that text shows it.
   rtl::TAlignment alignment = Column->Alignment();
   const bool rightToLeft = Column->UseRightToLeftAlignment();
-  const bool reflected = RestoreCanvasOrientationForRect(r);
-  rtl::ScopeExit remirror([this, reflected] {
-    if (reflected) ReflectCanvas();
+  const bool reflected = Grid.RestoreCanvasOrientationForRect(r);
+  rtl::ScopeExit remirror([&Grid, reflected] {
+    if (reflected) Grid.ReflectCanvas();
   });
   if (rightToLeft) alignment = ExchangedAlignment(alignment);
 

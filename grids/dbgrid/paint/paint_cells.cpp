@@ -21,6 +21,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/paint/highlight.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
@@ -110,15 +111,15 @@ bool TCustomDBGridVd::TPaintStepsVd::IsFormActiveControl() {
 
 void TCustomDBGridVd::Paint() {
   // While loading, the frozen picture (or the fade's frame) stands for the whole grid.
-  if (ShowingLoadingMode() && LoadingModeBitmap() != nullptr) {
-    Canvas()->Draw(0, 0, LoadingModeBitmap());
+  if (FLoadingMode->Showing && FLoadingMode->Shown != nullptr) {
+    Canvas()->Draw(0, 0, FLoadingMode->Shown);
     return;
   }
   // Super titles are drawn once per paint, and duplicates are found again from the top row.
   if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
   // Each group row is painted once a pass, by the first of its cells the pass reaches.
   FGroupingState->DrawnGroupList->Clear();
-  ResetHideDuplicatesFlags();
+  ResetHideDuplicatesFlags(*this);
   TCustomDBAxisGridVd::Paint();
   if (PaintLocked()) return;
   // Over the cells, so that nothing of the data area covers it.
@@ -142,8 +143,8 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
       canvas->FillRect(gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom});
       // The groups around the record run on beside its panel.
       TColumnVd* firstVisible = FirstVisibleColumnOf(Columns());
-      if (GroupingRowsShowing() && !RowPanelActive() && area.HorzType == hctDataVd && firstVisible != nullptr &&
-          areaCol == firstVisible->Index())
+      if (GroupRowsShowing(DataGrouping()) && !RowPanelActive() && area.HorzType == hctDataVd &&
+          firstVisible != nullptr && areaCol == firstVisible->Index())
         DrawGroupIndent(ACol, ARow, gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom}, areaRow,
                         DataGrouping()->ActiveGroupLevelsCount() + 1, false);
       r.Bottom = r.Top + rowHeight;
@@ -220,7 +221,7 @@ void TCustomDBGridVd::DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const T
   // Trailing grid columns past the last column show the grid's ground, or their part of a
   // group row.
   if (DataCol < 0 || DataCol >= Columns()->Count()) {
-    if (GroupingRowsShowing() && !steps.IsBlankDataRow(DataRow)) {
+    if (GroupRowsShowing(DataGrouping()) && !steps.IsBlankDataRow(DataRow)) {
       auto reading = InstantRead(DataRow);
       TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
       if (node != nullptr && node->NodeType() == dntDataGroupVd) {
@@ -263,7 +264,7 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, 
   // Group rows and footers paint themselves; the records under them get their levels' bands
   // in front of the first visible column.
   TColumnVd* firstVisible = FirstVisibleColumnOf(G.Columns());
-  if (G.GroupingRowsShowing()) {
+  if (GroupRowsShowing(G.DataGrouping())) {
     TGroupDataTreeNodeVd* node = G.InstantReadCurDataNode();
     if (node != nullptr && node->NodeType() == dntDataGroupVd) {
       G.DrawGroupRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
@@ -465,17 +466,18 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   canvas->Brush()->SetColor(Params->Background());
 
   bool nextRowRepeats = false;
-  if (!blank && Column->HideDuplicates()) CheckCellDuplicates(Column, AreaCell.Y, AreaRect, Params, nextRowRepeats);
+  if (!blank && Column->HideDuplicates())
+    CheckCellDuplicates(*this, Column, AreaCell.Y, AreaRect, Params, nextRowRepeats);
 
   DrawColumnDataCellBackground(Cell, AreaCell, Column, fillRect, Params);
   if (!blank && DefaultDrawing() && !RectIsEmpty(fillRect))
     painter.DrawDataCellPlaceBoxes(Cell, AreaCell, Column, AreaRect, Params);
-  if (!blank) DrawRequiredMark(Column, fillRect, Params);
+  if (!blank) DrawRequiredMark(*this, Column, fillRect, Params);
 
   if (Columns()->State() == csDefault) DoDrawDataCell(AreaRect, Column->Field(), Params->State());
   DoDrawColumnCell(AreaRect, AreaCell.X, Column, Params->State());
 
-  if (!blank && painter.IncSearchHighlightDue(Cell, AreaCell, Params)) DrawIncSearchHighlight(Column, fillRect, Params);
+  if (!blank && painter.IncSearchHighlightDue(Cell, AreaCell, Params)) DrawIncSearchHighlight(*this, Column, fillRect, Params);
 
   if (nextRowRepeats && Options().Contains(dgRowLines)) {
     // Rows that repeat the value read as one block: the line under this one goes.

@@ -47,7 +47,7 @@ TDBGridFooterBandLookVd TCustomDBGridVd::TPartHostVd::FooterBandLook() {
   look.CustomStyleActive = FGrid->IsCustomStyleActive();
   look.InternalColor = FGrid->InternalColor();
   look.ColumnCount = FGrid->Columns()->Count();
-  look.GroupFooterRowCount = FGrid->GridGroupFooterRowCount();
+  look.GroupFooterRowCount = GridGroupFooterRowCount(FGrid->DataGrouping());
   return look;
 }
 

@@ -85,8 +85,6 @@ void TCustomDBGridVd::TPartHostVd::DrawDropDownSignGlyph(bool Hot, const gfx::TR
   FGrid->DrawDropDownSignGlyph(Hot, Rect);
 }
 
-void TCustomDBGridVd::TPartHostVd::SetSelRow(rtl::Integer ARow) { FGrid->SetSelRow(ARow); }
-
 void TCustomDBGridVd::TPartHostVd::CenterCheckBoxRect(gfx::TRect& Rect) { FGrid->CenterCheckBoxRect(Rect); }
 
 }  // namespace vd

@@ -60,7 +60,7 @@ rtl::Integer TreeCodeWithoutLines(rtl::Integer Code) {
 }  // namespace
 
 bool TCustomDBGridVd::TPaintStepsVd::TreeViewShowing() const {
-  IMemTableVd* table = G.IntMemTable();
+  IMemTableVd* table = G.GetIntMemTable();
   return table != nullptr && table->IsTreeViewActive();
 }
 

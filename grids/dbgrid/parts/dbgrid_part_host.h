@@ -49,7 +49,6 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   rtl::Integer RecordCount() override;
   void DrawIndicatorGlyph(rtl::Integer Index, const gfx::TRect& Rect) override;
   void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect) override;
-  void SetSelRow(rtl::Integer ARow) override;
   void CenterCheckBoxRect(gfx::TRect& Rect) override;
 
   // The footer band's (paint_footers.cpp).

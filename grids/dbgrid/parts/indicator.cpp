@@ -129,7 +129,7 @@ void TDBGridIndicatorVd::DrawRowMark(const TCellPaintVd& Paint, const TDBGridInd
   const gfx::TRect& r = Paint.Cell.Rect;
   FHost->DrawIndicatorGlyph(RowMarkIndex(State, Row.Selected, Searching),
                             gfx::TRect{r.Right - Paint.ArrowWidth, r.Top, r.Right, r.Bottom});
-  FHost->SetSelRow(Paint.Cell.ARow);
+  FSelRow = Paint.Cell.ARow;
 }
 
 void TDBGridIndicatorVd::DrawRowCheckBoxes(const TCellPaintVd& Paint, const TDBGridIndicatorRowVd& Row) {

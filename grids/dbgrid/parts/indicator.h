@@ -72,8 +72,6 @@ class TDBGridIndicatorHostVd : public virtual TDBGridPartHostVd {
   // incremental search.
   virtual void DrawIndicatorGlyph(rtl::Integer Index, const gfx::TRect& Rect) = 0;
   virtual void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect) = 0;
-  // The grid row the current row's mark stands in.
-  virtual void SetSelRow(rtl::Integer ARow) = 0;
   // Centres one check box in Rect.
   virtual void CenterCheckBoxRect(gfx::TRect& Rect) = 0;
 };
@@ -87,6 +85,9 @@ class TDBGridIndicatorVd : public TDBGridPartVd {
   // The width of the row mark's area at the cell's right edge, which the row-select check
   // box stands left of; 0 without the mark.
   [[nodiscard]] rtl::Integer ArrowAreaWidth();
+  // The grid row the current row's mark was last drawn in, which the grid repaints as
+  // editing starts or ends.
+  [[nodiscard]] rtl::Integer SelRow() const { return FSelRow; }
 
  private:
   // What every step of one cell's painting shares.
@@ -111,6 +112,7 @@ class TDBGridIndicatorVd : public TDBGridPartVd {
   void WriteSmallText(const gfx::TRect& Rect, const rtl::String& Text);
 
   TDBGridIndicatorHostVd* FHost;
+  rtl::Integer FSelRow = 0;
   // The canvas font kept while a small text is written, made at the first one and reused.
   rtl::Owned<gfx::TFont> FSavedFont;
 };

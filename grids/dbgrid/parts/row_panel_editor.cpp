@@ -18,6 +18,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
@@ -224,7 +225,7 @@ void TCustomDBGridVd::TPartHostVd::DrawSubCell(const TDBGridPartCellVd& Cell) {
 
 TDBGridRowPanelGroupBandVd TCustomDBGridVd::TPartHostVd::DrawGroupBand(const TDBGridPartCellVd& Cell,
                                                                        rtl::Integer FirstVisible) {
-  if (!FGrid->GroupingRowsShowing() || Cell.AreaRow < 0 || Cell.AreaRow >= FGrid->InstantReadRecordCount())
+  if (!GroupRowsShowing(FGrid->DataGrouping()) || Cell.AreaRow < 0 || Cell.AreaRow >= FGrid->InstantReadRecordCount())
     return rpgbNoneVd;
   auto reading = FGrid->InstantRead(Cell.AreaRow);
   TGroupDataTreeNodeVd* node = FGrid->InstantReadCurDataNode();

@@ -11,6 +11,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
@@ -44,7 +45,9 @@ std::vector<TColumnVd*> VisibleColumns(TCustomDBGridVd* Grid) {
 class TViewRowReading {
  public:
   TViewRowReading(TCustomDBGridVd* Grid, IMemTableVd* Table, rtl::Integer Row)
-      : FGrid(Grid), FTable(Table), FThroughGrid(Grid->ViewScrolling() && !Grid->GroupedInstantReading()) {
+      : FGrid(Grid),
+        FTable(Table),
+        FThroughGrid(Grid->ViewScrolling() && !GroupedInstantReading(Grid->DataGrouping())) {
     if (FThroughGrid)
       FGrid->InstantReadEnter(Row);
     else

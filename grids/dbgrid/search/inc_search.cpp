@@ -5,6 +5,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grouping/group_nav_steps.h"
+#include "grids/dbgrid/input/key_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/search/search_panel.h"
@@ -105,16 +106,16 @@ void TCustomDBGridVd::StopInplaceSearchTimer() {
 
 void TCustomDBGridVd::InplaceSearchTimerEvent(rtl::TObject*) { StopInplaceSearch(); }
 
-void TCustomDBGridVd::RemoveLastInplaceSearchChar() {
-  if (!FSearch->InplaceSearching) return;
-  rtl::String& text = FSearch->InplaceSearchText;
+void TCustomDBGridVd::TKeyStepsVd::RemoveLastInplaceSearchChar() {
+  if (!G.FSearch->InplaceSearching) return;
+  rtl::String& text = G.FSearch->InplaceSearchText;
   if (!text.empty()) {
     const std::size_t size = text.size();
     const bool pair = size >= 2 && rtl::IsLowSurrogate(text[size - 1]) && rtl::IsHighSurrogate(text[size - 2]);
     text.erase(size - (pair ? 2 : 1));
   }
-  InvalidateRow(Row());
-  StartInplaceSearchTimer();
+  G.InvalidateRow(G.Row());
+  G.StartInplaceSearchTimer();
 }
 
 bool TCustomDBGridVd::LocateText(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
@@ -149,10 +150,6 @@ bool TCustomDBGridVd::IsSearchingState() const {
 rtl::String TCustomDBGridVd::GetSearchingText() const {
   const TDBGridSearchPanelVd* panel = SearchPanel();
   return panel != nullptr ? panel->SearchingText() : rtl::String();
-}
-
-bool TCustomDBGridVd::InplaceSearchTimerActive() const {
-  return FIncSearch->InplaceSearchTimerActive;
 }
 
 }  // namespace vd

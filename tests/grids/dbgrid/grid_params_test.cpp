@@ -275,18 +275,18 @@ TEST_F(GridParamsTest, FontsFollowTheGridUntilTheUserChangesThem) {
 TEST_F(GridParamsTest, TheGridsOwnFontUpdatesAndLoadingKeepParentFont) {
   TDBGridTitleParamsVd* title = f.Grid->TitleParams();
   TDBGridFooterParamsVd* footer = f.Grid->FooterParams();
-  f.Grid->SetSelfChangingTitleFont(true);
+  title->SetSelfChangingFont(true);
   title->Font()->SetSize(30);
-  f.Grid->SetSelfChangingTitleFont(false);
+  title->SetSelfChangingFont(false);
   EXPECT_TRUE(title->ParentFont());
-  f.Grid->SetSelfChangingFooterFont(true);
+  footer->SetSelfChangingFont(true);
   footer->Font()->SetSize(30);
-  f.Grid->SetSelfChangingFooterFont(false);
+  footer->SetSelfChangingFont(false);
   EXPECT_TRUE(footer->ParentFont());
   // The title flag is the title's only.
-  f.Grid->SetSelfChangingTitleFont(true);
+  title->SetSelfChangingFont(true);
   footer->Font()->SetSize(31);
-  f.Grid->SetSelfChangingTitleFont(false);
+  title->SetSelfChangingFont(false);
   EXPECT_FALSE(footer->ParentFont());
 
   f.Grid->IncludeState(rtl::csLoading);

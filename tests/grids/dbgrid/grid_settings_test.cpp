@@ -39,7 +39,7 @@ TEST_F(GridSettingsTest, NewSettingsHoldTheirDefaults) {
   EXPECT_FALSE(popup->UseGlobalMenu());
   EXPECT_FALSE(popup->UseIndicatorMenu());
   EXPECT_FALSE(popup->BuildMenuOnPopup());
-  TDBGridBackgroundDataVd* background = f.Grid->BackgroundDataVd();
+  TDBGridBackgroundDataVd* background = static_cast<TDBGridBackgroundDataVd*>(f.Grid->BackgroundData());
   ASSERT_NE(background, nullptr);
   EXPECT_FALSE(background->ExcludeTitle() || background->ExcludeIndicator() || background->ExcludeFooter());
   EXPECT_FALSE(background->Visible());
@@ -123,7 +123,7 @@ TEST_F(BackgroundAreaTest, ExclusionsTakeTitleIndicatorAndFooterOut) {
   grid->SetDefaultRowHeight(20);
   grid->SetColWidths(0, 12);
   grid->HandleNeeded();
-  TDBGridBackgroundDataVd* background = grid->BackgroundDataVd();
+  TDBGridBackgroundDataVd* background = static_cast<TDBGridBackgroundDataVd*>(grid->BackgroundData());
   const gfx::TRect whole = background->BoundRect();
   const gfx::TRect firstData = grid->CellRect(1, 1);
   ASSERT_GT(firstData.Left, whole.Left);

@@ -356,7 +356,7 @@ TEST_F(DBGridViewScroll, GroupFootersTakeFooterRowsAboveTheColumnFootersWhileGro
   footer->SetVisible(true);
   Grid->LayoutChanged();
   Grid->UpdateAllDataRowHeights();
-  ASSERT_EQ(Grid->GridGroupFooterRowCount(), 1);
+  ASSERT_EQ(GridGroupFooterRowCount(Grid->DataGrouping()), 1);
   EXPECT_EQ(Grid->FullFooterRowCount(), 2);
   EXPECT_EQ(Grid->ContraRowCount(), 2);
   const int line = Grid->GridLineWidth();

@@ -71,6 +71,11 @@ class GroupNavigation : public TMemTableGridTest<TGroupNavGridVd> {
   }
   [[nodiscard]] rtl::Integer Index(TGroupDataTreeNodeVd* Node) const { return Tree()->IndexOfVisibleNode(Node); }
   [[nodiscard]] rtl::Integer CurIndex() const { return Index(Grid->CurGroupDataNode()); }
+  // The current row is a group row or a group footer row.
+  [[nodiscard]] bool GroupOrFooterRowCurrent() const {
+    TGroupDataTreeNodeVd* node = Grid->CurGroupDataNode();
+    return node != nullptr && node->NodeType() != dntDataSetRecordVd;
+  }
   [[nodiscard]] TGroupDataTreeNodeVd* At(rtl::Integer Index) const { return Tree()->FlatVisibleItem(Index); }
   // The row the grid shows the node on.
   [[nodiscard]] rtl::Integer RowOf(TGroupDataTreeNodeVd* Node) const { return Index(Node) + Grid->TopDataOffset(); }
@@ -129,7 +134,6 @@ TEST_F(GroupNavigation, PastTheLastRecordTheKeyNamesTheNextRecordAndOnlyDownAppe
   key = Grid->DataGrouping()->InsertingKeyValue();
   ASSERT_TRUE(rtl::VarIsArray(key));
   EXPECT_EQ(key.GetElement(1).AsInteger(), 40);
-  EXPECT_FALSE(Grid->DataAdding());
 }
 
 // --- Choosing the current node.
@@ -143,7 +147,7 @@ TEST_F(GroupNavigation, SelectingARecordOfAClosedGroupOpensIt) {
   EXPECT_EQ(Grid->CurGroupDataNode(), Rec(7));
   EXPECT_EQ(Grid->Row(), RowOf(Rec(7)));
   EXPECT_EQ(Current(), 7);
-  EXPECT_FALSE(Grid->GroupOrFooterRowCurrent());
+  EXPECT_FALSE(GroupOrFooterRowCurrent());
 
   // The dataset moving by itself to a record of a closed group: the group row is current,
   // and the dataset stays where it went.
@@ -152,7 +156,7 @@ TEST_F(GroupNavigation, SelectingARecordOfAClosedGroupOpensIt) {
   EXPECT_FALSE(a2->Expanded());
   EXPECT_EQ(Grid->CurGroupDataNode(), a2);
   EXPECT_EQ(Grid->Row(), RowOf(a2));
-  EXPECT_TRUE(Grid->GroupOrFooterRowCurrent());
+  EXPECT_TRUE(GroupOrFooterRowCurrent());
   EXPECT_EQ(Current(), 12);
 
   // Nil keeps the current node, and the view stays where it is.
@@ -163,11 +167,11 @@ TEST_F(GroupNavigation, SelectingARecordOfAClosedGroupOpensIt) {
   EXPECT_EQ(Grid->TopRow(), top);
   EXPECT_EQ(Current(), 12);
 
-  // While following is locked the dataset's moves leave the node alone.
-  Grid->LockRowPosFromDatasetPos();
+  // While the grid moves the dataset itself the dataset's moves leave the node alone.
+  Grid->SetInternalUpdatingDatasetPos(true);
   Data->SetRecNo(1);
   EXPECT_EQ(Grid->CurGroupDataNode(), a2);
-  Grid->UnlockRowPosFromDatasetPos();
+  Grid->SetInternalUpdatingDatasetPos(false);
   Data->SetRecNo(2);
   EXPECT_EQ(Grid->CurGroupDataNode(), GroupOf(1, 1));
 
@@ -197,7 +201,7 @@ TEST_F(GroupNavigation, CtrlNumMinusClosesTheLevelAcrossTheVisibleListOnly) {
   TGroupDataTreeNodeVd* a7 = GroupOf(35, 1);
   a7->SetExpanded(false);
   Grid->SetCurrentDataNode(GroupOf(2, 2), true);
-  ASSERT_TRUE(Grid->GroupOrFooterRowCurrent());
+  ASSERT_TRUE(GroupOrFooterRowCurrent());
   // The last open level-2 group lies far below the rows shown.
   ASSERT_GT(RowOf(GroupOf(34, 2)), Grid->TopRow() + Grid->VisibleRowCount());
   Press(win::VK_SUBTRACT, ksCtrl);
@@ -290,7 +294,6 @@ TEST_F(GroupNavigation, InsertAddsIntoTheCurrentGroupAndNothingOnAnOuterGroupRow
   EXPECT_EQ(Data->State(), db::dsInsert);
   EXPECT_EQ(rtl::VarToStr(Grid->DataGrouping()->InsertingKeyValue().GetElement(1)), u"B3");
   EXPECT_EQ(Grid->DataGrouping()->InsertingKeyValue().GetElement(2).AsInteger(), 7);
-  EXPECT_FALSE(Grid->DataAdding());
   Data->Cancel();
 
   // Not where the grid may not edit.
@@ -311,7 +314,7 @@ TEST_F(GroupNavigation, TheKeysOfAGroupFooterRow) {
   const auto onFooter = [&](rtl::Integer Column) {
     Grid->SetCurrentDataNode(footer, true);
     Grid->SelectDataColumn(Column, 0, false);
-    ASSERT_TRUE(Grid->GroupOrFooterRowCurrent());
+    ASSERT_TRUE(GroupOrFooterRowCurrent());
   };
   onFooter(1);
   Press(win::VK_TAB);

@@ -169,7 +169,12 @@ TEST_F(EditingGatesTest, ColumnExitThenEnterAsTheCurrentColumnMovesAndTheCellCli
 }
 
 TEST_F(EditingGatesTest, EditingChangedRepaintsTheIndicatorOfTheRowLastDrawnCurrent) {
-  Grid->SetSelRow(2);
+  // The second record is drawn current, on grid row 2; the move back to the first is not
+  // painted yet.
+  Table.DataSet->First();
+  Table.DataSet->Next();
+  Grid->Repaint();
+  Table.DataSet->First();
   H.ClearInvalidations();
   Grid->EditingChanged();
   EXPECT_TRUE(CellInvalidated(0, 2));
@@ -186,13 +191,18 @@ TEST_F(EditingGatesTest, EditingChangedRepaintsTheIndicatorOfTheRowLastDrawnCurr
 // on the last row of a full page and the dataset then closed. Raising there stopped the
 // data source's notice half way, and the links after the grid kept the freed fields.
 TEST_F(EditingGatesTest, EditingChangedOnARowThatIsGoneRepaintsNothingAndEveryLinkHearsTheClose) {
-  Grid->SetSelRow(Grid->RowCount() + 5);
+  // The last record is drawn current, then the records under it go before a paint.
+  Table.DataSet->Last();
+  Grid->Repaint();
+  const rtl::Integer drawn = Grid->Row();
+  while (Table.DataSet->RecordCount() > 1) Table.DataSet->Delete();
+  ASSERT_LE(Grid->RowCount(), drawn);
   EXPECT_NO_THROW(Grid->EditingChanged());
 
   rtl::Owned<db::TDataLink> other{rtl::Create<db::TDataLink>()};
   other->SetDataSource(Table.Source.get());
   Table.DataSet->Append();
-  Grid->SetSelRow(Grid->RowCount() + 5);
+  Grid->Repaint();
   EXPECT_NO_THROW(Table.DataSet->Close());
   EXPECT_FALSE(Grid->DataLink()->Active());
   EXPECT_FALSE(other->Active());

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/layout/layout_restore.h"
 #include "grids/dbgrid/layout/layout_store_options.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
@@ -428,9 +429,9 @@ TEST_F(LayoutPersistenceTest, IniValuesBetweenLikeQuotesGetOneMorePair) {
                         // TIniFile adds the pair itself, and reads back what was written.
                         Case{&file, u"'3'", u"'3'"}}) {
     SCOPED_TRACE(rtl::StringToUtf8(c.Value));
-    EXPECT_EQ(vd::TCustomDBGridVd::IniLayoutValue(c.Store, c.Value), c.Stored);
+    EXPECT_EQ(vd::IniLayoutValueVd(c.Store, c.Value), c.Stored);
   }
-  file.WriteString(u"S", u"K", vd::TCustomDBGridVd::IniLayoutValue(&file, u"'3'"));
+  file.WriteString(u"S", u"K", vd::IniLayoutValueVd(&file, u"'3'"));
   EXPECT_EQ(file.ReadString(u"S", u"K", u""), u"'3'");
 }
 

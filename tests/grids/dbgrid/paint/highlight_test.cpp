@@ -18,6 +18,7 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/highlight.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/surface.h"
@@ -69,7 +70,7 @@ class HighlightTest : public TTextGridTest {
     FillParams(Column(), DataRow);
     Params->SetImageIndex(3);
     TShown shown;
-    Grid->CheckCellDuplicates(Column(), DataRow, DataCell(DataRow), Params.get(), shown.NextRepeats);
+    CheckCellDuplicates(*Grid, Column(), DataRow, DataCell(DataRow), Params.get(), shown.NextRepeats);
     EXPECT_EQ(Grid->DataLink()->ActiveRecord(), DataRow) << "the read row comes back";
     shown.Text = Params->Text();
     shown.ImageIndex = Params->ImageIndex();
@@ -111,7 +112,7 @@ class HighlightTest : public TTextGridTest {
 TEST_F(HighlightTest, ARepeatedValueIsHiddenAndTheRowAboveKnowsItsNextRowRepeats) {
   Build({"A", "A", "B", "b"});
   Column()->SetHideDuplicates(true);
-  Grid->ResetHideDuplicatesFlags();
+  ResetHideDuplicatesFlags(*Grid);
   const TShown first = CheckDuplicates(0);
   EXPECT_EQ(first.Text, u"A");
   EXPECT_TRUE(first.NextRepeats);
@@ -127,7 +128,7 @@ TEST_F(HighlightTest, ARepeatedValueIsHiddenAndTheRowAboveKnowsItsNextRowRepeats
   // The hidden row is marked for this paint, and the next paint starts unmarked.
   const int visible = Grid->TopDataOffset() + 1 - Grid->TopRow();
   EXPECT_TRUE(Column()->HideDuplicatesFlag(visible));
-  Grid->ResetHideDuplicatesFlags();
+  ResetHideDuplicatesFlags(*Grid);
   EXPECT_FALSE(Column()->HideDuplicatesFlag(visible));
 }
 
@@ -141,7 +142,7 @@ TEST_F(HighlightTest, TheFirstRowShownKeepsItsValueWhenTheRecordAboveItScrolledO
   Build({"X", "X", "X", "X", "X", "X", "X", "X", "X", "Y"});
   Column()->SetHideDuplicates(true);
   DataSet->Last();
-  Grid->ResetHideDuplicatesFlags();
+  ResetHideDuplicatesFlags(*Grid);
   const int rows = Grid->DataLink()->RecordCount();
   {
     auto reading = Grid->InstantRead(0);
@@ -165,7 +166,7 @@ TEST_F(HighlightTest, TheHideDuplicatesValueEventDecidesWhatIsCompared) {
     asked.push_back(text);
     KeyValue = text.substr(0, 1);
   });
-  Grid->ResetHideDuplicatesFlags();
+  ResetHideDuplicatesFlags(*Grid);
   EXPECT_EQ(ShownTexts(3), (std::vector<String>{u"Apple", u"", u"Banana"}));
   // Each check hands the event this row's text, then the neighbour's.
   EXPECT_EQ(asked.at(0), u"Apple");
@@ -200,7 +201,7 @@ TEST_F(HighlightTest, AnEmptyRequiredValueIsMarkedOnlyWhileTheRecordIsInsertedOr
     Log.Clear();
     Column()->FillColCellParams(Params.get());
     Params->SetRow(CurrentRow ? Grid->Row() : Grid->Row() + 1);
-    Grid->DrawRequiredMark(Column(), fill, Params.get());
+    DrawRequiredMark(*Grid, Column(), fill, Params.get());
     return Drawn().OfKind(gfx::dkLine);
   };
   gfx::TPen* pen = Grid->Canvas()->Pen();
@@ -281,7 +282,7 @@ TEST_F(HighlightTest, TheSearchedTextShowsBlackOnYellowWhereTheCellsTextShowsIt)
     Log.Clear();
     Grid->WriteCellText(Column(), canvas, fill, false, 2, 1, Params->Text(), c.Alignment, ui::tlTop, false, false, 0,
                         0);
-    Grid->DrawIncSearchHighlight(Column(), fill, Params.get());
+    DrawIncSearchHighlight(*Grid, Column(), fill, Params.get());
     const std::vector<gfx::TDrawRecord> texts = Drawn().OfKind(gfx::dkText);
     ASSERT_EQ(texts.size(), 2u);
     const gfx::TDrawRecord& full = texts[0];

@@ -66,14 +66,12 @@ TEST_F(PaintIndicatorTest, TheCurrentRowsMarkFollowsTheDatasetState) {
     Table.DataSet->MoveBy(1);
     c.Arrange(*this);
     Grid->Marks.clear();
-    Grid->SetSelRow(-1);
     Paint();
     const rtl::Integer row = DataGridRow(Grid->DataLink()->ActiveRecord());
     ASSERT_EQ(Grid->Marks.size(), 1u);
     EXPECT_EQ(Grid->Marks[0].Index, c.Mark);
     const gfx::TRect cell = Painted(0, row);
     EXPECT_EQ(Grid->Marks[0].Rect, (gfx::TRect{cell.Right - 11, cell.Top, cell.Right, cell.Bottom}));
-    EXPECT_EQ(Grid->SelRow(), row);
   }
 }
 

@@ -25,7 +25,6 @@ class TFakeIndicatorHostVd : public TFakePartHostVd<TDBGridIndicatorHostVd> {
   rtl::Integer RecordCount() override { return Records; }
   void DrawIndicatorGlyph(rtl::Integer Index, const gfx::TRect& Rect) override { Marks.push_back({Index, Rect}); }
   void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect) override { Signs.push_back({Hot, Rect}); }
-  void SetSelRow(rtl::Integer ARow) override { SelRow = ARow; }
   void CenterCheckBoxRect(gfx::TRect&) override {}
 
   TDBGridIndicatorLookVd Look;
@@ -43,7 +42,6 @@ class TFakeIndicatorHostVd : public TFakePartHostVd<TDBGridIndicatorHostVd> {
     gfx::TRect Rect;
   };
   std::vector<TSign> Signs;
-  rtl::Integer SelRow = -1;
 };
 
 class IndicatorPartTest : public ::testing::Test {
@@ -85,7 +83,7 @@ TEST_F(IndicatorPartTest, TheCurrentRowsMarkFollowsTheDatasetState) {
     ASSERT_EQ(Host.Marks.size(), 1u);
     EXPECT_EQ(Host.Marks[0].Index, c.Mark);
     EXPECT_EQ(Host.Marks[0].Rect, (gfx::TRect{kRect.Right - 11, kRect.Top, kRect.Right, kRect.Bottom}));
-    EXPECT_EQ(Host.SelRow, 3);
+    EXPECT_EQ(Indicator->SelRow(), 3);
   }
   Host.Marks.clear();
   Host.Row.Current = false;

@@ -12,6 +12,7 @@
 
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/line_params.h"
@@ -244,7 +245,7 @@ TEST_F(GridSearchPanelTest, DestroyingThePanelOrTheGridDuringACountStopsItCleanl
 // no longer make leaves the box empty rather than showing the last text's.
 TEST_F(GridSearchPanelTest, GroupedRowsCountAsTheirRecordsAndAGridWithoutTableShowsNoOldCount) {
   Group(2);
-  ASSERT_TRUE(Grid->GroupedInstantReading());
+  ASSERT_TRUE(GroupedInstantReading(Grid->DataGrouping()));
   TypeIntoEditor(u"1");
   ASSERT_TRUE(RunCountToItsEnd());
   EXPECT_EQ(Panel()->FoundCells(), Hits("1"));

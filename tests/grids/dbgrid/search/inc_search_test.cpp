@@ -25,6 +25,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/screen.h"
+#include "platform/win/keys.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/grids/dbgrid/text_grid_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -60,6 +61,10 @@ class IncSearchTest : public vd_test::TTextGridTest {
   }
   void Type(const char* Text, rtl::Integer TimeOut = 1500) {
     Grid->StartInplaceSearch(rtl::Utf8ToString(Text), TimeOut, ltdAllVd);
+  }
+  void Backspace() {
+    if (!Grid->Focused()) Grid->SetFocus();
+    H.Press(win::VK_BACK);
   }
   [[nodiscard]] std::string SearchText() const { return rtl::StringToUtf8(Grid->InplaceSearchText()); }
   // Counts the centre's searches and hands each to its own search.
@@ -126,7 +131,7 @@ TEST_F(IncSearchTest, ACharacterThatMatchesNothingIsDroppedAndTheTimeOutStartsAg
   H.Advance(500);
   EXPECT_FALSE(Grid->InplaceSearching());
   EXPECT_EQ(SearchText(), "");
-  EXPECT_FALSE(Grid->InplaceSearchTimerActive());
+  EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
 }
 
 TEST_F(IncSearchTest, TimeOutZeroEndsAtTheFirstTickOfAOneMillisecondTimerANegativeOneNeverByTime) {
@@ -143,7 +148,6 @@ TEST_F(IncSearchTest, TimeOutZeroEndsAtTheFirstTickOfAOneMillisecondTimerANegati
   // A search started without text and without time-out, then extended with its time-out.
   Grid->StartInplaceSearch(u"", -1, ltdAllVd);
   EXPECT_TRUE(Grid->InplaceSearching());
-  EXPECT_FALSE(Grid->InplaceSearchTimerActive());
   EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
   Type("a", Grid->InplaceSearchTimeOut());
   H.Advance(24 * 60 * 60 * 1000);
@@ -158,13 +162,13 @@ TEST_F(IncSearchTest, BackspaceRemovesAPairOfSurrogatesWholeAndStartsTheTimeOutA
   ASSERT_EQ(SearchText(), "a\xF0\x9F\x98\x80");
   ASSERT_EQ(Current(), 1);
   H.Advance(1000);
-  Grid->RemoveLastInplaceSearchChar();
+  Backspace();
   EXPECT_EQ(SearchText(), "a");
   H.Advance(1000);
   EXPECT_TRUE(Grid->InplaceSearching()) << "the time-out started again";
-  Grid->RemoveLastInplaceSearchChar();
+  Backspace();
   EXPECT_EQ(SearchText(), "");
-  Grid->RemoveLastInplaceSearchChar();
+  Backspace();
   EXPECT_EQ(SearchText(), "");
   EXPECT_TRUE(Grid->InplaceSearching());
   EXPECT_EQ(Current(), 1) << "removing text moves nowhere";
@@ -262,7 +266,6 @@ TEST_F(IncSearchTest, TheSearchEndsOnAnotherColumnOnAFollowedRecordMoveAndOnStop
     c.Action();
     EXPECT_FALSE(Grid->InplaceSearching());
     EXPECT_EQ(SearchText(), "");
-    EXPECT_FALSE(Grid->InplaceSearchTimerActive());
     EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
   }
 }
@@ -302,7 +305,7 @@ TEST_F(IncSearchTest, ARecordMoveOfTheLocateStepStopsTheSearchWhichIsOnAgainAfte
   EXPECT_EQ(seen, (std::vector<std::string>{"off  @0", "off  @0", "on a @0", "off  @0", "on ab @0", "off  @2"}));
   EXPECT_TRUE(Grid->InplaceSearching());
   EXPECT_EQ(SearchText(), "abc");
-  EXPECT_TRUE(Grid->InplaceSearchTimerActive());
+  EXPECT_TRUE(Grid->InplaceSearchTimer()->Enabled());
   EXPECT_EQ(Current(), 2);
 }
 
@@ -457,7 +460,7 @@ TEST_F(IncSearchTest, NothingHappensWhileTheLinkIsInactive) {
   CountSearches();
   Type("a");
   EXPECT_FALSE(Grid->InplaceSearching());
-  EXPECT_FALSE(Grid->InplaceSearchTimerActive());
+  EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
   EXPECT_EQ(Searches, 0);
 }
 
