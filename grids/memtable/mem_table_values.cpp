@@ -1,5 +1,7 @@
 #include "grids/memtable/mem_table_values.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -155,9 +157,9 @@ void TMTValuesVd::Free(TMTValuesVd* Values) {
   std::free(Values);
 }
 
-TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes) {
+TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes, std::size_t Room) {
   if (Bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), kHeader + Bytes));
+  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), kHeader + std::max(Bytes, Room)));
   if (memory == nullptr) throw std::bad_alloc();
   auto* values = ::new (memory) TMTValuesVd;
   values->FLayout = Layout;
@@ -167,7 +169,9 @@ TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes)
 }
 
 TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout) {
-  TMTValuesPtrVd values(Allocate(Layout, Layout->FixedEnd()));
+  // Room for the values a record of the layout took last, so that filling it in moves
+  // nothing.
+  TMTValuesPtrVd values(Allocate(Layout, Layout->FixedEnd(), Layout->SizeHint()));
   std::memset(values->Data(), 0, Layout->FixedEnd());
   return values;
 }
@@ -251,6 +255,18 @@ TMTValuesPtrVd TMTValuesVd::Clone() const {
   }
   FLayout->AddRef();
   return TMTValuesPtrVd(copy);
+}
+
+void TMTValuesVd::Fit(TMTValuesPtrVd& Values) {
+  TMTValuesVd* block = Values.get();
+  block->FLayout->NoteSize(block->FBytes);
+  const std::size_t need = std::max(sizeof(TMTValuesVd), kHeader + block->FBytes);
+  // Less than the heap's smallest piece cannot be given back.
+  if (malloc_usable_size(block) < need + kFitSlack) return;
+  if (void* shrunk = std::realloc(block, need)) {
+    (void)Values.release();
+    Values.reset(static_cast<TMTValuesVd*>(shrunk));
+  }
 }
 
 void TMTValuesVd::FreeWholes() {
@@ -486,20 +502,15 @@ void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Var
     const std::size_t bytes = Values->FBytes - old.Size + p.Size;
     if (bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
     TMTValuesVd* block = Values.get();
-    if (p.Size > old.Size) {
+    // A block grows into the room its allocation has, and moves only past it; a shorter
+    // value leaves the room for the next longer one (Fit gives it back).
+    if (p.Size > old.Size && kHeader + bytes > malloc_usable_size(block)) {
       void* grown = std::realloc(block, std::max(sizeof(TMTValuesVd), kHeader + bytes));
       if (grown == nullptr) throw std::bad_alloc();
       (void)Values.release();
       Values.reset(block = static_cast<TMTValuesVd*>(grown));
-      std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
-    } else {
-      std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
-      // A block that does not shrink in place keeps its bytes: only the end is unused.
-      if (void* shrunk = std::realloc(block, std::max(sizeof(TMTValuesVd), kHeader + bytes))) {
-        (void)Values.release();
-        Values.reset(block = static_cast<TMTValuesVd*>(shrunk));
-      }
     }
+    std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
     block->FBytes = static_cast<std::uint32_t>(bytes);
   }
   std::uint8_t* data = Values->Data();
