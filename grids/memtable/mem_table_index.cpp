@@ -183,6 +183,11 @@ struct TKeyOrderVd {
 // levels at a million entries. Open addressing with linear probing, at most half full; a
 // slot holds only the node, whose entry holds the key: eight bytes a slot, and the node a
 // hit reads is the one the look-up needs anyway.
+//
+// Keys that differ only in their low bits keep their order in one run of neighbouring
+// slots, and the runs are spread by the rest of the key: keys that come in order (an
+// ascending fill, an auto-increment) then read and write the same few cache lines, instead
+// of one line at random for each key, while keys of any other pattern spread as well.
 template <class TNode>
 class TIntKeyHashVd {
  public:
@@ -227,22 +232,28 @@ class TIntKeyHashVd {
     FShift = 63;
   }
   void Reserve(std::size_t Count) {
-    std::size_t size = 16;
+    std::size_t size = kMinSize;
     while (size < 2 * Count) size *= 2;
     if (size > FSlots.size()) Rehash(size);
   }
 
  private:
+  // A run of neighbouring keys: 64 slots, eight cache lines.
+  static constexpr unsigned kRunBits = 6;
+  static constexpr std::size_t kMinSize = std::size_t{2} << kRunBits;
+
   static rtl::Int64 KeyOf(const TNode* Node) { return Node->Value().Int(); }
   [[nodiscard]] std::size_t Home(rtl::Int64 Key) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(Key) * 0x9E3779B97F4A7C15ULL) >> FShift);
+    const auto key = static_cast<std::uint64_t>(Key);
+    const std::uint64_t run = ((key >> kRunBits) * 0x9E3779B97F4A7C15ULL) >> FShift;
+    return static_cast<std::size_t>((run << kRunBits) | (key & ((std::uint64_t{1} << kRunBits) - 1)));
   }
-  void Grow() { Rehash(FSlots.empty() ? 16 : 2 * FSlots.size()); }
+  void Grow() { Rehash(FSlots.empty() ? kMinSize : 2 * FSlots.size()); }
   void Rehash(std::size_t Size) {
     std::vector<TNode*> old(Size, nullptr);
     old.swap(FSlots);
     FMask = Size - 1;
-    FShift = 64 - std::countr_zero(Size);
+    FShift = 64 - (std::countr_zero(Size) - static_cast<int>(kRunBits));
     for (TNode* node : old) {
       if (node == nullptr) continue;
       std::size_t at = Home(KeyOf(node));
@@ -254,7 +265,7 @@ class TIntKeyHashVd {
   std::vector<TNode*> FSlots;
   std::size_t FCount = 0;
   std::size_t FMask = 0;
-  // The top bits of the multiplied key pick the slot.
+  // The top bits of the multiplied key pick the run.
   int FShift = 63;
 };
 
@@ -335,7 +346,16 @@ class TMTIndexVd::TEntries {
     item->RecIndex = recIndex;
     return item.get();
   }
-  // A key that compares equal but reads otherwise replaces the stored one in place.
+  // Whether an entry with Probe's key would be inserted at Node's place, Node's entry
+  // left out: after every entry before it that is not greater, before every entry after
+  // it that is greater (equal keys keep the order they came in).
+  bool KeepsPlace(TNode* Node, const TKeyProbeVd& Probe) const {
+    const TKeyOrderVd order;
+    if (TNode* prev = Tree.PrevNode(Node); prev != nullptr && order(Probe, prev->Value()) < 0) return false;
+    TNode* next = Tree.NextNode(Node);
+    return next == nullptr || order(Probe, next->Value()) < 0;
+  }
+  // A key that sorts where the stored one does replaces it in place.
   void SetKey(TNode* Node, rtl::Variant Key) {
     Unhash(Node);
     Entry(Node).SetKey(std::move(Key));
@@ -638,7 +658,10 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
         break;
       }
       rtl::Variant key = KeyOf(Rec, dvvValueVd);
-      if (TKeyOrderVd()(TKeyProbeVd(key), node->Value()) == 0) {
+      // A key that still sorts between the entry's neighbours keeps the entry where it is,
+      // where the insert and erase below would put it back: a step to each neighbour instead
+      // of two walks of the whole height, which at a million entries miss the cache.
+      if (FEntries->KeepsPlace(node, TKeyProbeVd(key))) {
         FEntries->SetKey(node, std::move(key));
         break;
       }

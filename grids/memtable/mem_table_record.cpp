@@ -211,17 +211,18 @@ TRecValuesViewVd TMemoryRecordVd::VersionArray(TDataValueVersionVd DataValueVers
   return TRecValuesViewVd(const_cast<TMemoryRecordVd*>(this)->VersionBlock(DataValueVersion).get());
 }
 
-void TMemoryRecordVd::CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values) const {
-  const rtl::Integer fieldCount =
-      DataStruct() != nullptr ? DataStruct()->Count() : static_cast<rtl::Integer>(Values.size());
+void TMemoryRecordVd::CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values,
+                                      const TMTDataStructVd* Struct) {
+  const rtl::Integer fieldCount = Struct != nullptr ? Struct->Count() : static_cast<rtl::Integer>(Values.size());
   if (FieldIndex < 0 || FieldIndex >= fieldCount || FieldIndex >= static_cast<rtl::Integer>(Values.size()))
     MTListIndexError(FieldIndex);
 }
 
-void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value) {
+void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value,
+                                 const TMTDataStructVd* Struct) {
   const auto column = static_cast<std::size_t>(FieldIndex);
   // A value already of the field's kind is stored as it is, without a converted copy.
-  const TMTDataFieldVd* field = DataStruct() != nullptr ? DataStruct()->DataFields(FieldIndex) : nullptr;
+  const TMTDataFieldVd* field = Struct != nullptr ? Struct->DataFields(FieldIndex) : nullptr;
   if (&Block == &FData) FStoredSinceEdit = true;
   if (field == nullptr || Value.VarType() == field->VarDataType())
     TMTValuesVd::Set(Block, column, Value);
@@ -230,25 +231,28 @@ void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex,
 }
 
 rtl::Variant TMemoryRecordVd::GetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const {
-  if (FieldIndex < 0 || (DataStruct() != nullptr && FieldIndex >= DataStruct()->Count())) MTListIndexError(FieldIndex);
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
   const TRecValuesViewVd values = VersionArray(DataValueVersion);
-  CheckFieldIndex(FieldIndex, values);
+  CheckFieldIndex(FieldIndex, values, structure);
   return values[static_cast<std::size_t>(FieldIndex)];
 }
 
 TMTValueViewVd TMemoryRecordVd::ReadDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const {
-  if (FieldIndex < 0 || (DataStruct() != nullptr && FieldIndex >= DataStruct()->Count())) MTListIndexError(FieldIndex);
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
   const TRecValuesViewVd values = VersionArray(DataValueVersion);
-  CheckFieldIndex(FieldIndex, values);
+  CheckFieldIndex(FieldIndex, values, structure);
   return values.View(static_cast<std::size_t>(FieldIndex));
 }
 
 void TMemoryRecordVd::SetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion,
                                    const rtl::Variant& Value) {
-  if (FieldIndex < 0 || (DataStruct() != nullptr && FieldIndex >= DataStruct()->Count())) MTListIndexError(FieldIndex);
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
   TMTValuesPtrVd& values = VersionBlock(DataValueVersion);
-  CheckFieldIndex(FieldIndex, TRecValuesViewVd(values.get()));
-  StoreValue(values, FieldIndex, Value);
+  CheckFieldIndex(FieldIndex, TRecValuesViewVd(values.get()), structure);
+  StoreValue(values, FieldIndex, Value, structure);
 }
 rtl::Variant TMemoryRecordVd::GetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion) const {
   if (DataValueVersion == dvvOldValueVd && !HasOldData()) throw rtl::Exception(kOldValuesNotAccessible);
@@ -299,11 +303,12 @@ void TMemoryRecordVd::SetDataIndexValues(const std::vector<rtl::Integer>& FieldI
 }
 
 void TMemoryRecordVd::ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& Value) {
-  if (FieldIndex < 0 || (DataStruct() != nullptr && FieldIndex >= DataStruct()->Count())) MTListIndexError(FieldIndex);
-  CheckFieldIndex(FieldIndex, Data());
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
+  CheckFieldIndex(FieldIndex, Data(), structure);
   const auto column = static_cast<std::size_t>(FieldIndex);
   const rtl::Variant converted =
-      DataStruct() != nullptr ? MTConvertValueForField(Value, DataStruct()->DataFields(FieldIndex)) : Value;
+      structure != nullptr ? MTConvertValueForField(Value, structure->DataFields(FieldIndex)) : Value;
   // Outside an edit the values from before the change are saved for the length of the
   // announcement, so the indexes read the old key as during an edit.
   const bool ownSave = !HasEditData();

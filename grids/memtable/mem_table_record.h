@@ -156,11 +156,13 @@ class TMemoryRecordVd : public rtl::TPersistent {
   };
 
   // --- mem_table_record.cpp: states, values and their versions
-  void CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values) const;
+  // Struct is the record's structure, read once by the caller.
+  static void CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values, const TMTDataStructVd* Struct);
   // The block a version reads, to write into; raises as VersionArray does.
   TMTValuesPtrVd& VersionBlock(TDataValueVersionVd DataValueVersion);
   // Stores Value into Field of Block, converted to the field's kind.
-  void StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value);
+  void StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value,
+                  const TMTDataStructVd* Struct);
   // Values packed in the layout of the record's structure.
   TMTValuesPtrVd Pack(const TRecDataValues& Values) const;
   TSideVd& Side() {

@@ -87,12 +87,37 @@ std::uint8_t* WriteText(const rtl::AnsiString& Text, std::uint8_t* To) {
 }
 
 // One value's bytes in the variable part, made before the block is touched, so a failure
-// (a text that does not convert, no memory) leaves the block as it was.
+// (a text that does not convert, no memory) leaves the block as it was. A text already of
+// the column's kind is read where its variant holds it; any other is converted into a copy.
 struct TPrepared {
   std::size_t Size = 0;
+  const rtl::String* WideText = nullptr;
+  const rtl::AnsiString* AnsiText = nullptr;
   rtl::String Wide;
   rtl::AnsiString Ansi;
   rtl::Variant* Whole = nullptr;
+
+  // Lives where it was made: the texts may point into it.
+  TPrepared() = default;
+  TPrepared(const TPrepared&) = delete;
+  TPrepared& operator=(const TPrepared&) = delete;
+
+  void TakeWide(const rtl::Variant& Value) {
+    WideText = Value.StringData();
+    if (WideText == nullptr) {
+      Wide = Value.AsString();
+      WideText = &Wide;
+    }
+    Size = TextSize(WideText->size(), !IsNarrow(*WideText));
+  }
+  void TakeAnsi(const rtl::Variant& Value) {
+    AnsiText = Value.AnsiStringData();
+    if (AnsiText == nullptr) {
+      Ansi = Value.AsAnsiString();
+      AnsiText = &Ansi;
+    }
+    Size = TextSize(AnsiText->size(), false);
+  }
 };
 
 }  // namespace
@@ -179,10 +204,10 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout) {
 TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* Values, std::size_t Count) {
   Count = std::min(Count, Layout->Width());
   // First the size, with every text read out and every whole value copied once.
-  std::vector<TPrepared> prepared(Count);
+  const std::unique_ptr<TPrepared[]> prepared(new TPrepared[Count]);
   std::size_t bytes = Layout->FixedEnd();
   const auto dropWholes = [&] {
-    for (TPrepared& p : prepared) delete std::exchange(p.Whole, nullptr);
+    for (std::size_t i = 0; i < Count; ++i) delete std::exchange(prepared[i].Whole, nullptr);
   };
   try {
     for (std::size_t i = 0; i < Count; ++i) {
@@ -193,11 +218,9 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
         p.Whole = new rtl::Variant(Values[i]);
         p.Size = sizeof(rtl::Variant*);
       } else if (state == stHere && column.Slot == TSlot::Wide) {
-        p.Wide = Values[i].AsString();
-        p.Size = TextSize(p.Wide.size(), !IsNarrow(p.Wide));
+        p.TakeWide(Values[i]);
       } else if (state == stHere && column.Slot == TSlot::Ansi) {
-        p.Ansi = Values[i].AsAnsiString();
-        p.Size = TextSize(p.Ansi.size(), false);
+        p.TakeAnsi(Values[i]);
       }
       bytes += p.Size;
     }
@@ -223,9 +246,9 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
       Store(to, std::exchange(p.Whole, nullptr));
       to += sizeof(rtl::Variant*);
     } else if (state == stHere && column.Slot == TSlot::Wide) {
-      to = WriteText(p.Wide, to);
+      to = WriteText(*p.WideText, to);
     } else if (state == stHere && column.Slot == TSlot::Ansi) {
-      to = WriteText(p.Ansi, to);
+      to = WriteText(*p.AnsiText, to);
     } else if (state == stHere) {
       WriteFixed(column, Values[i], data + column.Offset);
     }
@@ -488,11 +511,9 @@ void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Var
     whole = std::make_unique<rtl::Variant>(Value);
     p.Size = sizeof(rtl::Variant*);
   } else if (state == stHere && column.Slot == TSlot::Wide) {
-    p.Wide = Value.AsString();
-    p.Size = TextSize(p.Wide.size(), !IsNarrow(p.Wide));
+    p.TakeWide(Value);
   } else if (state == stHere && column.Slot == TSlot::Ansi) {
-    p.Ansi = Value.AsAnsiString();
-    p.Size = TextSize(p.Ansi.size(), false);
+    p.TakeAnsi(Value);
   }
 
   const TSpan old = Values->SpanOf(Column);
@@ -517,9 +538,9 @@ void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Var
   if (state == stWhole)
     Store(data + old.At, whole.release());
   else if (state == stHere && column.Slot == TSlot::Wide)
-    WriteText(p.Wide, data + old.At);
+    WriteText(*p.WideText, data + old.At);
   else if (state == stHere && column.Slot == TSlot::Ansi)
-    WriteText(p.Ansi, data + old.At);
+    WriteText(*p.AnsiText, data + old.At);
   else if (state == stHere)
     WriteFixed(column, Value, data + column.Offset);
   Values->SetState(Column, state);
