@@ -199,8 +199,22 @@ struct TSqlite {
 double gOursBytesPerRecord = 0;
 double gSqliteBytesPerRecord = 0;
 
+// The process's first fill also pays the system for every page of heap it touches for the
+// first time, which the fills after it find already mapped. One fill, made and freed before
+// the first timed one (of either side: both allocate from the same heap), leaves every case
+// to time its own work.
+void WarmHeap() {
+  static const bool warmed = [] {
+    TOurs ours;
+    ours.Fill(Rows(kRows, kAscending));
+    return true;
+  }();
+  benchmark::DoNotOptimize(warmed);
+}
+
 // The heap per record is that of the random order's fill.
 void BM_Insert(benchmark::State& state, TKeyOrder Order) {
+  WarmHeap();
   const std::vector<int> rows = Rows(kRows, Order);
   for (auto _ : state) {
     state.PauseTiming();
@@ -221,6 +235,7 @@ BENCHMARK_CAPTURE(BM_Insert, Descending, kDescending)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Insert, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_InsertSqlite(benchmark::State& state, TKeyOrder Order) {
+  WarmHeap();
   const std::vector<int> rows = Rows(kRows, Order);
   for (auto _ : state) {
     state.PauseTiming();

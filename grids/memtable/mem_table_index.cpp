@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -70,38 +71,78 @@ rtl::Variant IntegerKey(rtl::Int64 Value, rtl::TVarType Type) {
   }
 }
 
-// An entry as the tree keeps it: the record it stands for and its key, an integer key as
-// its number and kind, any other key as a variant of its own. A million entries of integer
-// keys then cost a node of one cache line each, and a search reads no variant.
+// The integer kinds an entry keeps as a number, by the tag that names them in the entry.
+constexpr rtl::TVarType kIntKinds[] = {rtl::varSmallint, rtl::varInteger, rtl::varShortInt, rtl::varByte,
+                                       rtl::varWord,     rtl::varLongWord, rtl::varInt64};
+
+// An entry as the tree keeps it, in sixteen bytes: the key, an integer key as its number and
+// any other as a variant of its own, and whom it stands for (its record or, in an index made
+// apart, the record's position) with the key's kind in the low bits, which a record's
+// alignment leaves free. A million entries of integer keys then cost a node of 48 bytes
+// each, and a search reads no variant.
 class TMTIndexEntryVd {
  public:
-  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec, rtl::Integer ARecIndex) : Rec(ARec), RecIndex(ARecIndex) {
+  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec) : FBits(reinterpret_cast<std::uintptr_t>(ARec)) {
     SetKey(std::move(AValue));
   }
-  TMTIndexEntryVd(TMTIndexEntryVd&&) noexcept = default;
-  TMTIndexEntryVd& operator=(TMTIndexEntryVd&&) noexcept = default;
+  TMTIndexEntryVd(rtl::Variant AValue, rtl::Integer ARecIndex)
+      : FBits(static_cast<std::uintptr_t>(ARecIndex) << kTagBits) {
+    SetKey(std::move(AValue));
+  }
+  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept : FKey(Other.FKey), FBits(Other.FBits) {
+    Other.FBits &= ~kTagMask;
+  }
+  TMTIndexEntryVd& operator=(TMTIndexEntryVd&& Other) noexcept {
+    if (this == &Other) return *this;
+    DropOther();
+    FKey = Other.FKey;
+    FBits = Other.FBits;
+    Other.FBits &= ~kTagMask;
+    return *this;
+  }
+  TMTIndexEntryVd(const TMTIndexEntryVd&) = delete;
+  TMTIndexEntryVd& operator=(const TMTIndexEntryVd&) = delete;
+  ~TMTIndexEntryVd() { DropOther(); }
 
   void SetKey(rtl::Variant AValue) {
     const rtl::TVarType type = AValue.VarType();
-    if (IsPlainInteger(type)) {
-      Int = AValue.AsInt64();
-      IntType = type;
-      Other.reset();
+    const auto* kind = std::find(std::begin(kIntKinds), std::end(kIntKinds), type);
+    // The variant is made before anything changes, so a failure leaves the entry as it was.
+    auto* other = kind == std::end(kIntKinds) ? new rtl::Variant(std::move(AValue)) : nullptr;
+    DropOther();
+    if (other != nullptr) {
+      FKey = reinterpret_cast<std::uintptr_t>(other);
+      FBits = (FBits & ~kTagMask) | kOtherTag;
     } else {
-      Int = 0;
-      Other = std::make_unique<rtl::Variant>(std::move(AValue));
+      FKey = static_cast<std::uint64_t>(AValue.AsInt64());
+      FBits = (FBits & ~kTagMask) | static_cast<std::uintptr_t>(kind - std::begin(kIntKinds));
     }
   }
-  [[nodiscard]] bool Whole() const { return !Other; }
-  [[nodiscard]] bool IsNull() const { return Other && rtl::VarIsNull(*Other); }
-  [[nodiscard]] rtl::Variant Key() const { return Other ? *Other : IntegerKey(Int, IntType); }
+  [[nodiscard]] bool Whole() const { return (FBits & kTagMask) != kOtherTag; }
+  [[nodiscard]] rtl::Int64 Int() const { return static_cast<rtl::Int64>(FKey); }
+  [[nodiscard]] bool IsNull() const { return !Whole() && rtl::VarIsNull(*Other()); }
+  [[nodiscard]] rtl::Variant Key() const {
+    return Whole() ? IntegerKey(Int(), kIntKinds[FBits & kTagMask]) : *Other();
+  }
+  [[nodiscard]] TMemoryRecordVd* Rec() const { return reinterpret_cast<TMemoryRecordVd*>(FBits & ~kTagMask); }
+  [[nodiscard]] rtl::Integer RecIndex() const { return static_cast<rtl::Integer>(FBits >> kTagBits); }
 
-  // What a search reads first, together: the node's links and counts lie just before.
-  rtl::Int64 Int = 0;
-  std::unique_ptr<rtl::Variant> Other;
-  TMemoryRecordVd* Rec;
-  rtl::Integer RecIndex;
-  rtl::TVarType IntType = rtl::varInteger;
+ private:
+  static constexpr unsigned kTagBits = 3;
+  static constexpr std::uintptr_t kTagMask = (1u << kTagBits) - 1;
+  static constexpr std::uintptr_t kOtherTag = kTagMask;
+  static_assert(alignof(TMemoryRecordVd) > kTagMask, "a record's address leaves the tag bits free");
+  static_assert(std::size(kIntKinds) <= kOtherTag, "every integer kind has a tag of its own");
+
+  [[nodiscard]] rtl::Variant* Other() const { return reinterpret_cast<rtl::Variant*>(FKey); }
+  void DropOther() {
+    if (!Whole()) delete Other();
+    FBits &= ~kTagMask;
+  }
+
+  // What a search reads first: the node's links and counts lie just before.
+  std::uint64_t FKey = 0;
+  std::uintptr_t FBits;
 };
 
 int CompareInts(rtl::Int64 A, rtl::Int64 B) { return A < B ? -1 : (B < A ? 1 : 0); }
@@ -128,10 +169,10 @@ struct TKeyOrderVd {
     }
   }
   int operator()(const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) const {
-    return A.Whole() && B.Whole() ? CompareInts(A.Int, B.Int) : (*this)(A.Key(), B.Key());
+    return A.Whole() && B.Whole() ? CompareInts(A.Int(), B.Int()) : (*this)(A.Key(), B.Key());
   }
   int operator()(const TKeyProbeVd& A, const TMTIndexEntryVd& B) const {
-    return A.Whole && B.Whole() ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Key());
+    return A.Whole && B.Whole() ? CompareInts(A.Int, B.Int()) : (*this)(A.Value, B.Key());
   }
 };
 
@@ -139,44 +180,49 @@ struct TKeyOrderVd {
 
 // A unique index's integer keys by value, beside the tree: an exact look-up reads one slot
 // and the entry's node, where the tree's walk down misses the cache on most of its twenty
-// levels at a million entries. Open addressing with linear probing, at most half full;
-// a slot holds the key and its entry's node, nullptr when empty.
+// levels at a million entries. Open addressing with linear probing, at most half full; a
+// slot holds only the node, whose entry holds the key: eight bytes a slot, and the node a
+// hit reads is the one the look-up needs anyway.
+//
+// Keys that differ only in their low bits keep their order in one run of neighbouring
+// slots, and the runs are spread by the rest of the key: keys that come in order (an
+// ascending fill, an auto-increment) then read and write the same few cache lines, instead
+// of one line at random for each key, while keys of any other pattern spread as well.
+template <class TNode>
 class TIntKeyHashVd {
  public:
-  template <class TNode>
   TNode* Find(rtl::Int64 Key) const {
     if (FSlots.empty()) return nullptr;
     for (std::size_t at = Home(Key);; at = (at + 1) & FMask) {
-      const TSlot& slot = FSlots[at];
-      if (slot.Node == nullptr) return nullptr;
-      if (slot.Key == Key) return static_cast<TNode*>(slot.Node);
+      TNode* node = FSlots[at];
+      if (node == nullptr || KeyOf(node) == Key) return node;
     }
   }
   // Key's slot points at Node, whether Key was there or not.
-  void Put(rtl::Int64 Key, void* Node) {
+  void Put(TNode* Node) {
     if (2 * (FCount + 1) > FSlots.size()) Grow();
-    std::size_t at = Home(Key);
-    while (FSlots[at].Node != nullptr && FSlots[at].Key != Key) at = (at + 1) & FMask;
-    if (FSlots[at].Node == nullptr) ++FCount;
-    FSlots[at] = {Key, Node};
+    const rtl::Int64 key = KeyOf(Node);
+    std::size_t at = Home(key);
+    while (FSlots[at] != nullptr && KeyOf(FSlots[at]) != key) at = (at + 1) & FMask;
+    if (FSlots[at] == nullptr) ++FCount;
+    FSlots[at] = Node;
   }
-  // Key leaves, when its slot points at Node; the keys after it in its run close up.
-  void Remove(rtl::Int64 Key, const void* Node) {
+  // Node's key leaves, when its slot points at Node; the keys after it in its run close up.
+  void Remove(const TNode* Node) {
     if (FSlots.empty()) return;
-    std::size_t at = Home(Key);
-    for (; FSlots[at].Key != Key; at = (at + 1) & FMask)
-      if (FSlots[at].Node == nullptr) return;
-    if (FSlots[at].Node != Node || Node == nullptr) return;
+    std::size_t at = Home(KeyOf(Node));
+    for (; FSlots[at] != Node; at = (at + 1) & FMask)
+      if (FSlots[at] == nullptr) return;
     --FCount;
-    for (std::size_t next = (at + 1) & FMask; FSlots[next].Node != nullptr; next = (next + 1) & FMask) {
+    for (std::size_t next = (at + 1) & FMask; FSlots[next] != nullptr; next = (next + 1) & FMask) {
       // A key may fill the gap when its home does not lie in (at, next].
-      const std::size_t home = Home(FSlots[next].Key);
+      const std::size_t home = Home(KeyOf(FSlots[next]));
       if (((next - home) & FMask) >= ((next - at) & FMask)) {
         FSlots[at] = FSlots[next];
         at = next;
       }
     }
-    FSlots[at] = {};
+    FSlots[at] = nullptr;
   }
   void Clear() {
     FSlots.clear();
@@ -186,37 +232,40 @@ class TIntKeyHashVd {
     FShift = 63;
   }
   void Reserve(std::size_t Count) {
-    std::size_t size = 16;
+    std::size_t size = kMinSize;
     while (size < 2 * Count) size *= 2;
     if (size > FSlots.size()) Rehash(size);
   }
 
  private:
-  struct TSlot {
-    rtl::Int64 Key = 0;
-    void* Node = nullptr;
-  };
+  // A run of neighbouring keys: 64 slots, eight cache lines.
+  static constexpr unsigned kRunBits = 6;
+  static constexpr std::size_t kMinSize = std::size_t{2} << kRunBits;
+
+  static rtl::Int64 KeyOf(const TNode* Node) { return Node->Value().Int(); }
   [[nodiscard]] std::size_t Home(rtl::Int64 Key) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(Key) * 0x9E3779B97F4A7C15ULL) >> FShift);
+    const auto key = static_cast<std::uint64_t>(Key);
+    const std::uint64_t run = ((key >> kRunBits) * 0x9E3779B97F4A7C15ULL) >> FShift;
+    return static_cast<std::size_t>((run << kRunBits) | (key & ((std::uint64_t{1} << kRunBits) - 1)));
   }
-  void Grow() { Rehash(FSlots.empty() ? 16 : 2 * FSlots.size()); }
+  void Grow() { Rehash(FSlots.empty() ? kMinSize : 2 * FSlots.size()); }
   void Rehash(std::size_t Size) {
-    std::vector<TSlot> old(Size);
+    std::vector<TNode*> old(Size, nullptr);
     old.swap(FSlots);
     FMask = Size - 1;
-    FShift = 64 - std::countr_zero(Size);
-    for (const TSlot& slot : old) {
-      if (slot.Node == nullptr) continue;
-      std::size_t at = Home(slot.Key);
-      while (FSlots[at].Node != nullptr) at = (at + 1) & FMask;
-      FSlots[at] = slot;
+    FShift = 64 - (std::countr_zero(Size) - static_cast<int>(kRunBits));
+    for (TNode* node : old) {
+      if (node == nullptr) continue;
+      std::size_t at = Home(KeyOf(node));
+      while (FSlots[at] != nullptr) at = (at + 1) & FMask;
+      FSlots[at] = node;
     }
   }
 
-  std::vector<TSlot> FSlots;
+  std::vector<TNode*> FSlots;
   std::size_t FCount = 0;
   std::size_t FMask = 0;
-  // The top bits of the multiplied key pick the slot.
+  // The top bits of the multiplied key pick the run.
   int FShift = 63;
 };
 
@@ -230,16 +279,10 @@ class TMTIndexVd::TEntries {
 
   TEntries() : Stamp(NewStamp()) {}
 
-  TNode* NodeOf(TMemoryRecordVd* Rec) const {
-    const TMemoryRecordVd::TIndexSlotVd* slot = Rec->IndexSlot(Slot, false);
-    if (slot == nullptr || slot->Stamp != Stamp) return nullptr;
-    return static_cast<TNode*>(slot->Node);
-  }
-  void SetNode(TMemoryRecordVd* Rec, TNode* Node) const {
-    *Rec->IndexSlot(Slot, true) = {Node != nullptr ? Stamp : 0, Node};
-  }
+  TNode* NodeOf(TMemoryRecordVd* Rec) const { return static_cast<TNode*>(Rec->IndexNode(Slot, Stamp)); }
+  void SetNode(TMemoryRecordVd* Rec, TNode* Node) const { Rec->SetIndexNode(Slot, Stamp, Node); }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
-    TNode* node = Insert(TMTIndexEntryVd(std::move(Key), Rec, Rec->Index()));
+    TNode* node = Insert(TMTIndexEntryVd(std::move(Key), Rec));
     try {
       SetNode(Rec, node);
     } catch (...) {
@@ -259,7 +302,7 @@ class TMTIndexVd::TEntries {
     return node;
   }
   void Remove(TNode* Node) {
-    SetNode(Node->Value().Rec, nullptr);
+    SetNode(Node->Value().Rec(), nullptr);
     Erase(Node);
   }
   void Erase(TNode* Node) {
@@ -290,20 +333,29 @@ class TMTIndexVd::TEntries {
   // integer is Null (a float key may equal an integer probe).
   bool Hashed(const TKeyProbeVd& Probe, TNode*& Found) const {
     if (!Hashing || !Probe.Whole) return false;
-    Found = Keys.Find<TNode>(Probe.Int);
+    Found = Keys.Find(Probe.Int);
     return Found != nullptr || Others == 0;
   }
   // The item handed out for Node, made when first asked for; its position is brought up to
   // date each time.
   TIndexItemVd* ItemOf(TNode* Node, bool FollowsList) {
-    TMTIndexEntryVd& entry = Entry(Node);
-    if (FollowsList) entry.RecIndex = entry.Rec->Index();
+    const TMTIndexEntryVd& entry = Node->Value();
+    const rtl::Integer recIndex = FollowsList ? entry.Rec()->Index() : entry.RecIndex();
     std::unique_ptr<TIndexItemVd>& item = Items[Node];
-    if (!item) item = std::make_unique<TIndexItemVd>(entry.Key(), entry.RecIndex);
-    item->RecIndex = entry.RecIndex;
+    if (!item) item = std::make_unique<TIndexItemVd>(entry.Key(), recIndex);
+    item->RecIndex = recIndex;
     return item.get();
   }
-  // A key that compares equal but reads otherwise replaces the stored one in place.
+  // Whether an entry with Probe's key would be inserted at Node's place, Node's entry
+  // left out: after every entry before it that is not greater, before every entry after
+  // it that is greater (equal keys keep the order they came in).
+  bool KeepsPlace(TNode* Node, const TKeyProbeVd& Probe) const {
+    const TKeyOrderVd order;
+    if (TNode* prev = Tree.PrevNode(Node); prev != nullptr && order(Probe, prev->Value()) < 0) return false;
+    TNode* next = Tree.NextNode(Node);
+    return next == nullptr || order(Probe, next->Value()) < 0;
+  }
+  // A key that sorts where the stored one does replaces it in place.
   void SetKey(TNode* Node, rtl::Variant Key) {
     Unhash(Node);
     Entry(Node).SetKey(std::move(Key));
@@ -311,16 +363,19 @@ class TMTIndexVd::TEntries {
     if (const auto it = Items.find(Node); it != Items.end()) it->second->Value = Entry(Node).Key();
   }
   static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
-  static std::uint64_t NewStamp() {
-    static std::atomic<std::uint64_t> last{0};
-    return ++last;
+  // Never 0, which marks an empty slot.
+  static std::uint32_t NewStamp() {
+    static std::atomic<std::uint32_t> last{0};
+    std::uint32_t stamp = ++last;
+    while (stamp == 0) stamp = ++last;
+    return stamp;
   }
 
   void Hash(TNode* Node) {
     if (!Hashing) return;
     const TMTIndexEntryVd& entry = Node->Value();
     if (entry.Whole())
-      Keys.Put(entry.Int, Node);
+      Keys.Put(Node);
     else if (!entry.IsNull())
       ++Others;
   }
@@ -328,17 +383,17 @@ class TMTIndexVd::TEntries {
     if (!Hashing) return;
     const TMTIndexEntryVd& entry = Node->Value();
     if (entry.Whole())
-      Keys.Remove(entry.Int, Node);
+      Keys.Remove(Node);
     else if (!entry.IsNull())
       --Others;
   }
 
   TTree Tree;
-  std::uint64_t Stamp;
+  std::uint32_t Stamp;
   // A unique index with complete entries keeps its integer keys hashed; Others counts its
   // keys that are neither integers nor Null.
   bool Hashing = false;
-  TIntKeyHashVd Keys;
+  TIntKeyHashVd<TNode> Keys;
   std::size_t Others = 0;
   // The index's place in its records' slots, unique among the indexes of its collection.
   std::size_t Slot = 0;
@@ -464,11 +519,14 @@ void TMTIndexVd::RebuildIndex() {
   for (rtl::Integer i = 0; i < list->Count(); ++i) {
     TMemoryRecordVd* rec = list->Rec(i);
     if (rec == nullptr || rec->UpdateStatus() == usDeleted) continue;
-    entries.emplace_back(KeyOf(rec, dvvValueVd), rec, i);
+    if (FollowsList())
+      entries.emplace_back(KeyOf(rec, dvvValueVd), rec);
+    else
+      entries.emplace_back(KeyOf(rec, dvvValueVd), i);
   }
   FEntries->Tree.Build(std::move(entries));
   if (FollowsList())
-    for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) FEntries->SetNode(it->Rec, it.Handle());
+    for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) FEntries->SetNode(it->Rec(), it.Handle());
   if (IsUnique()) CheckUnical();
   FComplete = true;
   if (IsUnique()) FEntries->StartHashing();
@@ -504,7 +562,7 @@ bool TMTIndexVd::FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& I
   // A miss still walks the tree, which tells where the key would go.
   if (!(FEntries->Hashed(probe, node) && node != nullptr) && !FEntries->Tree.Find(probe, &Index, &node)) return false;
   const TMTIndexEntryVd& entry = node->Value();
-  Index = FollowsList() ? entry.Rec->Index() : entry.RecIndex;
+  Index = FollowsList() ? entry.Rec()->Index() : entry.RecIndex();
   return true;
 }
 
@@ -525,7 +583,7 @@ void TMTIndexVd::FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMem
   // In the order of FillMatchedKeyList.
   const auto recOf = [this](rtl::Integer At) {
     const TMTIndexEntryVd& entry = FEntries->Tree.At(At);
-    return FollowsList() ? entry.Rec : RecordsList()->Rec(entry.RecIndex);
+    return FollowsList() ? entry.Rec() : RecordsList()->Rec(entry.RecIndex());
   };
   const rtl::Integer first = FEntries->Tree.LowerBound(TKeyProbeVd(Value));
   const rtl::Integer last = FEntries->Tree.UpperBound(TKeyProbeVd(Value));
@@ -600,12 +658,15 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
         break;
       }
       rtl::Variant key = KeyOf(Rec, dvvValueVd);
-      if (TKeyOrderVd()(TKeyProbeVd(key), node->Value()) == 0) {
+      // A key that still sorts between the entry's neighbours keeps the entry where it is,
+      // where the insert and erase below would put it back: a step to each neighbour instead
+      // of two walks of the whole height, which at a million entries miss the cache.
+      if (FEntries->KeepsPlace(node, TKeyProbeVd(key))) {
         FEntries->SetKey(node, std::move(key));
         break;
       }
       // The new entry first: a key that cannot be placed leaves the old one where it was.
-      TEntries::TNode* moved = FEntries->Insert(TMTIndexEntryVd(std::move(key), Rec, Rec->Index()));
+      TEntries::TNode* moved = FEntries->Insert(TMTIndexEntryVd(std::move(key), Rec));
       FEntries->Erase(node);
       FEntries->SetNode(Rec, moved);
       break;
@@ -632,12 +693,11 @@ void TMTIndexVd::ListReordered() {
       FEntries->Items.erase(node);
     }
     std::sort(entries.begin(), entries.end(),
-              [](const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) { return A.Rec->Index() < B.Rec->Index(); });
+              [](const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) { return A.Rec()->Index() < B.Rec()->Index(); });
     for (std::size_t i = 0; i < run.size(); ++i) {
-      entries[i].RecIndex = entries[i].Rec->Index();
       TEntries::Entry(run[i]) = std::move(entries[i]);
       FEntries->Hash(run[i]);
-      FEntries->SetNode(TEntries::Entry(run[i]).Rec, run[i]);
+      FEntries->SetNode(TEntries::Entry(run[i]).Rec(), run[i]);
     }
   };
   for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) {

@@ -212,6 +212,11 @@ class TKeyTreeVd {
     return false;
   }
 
+  // The handles of the entries just before and just after Node's in order, nullptr past
+  // either end; found by a short walk from Node, not from the root.
+  TNode* PrevNode(const TNode* Node) const { return Prev(const_cast<TLinkedNode*>(Linked(Node))); }
+  TNode* NextNode(const TNode* Node) const { return Next(const_cast<TLinkedNode*>(Linked(Node))); }
+
   // A position outside 0..Count-1 raises EListError.
   const Entry& At(rtl::Integer Pos) const { return LinkedAt(Pos)->FEntry; }
   TNode* NodeAt(rtl::Integer Pos) const { return LinkedAt(Pos); }
@@ -347,6 +352,15 @@ class TKeyTreeVd {
     if (n)
       while (n->FLeft) n = n->FLeft;
     return n;
+  }
+  static TLinkedNode* Prev(TLinkedNode* N) {
+    if (N->FLeft) {
+      N = N->FLeft;
+      while (N->FRight) N = N->FRight;
+      return N;
+    }
+    while (N->FParent && N == N->FParent->FLeft) N = N->FParent;
+    return N->FParent;
   }
   static TLinkedNode* Next(TLinkedNode* N) {
     if (N->FRight) {

@@ -25,6 +25,34 @@ rtl::Variant MTConvertValueForField(const rtl::Variant& Value, const TMTDataFiel
   return rtl::VarAsType(Value, varType);
 }
 
+TMTDataStructVd* TMemoryRecordVd::DataStruct() const {
+  return FRecordsList != nullptr ? FRecordsList->DataStruct() : nullptr;
+}
+
+void TMemoryRecordVd::SetUpdateIndex(rtl::Integer Value) {
+  if (Value == -1 && !FSide) return;
+  Side().UpdateIndex = Value;
+  TrimSide();
+}
+
+void* TMemoryRecordVd::IndexNode(std::size_t Slot, std::uint32_t Stamp) const {
+  if (Slot == 0) return FFirstIndexStamp == Stamp ? FFirstIndexNode : nullptr;
+  if (!FSide || Slot > FSide->MoreIndexSlots.size()) return nullptr;
+  const TIndexSlotVd& slot = FSide->MoreIndexSlots[Slot - 1];
+  return slot.Stamp == Stamp ? slot.Node : nullptr;
+}
+
+void TMemoryRecordVd::SetIndexNode(std::size_t Slot, std::uint32_t Stamp, void* Node) {
+  if (Slot == 0) {
+    FFirstIndexNode = Node;
+    FFirstIndexStamp = Node != nullptr ? Stamp : 0;
+    return;
+  }
+  if (Node == nullptr && (!FSide || Slot > FSide->MoreIndexSlots.size())) return;
+  if (Slot > Side().MoreIndexSlots.size()) FSide->MoreIndexSlots.resize(Slot);
+  FSide->MoreIndexSlots[Slot - 1] = {Node, Node != nullptr ? Stamp : 0};
+}
+
 void TMemoryRecordVd::Destroy() {
   FData.reset();
   FSide.reset();
@@ -35,7 +63,6 @@ void TMemoryRecordVd::BindToList(TRecordsListVd* List, TMTDataStructVd* Struct, 
                                  std::size_t ValueCount, rtl::Passkey<TRecordsListVd>) {
   FHashCode = HashCode;
   FRecordsList = List;
-  FDataStruct = Struct;
   FData = TMTValuesVd::Make(MTRecordLayoutFor(Struct, ValueCount).get());
 }
 
@@ -56,12 +83,13 @@ void TMemoryRecordVd::SetUpdateError(TUpdateErrorVd* Value) {
 }
 
 void TMemoryRecordVd::TrimSide() {
-  if (FSide && !FSide->OldData && !FSide->EditData && !FSide->UpdateError && FSide->MoreIndexSlots.empty())
+  if (FSide && !FSide->OldData && !FSide->EditData && !FSide->UpdateError && FSide->UpdateIndex == -1 &&
+      FSide->MoreIndexSlots.empty())
     FSide.reset();
 }
 
 TMTValuesPtrVd TMemoryRecordVd::Pack(const TRecDataValues& Values) const {
-  return TMTValuesVd::Make(MTRecordLayoutFor(FDataStruct, Values.size()).get(), Values.data(), Values.size());
+  return TMTValuesVd::Make(MTRecordLayoutFor(DataStruct(), Values.size()).get(), Values.data(), Values.size());
 }
 
 void TMemoryRecordVd::SetValues(const TRecDataValues& Values, rtl::Passkey<TRecordsListVd>) {
@@ -115,7 +143,7 @@ void TMemoryRecordVd::Post() {
       FRecordsList->NotifyRecordChange(this, FIndex, 2);
       if (FRecordsList->CachedUpdates()) {
         if (FUpdateStatus == usUnmodified) FUpdateStatus = usModified;
-        if (FUpdateIndex == -1) FRecordsList->AddToDelta(this, {});
+        if (UpdateIndex() == -1) FRecordsList->AddToDelta(this, {});
         // The old values stay those from before the first modification since the last merge.
         if (FUpdateStatus == usModified && !FSide->OldData) FSide->OldData = std::move(FSide->EditData);
       } else {
@@ -183,17 +211,18 @@ TRecValuesViewVd TMemoryRecordVd::VersionArray(TDataValueVersionVd DataValueVers
   return TRecValuesViewVd(const_cast<TMemoryRecordVd*>(this)->VersionBlock(DataValueVersion).get());
 }
 
-void TMemoryRecordVd::CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values) const {
-  const rtl::Integer fieldCount =
-      FDataStruct != nullptr ? FDataStruct->Count() : static_cast<rtl::Integer>(Values.size());
+void TMemoryRecordVd::CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values,
+                                      const TMTDataStructVd* Struct) {
+  const rtl::Integer fieldCount = Struct != nullptr ? Struct->Count() : static_cast<rtl::Integer>(Values.size());
   if (FieldIndex < 0 || FieldIndex >= fieldCount || FieldIndex >= static_cast<rtl::Integer>(Values.size()))
     MTListIndexError(FieldIndex);
 }
 
-void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value) {
+void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value,
+                                 const TMTDataStructVd* Struct) {
   const auto column = static_cast<std::size_t>(FieldIndex);
   // A value already of the field's kind is stored as it is, without a converted copy.
-  const TMTDataFieldVd* field = FDataStruct != nullptr ? FDataStruct->DataFields(FieldIndex) : nullptr;
+  const TMTDataFieldVd* field = Struct != nullptr ? Struct->DataFields(FieldIndex) : nullptr;
   if (&Block == &FData) FStoredSinceEdit = true;
   if (field == nullptr || Value.VarType() == field->VarDataType())
     TMTValuesVd::Set(Block, column, Value);
@@ -202,37 +231,40 @@ void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex,
 }
 
 rtl::Variant TMemoryRecordVd::GetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const {
-  if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
   const TRecValuesViewVd values = VersionArray(DataValueVersion);
-  CheckFieldIndex(FieldIndex, values);
+  CheckFieldIndex(FieldIndex, values, structure);
   return values[static_cast<std::size_t>(FieldIndex)];
 }
 
 TMTValueViewVd TMemoryRecordVd::ReadDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const {
-  if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
   const TRecValuesViewVd values = VersionArray(DataValueVersion);
-  CheckFieldIndex(FieldIndex, values);
+  CheckFieldIndex(FieldIndex, values, structure);
   return values.View(static_cast<std::size_t>(FieldIndex));
 }
 
 void TMemoryRecordVd::SetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion,
                                    const rtl::Variant& Value) {
-  if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
   TMTValuesPtrVd& values = VersionBlock(DataValueVersion);
-  CheckFieldIndex(FieldIndex, TRecValuesViewVd(values.get()));
-  StoreValue(values, FieldIndex, Value);
+  CheckFieldIndex(FieldIndex, TRecValuesViewVd(values.get()), structure);
+  StoreValue(values, FieldIndex, Value, structure);
 }
 rtl::Variant TMemoryRecordVd::GetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion) const {
   if (DataValueVersion == dvvOldValueVd && !HasOldData()) throw rtl::Exception(kOldValuesNotAccessible);
   if (FieldNames.find(u';') != rtl::String::npos) {
     std::vector<TMTDataFieldVd*> fields;
-    FDataStruct->GetFieldList(&fields, FieldNames);
+    DataStruct()->GetFieldList(&fields, FieldNames);
     rtl::Variant result = rtl::VarArrayCreate({0, static_cast<rtl::Integer>(fields.size()) - 1}, rtl::varVariant);
     for (std::size_t i = 0; i < fields.size(); ++i)
       result.SetElement(static_cast<rtl::Integer>(i), GetDataValue(fields[i]->Index(), DataValueVersion));
     return result;
   }
-  const rtl::Integer index = FDataStruct->FieldIndex(FieldNames);
+  const rtl::Integer index = DataStruct()->FieldIndex(FieldNames);
   if (index == -1) db::DatabaseErrorFmt(db::SFieldNotFound, {FieldNames});
   return GetDataValue(index, DataValueVersion);
 }
@@ -241,12 +273,12 @@ void TMemoryRecordVd::SetDataValues(const rtl::String& FieldNames, TDataValueVer
                                     const rtl::Variant& VarValue) {
   if (FieldNames.find(u';') != rtl::String::npos) {
     std::vector<TMTDataFieldVd*> fields;
-    FDataStruct->GetFieldList(&fields, FieldNames);
+    DataStruct()->GetFieldList(&fields, FieldNames);
     for (std::size_t i = 0; i < fields.size(); ++i)
       SetDataValue(fields[i]->Index(), DataValueVersion, VarValue.GetElement(static_cast<rtl::Integer>(i)));
     return;
   }
-  SetDataValue(FDataStruct->FieldIndex(FieldNames), DataValueVersion, VarValue);
+  SetDataValue(DataStruct()->FieldIndex(FieldNames), DataValueVersion, VarValue);
 }
 
 rtl::Variant TMemoryRecordVd::GetDataIndexValues(const std::vector<rtl::Integer>& FieldIndexes,
@@ -271,11 +303,12 @@ void TMemoryRecordVd::SetDataIndexValues(const std::vector<rtl::Integer>& FieldI
 }
 
 void TMemoryRecordVd::ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& Value) {
-  if (FieldIndex < 0 || (FDataStruct != nullptr && FieldIndex >= FDataStruct->Count())) MTListIndexError(FieldIndex);
-  CheckFieldIndex(FieldIndex, Data());
+  const TMTDataStructVd* structure = DataStruct();
+  if (FieldIndex < 0 || (structure != nullptr && FieldIndex >= structure->Count())) MTListIndexError(FieldIndex);
+  CheckFieldIndex(FieldIndex, Data(), structure);
   const auto column = static_cast<std::size_t>(FieldIndex);
   const rtl::Variant converted =
-      FDataStruct != nullptr ? MTConvertValueForField(Value, FDataStruct->DataFields(FieldIndex)) : Value;
+      structure != nullptr ? MTConvertValueForField(Value, structure->DataFields(FieldIndex)) : Value;
   // Outside an edit the values from before the change are saved for the length of the
   // announcement, so the indexes read the old key as during an edit.
   const bool ownSave = !HasEditData();

@@ -82,7 +82,7 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // it is kept, and a refusal leaves the old one.
   void ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& Value);
 
-  [[nodiscard]] TMTDataStructVd* DataStruct() const { return FDataStruct; }
+  [[nodiscard]] TMTDataStructVd* DataStruct() const;
   [[nodiscard]] TRecordsListVd* RecordsList() const { return FRecordsList; }
   [[nodiscard]] rtl::Cardinal HashCode() const { return FHashCode; }
   [[nodiscard]] rtl::Integer Index() const { return FIndex; }
@@ -95,28 +95,20 @@ class TMemoryRecordVd : public rtl::TPersistent {
   [[nodiscard]] std::optional<TRecValuesViewVd> EditData() const;
   [[nodiscard]] TUpdateErrorVd* UpdateError() const { return FSide ? FSide->UpdateError.get() : nullptr; }
   void SetUpdateError(TUpdateErrorVd* Value);
-  [[nodiscard]] rtl::Integer UpdateIndex() const { return FUpdateIndex; }
-  void SetUpdateIndex(rtl::Integer Value) { FUpdateIndex = Value; }
+  // Only records in the list's change log have one, so it lives on the side.
+  [[nodiscard]] rtl::Integer UpdateIndex() const { return FSide ? FSide->UpdateIndex : -1; }
+  void SetUpdateIndex(rtl::Integer Value);
   [[nodiscard]] TUpdateStatus UpdateStatus() const { return static_cast<TUpdateStatus>(FUpdateStatus); }
   void SetUpdateStatus(TUpdateStatus Value) { FUpdateStatus = static_cast<std::uint8_t>(Value); }
 
   // Where each key index of the list keeps this record's entry, by the index's slot; a
-  // slot counts only while its stamp is the index's current one. Only the indexes use it.
-  // The first slot lives in the record itself, as most tables have one index: a record
-  // then costs no block for it.
-  struct TIndexSlotVd {
-    std::uint64_t Stamp = 0;
-    void* Node = nullptr;
-  };
-  // The slot, or nullptr when the record has none that far and Make is false.
-  TIndexSlotVd* IndexSlot(std::size_t Slot, bool Make) {
-    if (Slot == 0) return &FFirstIndexSlot;
-    if (!FSide || Slot > FSide->MoreIndexSlots.size()) {
-      if (!Make) return nullptr;
-      Side().MoreIndexSlots.resize(Slot);
-    }
-    return &FSide->MoreIndexSlots[Slot - 1];
-  }
+  // slot counts only while its stamp is the index's current one (never 0). Only the
+  // indexes use it. The first slot lives in the record itself, as most tables have one
+  // index: a record then costs no block for it.
+  // The node kept in Slot under Stamp, or nullptr.
+  [[nodiscard]] void* IndexNode(std::size_t Slot, std::uint32_t Stamp) const;
+  // Node kept in Slot under Stamp; nullptr empties the slot.
+  void SetIndexNode(std::size_t Slot, std::uint32_t Stamp, void* Node);
 
   // The list's side: a new record learns its list, structure and hash code and gets one
   // Null value per field; attaching numbers it and ends its editing; the list reads
@@ -125,6 +117,9 @@ class TMemoryRecordVd : public rtl::TPersistent {
   void BindToList(TRecordsListVd* List, TMTDataStructVd* Struct, rtl::Cardinal HashCode, std::size_t ValueCount,
                   rtl::Passkey<TRecordsListVd>);
   void SetIndex(rtl::Integer Value, rtl::Passkey<TRecordsListVd>) { FIndex = Value; }
+  // Attaching settles the current values: the next record's block makes room for as many,
+  // and this one gives back what it no longer needs (TMTValuesVd::Fit).
+  void FitValues(rtl::Passkey<TRecordsListVd>) { TMTValuesVd::Fit(FData); }
   void SetEditState(TRecordEditStateVd Value, rtl::Passkey<TRecordsListVd>) {
     FEditState = static_cast<std::uint8_t>(Value);
   }
@@ -145,21 +140,29 @@ class TMemoryRecordVd : public rtl::TPersistent {
   void RefreshRecord(TMemoryRecordVd* Rec);
 
  private:
+  struct TIndexSlotVd {
+    void* Node = nullptr;
+    std::uint32_t Stamp = 0;
+  };
   // What a record carries only while it has it: the old and edit values, the error of
-  // the last attempt to apply its change, index slots past the first.
+  // the last attempt to apply its change, its place in the list's change log, index
+  // slots past the first.
   struct TSideVd {
     TMTValuesPtrVd OldData;
     TMTValuesPtrVd EditData;
     rtl::Owned<TUpdateErrorVd> UpdateError;
+    rtl::Integer UpdateIndex = -1;
     std::vector<TIndexSlotVd> MoreIndexSlots;
   };
 
   // --- mem_table_record.cpp: states, values and their versions
-  void CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values) const;
+  // Struct is the record's structure, read once by the caller.
+  static void CheckFieldIndex(rtl::Integer FieldIndex, TRecValuesViewVd Values, const TMTDataStructVd* Struct);
   // The block a version reads, to write into; raises as VersionArray does.
   TMTValuesPtrVd& VersionBlock(TDataValueVersionVd DataValueVersion);
   // Stores Value into Field of Block, converted to the field's kind.
-  void StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value);
+  void StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex, const rtl::Variant& Value,
+                  const TMTDataStructVd* Struct);
   // Values packed in the layout of the record's structure.
   TMTValuesPtrVd Pack(const TRecDataValues& Values) const;
   TSideVd& Side() {
@@ -173,14 +176,15 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // A deleted record may carry the old values of a modification before it.
   void RestoreOldData();
 
+  // A million records are kept at once, so the record holds only what each needs: its
+  // structure is its list's, and what few records carry lives on the side.
   TMTValuesPtrVd FData;
-  TMTDataStructVd* FDataStruct = nullptr;
   TRecordsListVd* FRecordsList = nullptr;
   std::unique_ptr<TSideVd> FSide;
-  TIndexSlotVd FFirstIndexSlot;
+  void* FFirstIndexNode = nullptr;
+  std::uint32_t FFirstIndexStamp = 0;
   rtl::Cardinal FHashCode = 0;
   rtl::Integer FIndex = -1;
-  rtl::Integer FUpdateIndex = -1;
   std::uint8_t FEditState = resInsertVd;
   std::uint8_t FUpdateStatus = usUnmodified;
   bool FEditChanged = false;

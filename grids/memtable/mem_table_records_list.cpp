@@ -106,6 +106,7 @@ void TRecordsListVd::AttachRecord(TMemoryRecordVd* Rec, rtl::Integer Index, bool
   if (!FCachedUpdates && !Fetching && ShouldHandOn()) ApplyInsertion(Rec);
   FRecList.Insert(position, Rec);
   Rec->SetIndex(position, {});
+  Rec->FitValues({});
   Renumber(position + 1);
   if (FCachedUpdates) {
     Rec->SetUpdateStatus(usInserted);

@@ -1,5 +1,7 @@
 #include "grids/memtable/mem_table_values.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -85,12 +87,37 @@ std::uint8_t* WriteText(const rtl::AnsiString& Text, std::uint8_t* To) {
 }
 
 // One value's bytes in the variable part, made before the block is touched, so a failure
-// (a text that does not convert, no memory) leaves the block as it was.
+// (a text that does not convert, no memory) leaves the block as it was. A text already of
+// the column's kind is read where its variant holds it; any other is converted into a copy.
 struct TPrepared {
   std::size_t Size = 0;
+  const rtl::String* WideText = nullptr;
+  const rtl::AnsiString* AnsiText = nullptr;
   rtl::String Wide;
   rtl::AnsiString Ansi;
   rtl::Variant* Whole = nullptr;
+
+  // Lives where it was made: the texts may point into it.
+  TPrepared() = default;
+  TPrepared(const TPrepared&) = delete;
+  TPrepared& operator=(const TPrepared&) = delete;
+
+  void TakeWide(const rtl::Variant& Value) {
+    WideText = Value.StringData();
+    if (WideText == nullptr) {
+      Wide = Value.AsString();
+      WideText = &Wide;
+    }
+    Size = TextSize(WideText->size(), !IsNarrow(*WideText));
+  }
+  void TakeAnsi(const rtl::Variant& Value) {
+    AnsiText = Value.AnsiStringData();
+    if (AnsiText == nullptr) {
+      Ansi = Value.AsAnsiString();
+      AnsiText = &Ansi;
+    }
+    Size = TextSize(AnsiText->size(), false);
+  }
 };
 
 }  // namespace
@@ -155,9 +182,9 @@ void TMTValuesVd::Free(TMTValuesVd* Values) {
   std::free(Values);
 }
 
-TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes) {
+TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes, std::size_t Room) {
   if (Bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), kHeader + Bytes));
+  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), kHeader + std::max(Bytes, Room)));
   if (memory == nullptr) throw std::bad_alloc();
   auto* values = ::new (memory) TMTValuesVd;
   values->FLayout = Layout;
@@ -167,7 +194,9 @@ TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes)
 }
 
 TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout) {
-  TMTValuesPtrVd values(Allocate(Layout, Layout->FixedEnd()));
+  // Room for the values a record of the layout took last, so that filling it in moves
+  // nothing.
+  TMTValuesPtrVd values(Allocate(Layout, Layout->FixedEnd(), Layout->SizeHint()));
   std::memset(values->Data(), 0, Layout->FixedEnd());
   return values;
 }
@@ -175,10 +204,10 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout) {
 TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* Values, std::size_t Count) {
   Count = std::min(Count, Layout->Width());
   // First the size, with every text read out and every whole value copied once.
-  std::vector<TPrepared> prepared(Count);
+  const std::unique_ptr<TPrepared[]> prepared(new TPrepared[Count]);
   std::size_t bytes = Layout->FixedEnd();
   const auto dropWholes = [&] {
-    for (TPrepared& p : prepared) delete std::exchange(p.Whole, nullptr);
+    for (std::size_t i = 0; i < Count; ++i) delete std::exchange(prepared[i].Whole, nullptr);
   };
   try {
     for (std::size_t i = 0; i < Count; ++i) {
@@ -189,11 +218,9 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
         p.Whole = new rtl::Variant(Values[i]);
         p.Size = sizeof(rtl::Variant*);
       } else if (state == stHere && column.Slot == TSlot::Wide) {
-        p.Wide = Values[i].AsString();
-        p.Size = TextSize(p.Wide.size(), !IsNarrow(p.Wide));
+        p.TakeWide(Values[i]);
       } else if (state == stHere && column.Slot == TSlot::Ansi) {
-        p.Ansi = Values[i].AsAnsiString();
-        p.Size = TextSize(p.Ansi.size(), false);
+        p.TakeAnsi(Values[i]);
       }
       bytes += p.Size;
     }
@@ -219,9 +246,9 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
       Store(to, std::exchange(p.Whole, nullptr));
       to += sizeof(rtl::Variant*);
     } else if (state == stHere && column.Slot == TSlot::Wide) {
-      to = WriteText(p.Wide, to);
+      to = WriteText(*p.WideText, to);
     } else if (state == stHere && column.Slot == TSlot::Ansi) {
-      to = WriteText(p.Ansi, to);
+      to = WriteText(*p.AnsiText, to);
     } else if (state == stHere) {
       WriteFixed(column, Values[i], data + column.Offset);
     }
@@ -251,6 +278,18 @@ TMTValuesPtrVd TMTValuesVd::Clone() const {
   }
   FLayout->AddRef();
   return TMTValuesPtrVd(copy);
+}
+
+void TMTValuesVd::Fit(TMTValuesPtrVd& Values) {
+  TMTValuesVd* block = Values.get();
+  block->FLayout->NoteSize(block->FBytes);
+  const std::size_t need = std::max(sizeof(TMTValuesVd), kHeader + block->FBytes);
+  // Less than the heap's smallest piece cannot be given back.
+  if (malloc_usable_size(block) < need + kFitSlack) return;
+  if (void* shrunk = std::realloc(block, need)) {
+    (void)Values.release();
+    Values.reset(static_cast<TMTValuesVd*>(shrunk));
+  }
 }
 
 void TMTValuesVd::FreeWholes() {
@@ -472,11 +511,9 @@ void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Var
     whole = std::make_unique<rtl::Variant>(Value);
     p.Size = sizeof(rtl::Variant*);
   } else if (state == stHere && column.Slot == TSlot::Wide) {
-    p.Wide = Value.AsString();
-    p.Size = TextSize(p.Wide.size(), !IsNarrow(p.Wide));
+    p.TakeWide(Value);
   } else if (state == stHere && column.Slot == TSlot::Ansi) {
-    p.Ansi = Value.AsAnsiString();
-    p.Size = TextSize(p.Ansi.size(), false);
+    p.TakeAnsi(Value);
   }
 
   const TSpan old = Values->SpanOf(Column);
@@ -486,29 +523,24 @@ void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Var
     const std::size_t bytes = Values->FBytes - old.Size + p.Size;
     if (bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
     TMTValuesVd* block = Values.get();
-    if (p.Size > old.Size) {
+    // A block grows into the room its allocation has, and moves only past it; a shorter
+    // value leaves the room for the next longer one (Fit gives it back).
+    if (p.Size > old.Size && kHeader + bytes > malloc_usable_size(block)) {
       void* grown = std::realloc(block, std::max(sizeof(TMTValuesVd), kHeader + bytes));
       if (grown == nullptr) throw std::bad_alloc();
       (void)Values.release();
       Values.reset(block = static_cast<TMTValuesVd*>(grown));
-      std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
-    } else {
-      std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
-      // A block that does not shrink in place keeps its bytes: only the end is unused.
-      if (void* shrunk = std::realloc(block, std::max(sizeof(TMTValuesVd), kHeader + bytes))) {
-        (void)Values.release();
-        Values.reset(block = static_cast<TMTValuesVd*>(shrunk));
-      }
     }
+    std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
     block->FBytes = static_cast<std::uint32_t>(bytes);
   }
   std::uint8_t* data = Values->Data();
   if (state == stWhole)
     Store(data + old.At, whole.release());
   else if (state == stHere && column.Slot == TSlot::Wide)
-    WriteText(p.Wide, data + old.At);
+    WriteText(*p.WideText, data + old.At);
   else if (state == stHere && column.Slot == TSlot::Ansi)
-    WriteText(p.Ansi, data + old.At);
+    WriteText(*p.AnsiText, data + old.At);
   else if (state == stHere)
     WriteFixed(column, Value, data + column.Offset);
   Values->SetState(Column, state);

@@ -35,6 +35,11 @@ class TMTRecordLayoutVd {
   // The variant kind the layout keeps Column's values in, as it was made from.
   [[nodiscard]] rtl::TVarType KindOf(std::size_t Column) const { return FColumns[Column].VarType; }
 
+  // The bytes of the values a block of the layout last settled with (Fit): what a new
+  // block makes room for.
+  [[nodiscard]] std::uint32_t SizeHint() const { return FSizeHint.load(std::memory_order_relaxed); }
+  void NoteSize(std::uint32_t Bytes) { FSizeHint.store(Bytes, std::memory_order_relaxed); }
+
   // The blocks made with a layout keep it alive; the owner of the last one frees it.
   void AddRef() { FRefs.fetch_add(1, std::memory_order_relaxed); }
   void Release() {
@@ -62,6 +67,7 @@ class TMTRecordLayoutVd {
   std::vector<TColumn> FColumns;
   std::uint32_t FFixedEnd = 0;
   std::atomic<std::size_t> FRefs{0};
+  std::atomic<std::uint32_t> FSizeHint{0};
 };
 
 // One hold on a layout.
@@ -194,6 +200,9 @@ class TMTValuesVd {
   static void Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value);
   // The bytes of the block itself, its header included.
   [[nodiscard]] std::size_t Bytes() const { return kHeader + FBytes; }
+  // The values are complete (their record is attached): the layout learns their size for
+  // the next block, and room the block no longer needs goes back to the heap.
+  static void Fit(TMTValuesPtrVd& Values);
 
   // What the owning pointer's deleter calls: the whole values, the layout's hold, the block.
   static void Free(TMTValuesVd* Values);
@@ -210,7 +219,8 @@ class TMTValuesVd {
     std::uint32_t Size = 0;
   };
 
-  static TMTValuesVd* Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes);
+  // A block of Bytes values with room for Room in all.
+  static TMTValuesVd* Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes, std::size_t Room = 0);
   void FreeWholes();
 
   std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(this) + kHeader; }
@@ -243,8 +253,11 @@ class TMTValuesVd {
   static TState PlaceOf(const TColumn& Column, const rtl::Variant& Value);
   static void WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To);
 
-  // The pointer to the layout, then the size of the data.
+  // The pointer to the layout, then the size of the data; the room past it is what the
+  // heap's allocation holds.
   static constexpr std::size_t kHeader = sizeof(TMTRecordLayoutVd*) + sizeof(std::uint32_t);
+  // Room below this stays with the block at Fit: the heap could not use it.
+  static constexpr std::size_t kFitSlack = 32;
 
   TMTRecordLayoutVd* FLayout;
   std::uint32_t FBytes;

@@ -127,6 +127,10 @@ class Variant {
   TDateTime AsDateTime() const;
   String AsString() const;
   AnsiString AsAnsiString() const;
+  // The text a UTF-16 (an 8-bit) text variant holds, read in place without a copy; nullptr
+  // for a variant of any other kind.
+  const String* StringData() const { return FVType == varUString ? std::get_if<String>(&FData) : nullptr; }
+  const AnsiString* AnsiStringData() const { return FVType == varString ? std::get_if<AnsiString>(&FData) : nullptr; }
   TObject* AsObject() const;
   // The payload of a custom kind's value; nullptr for any other kind.
   const TCustomVarData* CustomData() const;

@@ -106,7 +106,19 @@ void ExpectTreeIsModel(const TTree& Tree, const TModel& M) {
   for (rtl::Integer i = 0; i < Tree.Count(); ++i) ASSERT_EQ(M.Items[i], Tree.At(i)) << "at " << i;
   for (const auto& [seq, node] : M.Handles) {
     ASSERT_EQ(seq, node->Value().Seq);
-    ASSERT_EQ(M.IndexOf(seq), Tree.PositionOf(node)) << "seq " << seq;
+    const std::ptrdiff_t at = M.IndexOf(seq);
+    ASSERT_EQ(at, Tree.PositionOf(node)) << "seq " << seq;
+    // The neighbours in order, found from the handle.
+    TTree::TNode* prev = Tree.PrevNode(node);
+    TTree::TNode* next = Tree.NextNode(node);
+    if (at == 0)
+      ASSERT_EQ(nullptr, prev);
+    else
+      ASSERT_EQ(M.Items[at - 1], prev->Value()) << "seq " << seq;
+    if (at + 1 == static_cast<std::ptrdiff_t>(M.Items.size()))
+      ASSERT_EQ(nullptr, next);
+    else
+      ASSERT_EQ(M.Items[at + 1], next->Value()) << "seq " << seq;
   }
 }
 

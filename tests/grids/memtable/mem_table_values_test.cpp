@@ -128,12 +128,9 @@ TEST(MemTableValuesTest, EveryKindReadsBackAsStored) {
 
 // Texts and values kept whole share the part after the fixed values: each change of
 // length there moves what follows.
-TEST(MemTableValuesTest, ChangingOneValueKeepsTheOthers) {
-  TMTLayoutRefVd layout =
-      LayoutOf({rtl::varUString, rtl::varInteger, rtl::varString, rtl::varUString, rtl::varVariant, rtl::varUString});
-  std::vector<rtl::Variant> expected = {rtl::Variant(u"first"), rtl::Variant(5),    rtl::Variant("second"),
-                                        rtl::Variant(kWide),    rtl::Variant(u"v"), rtl::Variant(u"last")};
-  TMTValuesPtrVd values = TMTValuesVd::Make(layout.get(), expected.data(), expected.size());
+// Changes one value after the other, each time reading every value back; with Stays, the
+// block takes them all where it is.
+void ChangeStepByStep(TMTValuesPtrVd& Values, std::vector<rtl::Variant>& Expected, bool Stays) {
   struct TStep {
     std::size_t Column;
     rtl::Variant Value;
@@ -154,14 +151,41 @@ TEST(MemTableValuesTest, ChangingOneValueKeepsTheOthers) {
       {5, rtl::Variant(kWide + kWide)},
       {3, rtl::Variant::Null()},
   };
+  const TMTValuesVd* block = Values.get();
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.Column);
-    TMTValuesVd::Set(values, step.Column, step.Value);
-    expected[step.Column] = step.Value;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      ExpectSame(values->Get(i), expected[i]);
-      ExpectViewReads(values->View(i), expected[i]);
+    TMTValuesVd::Set(Values, step.Column, step.Value);
+    Expected[step.Column] = step.Value;
+    for (std::size_t i = 0; i < Expected.size(); ++i) {
+      ExpectSame(Values->Get(i), Expected[i]);
+      ExpectViewReads(Values->View(i), Expected[i]);
     }
+    if (Stays) EXPECT_EQ(Values.get(), block);
+  }
+}
+
+// The steps on a block made to its values' size, which longer values move, and on one made
+// after the layout learned a large record, which has room for them all.
+TEST(MemTableValuesTest, ChangingOneValueKeepsTheOthers) {
+  for (const bool roomy : {false, true}) {
+    SCOPED_TRACE(roomy);
+    TMTLayoutRefVd layout =
+        LayoutOf({rtl::varUString, rtl::varInteger, rtl::varString, rtl::varUString, rtl::varVariant, rtl::varUString});
+    std::vector<rtl::Variant> expected = {rtl::Variant(u"first"), rtl::Variant(5),    rtl::Variant("second"),
+                                          rtl::Variant(kWide),    rtl::Variant(u"v"), rtl::Variant(u"last")};
+    TMTValuesPtrVd values;
+    if (roomy) {
+      layout.get()->NoteSize(4096);
+      values = TMTValuesVd::Make(layout.get());
+      for (std::size_t i = 0; i < expected.size(); ++i) TMTValuesVd::Set(values, i, expected[i]);
+    } else {
+      values = TMTValuesVd::Make(layout.get(), expected.data(), expected.size());
+    }
+    ChangeStepByStep(values, expected, roomy);
+    // Settled, the values tell the layout their size, for the next block to make room for.
+    TMTValuesVd::Fit(values);
+    EXPECT_EQ(layout.get()->SizeHint(), values->Bytes() - (sizeof(void*) + 4));
+    for (std::size_t i = 0; i < expected.size(); ++i) ExpectSame(values->Get(i), expected[i]);
   }
 }
 
@@ -180,7 +204,8 @@ TEST(MemTableValuesTest, ACopyOwnsItsValues) {
 }
 
 // Ten fields as the grid benchmarks fill them take one block: the header, two state bits
-// a field, each fixed value at its own width, each 8-bit text its bytes after a length.
+// a field, each fixed value at its own width, each 8-bit text its bytes after a length. The
+// record beside it is one heap piece of 64 bytes, what it rarely carries kept on its side.
 TEST(MemTableValuesTest, ARecordOfTenFieldsIsOneCompactBlock) {
   mt_test::TMemTableRig rig;
   rig.AddField(u"Id", db::ftInteger);
@@ -202,6 +227,7 @@ TEST(MemTableValuesTest, ARecordOfTenFieldsIsOneCompactBlock) {
   const std::size_t header = sizeof(void*) + 4;
   const std::size_t fixed = 4 + 8 + 8 + 1 + 8;
   EXPECT_EQ(rec->Data().Values()->Bytes(), header + 3 + fixed + textBytes);
+  EXPECT_LE(sizeof(TMemoryRecordVd), 56u);
   EXPECT_EQ(rec->GetDataValue(6, dvvValueVd), rtl::Variant(texts[2]));
   EXPECT_EQ(rec->GetDataValue(9, dvvValueVd), rtl::Variant(rtl::Currency::FromRaw(1500000)));
 }
