@@ -132,11 +132,11 @@ take_package() {
 take_subdirectory() {
   rm -rf "$out/subdirectory"
   # Unoptimised clang: the checkout's libraries compile in about half the time of an
-  # optimised build.
+  # optimised build; unity batches of 64 compile each shared inline function fewer times.
   say "add_subdirectory of $repo"
   new_project "$out/subdirectory" subdirectory
   cmake -S "$out/subdirectory" -B "$out/subdirectory/build" -G Ninja -DVD_SOURCE_DIR="$repo" \
-    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$out/subdirectory.log"
+    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVD_UNITY_BATCH=64 >"$out/subdirectory.log"
   cmake --build "$out/subdirectory/build" -j "$jobs"
   run_example "$out/subdirectory"
 }

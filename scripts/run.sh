@@ -87,8 +87,9 @@ trap 'exit 143' TERM
 say "configuring $build (Release)"
 # clang builds the optimised tree in about two thirds of GCC's time; every file still
 # compiles with GCC (scripts/check-standalone.sh), and other projects build the example
-# against this package with their own compiler (scripts/consumers.sh).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON \
+# against this package with their own compiler (scripts/consumers.sh). Unity batches of 64
+# sources: the optimiser works on each inline function once per batch that uses it.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON -DVD_UNITY_BATCH=64 \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$work/configure.log" 2>&1 ||
   {
     cat "$work/configure.log" >&2

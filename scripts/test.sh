@@ -57,10 +57,13 @@ beside_processes() {
 # ctest replays their corpora under the same sanitizers. A sanitizer's report needs the file
 # and line of each frame, not the variables: line tables alone spare a part of the build's
 # code generation and its links (configure a build of your own with -g to step through a test
-# in gdb).
+# in gdb). A build from scratch takes unity batches of 64 sources: each batch compiles the
+# inline functions and templates it uses once, so fewer batches compile less of them again
+# (a developer's own build keeps 32, which rebuilds a touched file's batch sooner).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_WERROR=ON \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
-  -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+  -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+  -DVD_UNITY_BATCH="${VD_UNITY_BATCH:-64}"
 cmake --build "$build" -j "$jobs"
 # Each test's sanitizer options come with it from ctest; their reports go to files under
 # the build's sanitizer/ folder, shown here when a test fails.
