@@ -970,8 +970,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The grid's Color until a colour is assigned; only an assigned colour is stored.
   [[nodiscard]] gfx::TColor EvenRowColor() const;
   void SetEvenRowColor(gfx::TColor Value);
+  [[nodiscard]] bool EvenRowColorStored() const;
   [[nodiscard]] gfx::TColor OddRowColor() const;
   void SetOddRowColor(gfx::TColor Value);
+  [[nodiscard]] bool OddRowColorStored() const;
   // An active link, an update allowed or an insert under way, and a current record unless a
   // record may be inserted or appended.
   bool CanEditByAllowedOperations() override;

@@ -206,6 +206,14 @@ rtl::Integer TCustomDBGridVd::ContraColCount() const {
   return FPosition->ContraColCount;
 }
 
+bool TCustomDBGridVd::EvenRowColorStored() const {
+  return FCreate->EvenRowColorStored;
+}
+
+bool TCustomDBGridVd::OddRowColorStored() const {
+  return FCreate->OddRowColorStored;
+}
+
 const TDBGridVdBuildIndicatorTitleMenu& TCustomDBGridVd::OnBuildIndicatorTitleMenu() const {
   return FPosition->OnBuildIndicatorTitleMenu;
 }

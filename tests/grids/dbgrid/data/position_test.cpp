@@ -176,15 +176,19 @@ TEST(DBGridRowColors, AnUnassignedColourFollowsTheGridsColourAndIsNotStored) {
   EXPECT_EQ(grid->EvenRowColor(), gfx::clRed);
   grid->SetColor(gfx::clBlue);
   EXPECT_EQ(grid->OddRowColor(), gfx::clBlue);
+  EXPECT_FALSE(grid->OddRowColorStored());
   const int repaints = f.Grid->Repaints;
   grid->SetOddRowColor(gfx::clYellow);
   EXPECT_EQ(f.Grid->Repaints, repaints + 1);
   grid->SetColor(gfx::clGreen);
   EXPECT_EQ(grid->OddRowColor(), gfx::clYellow);
   EXPECT_EQ(grid->EvenRowColor(), gfx::clGreen);
+  EXPECT_TRUE(grid->OddRowColorStored());
+  EXPECT_FALSE(grid->EvenRowColorStored());
   // Assigning the colour it already shows stores it without a repaint.
   const int before = f.Grid->Repaints;
   grid->SetEvenRowColor(gfx::clGreen);
+  EXPECT_TRUE(grid->EvenRowColorStored());
   EXPECT_EQ(f.Grid->Repaints, before);
   grid->SetColor(gfx::clRed);
   EXPECT_EQ(grid->EvenRowColor(), gfx::clGreen);
