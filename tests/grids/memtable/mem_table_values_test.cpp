@@ -160,7 +160,9 @@ void ChangeStepByStep(TMTValuesPtrVd& Values, std::vector<rtl::Variant>& Expecte
       ExpectSame(Values->Get(i), Expected[i]);
       ExpectViewReads(Values->View(i), Expected[i]);
     }
-    if (Stays) EXPECT_EQ(Values.get(), block);
+    if (Stays) {
+      EXPECT_EQ(Values.get(), block);
+    }
   }
 }
 
