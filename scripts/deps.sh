@@ -21,7 +21,9 @@ packages=(
 )
 # The rich edit and the grid exports have LibreOffice as their real peer, converting
 # headless. Its parts without a GUI conflict with the full suite, which converts as well:
-# a machine that has the full writer keeps the full suite.
+# a machine that has the full writer keeps the full suite. A test run starts the office once
+# and converts through its Python bridge.
+packages+=(python3-uno)
 if dpkg-query -W -f='${Status}' libreoffice-writer 2>/dev/null | grep -q "install ok installed"; then
   packages+=(libreoffice-writer libreoffice-calc)
 else

@@ -43,6 +43,7 @@
 #include "platform/win/headless/headless.h"
 #include "tests/peers/docs/document_peers.h"
 #include "tests/peers/docs/spreadsheet_reading.h"
+#include "tests/peers/net/peer_daemon.h"
 #include "tests/grids/peers/hard_data.h"
 #include "tests/grids/peers/shown_grid.h"
 

@@ -23,6 +23,7 @@
 #include "platform/win/headless/headless.h"
 #include "tests/grids/peers/shown_grid.h"
 #include "tests/peers/docs/document_peers.h"
+#include "tests/peers/net/peer_daemon.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/win/backend.h"
 #include "platform/win/headless/headless.h"
 #include "tests/peers/docs/document_peers.h"
+#include "tests/peers/net/peer_daemon.h"
 
 namespace text_formats_peers {
 

@@ -14,6 +14,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 #include "tests/peers/docs/document_peers.h"
+#include "tests/peers/net/peer_daemon.h"
 #include "tests/support/temp_dir.h"
 
 // Named, so that its helpers meet no others in a unity batch.

@@ -4,6 +4,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "tests/peers/net/peer_daemon.h"
+
 namespace peers {
 
 namespace {

@@ -3,7 +3,8 @@
 // unrtf, unzip, Python), gathered into one folder so that each program starts once over all
 // of them instead of once per case. A test file registers a maker at start-up; the first
 // test that asks for a peer's result has every maker run, then the peer converts all the
-// documents of the kind it reads in one start, and its results stay for the run.
+// documents of the kind it reads in one start (LibreOffice in one batch of the office that
+// the run starts once), and its results stay for the run.
 
 #include <map>
 #include <string>
@@ -40,7 +41,7 @@ class TDocumentPeers {
 
   // LibreOffice's conversion of Name to Target (as TOfficeConverter::Convert): the first
   // call for a (Suffix, Target, InFilter) converts every document ending in Suffix in one
-  // start. "" when the conversion failed.
+  // batch. "" when the conversion failed.
   std::string Office(const std::string& Name, const std::string& Suffix, const std::string& Target,
                      const std::string& InFilter = {});
 
