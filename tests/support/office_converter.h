@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/peers/net/office_peer.h"
+#include "tests/peers/docs/office_peer.h"
 #include "tests/support/temp_dir.h"
 
 class TOfficeConverter {

@@ -1,4 +1,4 @@
-#include "tests/peers/net/office_peer.h"
+#include "tests/peers/docs/office_peer.h"
 
 #include <poll.h>
 #include <signal.h>
