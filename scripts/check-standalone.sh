@@ -11,12 +11,14 @@
 # defined). That saves most of a build's time; nothing is linked.
 #
 # Checking all of the tree's files takes longer than the test build itself, so by default
-# only what changed is checked: the files changed since the last full check, whose commit
-# scripts/standalone-base records, and every file that includes a changed header, directly
-# or not (scripts/standalone-files.py). A change to the build's configuration checks all.
-# FULL=1 checks every file; RECORD=1 with it, on a clean tree, records HEAD as the new base
-# when the check passes (commit scripts/standalone-base afterwards), which keeps the
-# checks of later runs short.
+# only what changed is checked: the files changed since the base, a commit at which every
+# file compiled on its own (scripts/standalone-base), every file that includes a changed
+# header, directly or not, and every file whose compile command differs from the base's
+# (scripts/standalone-commands; scripts/standalone-files.py says what checks all).
+# FULL=1 checks every file. RECORD=1, on a clean tree, records HEAD and its commands as the
+# new base when the check passes (commit scripts/standalone-base and
+# scripts/standalone-commands afterwards), which keeps the checks of later runs short: what
+# the check passed over is unchanged since a base where it compiled, so HEAD is one too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,20 +38,21 @@ fi
 if [ "$objects" = all ]; then
   cmake --build "$build" -j "${JOBS:-$(nproc)}"
   echo "check-standalone.sh: every source file compiles on its own"
-  if [ "${RECORD:-0}" = 1 ]; then
-    if [ -n "$(git status --porcelain)" ]; then
-      echo "check-standalone.sh: the tree has changes; the base is not recorded" >&2
-      exit 1
-    fi
-    git rev-parse HEAD >scripts/standalone-base
-    echo "check-standalone.sh: recorded $(cat scripts/standalone-base) as the base"
-  fi
 elif [ -z "$objects" ]; then
-  echo "check-standalone.sh: no source file changed since the last full check ($base)"
+  echo "check-standalone.sh: no source file changed since the base ($base)"
 else
   count=$(printf '%s\n' "$objects" | wc -l)
   printf '%s\n' "$objects" | python3 scripts/standalone-files.py --check "${JOBS:-$(nproc)}" \
     "$build/compile_commands.json"
-  echo "check-standalone.sh: the $count files changed since the last full check ($base)" \
-    "or including a changed header compile on their own"
+  echo "check-standalone.sh: the $count files changed since the base ($base), including a" \
+    "changed header or compiled by a changed command compile on their own"
+fi
+if [ "${RECORD:-0}" = 1 ]; then
+  if [ -n "$(git status --porcelain)" ]; then
+    echo "check-standalone.sh: the tree has changes; the base is not recorded" >&2
+    exit 1
+  fi
+  git rev-parse HEAD >scripts/standalone-base
+  python3 scripts/standalone-files.py --record "$build/compile_commands.json"
+  echo "check-standalone.sh: recorded $(cat scripts/standalone-base) and its compile commands as the base"
 fi

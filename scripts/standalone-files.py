@@ -3,12 +3,23 @@
 
 Usage: standalone-files.py BASE COMPILE_COMMANDS
        standalone-files.py --check JOBS COMPILE_COMMANDS < OBJECTS
+       standalone-files.py --record COMPILE_COMMANDS
 
 Prints "all" when every file must be checked (no usable BASE, or a change to the build's
 own configuration); otherwise one object path per line: the sources changed since BASE
-(committed or not) and every source that includes a changed header, directly or through
-other headers. Includes are resolved as the build resolves them: from the tree's top
-folder, else beside the including file.
+(committed or not), every source that includes a changed header, directly or through
+other headers, and every object whose compile command differs from the one recorded with
+BASE (scripts/standalone-commands). Includes are resolved as the build resolves them: from
+the tree's top folder, else beside the including file.
+
+A folder's CMakeLists.txt changes often (a test's peer, a definition for one file) and
+changes the commands of few files or none, so it is judged by the commands it makes; the
+project's own cmake/ modules and the checking scripts can change what the commands do not
+show, and a change to them checks all. Without a record of the base's commands, a changed
+CMakeLists.txt checks all too.
+
+With --record, writes the record of each object's compile command for the current tree to
+scripts/standalone-commands (check-standalone.sh does, when it records a new base).
 
 With --check, syntax-checks the objects read from standard input (one path per line)
 straight from their compile commands, JOBS at a time, and prints the errors of each file
@@ -22,9 +33,11 @@ import shlex
 import subprocess
 import sys
 
-# A change to any of these can change how every file compiles.
-BUILD_CONFIG = ("CMakeLists.txt", "cmake/", "scripts/check-standalone.sh",
-                "scripts/syntax-only.sh", "scripts/standalone-files.py")
+# A change to any of these can change how every file compiles in ways its command does not
+# show.
+BUILD_CONFIG = ("cmake/", "scripts/check-standalone.sh", "scripts/syntax-only.sh",
+                "scripts/standalone-files.py")
+COMMANDS_RECORD = "scripts/standalone-commands"
 SOURCE_EXT = (".cpp", ".cc", ".cxx", ".c")
 HEADER_EXT = (".h", ".hpp", ".inc")
 
@@ -79,6 +92,45 @@ def object_of(command):
     return None
 
 
+def command_digests(compile_commands):
+    """Maps each object to a digest of its compile command, with the build and source
+    folders replaced by names of their own, so that another clone in another folder gets
+    the same digests."""
+    import hashlib
+    top = os.getcwd()
+    with open(compile_commands, encoding="utf-8") as f:
+        commands = json.load(f)
+    digests = {}
+    for entry in commands:
+        output = entry.get("output") or object_of(entry["command"])
+        if not output:
+            continue
+        build = entry["directory"]
+        command = entry["command"].replace(build, "@BUILD@").replace(top, "@TOP@")
+        digests[output] = hashlib.sha1(command.encode("utf-8")).hexdigest()[:16]
+    return digests
+
+
+def recorded_digests():
+    """The record of the base's commands, or None when there is none."""
+    if not os.path.isfile(COMMANDS_RECORD):
+        return None
+    digests = {}
+    with open(COMMANDS_RECORD, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2:
+                digests[parts[1]] = parts[0]
+    return digests
+
+
+def record(compile_commands):
+    digests = command_digests(compile_commands)
+    with open(COMMANDS_RECORD, "w", encoding="utf-8") as f:
+        for output in sorted(digests):
+            f.write("%s %s\n" % (digests[output], output))
+
+
 def check(jobs, compile_commands):
     wanted = set(line.strip() for line in sys.stdin if line.strip())
     with open(compile_commands, encoding="utf-8") as f:
@@ -112,6 +164,9 @@ def main():
     if sys.argv[1] == "--check":
         check(int(sys.argv[2]), sys.argv[3])
         return
+    if sys.argv[1] == "--record":
+        record(sys.argv[2])
+        return
     base, compile_commands = sys.argv[1], sys.argv[2]
     try:
         git("cat-file", "-e", base + "^{commit}")
@@ -119,8 +174,13 @@ def main():
         print("all")
         return
     changed = changed_files(base)
-    if any(n == c or n.endswith("/" + c) or (c.endswith("/") and n.startswith(c))
+    if any(n == c or (c.endswith("/") and n.startswith(c))
            for n in changed for c in BUILD_CONFIG):
+        print("all")
+        return
+    recorded = recorded_digests()
+    if recorded is None and any(n == "CMakeLists.txt" or n.endswith("/CMakeLists.txt")
+                                for n in changed):
         print("all")
         return
 
@@ -141,14 +201,17 @@ def main():
                 queue.append(parent)
 
     top = os.getcwd()
+    digests = command_digests(compile_commands) if recorded is not None else {}
     with open(compile_commands, encoding="utf-8") as f:
         commands = json.load(f)
     for entry in commands:
         source = os.path.relpath(os.path.join(entry["directory"], entry["file"]), top)
-        if source in affected:
-            output = entry.get("output") or object_of(entry["command"])
-            if output:
-                print(output)
+        output = entry.get("output") or object_of(entry["command"])
+        if not output:
+            continue
+        if source in affected or (recorded is not None and
+                                  recorded.get(output) != digests.get(output)):
+            print(output)
 
 
 if __name__ == "__main__":
