@@ -19,8 +19,6 @@ namespace vd {
 
 namespace {
 
-constexpr rtl::Integer kSortMarkerWidth = 16;
-constexpr rtl::Integer kSortMarkerGlyphWidth = 14;
 constexpr rtl::Integer kTitleMargins = 4;
 
 rtl::Integer SortIndexTextWidth(TCustomDBGridVd* Grid, rtl::Integer SortIndex) {
@@ -171,7 +169,7 @@ void TColumnTitleVd::SetShowImageAndText(bool Value) {
 
 rtl::Integer TColumnTitleVd::GetSortMarkingWidth() {
   if (FSortIndex == 0) return 0;
-  rtl::Integer w = kSortMarkerWidth;
+  rtl::Integer w = kSortMarkerAreaWidth;
   TCustomDBGridVd* grid = DBGrid();
   if (SortMarkedColumnCountVd(grid) >= 2) w += SortIndexTextWidth(grid, FSortIndex);
   const rtl::Integer room = Column()->Width() - kTitleMargins;

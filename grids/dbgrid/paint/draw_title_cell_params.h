@@ -14,9 +14,23 @@
 #include "platform/rtl/alignment.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/stdctrls.h"
 
 namespace vd {
+
+// Gives the canvas its brush and pen back on every way out of a title painter. The font is
+// not kept: every cell painter sets its own, and keeping it would cost a font object per cell.
+inline auto KeepBrushAndPen(gfx::TCanvas* Canvas) {
+  const gfx::TColor brushColor = Canvas->Brush()->Color();
+  const gfx::TBrushStyle brushStyle = Canvas->Brush()->Style();
+  const gfx::TColor penColor = Canvas->Pen()->Color();
+  return rtl::ScopeExit([=] {
+    Canvas->Brush()->SetColor(brushColor);
+    Canvas->Brush()->SetStyle(brushStyle);
+    Canvas->Pen()->SetColor(penColor);
+  });
+}
 
 class TColumnVd;
 class TDBGridMultiTitleNodeVd;

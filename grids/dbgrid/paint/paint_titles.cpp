@@ -37,19 +37,6 @@ rtl::Integer LastVisibleColumn(TDBGridColumnsVd* Columns) {
   return -1;
 }
 
-// Gives the canvas its brush and pen back on every way out. The font is not kept: every cell
-// painter sets its own, and keeping it would cost a font object per cell.
-auto KeepBrushAndPen(gfx::TCanvas* Canvas) {
-  const gfx::TColor brushColor = Canvas->Brush()->Color();
-  const gfx::TBrushStyle brushStyle = Canvas->Brush()->Style();
-  const gfx::TColor penColor = Canvas->Pen()->Color();
-  return rtl::ScopeExit([=] {
-    Canvas->Brush()->SetColor(brushColor);
-    Canvas->Brush()->SetStyle(brushStyle);
-    Canvas->Pen()->SetColor(penColor);
-  });
-}
-
 }  // namespace
 
 // --- Which cells the theme paints.

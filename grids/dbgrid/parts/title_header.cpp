@@ -16,24 +16,6 @@ namespace vd {
 
 namespace {
 
-// What a sort marker takes from the text area, and what it gives back when only the index
-// fits.
-constexpr rtl::Integer kSortMarkerAreaWidth = 16;
-constexpr rtl::Integer kSortMarkerGlyphWidth = 14;
-
-// Gives the canvas its brush and pen back on every way out. The font is not kept: every cell
-// painter sets its own, and keeping it would cost a font object per cell.
-auto KeepBrushAndPen(gfx::TCanvas* Canvas) {
-  const gfx::TColor brushColor = Canvas->Brush()->Color();
-  const gfx::TBrushStyle brushStyle = Canvas->Brush()->Style();
-  const gfx::TColor penColor = Canvas->Pen()->Color();
-  return rtl::ScopeExit([=] {
-    Canvas->Brush()->SetColor(brushColor);
-    Canvas->Brush()->SetStyle(brushStyle);
-    Canvas->Pen()->SetColor(penColor);
-  });
-}
-
 void DrawLine(gfx::TCanvas* Canvas, gfx::TColor Color, rtl::Integer X1, rtl::Integer Y1, rtl::Integer X2,
               rtl::Integer Y2) {
   Canvas->Pen()->SetColor(Color);

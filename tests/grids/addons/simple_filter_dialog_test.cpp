@@ -33,17 +33,12 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/filter_list_fixture.h"
+#include "tests/support/test_values.h"
 
 namespace {
 
 using namespace vd;
 using rtl::String;
-
-std::vector<std::string> Items(rtl::TStrings* Strings) {
-  std::vector<std::string> result;
-  for (rtl::Integer i = 0; i < Strings->Count(); ++i) result.push_back(rtl::StringToUtf8(Strings->Strings(i)));
-  return result;
-}
 
 std::vector<int> Codes(ui::TComboBox* Box) {
   std::vector<int> codes;
@@ -126,13 +121,13 @@ TEST_F(SimpleFilterDialogTest, OpensModallyWithItsLayoutAndTextsAndIsSharedByEve
     EXPECT_EQ(dlg->Font()->Name(), u"MS Sans Serif");
     EXPECT_EQ(dlg->ComboBox1->Style(), ui::csDropDownList);
     EXPECT_EQ(
-        Items(dlg->ComboBox1->Items()),
+        vd_test::Lines(dlg->ComboBox1->Items()),
         (std::vector<std::string>{"", "equals", "does not equal", "is greate than", "is greate than or equall to",
                                   "is less than", "is less than or equall to", "begins with", "does not begin with",
                                   "ends with", "does not end with", "contains", "does not contain", "like", "not like",
                                   "in list", "not in list", "is blank", "is not blank"}));
     EXPECT_EQ(dlg->ComboBox1->DropDownCount(), 19);
-    EXPECT_EQ(Items(dlg->ComboBox2->Items()), Items(dlg->ComboBox1->Items()));
+    EXPECT_EQ(vd_test::Lines(dlg->ComboBox2->Items()), vd_test::Lines(dlg->ComboBox1->Items()));
     // The value editors stand where their place-holders are; the place-holders stay hidden.
     EXPECT_TRUE(dlg->DBComboBoxVd1->Visible());
     EXPECT_FALSE(dlg->Edit1->Visible());
@@ -353,8 +348,8 @@ TEST_F(SimpleFilterDialogTest, TheValueEditorsOfferTheColumnsValuesOrWhatItsLook
   vd_test::TRecordingValueList* list = nullptr;
   Column(0)->SetFieldValueList(vd_test::TRecordingValueList::Make({u"Ames", u"", u"Cole"}, list));
   TDBGridVdSimpleFilterDialog* dlg = Dialog(Column(0));
-  EXPECT_EQ(Items(dlg->DBComboBoxVd1->Items()), (std::vector<std::string>{"Ames", "", "Cole"}));
-  EXPECT_EQ(Items(dlg->DBComboBoxVd2->Items()), (std::vector<std::string>{"Ames", "", "Cole"}));
+  EXPECT_EQ(vd_test::Lines(dlg->DBComboBoxVd1->Items()), (std::vector<std::string>{"Ames", "", "Cole"}));
+  EXPECT_EQ(vd_test::Lines(dlg->DBComboBoxVd2->Items()), (std::vector<std::string>{"Ames", "", "Cole"}));
   EXPECT_EQ(dlg->FieldValueList().get(), static_cast<IMemTableDataFieldValueListVd*>(list));
 
   // The lookup's display texts for the keys it holds; an empty key of a number field is
@@ -374,7 +369,7 @@ TEST_F(SimpleFilterDialogTest, TheValueEditorsOfferTheColumnsValuesOrWhatItsLook
   column->SetFieldValueList(vd_test::TRecordingValueList::Make({u"1", u"3", u"", u"2"}, list));
   names->Last();
   dlg = Dialog(column);
-  EXPECT_EQ(Items(dlg->DBComboBoxVd1->Items()), (std::vector<std::string>{"first", "", ""}));
+  EXPECT_EQ(vd_test::Lines(dlg->DBComboBoxVd1->Items()), (std::vector<std::string>{"first", "", ""}));
   EXPECT_EQ(names->RecNo(), 2) << "looking the values up leaves the lookup's record alone";
 
   // Picked and accepted, the display text filters by its key and shows again as itself.

@@ -39,14 +39,13 @@
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
 #include "tests/grids/dbgrid/parts/row_panel_fixture.h"
 #include "tests/grids/dbgrid/filter/title_filter_form_fixture.h"
+#include "tests/support/test_values.h"
 
 namespace vd_test {
 namespace {
 
 using gfx::TPoint;
 using gfx::TRect;
-
-TPoint Middle(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 
 // --- A group box's filter button and the in-title form.
 

@@ -12,7 +12,7 @@ namespace {
 using vd::TCacheAlphaBitmapVd;
 
 // Row 0's pixels as B, G, R, A quads, from the first to Count.
-std::vector<rtl::Cardinal> Row(TCacheAlphaBitmapVd* Bitmap, int Y, int Count) {
+std::vector<rtl::Cardinal> PixelRow(TCacheAlphaBitmapVd* Bitmap, int Y, int Count) {
   const std::uint8_t* row = Bitmap->ScanLine(Y);
   std::vector<rtl::Cardinal> pixels;
   for (int x = 0; x < Count; ++x)
@@ -83,7 +83,7 @@ TEST_F(CacheAlphaBitmap, HorizontalLinesSetOpaquePixelsInsideTheBitmap) {
       for (int x = 0; x < 8; ++x) reinterpret_cast<rtl::Cardinal*>(bitmap->ScanLine(y))[x] = kOld;
     bitmap->DrawHorzLine(c.Pos, c.Len, colour);
     for (int y = 0; y < 4; ++y) {
-      const auto row = Row(bitmap, y, 8);
+      const auto row = PixelRow(bitmap, y, 8);
       for (int x = 0; x < 8; ++x) {
         const bool set = y == c.Row && c.FirstSet >= 0 && x >= c.FirstSet && x <= c.LastSet;
         EXPECT_EQ(row[x], set ? kSet : kOld) << "line at " << c.Pos.X << "," << c.Pos.Y << " len " << c.Len
@@ -100,7 +100,7 @@ TEST_F(CacheAlphaBitmap, SystemColoursResolveThroughTheActiveStyle) {
   rtl::ScopeExit classic([] { gfx::TStyleManager::SetActiveStyle(nullptr); });
   TCacheAlphaBitmapVd* bitmap = vd::GetCacheAlphaBitmapVd(4, 1);
   bitmap->DrawHorzLine({0, 0}, 0, gfx::clBtnFace);
-  EXPECT_EQ(Row(bitmap, 0, 1)[0], 0xFF010203u);
+  EXPECT_EQ(PixelRow(bitmap, 0, 1)[0], 0xFF010203u);
 }
 
 }  // namespace

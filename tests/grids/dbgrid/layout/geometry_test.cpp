@@ -27,6 +27,7 @@
 #include "tests/grids/dbgrid/paint_fixture.h"
 #include "tests/grids/dbgrid/parts/row_panel_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
+#include "tests/support/test_values.h"
 
 namespace vd_test {
 namespace {
@@ -297,8 +298,6 @@ gfx::TRect FilterButtonIn(TCustomDBGridVd* Grid, const gfx::TRect& Cell, TColumn
   Grid->PointInTitleFilterButton(gfx::TPoint{}, Cell, button, Column);
   return button;
 }
-
-gfx::TPoint Middle(const gfx::TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 
 void ShowFilterButtonsInTitles(TCustomDBGridVd* Grid) {
   Grid->STFilter()->SetVisible(true);

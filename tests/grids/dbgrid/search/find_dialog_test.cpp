@@ -26,6 +26,7 @@
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/text_grid_fixture.h"
+#include "tests/support/test_values.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ struct TSearchCall {
   TLocateTextMatchingVd Matching;
   TLocateTextTreeFindRangeVd Range;
 };
-
-std::vector<std::string> Items(rtl::TStrings* Strings) {
-  std::vector<std::string> result;
-  for (rtl::Integer i = 0; i < Strings->Count(); ++i) result.push_back(rtl::StringToUtf8(Strings->Strings(i)));
-  return result;
-}
 
 // The text grid with three text columns s0, s1, s2, whose centre notes each search and
 // runs the grid's own.
@@ -98,10 +93,10 @@ TEST_F(FindDialogTest, ShowsTheTextsAndTheDesignedDefaults) {
   EXPECT_EQ(dlg->bCancel->Caption(), u"Close");
   EXPECT_EQ(dlg->cbCharCase->Caption(), u"Match &Case");
   EXPECT_EQ(dlg->cbUseFormat->Caption(), u"Match F&ormat");
-  EXPECT_EQ(Items(dlg->cbMatchinType->Items()),
+  EXPECT_EQ(vd_test::Lines(dlg->cbMatchinType->Items()),
             (std::vector<std::string>{"From any part of field", "Whole field", "From beging of field"}));
-  EXPECT_EQ(Items(dlg->cbFindDirection->Items()), (std::vector<std::string>{"Up", "Down", "All"}));
-  EXPECT_EQ(Items(dlg->dbcTreeFindRange->Items()),
+  EXPECT_EQ(vd_test::Lines(dlg->cbFindDirection->Items()), (std::vector<std::string>{"Up", "Down", "All"}));
+  EXPECT_EQ(vd_test::Lines(dlg->dbcTreeFindRange->Items()),
             (std::vector<std::string>{"In all nodes", "In expanded nodes", "In current level", "In current node"}));
   EXPECT_EQ(dlg->cbText->Text(), u"ab");
   EXPECT_EQ(dlg->cbMatchinType->ItemIndex(), 0);
@@ -128,7 +123,7 @@ TEST_F(FindDialogTest, ASettingsChangeReadsTheTextsAgainAndKeepsTheChoices) {
   texts->SetDBGridVdFindDlg_Direction_Down(down);
   texts->SetDBGridVdFindDlg_Caption(caption);
   EXPECT_EQ(dlg->Caption(), u"Search");
-  EXPECT_EQ(Items(dlg->cbFindDirection->Items()), (std::vector<std::string>{"Up", "Downwards", "All"}));
+  EXPECT_EQ(vd_test::Lines(dlg->cbFindDirection->Items()), (std::vector<std::string>{"Up", "Downwards", "All"}));
   EXPECT_EQ(dlg->cbFindDirection->ItemIndex(), 1);
   EXPECT_EQ(dlg->cbFindDirection->Text(), u"Downwards");
   EXPECT_EQ(dlg->cbMatchinType->ItemIndex(), 2);
@@ -223,8 +218,8 @@ TEST_F(FindDialogTest, TheColumnIsPreselectedByItsTitleCaptionAndHiddenColumnsAr
   Grid->Columns()->Columns(2)->SetVisible(false);
   Grid->SetSelectedIndex(1);
   TDBGridVdFindDlg* dlg = Open();
-  EXPECT_EQ(Items(dlg->cbFindIn->Items()), (std::vector<std::string>{"s0", "Name", "<All>"}));
-  EXPECT_EQ(Items(dlg->cbFindIn->KeyItems()), Items(dlg->cbFindIn->Items()));
+  EXPECT_EQ(vd_test::Lines(dlg->cbFindIn->Items()), (std::vector<std::string>{"s0", "Name", "<All>"}));
+  EXPECT_EQ(vd_test::Lines(dlg->cbFindIn->KeyItems()), vd_test::Lines(dlg->cbFindIn->Items()));
   EXPECT_EQ(dlg->cbFindIn->ItemIndex(), 1);
   EXPECT_EQ(dlg->cbFindIn->Items()->Objects(1), Grid->Columns()->Columns(1));
   EXPECT_EQ(dlg->cbFindIn->Items()->Objects(2), nullptr);
@@ -238,7 +233,7 @@ TEST_F(FindDialogTest, TheColumnIsPreselectedByItsTitleCaptionAndHiddenColumnsAr
 TEST_F(FindDialogTest, WithNoVisibleColumnsOnlyAllIsOfferedAndChosen) {
   for (rtl::Integer i = 0; i < Grid->Columns()->Count(); ++i) Grid->Columns()->Columns(i)->SetVisible(false);
   TDBGridVdFindDlg* dlg = Open(u"ab");
-  EXPECT_EQ(Items(dlg->cbFindIn->Items()), (std::vector<std::string>{"<All>"}));
+  EXPECT_EQ(vd_test::Lines(dlg->cbFindIn->Items()), (std::vector<std::string>{"<All>"}));
   EXPECT_EQ(dlg->cbFindIn->ItemIndex(), 0);
   EXPECT_EQ(dlg->FindColumnsList()->Count(), 0);
   FindNext();
@@ -250,7 +245,7 @@ TEST_F(FindDialogTest, GivenColumnFieldsAreOfferedInPlaceOfTheGridsColumns) {
   TColumnVd* column = Grid->Columns()->Columns(2);
   ShowDBGridVdFindDialog(Grid, u"q", u"", {{u"Third", column}}, false);
   TDBGridVdFindDlg* dlg = DBGridVdFindDlg();
-  EXPECT_EQ(Items(dlg->cbFindIn->Items()), (std::vector<std::string>{"Third", "<All>"}));
+  EXPECT_EQ(vd_test::Lines(dlg->cbFindIn->Items()), (std::vector<std::string>{"Third", "<All>"}));
   dlg->cbFindIn->SetItemIndex(0);
   FindNext();
   ASSERT_EQ(Calls.size(), 1u);
@@ -265,7 +260,7 @@ TEST_F(FindDialogTest, WithoutAnActiveDatasetOnlyTheHistoryGrows) {
   FindNext();
   FindNext();
   EXPECT_TRUE(Calls.empty());
-  EXPECT_EQ(Items(dlg->cbText->Items()), (std::vector<std::string>{"ab", "cd"}));
+  EXPECT_EQ(vd_test::Lines(dlg->cbText->Items()), (std::vector<std::string>{"ab", "cd"}));
 }
 
 TEST_F(FindDialogTest, TheChosenMatchingAndTreeRangeReachTheSearch) {
@@ -329,7 +324,7 @@ TEST_F(FindDialogTest, AModelessDialogLetsGoOfTheGridWhoseFormClosed) {
   dlg->cbText->SetText(u"after");
   FindNext();
   EXPECT_TRUE(Calls.empty());
-  EXPECT_EQ(Items(dlg->cbText->Items()), (std::vector<std::string>{"after"}));
+  EXPECT_EQ(vd_test::Lines(dlg->cbText->Items()), (std::vector<std::string>{"after"}));
 }
 
 // A column the program removes while the dialog is open is no longer searched by name.
