@@ -1,14 +1,11 @@
 #include "tests/peers/docs/office_peer.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <iostream>
 
@@ -127,21 +124,8 @@ void OfficePeer::Stop() {
   if (FPid <= 0) return;
   ::close(FSocket);
   FSocket = -1;
-  // The bridge closes the office at the end of its input and then ends its group. The leader
-  // is waited for without being reaped: while it is a zombie its group id cannot pass to
-  // anyone else, so the final SIGKILL reaches only what it left behind.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  siginfo_t info{};
-  while (true) {
-    info.si_pid = 0;
-    if (::waitid(P_PID, static_cast<id_t>(FPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == FPid) break;
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    ::poll(nullptr, 0, 10);
-  }
-  ::kill(-FPid, SIGKILL);
-  int status = 0;
-  while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
-  }
+  // The bridge closes the office at the end of its input and then ends its group.
+  EndProcessGroup(FPid, 60);
   FPid = -1;
 }
 

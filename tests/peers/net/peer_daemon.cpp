@@ -112,23 +112,28 @@ bool PeerDaemon::Start(const std::vector<std::string>& Argv, const std::string& 
   return false;
 }
 
-void PeerDaemon::Stop() {
-  if (FPid <= 0) return;
-  ::kill(-FPid, SIGTERM);
+void EndProcessGroup(pid_t Leader, int GraceSeconds) {
   // The leader is waited for without being reaped: while it is a zombie its group id cannot
-  // pass to anyone else, so the final SIGKILL reaches only helpers it left behind.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // pass to anyone else, so the final SIGKILL reaches only what it left behind.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(GraceSeconds);
   siginfo_t info{};
   while (true) {
     info.si_pid = 0;
-    if (::waitid(P_PID, static_cast<id_t>(FPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == FPid) break;
+    if (::waitid(P_PID, static_cast<id_t>(Leader), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == Leader)
+      break;
     if (std::chrono::steady_clock::now() >= deadline) break;
     ::poll(nullptr, 0, 10);
   }
-  ::kill(-FPid, SIGKILL);
+  ::kill(-Leader, SIGKILL);
   int status = 0;
-  while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(Leader, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+void PeerDaemon::Stop() {
+  if (FPid <= 0) return;
+  ::kill(-FPid, SIGTERM);
+  EndProcessGroup(FPid, 5);
   FPid = -1;
 }
 

@@ -17,6 +17,10 @@ int FreeLoopbackPort();
 // and the command that installs it.
 std::string MissingBinary(const std::string& Path, const std::string& Package);
 
+// Waits up to Grace seconds for the process group that Leader leads to end by itself, then
+// kills what is left of the group and reaps Leader.
+void EndProcessGroup(pid_t Leader, int GraceSeconds);
+
 class PeerDaemon {
  public:
   PeerDaemon() = default;
