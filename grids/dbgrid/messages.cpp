@@ -131,8 +131,8 @@ win::LRESULT TCustomDBGridVd::DesignHitTest(const gfx::TPoint& Pt) {
   if (result == 0) {
     rtl::Integer ofs = 0, pos = 0, index = -1;
     TDBGridVdState state = dgsNormal;
-    if (FGeometry->DBGridVdState == dgsNormal) CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
-    if (FGeometry->DBGridVdState != dgsNormal || state == dgsColSizing) result = -1;
+    if (PressState().State == dgsNormal) CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
+    if (PressState().State != dgsNormal || state == dgsColSizing) result = -1;
   }
   const bool customized = AxisBars()->State() == csCustomized;
   if (result == 1) {
@@ -166,11 +166,11 @@ void TCustomDBGridVd::CancelMode() {
   FMouse->DSMouseCapture = false;
   FMouse->SelectedCellPressed = false;
   EndMouseTracking();
-  if (FGeometry->DBGridVdState == dgsGroupPanelTitleMoving)
+  if (PressState().State == dgsGroupPanelTitleMoving)
     EndGroupPanelMoving(ui::TShiftState{}, 0, 0, false);
   else
     StopTimer();
-  FGeometry->DBGridVdState = dgsNormal;
+  PressState().State = dgsNormal;
 }
 
 // --- Messages the grid adds a step to, before or after the axis grid's answer.

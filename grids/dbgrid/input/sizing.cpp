@@ -73,7 +73,7 @@ void TCustomDBGridVd::CalcSizingState(int X, int Y, TGridStateVd& State, rtl::In
 
 bool TCustomDBGridVd::IsSizingSpotAt(int X, int Y) {
   if (TCustomDBAxisGridVd::IsSizingSpotAt(X, Y)) return true;
-  if (DBGridVdState() != dgsNormal) return true;
+  if (PressState().State != dgsNormal) return true;
   rtl::Integer ofs = 0;
   rtl::Integer pos = 0;
   rtl::Integer index = -1;

@@ -376,17 +376,17 @@ TEST_F(DBGridMessages, CancelModeReturnsEveryStateToNormalAndLetsTheMouseGo) {
   auto* other = Make<ui::TEdit>(310, 0, 60, 20);
   for (const win::UINT message : {win::WM_CANCELMODE, win::CM_CANCELMODE}) {
     SCOPED_TRACE(message);
-    Grid->SetDBGridVdState(dgsRowSelecting);
+    Grid->PressState().State = dgsRowSelecting;
     Grid->SetTracking(true);
-    Grid->SetPressedCol(2);
+    Grid->PressState().PressedCol = 2;
     Grid->SetMouseCapture(true);
     Grid->ResetTimer(60);
     ASSERT_TRUE(Grid->MouseCapture());
     // CM_CANCELMODE comes from the control that takes the mouse.
     Grid->Perform(message, 0, message == win::CM_CANCELMODE ? reinterpret_cast<win::LPARAM>(other) : 0);
-    EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+    EXPECT_EQ(Grid->PressState().State, dgsNormal);
     EXPECT_FALSE(Grid->Tracking());
-    EXPECT_EQ(Grid->PressedCol(), -1);
+    EXPECT_EQ(Grid->PressState().PressedCol, -1);
     EXPECT_FALSE(Grid->MouseCapture());
     EXPECT_EQ(win::GetCapture(), win::HWND{0});
     EXPECT_FALSE(Grid->TimerActive());
