@@ -541,11 +541,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetRowPanel(TGridRowPanelVd* Value);
   // "Wg" in the title font and the sub-cell's margins.
   virtual rtl::Integer InRowPanelLineHeight();
-  // The size of one master cell, as the columns' placements leave it.
-  [[nodiscard]] rtl::Integer GridMasterCellWidth() const;
-  void SetGridMasterCellWidth(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer GridMasterCellHeight() const;
-  void SetGridMasterCellHeight(rtl::Integer Value);
+  // The part that keeps the panel's state and does its work: among others the size of one
+  // master cell, as the columns' placements leave it.
+  [[nodiscard]] TDBGridRowPanelPartVd* RowPanelPart() const;
   // The column of the current sub-cell of a row panel (SelectedIndex reads it): an index
   // other than the current one is scrolled into view and becomes current.
   void SetInRowPanelCol(rtl::Integer Index);
@@ -1130,9 +1128,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // focused and the action is in EditActions.
   bool UpdateAction(ui::TBasicAction* Action) override;
   bool ExecuteAction(ui::TBasicAction* Action) override;
-  // Multi-column sort marking is under way: Ctrl was held at a title click, and the sorting
-  // waits for Ctrl's release or the focus's loss.
-  [[nodiscard]] bool SortMarking() const;
   // With automatic sort marking only: the handler when assigned, else DefaultApplySorting.
   virtual void SortMarkingChanged();
   [[nodiscard]] const rtl::TNotifyEvent& OnSortMarkingChanged() const;
@@ -1165,8 +1160,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void ScrollBarPanelsLaidOut() override;
   bool IsGridLinesDrawn(bool Horizontal) override;
   void SetFocus() override;
-  // Set while the window procedure dispatches a press of a grid that drags automatically.
-  [[nodiscard]] bool AutoDrag() const;
 
   // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
   // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
@@ -1734,8 +1727,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Which standard edit action Action is. The standard edit actions are known by their
   // classes, and this framework has none, so no action is one.
   virtual bool GetStandardEditAction(ui::TBasicAction* Action, TGridEditActionVd& Kind);
-  // Multi-column sort marking starts and ends with the mouse, the keys and the focus.
-  void SetSortMarking(bool Value);
 
   // --- auto_scroll.cpp: the pointer and the buttons the last mouse move recorded, which
   // the auto-scroll steps follow between moves.

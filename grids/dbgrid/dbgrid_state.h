@@ -235,15 +235,10 @@ struct TCustomDBGridVd::TMouseStateVd {
   db::TBookmark SelectionAnchor;
   bool SelectionAnchorSelected = false;
   bool SelectedCellPressed = false;
-  // Set by the window procedure while it dispatches a press to a grid that drags
-  // automatically.
-  bool AutoDrag = false;
   bool CellTreeElementMouseDown = false;
   bool LockAutoShowCurCell = false;
   bool DSMouseCapture = false;
   gfx::TRect TrackingStateRect;
-  // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
-  bool SortMarking = false;
   TDBGridVdClickEvent OnTitleClick;
 };
 

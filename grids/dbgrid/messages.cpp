@@ -232,12 +232,12 @@ void TCustomDBGridVd::TWindowStepsVd::FocusLeaving(win::HWND To) {
     if (G.Options().Contains(dgRowSelect) && G.HandleAllocated()) G.InvalidateRow(G.Row());
     G.TCustomDBAxisGridVd::WindowFocusChanged(false, To);
   });
-  if (!G.FMouse->SortMarking) return;
+  if (!G.FGeometry->Press.SortMarking) return;
   TInplaceEdit* editor = G.InplaceEditor();
   const bool toEditor = editor != nullptr && editor->HandleAllocated() && To != 0 &&
                         (To == editor->Handle() || win::IsChild(editor->Handle(), To));
   if (toEditor) return;
-  G.FMouse->SortMarking = false;
+  G.FGeometry->Press.SortMarking = false;
   G.SortMarkingChanged();
 }
 
@@ -417,16 +417,12 @@ void TCustomDBGridVd::WndProc(ui::TMessage& Message) {
     return;
   }
   SetDragMode(ui::dmManual);
-  FMouse->AutoDrag = true;
+  FGeometry->Press.AutoDrag = true;
   rtl::ScopeExit restore([this]() noexcept {
-    FMouse->AutoDrag = false;
+    FGeometry->Press.AutoDrag = false;
     SetDragMode(ui::dmAutomatic);
   });
   TCustomDBAxisGridVd::WndProc(Message);
-}
-
-bool TCustomDBGridVd::AutoDrag() const {
-  return FMouse->AutoDrag;
 }
 
 }  // namespace vd

@@ -207,7 +207,7 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
   const rtl::Integer lineHeight = InRowPanelLineHeight();
   rtl::Integer line = 0;
   if (lineHeight > 0) {
-    line = std::min((probeY - origin.Y) / lineHeight, GridMasterCellHeight() / lineHeight);
+    line = std::min((probeY - origin.Y) / lineHeight, FParts->RowPanel->MasterCellHeight() / lineHeight);
     // Above the panel's first line is its first line: a column has no line before it.
     line = std::max<rtl::Integer>(line, 0);
   }

@@ -297,7 +297,7 @@ bool TCustomDBGridVd::TMouseStepsVd::DataMouseDown(ui::TMouseButton Button, ui::
   if (!G.MouseCapture()) return false;
   press.Bookmark = press.DataSet->Bookmark();
   press.CellSelected = press.OnColumn && G.SelectionVd()->DataCellSelected(press.DataCol, press.Bookmark);
-  if (G.FMouse->AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
+  if (G.FGeometry->Press.AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
     G.FMouse->SelectedCellPressed = true;
     return false;
   }

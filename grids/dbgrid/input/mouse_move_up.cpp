@@ -306,9 +306,10 @@ void TCustomDBGridVd::TMouseStepsVd::TitleClickRelease(ui::TShiftState Shift, in
   TDBGridVdCenter* centre = G.CenterOrDefault();
   if (centre != nullptr && !centre->ColumnValueTypeIsComparable(&G, column))
     throw rtl::Exception(VoDidLanguageConsts()->SortingByThisColumnIsNotPossibleVd());
-  G.FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
-  if (G.OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(G.FMouse->SortMarking);
-  if (!G.FMouse->SortMarking) G.SortMarkingChanged();
+  G.FGeometry->Press.SortMarking = Shift.Contains(ui::ssCtrl);
+  if (G.OptionsVd().Contains(dghAutoSortMarking))
+    column->Title()->SetNextSortMarkerValue(G.FGeometry->Press.SortMarking);
+  if (!G.FGeometry->Press.SortMarking) G.SortMarkingChanged();
 }
 
 void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,

@@ -117,7 +117,7 @@ gfx::TPoint TCustomDBGridVd::TRowPanelHitVd::RowPanelInCellPos(int X, int Y, rtl
 TColumnVd* TCustomDBGridVd::TRowPanelHitVd::RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell) {
   gfx::TPoint pos = RowPanelInCellPos(X, Y, ARow);
   // The panel's hit test mirrors the point within the master cell itself.
-  if (G.UseRightToLeftAlignment()) pos.X = G.GridMasterCellWidth() - pos.X;
+  if (G.UseRightToLeftAlignment()) pos.X = G.FParts->RowPanel->MasterCellWidth() - pos.X;
   return G.GetColumnInRowPanelAtPos(pos, IsTitleTypeCell);
 }
 
@@ -222,9 +222,9 @@ void TCustomDBGridVd::RowPanelMouseUp(ui::TMouseButton, ui::TShiftState Shift, i
   EndMouseTracking();
   if (column == nullptr || cell.Y != 0 || column->Index() != pressed) return;
   TitleButtonClick(column->Index(), column);
-  FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
-  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse->SortMarking);
-  if (!FMouse->SortMarking) SortMarkingChanged();
+  FGeometry->Press.SortMarking = Shift.Contains(ui::ssCtrl);
+  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FGeometry->Press.SortMarking);
+  if (!FGeometry->Press.SortMarking) SortMarkingChanged();
 }
 
 void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {

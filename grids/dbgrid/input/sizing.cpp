@@ -306,7 +306,7 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   TColumnVd* column = columns->Columns(DataCol);
   const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
   const rtl::Integer edge = p.Left + p.Width + TRowMeasuresVd(*this).ColLineWidth();
-  const rtl::Integer master = GridMasterCellWidth();
+  const rtl::Integer master = FParts->RowPanel->MasterCellWidth();
   rtl::Integer limit = master;
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {
     TColumnVd* other = columns->Columns(i);

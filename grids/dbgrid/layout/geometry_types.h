@@ -32,7 +32,7 @@ enum TDBGridVdState {
 // The mouse press the data grid follows beyond the base grid's, kept in one place: its state,
 // a title or indicator press being tracked and whether it shows pressed, a drag over the data
 // cells, the pressed title's grid and data columns and the grouping level pressed (-1: none),
-// and whether the user has sized a row.
+// whether the user has sized a row, multi-column sort marking and an automatic drag's press.
 struct TDBGridPressStateVd {
   TDBGridVdState State = dgsNormal;
   bool Tracking = false;
@@ -43,6 +43,11 @@ struct TDBGridPressStateVd {
   rtl::Integer PressedDataCol = -1;
   rtl::Integer PressedDataGroupLevelIdx = -1;
   bool DefaultRowChanged = false;
+  // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
+  bool SortMarking = false;
+  // Set by the window procedure while it dispatches a press to a grid that drags
+  // automatically.
+  bool AutoDrag = false;
 };
 
 // The highest row the grid lays out. The layout adds the title, filter, data and footer rows

@@ -86,9 +86,10 @@ void TCustomDBGridVd::InternalLayout() {
     steps.ApplyStdDefaultRowHeight(metrics);
     if (OptionsVd().Contains(dghFitRowHeightToText)) steps.SnapRowHeightToText(metrics);
     if (RowPanelActive()) {
-      if (GridMasterCellHeight() > 0) {
+      if (FParts->RowPanel->MasterCellHeight() > 0) {
         // The panel's own lines lie inside the master cell; the line between records does not.
-        FColumnsState->StdDefaultRowHeight = GridMasterCellHeight() + TRowMeasuresVd(*this).RowLineWidth();
+        FColumnsState->StdDefaultRowHeight =
+            FParts->RowPanel->MasterCellHeight() + TRowMeasuresVd(*this).RowLineWidth();
       }
       FLayoutState->ColWidthsChanged = true;
     }
@@ -106,7 +107,7 @@ void TCustomDBGridVd::InternalLayout() {
     FParts->TitleHeader->RebuildHeadTree();
     if (Options().Contains(dgTitles)) {
       if (RowPanelActive())
-        FRowLayout->TitleRowHeight = GridMasterCellHeight();
+        FRowLayout->TitleRowHeight = FParts->RowPanel->MasterCellHeight();
       else
         steps.UpdateTitleRowHeight();
     }
@@ -204,7 +205,7 @@ void TCustomDBGridVd::TLayoutStepsVd::AutoFitColumns() {
   if (G.RowPanelActive()) {
     // The master cell with its line scales to fill what the client leaves.
     const rtl::Integer avail = G.GridClientWidth() - indicatorWidth - (colLines ? 1 : 0);
-    columns->ScaleWidths(G.GridMasterCellWidth() + colLine, avail);
+    columns->ScaleWidths(G.FParts->RowPanel->MasterCellWidth() + colLine, avail);
     G.UpdateBoundaries();
     return;
   }

@@ -211,18 +211,18 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          T.H.KeyDown(win::VK_CONTROL);
          T.Click(T.Mid(1, 0));
          T.Click(T.Mid(2, 0));
-         EXPECT_TRUE(T.Grid->SortMarking());
+         EXPECT_TRUE(T.Grid->PressState().SortMarking);
          EXPECT_EQ(sorts, 0);
          EXPECT_NE(T.Column(0)->Title()->SortMarker(), smNoneVd);
          EXPECT_NE(T.Column(1)->Title()->SortMarker(), smNoneVd);
          EXPECT_EQ(T.Column(0)->Title()->SortIndex(), 1);
          EXPECT_EQ(T.Column(1)->Title()->SortIndex(), 2);
          T.H.KeyUp(win::VK_CONTROL);
-         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_FALSE(T.Grid->PressState().SortMarking);
          EXPECT_EQ(sorts, 1);
          // A click without Ctrl marks its column alone and sorts at once.
          T.Click(T.Mid(3, 0));
-         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_FALSE(T.Grid->PressState().SortMarking);
          EXPECT_EQ(sorts, 2);
          EXPECT_EQ(T.Column(0)->Title()->SortMarker(), smNoneVd);
          EXPECT_NE(T.Column(2)->Title()->SortMarker(), smNoneVd);
@@ -241,7 +241,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          EXPECT_EQ(sorts, 0);
          other->SetFocus();
          EXPECT_EQ(sorts, 1);
-         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_FALSE(T.Grid->PressState().SortMarking);
          T.H.KeyUp(win::VK_CONTROL);
          EXPECT_EQ(sorts, 1);
        }},
@@ -632,7 +632,7 @@ TEST_F(MouseTest, ATitleClickOnAColumnThatCannotBeSortedLeavesNothingPending) {
   EXPECT_EQ(TitleClicks, 1) << "the button's event fires before the check";
   EXPECT_EQ(Column(1)->Title()->SortMarker(), smNoneVd);
   EXPECT_EQ(Column(1)->Title()->SortIndex(), 0);
-  EXPECT_FALSE(Grid->SortMarking()) << "no sorting waits for Ctrl's release";
+  EXPECT_FALSE(Grid->PressState().SortMarking) << "no sorting waits for Ctrl's release";
   EXPECT_FALSE(Grid->Tracking());
   Grid->SetDataSource(nullptr);
 }

@@ -123,7 +123,7 @@ class RowPanelTest : public TStdTest {
       out << p.Left << "," << p.Top << "," << p.Width << "," << p.Height << "/" << p.DataCellLeft << ","
           << p.DataCellWidth << " ";
     }
-    out << "master " << Grid->GridMasterCellWidth() << "x" << Grid->GridMasterCellHeight();
+    out << "master " << Grid->RowPanelPart()->MasterCellWidth() << "x" << Grid->RowPanelPart()->MasterCellHeight();
     return out.str();
   }
   static std::string Widths(TCustomDBGridVd* Grid) {
@@ -288,7 +288,7 @@ TEST_F(RowPanelTest, ScalingByNoWidthChangesNothing) {
   TPanelGridVd* grid = MakeGrid(2);
   SetOption(grid, dgColLines, false);
   Apply(grid, {{0, 1, 50, false}, {0, 1, 30, false}});
-  ASSERT_EQ(grid->GridMasterCellWidth(), 0);
+  ASSERT_EQ(grid->RowPanelPart()->MasterCellWidth(), 0);
   const std::string before = Widths(grid) + " | " + Placements(grid);
   for (int divisor : {0, -5}) {
     grid->Columns()->ScaleWidths(divisor, 280);
