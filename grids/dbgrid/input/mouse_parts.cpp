@@ -18,6 +18,7 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/layout/layout_steps.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/numbers.h"
 

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/layout/geometry_types.h"
 #include "grids/dbgrid/layout/layout_steps.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/rtl/numbers.h"

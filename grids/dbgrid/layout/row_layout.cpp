@@ -15,6 +15,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"

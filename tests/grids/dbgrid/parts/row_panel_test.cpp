@@ -21,6 +21,7 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/style.h"
