@@ -48,8 +48,8 @@ void TDDFormListboxItemVdSort::Execute(TCustomListboxVd* Sender, rtl::Integer) {
   TCustomDBGridVd* grid = column != nullptr ? column->Grid() : nullptr;
   if (grid == nullptr) return;
   // Opened from a grouping level's box in the group panel, the form orders that level.
-  if (TGridDataGroupLevelVd* level = grid->InTitleFilterListboxGroupLevel();
-      level != nullptr && grid->InTitleFilterListboxColumn() == column) {
+  if (TGridDataGroupLevelVd* level = grid->TitleFilterList().GroupLevel;
+      level != nullptr && grid->TitleFilterList().Column == column) {
     level->SetSortOrder(FSortState == smUpVd ? soAscVd : soDescVd);
     return;
   }

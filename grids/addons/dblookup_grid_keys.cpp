@@ -182,7 +182,7 @@ void TDBLookupGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
   }
   if (!MouseCapture()) return;
   SetTracking(true);
-  SetDataTracking(true);
+  PressState().DataTracking = true;
   if (Y >= GetTitleRowsHeight()) SelectItemAt(X, Y);
 }
 
@@ -208,7 +208,7 @@ void TDBLookupGridVd::SelectItemAt(int X, int Y) {
 }
 
 void TDBLookupGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
-  if (!DataTracking()) {
+  if (!PressState().DataTracking) {
     TCustomDBGridVd::MouseMove(Shift, X, Y);
     return;
   }
@@ -219,7 +219,7 @@ void TDBLookupGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
 }
 
 void TDBLookupGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  if (!DataTracking()) {
+  if (!PressState().DataTracking) {
     TCustomDBGridVd::MouseUp(Button, Shift, X, Y);
     return;
   }

@@ -22,12 +22,16 @@
 #include "grids/dbgrid/dbgrid_option_sets.h"
 #include "grids/dbgrid/paint/title_draw_events.h"
 #include "grids/dbgrid/edit_action_set.h"
+#include "grids/dbgrid/filter/title_filter_list.h"
+#include "grids/dbgrid/input/tracking_states.h"
 #include "grids/dbgrid/layout/geometry_types.h"
 #include "grids/dbgrid/layout/layout_store_options.h"
+#include "grids/dbgrid/loading_overlay.h"
 #include "grids/dbgrid/parts/footer_band_events.h"
 #include "grids/dbgrid/data/position_types.h"
 #include "grids/dbgrid/parts/row_detail_events.h"
 #include "grids/dbgrid/scrollbars/navigator_buttons.h"
+#include "grids/dbgrid/search/inplace_search.h"
 #include "grids/dbgrid/data/selection_types.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
@@ -153,12 +157,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] TDBGridSearchPanelControlVd* SearchPanelControl() const;
   // The search panel's editor has the keyboard.
   [[nodiscard]] bool SearchEditorMode() const;
-  // The incremental search: its timer lives as long as the grid and runs only while a search
-  // waits for its time-out.
-  [[nodiscard]] ui::TTimer* InplaceSearchTimer() const;
-  [[nodiscard]] bool InplaceSearching() const;
-  [[nodiscard]] const rtl::String& InplaceSearchText() const;
-  [[nodiscard]] rtl::Integer InplaceSearchTimeOut() const;
   // A change of the title image list repaints the titles.
   void TitleImagesChanged(rtl::TObject* Sender);
   [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const;
@@ -171,17 +169,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void StartLoadingStatus(const rtl::String& LoadingCaption = rtl::String(), rtl::Integer RenderDuration = -1,
                           bool ShowCaption = true);
   void FinishLoadingStatus(rtl::Integer RenderDuration = -1);
-  [[nodiscard]] bool ShowingLoadingMode() const;
-  [[nodiscard]] rtl::Integer LoadingModeCallCount() const;
-  [[nodiscard]] const rtl::String& LoadingModeText() const;
-  [[nodiscard]] bool LoadingShowText() const;
-  // What a paint shows while loading: the overlay, or a frame of a fade while one runs.
-  [[nodiscard]] gfx::TBitmap* LoadingModeBitmap() const;
+  // Whether the overlay shows, the starts under way, its caption and what a paint shows.
+  [[nodiscard]] const TDBGridLoadingOverlayVd& LoadingOverlay() const;
 
  private:
   class TLoadingStatusStepsVd;
-  struct TLoadingModeStateVd;
-  std::unique_ptr<TLoadingModeStateVd> FLoadingMode;
+  std::unique_ptr<TDBGridLoadingOverlayVd> FLoadingMode;
 
  public:
   // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
@@ -548,11 +541,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetRowPanel(TGridRowPanelVd* Value);
   // "Wg" in the title font and the sub-cell's margins.
   virtual rtl::Integer InRowPanelLineHeight();
-  // The size of one master cell, as the columns' placements leave it.
-  [[nodiscard]] rtl::Integer GridMasterCellWidth() const;
-  void SetGridMasterCellWidth(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer GridMasterCellHeight() const;
-  void SetGridMasterCellHeight(rtl::Integer Value);
+  // The part that keeps the panel's state and does its work: among others the size of one
+  // master cell, as the columns' placements leave it.
+  [[nodiscard]] TDBGridRowPanelPartVd* RowPanelPart() const;
   // The column of the current sub-cell of a row panel (SelectedIndex reads it): an index
   // other than the current one is scrolled into view and becomes current.
   void SetInRowPanelCol(rtl::Integer Index);
@@ -627,9 +618,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The tallest "Wg" of the column title fonts plus the line spacing; the title font's
   // without columns.
   rtl::Integer CalcTitleRowHeight();
-  // Set by the mouse handling once the user has sized a row.
-  [[nodiscard]] bool DefaultRowChanged() const;
-  void SetDefaultRowChanged(bool Value);
   [[nodiscard]] virtual bool IsAutoFitColWidths();
   // Switching it off gives every column back the width it had when it was switched on.
   void SetAutoFitColWidths(bool Value);
@@ -644,20 +632,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void TrackTitleButton(rtl::Integer X, rtl::Integer Y);
   virtual void TitleButtonClick(rtl::Integer ACol, TColumnVd* Column);
   virtual void CheckTitleButton(rtl::Integer ACol, bool& Enabled);
-  // The mouse state and the title press the mouse handling starts.
-  [[nodiscard]] TDBGridVdState DBGridVdState() const;
-  void SetDBGridVdState(TDBGridVdState Value);
+  // The mouse state and the press the mouse handling starts, which the mouse handling, the
+  // painters and the parts read and write.
+  [[nodiscard]] TDBGridPressStateVd& PressState();
   [[nodiscard]] bool Tracking() const;
   void SetTracking(bool Value);
   [[nodiscard]] bool Pressed() const;
   void SetPressed(bool Value);
-  void SetIndicatorPressed(bool Value);
-  [[nodiscard]] bool DataTracking() const;
-  void SetDataTracking(bool Value);
-  [[nodiscard]] rtl::Integer PressedCol() const;
-  void SetPressedCol(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer PressedDataCol() const;
-  void SetPressedDataCol(rtl::Integer Value);
   [[nodiscard]] const TDBGridVdTitleBtnClickEvent& OnTitleBtnClick() const;
   void SetOnTitleBtnClick(TDBGridVdTitleBtnClickEvent Value);
   [[nodiscard]] const TDBGridVdCheckTitleBtnEvent& OnCheckButton() const;
@@ -1015,6 +996,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void StopInplaceSearch();
   void StartInplaceSearchTimer();
   void StopInplaceSearchTimer();
+  // Whether a search runs, its text, its time-out and its timer.
+  [[nodiscard]] const TDBGridInplaceSearchVd& InplaceSearch() const;
   virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
   // The centre's search (its OnLocateText, else its own) under the busy cursor.
   bool LocateText(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
@@ -1100,12 +1083,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void CenterCurRowInView();
   [[nodiscard]] const TMoveRecordsEvent& OnMoveRecords() const;
   void SetOnMoveRecords(TMoveRecordsEvent Value);
-  // The drag under way: the grid row of the drop, the tree levels of the source and the drop
-  // (-1 outside a tree view) and the move line's left end.
-  [[nodiscard]] rtl::Integer MoveRowDest() const;
-  [[nodiscard]] rtl::Integer MoveRowSourLevel() const;
-  [[nodiscard]] rtl::Integer MoveRowDestLevel() const;
-  [[nodiscard]] rtl::Integer MoveRowLeftBounds() const;
+  // The drag under way: the grid rows of the source and the drop, their tree levels and the
+  // move line's left end.
+  [[nodiscard]] const TDBGridRowDragVd& RowDrag() const;
 
   // --- sizing.cpp: column and row sizing by mouse: rows only by their edges in the indicator
   // column, the title edges of frozen columns, the title edges of a row panel's columns, and
@@ -1148,9 +1128,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // focused and the action is in EditActions.
   bool UpdateAction(ui::TBasicAction* Action) override;
   bool ExecuteAction(ui::TBasicAction* Action) override;
-  // Multi-column sort marking is under way: Ctrl was held at a title click, and the sorting
-  // waits for Ctrl's release or the focus's loss.
-  [[nodiscard]] bool SortMarking() const;
   // With automatic sort marking only: the handler when assigned, else DefaultApplySorting.
   virtual void SortMarkingChanged();
   [[nodiscard]] const rtl::TNotifyEvent& OnSortMarkingChanged() const;
@@ -1183,8 +1160,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void ScrollBarPanelsLaidOut() override;
   bool IsGridLinesDrawn(bool Horizontal) override;
   void SetFocus() override;
-  // Set while the window procedure dispatches a press of a grid that drags automatically.
-  [[nodiscard]] bool AutoDrag() const;
 
   // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
   // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
@@ -1202,10 +1177,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // ACol and ARow: the cell whose mouse-sensitive bounds are measured, or none are kept.
   void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override;
   void UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) override;
-  // -1 none, 0 the title filter or filter-row button, 1 the row-select check box.
-  [[nodiscard]] rtl::Integer HotTrackEditButton() const;
-  [[nodiscard]] bool HotTrackMultiTitleOver() const;
-  [[nodiscard]] bool MouseInTrackRowRect() const;
+  // The hot button the painters read.
+  [[nodiscard]] const TDBGridHotTrackVd& HotTrack() const;
 
   // --- highlight.cpp: which data cells show as selected and in which colours, the selected
   // colours of the fixed cells, values hidden where they repeat the row above, the mark of a
@@ -1311,8 +1284,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value);
   [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const;
   void SetOnGetBtnParams(TGetBtnVdParamsEvent Value);
-  // The one title-cell record the title header fills for every title it paints or measures.
-  [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const;
+  // The part that paints and measures the titles: the title-cell record it fills for every
+  // title, the floating title of a column drag and the hot spots of the title row.
+  [[nodiscard]] TDBGridTitleHeaderVd* TitleHeaderPart() const;
 
   // --- keyboard.cpp: the deletion question, and what the keys open of the title filter.
   // The whole character of the WM_CHAR being handled: both halves of a surrogate pair whose
@@ -1403,9 +1377,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void DropDownTitleFilter(TColumnVd* Column);
   // Opens the form at Rect (client coordinates), unless its closing click is still queued.
   void ShowTitleFilterDropDown(TColumnVd* Column, const gfx::TRect& Rect);
-  [[nodiscard]] bool InTitleFilterListboxVisible() const;
+  // Closes the form unaccepted, unless the focus went into it.
   void HideInTitleFilterListbox();
-  void SetInTitleFilterListboxGroupLevel(TGridDataGroupLevelVd* Value);
+  // The column and the grouping level the in-title filter list is open for.
+  [[nodiscard]] TDBGridTitleFilterListVd& TitleFilterList();
   // The form's close: the closing click is marked in the queue, and accepted checks become
   // the column's filter, which is applied.
   void TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Accept, TDynVarsVd* DynParams,
@@ -1515,25 +1490,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   bool EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt) override;
   void DrawMove() override;
   void HideMove() override;
-  // The floating title of a column drag, in client coordinates: the title it flies in from,
-  // the window, the x its move point marks and the move point's length.
-  struct TTitleDragGeometryVd {
-    gfx::TRect Source;
-    gfx::TRect Window;
-    int MovePointPos = 0;
-    int MoveSize = 0;
-  };
-  [[nodiscard]] TTitleDragGeometryVd TitleDragGeometry();
-  // Where the floating title lands at the drop, in client coordinates.
-  [[nodiscard]] gfx::TRect TitleDragDestination();
   // Row panel mode. DataCol's title starts to move from the press point; X, Y is the mouse.
   void StartRowPanelColumnMoving(ui::TShiftState Shift, int X, int Y, rtl::Integer DataCol);
   void RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y);
   void EndRowPanelColumnMoving(bool Drop);
   void ShowRowPanelMoveMarker();
-  // The column after which the dragged one lands (-1: first), and its in-row line.
-  [[nodiscard]] rtl::Integer ToMoveColumnIndex() const;
-  [[nodiscard]] rtl::Integer ToMoveInRowLinePos() const;
+  // Where the dragged column lands and the drag box.
+  [[nodiscard]] const TDBGridColumnMoveVd& ColumnMove() const;
 
   // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
   // is its group footer's aggregate menu, its title's, its column's, the grid's or the
@@ -1601,10 +1564,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The centre's commands and the centre's values of Column.
   virtual void DefaultFillSTFilterListCommandValues(TColumnVd* Column, rtl::TStrings* Items);
   virtual void DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items);
-  // The column and the grouping level the in-title filter list is open for; none while the
-  // list is closed.
-  [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const;
-  [[nodiscard]] TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel() const;
   [[nodiscard]] const rtl::TNotifyEvent& OnApplyFilter() const;
   void SetOnApplyFilter(rtl::TNotifyEvent Value);
 
@@ -1768,8 +1727,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Which standard edit action Action is. The standard edit actions are known by their
   // classes, and this framework has none, so no action is one.
   virtual bool GetStandardEditAction(ui::TBasicAction* Action, TGridEditActionVd& Kind);
-  // Multi-column sort marking starts and ends with the mouse, the keys and the focus.
-  void SetSortMarking(bool Value);
 
   // --- auto_scroll.cpp: the pointer and the buttons the last mouse move recorded, which
   // the auto-scroll steps follow between moves.
@@ -1959,9 +1916,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   std::unique_ptr<TRowDragStateVd> FRowDrag;
   class TRowDragStepsVd;
 
-  // --- inc_search.cpp: whether the search's timer is armed.
-  struct TIncSearchStateVd;
-  std::unique_ptr<TIncSearchStateVd> FIncSearch;
+  // --- inc_search.cpp: the incremental search under way and its timer.
+  std::unique_ptr<TDBGridInplaceSearchVd> FInplaceSearch;
 
   // --- hints.cpp: the grid's hint events. Tooltips and data hints show in the axis grid's
   struct THintsStateVd;
@@ -2007,8 +1963,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   std::unique_ptr<TGroupingHostStateVd> FGroupingHost;
 
   // --- column_move.cpp: a row panel's column move under way: where it lands, the offset of
-  struct TColumnMoveStateVd;
-  std::unique_ptr<TColumnMoveStateVd> FColumnMove;
+  std::unique_ptr<TDBGridColumnMoveVd> FColumnMove;
   class TColumnMoveStepsVd;
   // --- group_navigation.cpp: the current node, the index it had in the visible list and the
   // ends of the list.
@@ -2025,8 +1980,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   class TEmptySpacePainterVd;
 
   // --- hot_track.cpp: the hot parts the painters read.
-  struct THotTrackingStateVd;
-  std::unique_ptr<THotTrackingStateVd> FHotTracking;
+  std::unique_ptr<TDBGridHotTrackVd> FHotTracking;
   class THotTrackStepsVd;
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell

@@ -95,9 +95,9 @@ void TCustomDBGridVd::Construct() {
   FCreate->HighlightTextParamsList.reset(rtl::Create<TObjectListVd>());
   FSearch->SearchPanel.reset(CreateSearchPanel());
   FSearch->SearchPanel->SetName(u"SearchPanel");
-  FSearch->InplaceSearchTimer.reset(rtl::Create<ui::TTimer>(this));
-  FSearch->InplaceSearchTimer->SetEnabled(false);
-  FSearch->InplaceSearchTimer->SetOnTimer(rtl::TNotifyEvent(this, &TCustomDBGridVd::InplaceSearchTimerEvent));
+  FInplaceSearch->Timer.reset(rtl::Create<ui::TTimer>(this));
+  FInplaceSearch->Timer->SetEnabled(false);
+  FInplaceSearch->Timer->SetOnTimer(rtl::TNotifyEvent(this, &TCustomDBGridVd::InplaceSearchTimerEvent));
   FLoadingMode->CallCount = 0;
   FLoadingMode->Showing = false;
   FLoadingMode->Text = VoDidLanguageConsts()->GridLoadingModeTextVd();
@@ -154,7 +154,7 @@ void TCustomDBGridVd::Destroy() {
   FCreate->TitleImageChangeLink.reset();
   // The timer, the search panel and its control are the grid's components: each leaves the
   // grid's component list here, or the axis grid would free it a second time.
-  FSearch->InplaceSearchTimer.reset();
+  FInplaceSearch->Timer.reset();
   FSearch->SearchPanelControl.reset();
   FSearch->SearchPanel.reset();
   // The detail window is one of the grid's components, which the axis grid frees.
@@ -219,22 +219,6 @@ bool TCustomDBGridVd::SearchEditorMode() const {
   return FSearch->SearchEditorMode;
 }
 
-ui::TTimer* TCustomDBGridVd::InplaceSearchTimer() const {
-  return FSearch->InplaceSearchTimer.get();
-}
-
-bool TCustomDBGridVd::InplaceSearching() const {
-  return FSearch->InplaceSearching;
-}
-
-const rtl::String& TCustomDBGridVd::InplaceSearchText() const {
-  return FSearch->InplaceSearchText;
-}
-
-rtl::Integer TCustomDBGridVd::InplaceSearchTimeOut() const {
-  return FSearch->InplaceSearchTimeOut;
-}
-
 gfx::TChangeLink* TCustomDBGridVd::TitleImageChangeLink() const {
   return FCreate->TitleImageChangeLink.get();
 }
@@ -244,7 +228,7 @@ TCustomDBGridVd::TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(
 }
 
 void TCustomDBGridVd::TCreationStepsVd::MakeStates() {
-  G.FLoadingMode = std::make_unique<TLoadingModeStateVd>();
+  G.FLoadingMode = std::make_unique<TDBGridLoadingOverlayVd>();
   G.FScrollBarsVd = std::make_unique<TScrollBarsStateVd>();
   G.FOptions = std::make_unique<TOptionsStateVd>();
   G.FColumnsState = std::make_unique<TColumnsStateVd>();
@@ -270,14 +254,14 @@ void TCustomDBGridVd::TCreationStepsVd::MakeStates() {
   G.FPosition = std::make_unique<TPositionStateVd>();
   G.FMouse = std::make_unique<TMouseStateVd>();
   G.FRowDrag = std::make_unique<TRowDragStateVd>();
-  G.FIncSearch = std::make_unique<TIncSearchStateVd>();
+  G.FInplaceSearch = std::make_unique<TDBGridInplaceSearchVd>();
   G.FHints = std::make_unique<THintsStateVd>();
   G.FMessages = std::make_unique<TMessagesStateVd>();
   G.FEditActions = std::make_unique<TEditActionsStateVd>();
   G.FGroupingHost = std::make_unique<TGroupingHostStateVd>();
-  G.FColumnMove = std::make_unique<TColumnMoveStateVd>();
+  G.FColumnMove = std::make_unique<TDBGridColumnMoveVd>();
   G.FGroupNav = std::make_unique<TGroupNavStateVd>();
-  G.FHotTracking = std::make_unique<THotTrackingStateVd>();
+  G.FHotTracking = std::make_unique<TDBGridHotTrackVd>();
   G.FHighlight = std::make_unique<THighlightStateVd>();
   G.FParts = std::make_unique<TPartsVd>();
   G.FPaintCells = std::make_unique<TPaintCellsStateVd>();

@@ -7,16 +7,6 @@
 
 namespace vd {
 
-struct TCustomDBGridVd::TLoadingModeStateVd {
-  rtl::Integer CallCount = 0;
-  bool Showing = false;
-  bool ShowText = true;
-  rtl::String Text;
-  // The overlay, owned; Shown refers to it, or to the frame a fade draws.
-  rtl::Owned<gfx::TBitmap> Bitmap;
-  gfx::TBitmap* Shown = nullptr;
-};
-
 struct TCustomDBGridVd::TScrollBarsStateVd {
   TDBGridVdNavigatorPanelButtonClickEvent OnNavigatorPanelButtonClick;
 };
@@ -84,15 +74,11 @@ struct TCustomDBGridVd::TGroupingStateVd {
   bool InternalUpdatingDatasetPos = false;
 };
 
-// The search panel and the incremental search.
+// The search panel.
 struct TCustomDBGridVd::TSearchStateVd {
   rtl::Owned<TDBGridSearchPanelVd> SearchPanel;
   rtl::Owned<TDBGridSearchPanelControlVd> SearchPanelControl;
-  rtl::Owned<ui::TTimer> InplaceSearchTimer;
   bool SearchEditorMode = false;
-  bool InplaceSearching = false;
-  rtl::String InplaceSearchText;
-  rtl::Integer InplaceSearchTimeOut = 0;
 };
 
 struct TCustomDBGridVd::TParamsStateVd {
@@ -174,15 +160,7 @@ struct TCustomDBGridVd::TGeometryStateVd {
   rtl::Integer NewRowHeight = 0;
   rtl::Integer RowLines = 0;
   rtl::Integer StdDefaultTextHeight = 0;
-  bool DefaultRowChanged = false;
-  bool Tracking = false;
-  bool Pressed = false;
-  bool IndicatorPressed = false;
-  bool DataTracking = false;
-  rtl::Integer PressedCol = -1;
-  rtl::Integer PressedDataCol = -1;
-  rtl::Integer PressedDataGroupLevelIdx = -1;
-  TDBGridVdState DBGridVdState = dgsNormal;
+  TDBGridPressStateVd Press;
   TDBGridVdTitleBtnClickEvent OnTitleBtnClick;
   TDBGridVdCheckTitleBtnEvent OnCheckButton;
 };
@@ -257,30 +235,15 @@ struct TCustomDBGridVd::TMouseStateVd {
   db::TBookmark SelectionAnchor;
   bool SelectionAnchorSelected = false;
   bool SelectedCellPressed = false;
-  // Set by the window procedure while it dispatches a press to a grid that drags
-  // automatically.
-  bool AutoDrag = false;
   bool CellTreeElementMouseDown = false;
   bool LockAutoShowCurCell = false;
   bool DSMouseCapture = false;
   gfx::TRect TrackingStateRect;
-  // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
-  bool SortMarking = false;
   TDBGridVdClickEvent OnTitleClick;
 };
 
-struct TCustomDBGridVd::TRowDragStateVd {
-  rtl::Integer Sour = -1;
-  rtl::Integer Dest = -1;
-  rtl::Integer SourLevel = -1;
-  rtl::Integer DestLevel = -1;
-  rtl::Integer LeftBounds = 0;
-  db::TBookmark BookmarkSour;
+struct TCustomDBGridVd::TRowDragStateVd : TDBGridRowDragVd {
   TMoveRecordsEvent OnMoveRecords;
-};
-
-struct TCustomDBGridVd::TIncSearchStateVd {
-  bool InplaceSearchTimerActive = false;
 };
 
 // hint font, which its default data hint fills too.
@@ -305,15 +268,6 @@ struct TCustomDBGridVd::TGroupingHostStateVd {
   TDBGridVdGroupGetRowTextEvent OnDataGroupGetRowText;
 };
 
-// the drag box from the mouse and the box itself.
-struct TCustomDBGridVd::TColumnMoveStateVd {
-  rtl::Integer ToMoveColumnIndex = -1;
-  rtl::Integer ToMoveInRowLinePos = 0;
-  gfx::TPoint TopLeftCellOffset;
-  // The drag box's rectangle, mirrored back to the left-to-right axis in right-to-left mode.
-  gfx::TRect DragCellRect;
-};
-
 // The current node, the index it had in the visible list and the ends of the list.
 struct TCustomDBGridVd::TGroupNavStateVd {
   TGroupDataTreeNodeVd* CurNode = nullptr;
@@ -321,10 +275,6 @@ struct TCustomDBGridVd::TGroupNavStateVd {
   // The ends of the visible list the last move reached.
   bool ListBof = false;
   bool ListEof = false;
-};
-
-struct TCustomDBGridVd::THotTrackingStateVd {
-  rtl::Integer EditButton = -1;
 };
 
 // out in, made at the first check; the painting's own record holds the cell being painted.
@@ -371,8 +321,7 @@ struct TCustomDBGridVd::TPopupMenusStateVd {
 // filter list is open for (nothing, until that list comes).
 struct TCustomDBGridVd::TFilterApplyVd {
   rtl::TNotifyEvent OnApplyFilter;
-  TColumnVd* InTitleFilterListboxColumn = nullptr;
-  TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel = nullptr;
+  TDBGridTitleFilterListVd TitleFilterList;
 };
 
 // keeps the editor and where it stands.

@@ -142,8 +142,8 @@ void TCustomDBGridVd::SortMarkingChanged() {
 }
 
 void TCustomDBGridVd::KeyUp(rtl::Word& Key, ui::TShiftState Shift) {
-  if (FMouse->SortMarking && Key == win::VK_CONTROL) {
-    FMouse->SortMarking = false;
+  if (FGeometry->Press.SortMarking && Key == win::VK_CONTROL) {
+    FGeometry->Press.SortMarking = false;
     SortMarkingChanged();
   }
   TCustomDBAxisGridVd::KeyUp(Key, Shift);
@@ -198,20 +198,12 @@ void TCustomDBGridVd::SetEditActions(TGridEditActionsVd Value) {
   FEditActions->EditActions = Value;
 }
 
-bool TCustomDBGridVd::SortMarking() const {
-  return FMouse->SortMarking;
-}
-
 const rtl::TNotifyEvent& TCustomDBGridVd::OnSortMarkingChanged() const {
   return FEditActions->OnSortMarkingChanged;
 }
 
 void TCustomDBGridVd::SetOnSortMarkingChanged(rtl::TNotifyEvent Value) {
   FEditActions->OnSortMarkingChanged = std::move(Value);
-}
-
-void TCustomDBGridVd::SetSortMarking(bool Value) {
-  FMouse->SortMarking = Value;
 }
 
 }  // namespace vd

@@ -186,24 +186,6 @@ void TCustomDBGridVd::TLoadingStatusStepsVd::DrawLoadingStatusFrame(gfx::TBitmap
   G.Repaint();
 }
 
-bool TCustomDBGridVd::ShowingLoadingMode() const {
-  return FLoadingMode->Showing;
-}
-
-rtl::Integer TCustomDBGridVd::LoadingModeCallCount() const {
-  return FLoadingMode->CallCount;
-}
-
-const rtl::String& TCustomDBGridVd::LoadingModeText() const {
-  return FLoadingMode->Text;
-}
-
-bool TCustomDBGridVd::LoadingShowText() const {
-  return FLoadingMode->ShowText;
-}
-
-gfx::TBitmap* TCustomDBGridVd::LoadingModeBitmap() const {
-  return FLoadingMode->Shown;
-}
+const TDBGridLoadingOverlayVd& TCustomDBGridVd::LoadingOverlay() const { return *FLoadingMode; }
 
 }  // namespace vd

@@ -131,8 +131,8 @@ win::LRESULT TCustomDBGridVd::DesignHitTest(const gfx::TPoint& Pt) {
   if (result == 0) {
     rtl::Integer ofs = 0, pos = 0, index = -1;
     TDBGridVdState state = dgsNormal;
-    if (FGeometry->DBGridVdState == dgsNormal) CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
-    if (FGeometry->DBGridVdState != dgsNormal || state == dgsColSizing) result = -1;
+    if (PressState().State == dgsNormal) CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
+    if (PressState().State != dgsNormal || state == dgsColSizing) result = -1;
   }
   const bool customized = AxisBars()->State() == csCustomized;
   if (result == 1) {
@@ -166,11 +166,11 @@ void TCustomDBGridVd::CancelMode() {
   FMouse->DSMouseCapture = false;
   FMouse->SelectedCellPressed = false;
   EndMouseTracking();
-  if (FGeometry->DBGridVdState == dgsGroupPanelTitleMoving)
+  if (PressState().State == dgsGroupPanelTitleMoving)
     EndGroupPanelMoving(ui::TShiftState{}, 0, 0, false);
   else
     StopTimer();
-  FGeometry->DBGridVdState = dgsNormal;
+  PressState().State = dgsNormal;
 }
 
 // --- Messages the grid adds a step to, before or after the axis grid's answer.
@@ -232,12 +232,12 @@ void TCustomDBGridVd::TWindowStepsVd::FocusLeaving(win::HWND To) {
     if (G.Options().Contains(dgRowSelect) && G.HandleAllocated()) G.InvalidateRow(G.Row());
     G.TCustomDBAxisGridVd::WindowFocusChanged(false, To);
   });
-  if (!G.FMouse->SortMarking) return;
+  if (!G.FGeometry->Press.SortMarking) return;
   TInplaceEdit* editor = G.InplaceEditor();
   const bool toEditor = editor != nullptr && editor->HandleAllocated() && To != 0 &&
                         (To == editor->Handle() || win::IsChild(editor->Handle(), To));
   if (toEditor) return;
-  G.FMouse->SortMarking = false;
+  G.FGeometry->Press.SortMarking = false;
   G.SortMarkingChanged();
 }
 
@@ -417,16 +417,12 @@ void TCustomDBGridVd::WndProc(ui::TMessage& Message) {
     return;
   }
   SetDragMode(ui::dmManual);
-  FMouse->AutoDrag = true;
+  FGeometry->Press.AutoDrag = true;
   rtl::ScopeExit restore([this]() noexcept {
-    FMouse->AutoDrag = false;
+    FGeometry->Press.AutoDrag = false;
     SetDragMode(ui::dmAutomatic);
   });
   TCustomDBAxisGridVd::WndProc(Message);
-}
-
-bool TCustomDBGridVd::AutoDrag() const {
-  return FMouse->AutoDrag;
 }
 
 }  // namespace vd

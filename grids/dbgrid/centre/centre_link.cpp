@@ -63,9 +63,9 @@ void TCustomDBGridVd::DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui:
       menu->SetPopupComponent(this);
       menu->Popup(at.X, at.Y);
     } else if (MouseCapture()) {
-      SetDBGridVdState(dgsTitleDown);
+      PressState().State = dgsTitleDown;
       SetTracking(true);
-      SetPressedCol(Cell.X);
+      PressState().PressedCol = Cell.X;
       TrackTitleButton(X, Y);
     } else {
       // No tracking will end the press: the button would stay pressed.

@@ -67,13 +67,6 @@ bool TCustomDBGridVd::EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destinat
   return result;
 }
 
-TCustomDBGridVd::TTitleDragGeometryVd TCustomDBGridVd::TitleDragGeometry() {
-  const TDBGridTitleDragGeometryVd g = FParts->TitleHeader->TitleDragGeometry();
-  return TTitleDragGeometryVd{g.Source, g.Window, g.MovePointPos, g.MoveSize};
-}
-
-gfx::TRect TCustomDBGridVd::TitleDragDestination() { return FParts->TitleHeader->TitleDragDestination(); }
-
 // --- The title header's questions about the drag.
 
 TDBGridTitleDragVd TCustomDBGridVd::TPartHostVd::TitleDrag() {
@@ -111,7 +104,7 @@ void TCustomDBGridVd::DrawMove() {
     TCustomDBAxisGridVd::DrawMove();
     return;
   }
-  const TTitleDragGeometryVd g = TitleDragGeometry();
+  const TDBGridTitleDragGeometryVd g = FParts->TitleHeader->TitleDragGeometry();
   const rtl::Integer dataCol = GridColToDataCol(MoveFromIndex());
   if (dataCol < 0 || dataCol >= Columns()->Count()) return;
   const gfx::TPoint pos = ClientToScreen(g.Window.TopLeft());
@@ -133,7 +126,7 @@ void TCustomDBGridVd::HideMove() {
   if (RowPanelActive()) return;
   TDBGridTitleDragWin* win = TDBGridTitleDragWin::GetTitleDragWin();
   if (!win->Visible()) return;
-  const gfx::TRect dest = TitleDragDestination();
+  const gfx::TRect dest = FParts->TitleHeader->TitleDragDestination();
   const gfx::TPoint topLeft = ClientToScreen(dest.TopLeft());
   win->HideAnimated(gfx::TRect(topLeft.X, topLeft.Y, topLeft.X + dest.Width(), topLeft.Y + dest.Height()));
 }
@@ -162,12 +155,12 @@ gfx::TSize TCustomDBGridVd::TColumnMoveStepsVd::RowPanelDragBoxSize(TColumnVd* C
 void TCustomDBGridVd::TColumnMoveStepsVd::BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset,
                                                                     int X, int Y) {
   TColumnVd* column = G.Columns()->Columns(DataCol);
-  if (G.Tracking() && G.PressedCol() != -1) {
+  if (G.Tracking() && G.PressState().PressedCol != -1) {
     G.EndMouseTracking();
     G.Repaint();
     G.SetMouseCapture(true);
   }
-  G.SetPressedDataCol(DataCol);
+  G.PressState().PressedDataCol = DataCol;
   // Kept for a drag that goes on into the group panel.
   G.FParts->GroupPanel->SetMovingColumn(column);
   G.SetGridState(gsColMovingVd);
@@ -190,7 +183,7 @@ void TCustomDBGridVd::TColumnMoveStepsVd::MoveRowPanelDragBox() {
 }
 
 void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) {
-  const rtl::Integer pressed = PressedDataCol();
+  const rtl::Integer pressed = PressState().PressedDataCol;
   TDBGridColumnsVd* columns = Columns();
   if (pressed < 0 || pressed >= columns->Count()) return;
   TColumnVd* column = columns->Columns(pressed);
@@ -214,7 +207,7 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
   const rtl::Integer lineHeight = InRowPanelLineHeight();
   rtl::Integer line = 0;
   if (lineHeight > 0) {
-    line = std::min((probeY - origin.Y) / lineHeight, GridMasterCellHeight() / lineHeight);
+    line = std::min((probeY - origin.Y) / lineHeight, FParts->RowPanel->MasterCellHeight() / lineHeight);
     // Above the panel's first line is its first line: a column has no line before it.
     line = std::max<rtl::Integer>(line, 0);
   }
@@ -278,7 +271,7 @@ void TCustomDBGridVd::TColumnMoveStepsVd::RowPanelColumnMoveScroll(const gfx::TR
 }
 
 void TCustomDBGridVd::ShowRowPanelMoveMarker() {
-  const rtl::Integer pressed = PressedDataCol();
+  const rtl::Integer pressed = PressState().PressedDataCol;
   TDBGridColumnsVd* columns = Columns();
   if (pressed < 0 || pressed >= columns->Count()) return;
   const gfx::TPoint origin = RowPanelCellOrigin(0);
@@ -307,7 +300,7 @@ void TCustomDBGridVd::EndRowPanelColumnMoving(bool Drop) {
   GetGridDragBox()->Hide();
   SetGridState(gsNormalVd);
   StopTimer();
-  const rtl::Integer pressed = PressedDataCol();
+  const rtl::Integer pressed = PressState().PressedDataCol;
   TDBGridColumnsVd* columns = Columns();
   rtl::Integer target = FColumnMove->ToMoveColumnIndex;
   if (!Drop || pressed < 0 || pressed >= columns->Count() || target == pressed) return;
@@ -337,12 +330,6 @@ void TCustomDBGridVd::EndRowPanelColumnMoving(bool Drop) {
   }
 }
 
-rtl::Integer TCustomDBGridVd::ToMoveColumnIndex() const {
-  return FColumnMove->ToMoveColumnIndex;
-}
-
-rtl::Integer TCustomDBGridVd::ToMoveInRowLinePos() const {
-  return FColumnMove->ToMoveInRowLinePos;
-}
+const TDBGridColumnMoveVd& TCustomDBGridVd::ColumnMove() const { return *FColumnMove; }
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 
 namespace vd {
 
@@ -204,8 +205,8 @@ void TDBGridColumnsVd::RelayoutCellsInRowPanel() {
       masterHeight = std::max(masterHeight, p.Top + p.Height);
     }
   }
-  grid->SetGridMasterCellWidth(masterWidth);
-  grid->SetGridMasterCellHeight(std::max(masterHeight, lineHeight));
+  grid->RowPanelPart()->SetMasterCellWidth(masterWidth);
+  grid->RowPanelPart()->SetMasterCellHeight(std::max(masterHeight, lineHeight));
 }
 
 void TDBGridColumnsVd::ScaleWidths(rtl::Integer Divisor, rtl::Integer Denominator) {

@@ -97,7 +97,7 @@ void DrawFilterListSortMarker(gfx::TCanvas* Canvas, TColumnVd* Column, TSortMark
 
 TColumnVd* TDBGridFilterPopupListboxItemVd::GetColumn(TCustomListboxVd* Sender) {
   rtl::TComponent* owner = Sender != nullptr ? Sender->Owner() : nullptr;
-  if (auto* grid = dynamic_cast<TCustomDBGridVd*>(owner)) return grid->InTitleFilterListboxColumn();
+  if (auto* grid = dynamic_cast<TCustomDBGridVd*>(owner)) return grid->TitleFilterList().Column;
   if (dynamic_cast<TPopupListboxFormVd*>(owner) != nullptr) owner = owner->Owner();
   if (auto* editor = dynamic_cast<TInplaceFilterEditVd*>(owner)) return editor->Column();
   return nullptr;
@@ -105,7 +105,7 @@ TColumnVd* TDBGridFilterPopupListboxItemVd::GetColumn(TCustomListboxVd* Sender) 
 
 TGridDataGroupLevelVd* TDBGridFilterPopupListboxItemVd::GetGroupLevel(TCustomListboxVd* Sender) {
   if (auto* grid = dynamic_cast<TCustomDBGridVd*>(Sender != nullptr ? Sender->Owner() : nullptr))
-    return grid->InTitleFilterListboxGroupLevel();
+    return grid->TitleFilterList().GroupLevel;
   return nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
@@ -68,7 +69,7 @@ TDBGridFilterCellLookVd TCustomDBGridVd::TPartHostVd::FilterCellLook(const TDBGr
 }
 
 bool TCustomDBGridVd::TPartHostVd::MarkSubTitleCell(const TDBGridPartCellVd& Cell, bool Is3D, bool Themed) {
-  TDBGridDrawTitleCellParamsVd* params = FGrid->TitleCellDrawState();
+  TDBGridDrawTitleCellParamsVd* params = FGrid->FParts->TitleHeader->CellParams();
   params->SetDraw3DBorder(Is3D);
   params->SetDrawByThemes(Themed);
   params->SetCellMultiSelected(FGrid->IsCellSelected(Cell.ACol, Cell.ARow, db::TBookmark{}, Cell.AreaCol));

@@ -46,14 +46,6 @@ void TCustomDBGridVd::DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::
     centre->DefaultFillSTFilterListDataValues(this, Column, Items);
 }
 
-TColumnVd* TCustomDBGridVd::InTitleFilterListboxColumn() const {
-  return FFilterApply->InTitleFilterListboxColumn;
-}
-
-TGridDataGroupLevelVd* TCustomDBGridVd::InTitleFilterListboxGroupLevel() const {
-  return FFilterApply->InTitleFilterListboxGroupLevel;
-}
-
 const rtl::TNotifyEvent& TCustomDBGridVd::OnApplyFilter() const {
   return FFilterApply->OnApplyFilter;
 }

@@ -65,7 +65,7 @@ void TCustomDBGridVd::DropDownTitleFilter(TColumnVd* Column) {
     rect = CellRect(DataColToGridCol(Column->Index()), 0);
   }
   // A title's form sorts its column, not a group box's level.
-  SetInTitleFilterListboxGroupLevel(nullptr);
+  FFilterApply->TitleFilterList.GroupLevel = nullptr;
   ShowTitleFilterDropDown(Column, rect);
   InvalidateTitle();
 }
@@ -111,7 +111,7 @@ void TCustomDBGridVd::ShowTitleFilterDropDown(TColumnVd* Column, const gfx::TRec
     if (params->FormHeight() > 0) form->SetHeight(params->FormHeight());
   }
 
-  FFilterApply->InTitleFilterListboxColumn = Column;
+  FFilterApply->TitleFilterList.Column = Column;
   TDBGridTitleHeaderVd* header = FParts->TitleHeader.get();
   header->SetFilterForm(form);
   // A form that fails to show is not open.
@@ -139,7 +139,7 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
   auto* column = dynamic_cast<TColumnVd*>(buttonObj);
   FParts->TitleHeader->SetFilterForm(nullptr);
   // The level was the closed form's: the lists opened next are a title's, or another box's.
-  SetInTitleFilterListboxGroupLevel(nullptr);
+  FFilterApply->TitleFilterList.GroupLevel = nullptr;
   rtl::ScopeExit repaint([this] { Invalidate(); });
   if (!Accept || column == nullptr) return;
   IGridFilterDropDownFormVd* filterForm = dynamic_cast<IGridFilterDropDownFormVd*>(Form);
@@ -148,16 +148,12 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
   InternalApplyFilter();
 }
 
-// A grid whose making stopped before its title header has no form open.
-bool TCustomDBGridVd::InTitleFilterListboxVisible() const {
-  return FParts->TitleHeader != nullptr && FParts->TitleHeader->FilterForm() != nullptr;
-}
-
 // Closed unaccepted, unless the focus went into the form itself: the cell editor that
 // loses the focus asks, and the form takes the focus when it opens over the editor.
+// A grid whose making stopped before its title header has no form open.
 void TCustomDBGridVd::HideInTitleFilterListbox() {
-  if (!InTitleFilterListboxVisible()) return;
-  ui::TCustomForm* form = FParts->TitleHeader->FilterForm();
+  ui::TCustomForm* form = FParts->TitleHeader != nullptr ? FParts->TitleHeader->FilterForm() : nullptr;
+  if (form == nullptr) return;
   if (form->HandleAllocated() && !ComponentState().Contains(rtl::csDestroying)) {
     const win::HWND focus = win::GetFocus();
     if (win::GetActiveWindow() == form->Handle() || focus == form->Handle() || win::IsChild(form->Handle(), focus))
@@ -167,8 +163,6 @@ void TCustomDBGridVd::HideInTitleFilterListbox() {
   if (rtl::Supports(form, dropDown)) dropDown->Close();
 }
 
-void TCustomDBGridVd::SetInTitleFilterListboxGroupLevel(TGridDataGroupLevelVd* Value) {
-  FFilterApply->InTitleFilterListboxGroupLevel = Value;
-}
+TDBGridTitleFilterListVd& TCustomDBGridVd::TitleFilterList() { return FFilterApply->TitleFilterList; }
 
 }  // namespace vd

@@ -321,7 +321,7 @@ bool TCustomDBGridVd::TGroupNavStepsVd::GroupIndicatorPress(const TGridCoord& Ce
 
 bool TCustomDBGridVd::TGroupNavStepsVd::GroupRowRelease(int X, int Y) {
   if (!GroupingWorks(G) || G.DataGrouping()->GroupDataTree()->FlatVisibleCount() == 0) return false;
-  const TDBGridVdState state = G.DBGridVdState();
+  const TDBGridVdState state = G.PressState().State;
   if (state == dgsRowMoving || state == dgsGroupPanelTitleMoving) return false;
   const TGridCoord cell = G.MouseCoord(X, Y);
   if (cell.X < 0 || cell.Y < 0) return false;
@@ -331,7 +331,7 @@ bool TCustomDBGridVd::TGroupNavStepsVd::GroupRowRelease(int X, int Y) {
   if (area.HorzType != hctDataVd || area.VertType != vctDataVd) return false;
   TGroupDataTreeNodeVd* node = GroupDataNodeAtRow(cell.Y);
   if (node == nullptr || node->NodeType() != dntDataGroupVd) return false;
-  if (G.DataTracking()) G.EndMouseTracking();
+  if (G.PressState().DataTracking) G.EndMouseTracking();
   return true;
 }
 

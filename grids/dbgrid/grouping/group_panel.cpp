@@ -15,6 +15,7 @@
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
@@ -90,7 +91,9 @@ void TCustomDBGridVd::TPartHostVd::DrawGroupPanelBox(const gfx::TRect& Rect, TDB
   FGrid->DrawGroupPanelBox(Rect, Level);
 }
 
-TDBGridDrawTitleCellParamsVd* TCustomDBGridVd::TPartHostVd::TitleCellParams() { return FGrid->TitleCellDrawState(); }
+TDBGridDrawTitleCellParamsVd* TCustomDBGridVd::TPartHostVd::TitleCellParams() {
+  return FGrid->FParts->TitleHeader->CellParams();
+}
 
 void TCustomDBGridVd::TPartHostVd::DrawTitleCell(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params) {
   FGrid->DefaultDrawTitleCell(FGrid->Canvas(), ARect, Params);
@@ -109,12 +112,12 @@ void TCustomDBGridVd::TPartHostVd::InvalidateClientRect(const gfx::TRect& Rect) 
 
 // --- The group panel's host: the grid's mouse state and the boxes as titles.
 
-TDBGridVdState TCustomDBGridVd::TPartHostVd::DBGridVdState() { return FGrid->DBGridVdState(); }
+TDBGridVdState TCustomDBGridVd::TPartHostVd::DBGridVdState() { return FGrid->PressState().State; }
 
-void TCustomDBGridVd::TPartHostVd::SetDBGridVdState(TDBGridVdState Value) { FGrid->SetDBGridVdState(Value); }
+void TCustomDBGridVd::TPartHostVd::SetDBGridVdState(TDBGridVdState Value) { FGrid->PressState().State = Value; }
 
 rtl::Integer TCustomDBGridVd::TPartHostVd::PressedDataGroupLevelIdx() {
-  return FGrid->FGeometry->PressedDataGroupLevelIdx;
+  return FGrid->PressState().PressedDataGroupLevelIdx;
 }
 
 bool TCustomDBGridVd::TPartHostVd::Pressed() { return FGrid->Pressed(); }
@@ -127,9 +130,9 @@ bool TCustomDBGridVd::TPartHostVd::MouseCapture() { return FGrid->MouseCapture()
 
 void TCustomDBGridVd::TPartHostVd::StartBoxTracking(rtl::Integer DataCol, rtl::Integer LevelIndex, int X, int Y) {
   FGrid->SetTracking(true);
-  FGrid->SetPressedDataCol(DataCol);
-  FGrid->FGeometry->PressedDataGroupLevelIdx = LevelIndex;
-  FGrid->SetDBGridVdState(dgsGroupPanelTitleDown);
+  FGrid->PressState().PressedDataCol = DataCol;
+  FGrid->PressState().PressedDataGroupLevelIdx = LevelIndex;
+  FGrid->PressState().State = dgsGroupPanelTitleDown;
   FGrid->TrackTitleButton(X, Y);
 }
 
@@ -143,12 +146,14 @@ bool TCustomDBGridVd::TPartHostVd::PointInTitleFilterButton(const gfx::TPoint& P
 void TCustomDBGridVd::TPartHostVd::PressBoxFilterButton(TDBGridVdDataGroupLevelVd* Level, const gfx::TRect& Inner,
                                                         const gfx::TRect& ButtonRect) {
   FGrid->FMouse->TrackingStateRect = ButtonRect;
-  if (FGrid->InTitleFilterListboxVisible()) return;
-  FGrid->SetInTitleFilterListboxGroupLevel(Level);
+  TDBGridTitleHeaderVd* header = FGrid->FParts->TitleHeader.get();
+  if (header->FilterForm() != nullptr) return;
+  TDBGridTitleFilterListVd& list = FGrid->FFilterApply->TitleFilterList;
+  list.GroupLevel = Level;
   FGrid->ShowTitleFilterDropDown(Level->Column(), Inner);
   // A form that did not open (the click that closed it, or none to show) leaves no level
   // behind for the next list to sort.
-  if (!FGrid->InTitleFilterListboxVisible()) FGrid->SetInTitleFilterListboxGroupLevel(nullptr);
+  if (header->FilterForm() == nullptr) list.GroupLevel = nullptr;
 }
 
 void TCustomDBGridVd::TPartHostVd::CheckTitleButton(rtl::Integer DataCol, bool& Enabled) {

@@ -52,7 +52,7 @@ class TCustomDBGridVd::TAutoScrollStepsVd {
 
 void TCustomDBGridVd::SelectionAutoScroll() {
   TAutoScrollStepsVd steps(*this);
-  if (DBGridVdState() == dgsColSelecting)
+  if (PressState().State == dgsColSelecting)
     steps.ColumnSelectingAutoScroll();
   else
     steps.TrackingAutoScroll();
@@ -109,7 +109,7 @@ void TCustomDBGridVd::TAutoScrollStepsVd::TrackingAutoScroll() {
   }
   // Without records there is nothing to move to.
   const rtl::Integer rows = G.DataLink()->Active() ? vert.Direction * std::min(distance / 6, 8) : 0;
-  const TDBGridVdState state = G.DBGridVdState();
+  const TDBGridVdState state = G.PressState().State;
   {
     G.BeginUpdate();
     rtl::ScopeExit endUpdate([this] { G.EndUpdate(); });
@@ -117,7 +117,7 @@ void TCustomDBGridVd::TAutoScrollStepsVd::TrackingAutoScroll() {
     // would have them, while the drag still holds the left button.
     if (state != dgsRectSelecting && rows != 0)
       G.SelectionMoveBy(G.FMouse->MouseShift.Contains(ui::ssLeft), rows, true);
-    if (horz.Direction != 0 && G.DataTracking()) {
+    if (horz.Direction != 0 && G.PressState().DataTracking) {
       if (horz.Direction < 0 && G.LeftCol() > G.FixedColCount())
         G.SetLeftCol(G.LeftCol() - 1);
       else if (horz.Direction > 0 && G.LastFullVisibleCol() < G.ColCount() - 1)

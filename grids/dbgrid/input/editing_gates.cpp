@@ -69,14 +69,15 @@ bool TCustomDBGridVd::CanEditColumnData(rtl::Integer DataCol) {
 }
 
 bool TCustomDBGridVd::CanEditModify() {
-  if (TGroupNavStepsVd::GroupOrFooterRowCurrent(*this) || InplaceSearching()) return false;
+  if (TGroupNavStepsVd::GroupOrFooterRowCurrent(*this) || InplaceSearch().Searching) return false;
   TAxisBarVd* bar = SelectedAxisBar();
   if (bar != nullptr && !BarKindOfVd(bar).EditorCanModify) return false;
   return CanModifyCellData();
 }
 
 bool TCustomDBGridVd::CanEditShow() {
-  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearching() || TGroupNavStepsVd::GroupOrFooterRowCurrent(*this))
+  if (!TCustomDBAxisGridVd::CanEditShow() || InplaceSearch().Searching ||
+      TGroupNavStepsVd::GroupOrFooterRowCurrent(*this))
     return false;
   // A selection the next move clears would be cleared under the editor too.
   TDBGridVdSelection* selection = SelectionVd();

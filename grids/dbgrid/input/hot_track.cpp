@@ -69,7 +69,7 @@ class TCustomDBGridVd::THotTrackStepsVd {
   TCustomDBGridVd& G;
 };
 
-bool TCustomDBGridVd::IsGridIdle() { return GridState() == gsNormalVd && DBGridVdState() == dgsNormal; }
+bool TCustomDBGridVd::IsGridIdle() { return GridState() == gsNormalVd && PressState().State == dgsNormal; }
 
 bool TCustomDBGridVd::CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) {
   if (OptionsVd().Contains(dghHotTrack)) return ACol >= 0 && ARow >= 0;
@@ -88,10 +88,6 @@ void TCustomDBGridVd::THotTrackStepsVd::InvalidateHotCell(const TGridCoord& Cell
   }
   G.InvalidateCell(Cell.X, Cell.Y);
 }
-
-bool TCustomDBGridVd::HotTrackMultiTitleOver() const { return FParts->TitleHeader->LeafOver(); }
-
-bool TCustomDBGridVd::MouseInTrackRowRect() const { return FParts->TitleHeader->MouseInTitleRow(); }
 
 void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
   // A layout in the making has no cells to hit-test beyond what the base grids know.
@@ -325,9 +321,6 @@ bool TCustomDBGridVd::TPartHostVd::PointInFilterButton(const gfx::TPoint& Pt, co
 
 void TCustomDBGridVd::TPartHostVd::InvalidateTitles() { FGrid->InvalidateTitle(); }
 
-rtl::Integer TCustomDBGridVd::HotTrackEditButton() const {
-  return FHotTracking->EditButton;
-}
-
+const TDBGridHotTrackVd& TCustomDBGridVd::HotTrack() const { return *FHotTracking; }
 
 }  // namespace vd

@@ -70,7 +70,7 @@ void TDBGridInplaceEdit::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
     return;
   }
   if (shortCut == IncSearchShortCut && options.Contains(dghIncSearch)) {
-    if (grid->InplaceSearching() && options.Contains(dghDialogFind) && FindDialogShortCut == IncSearchShortCut) {
+    if (grid->InplaceSearch().Searching && options.Contains(dghDialogFind) && FindDialogShortCut == IncSearchShortCut) {
       // The dialog starts from what the editor selects, read before the search hides it.
       const rtl::String text = SelText();
       grid->StopInplaceSearch();
@@ -103,7 +103,7 @@ void TDBGridInplaceEdit::CoreControlKillFocus(win::HWND FocusedWnd) {
   TDBAxisGridInplaceEdit::CoreControlKillFocus(FocusedWnd);
   TCustomDBGridVd* grid = DBGrid();
   if (grid == nullptr || (grid->HandleAllocated() && FocusedWnd == grid->Handle())) return;
-  if (grid->InTitleFilterListboxVisible()) grid->HideInTitleFilterListbox();
+  grid->HideInTitleFilterListbox();
 }
 
 // --- Painting.

@@ -93,7 +93,7 @@ bool TCustomDBGridVd::OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   // Group rows, group footers and the nodes of a tree have keys of their own.
   if (steps.GroupKeyDown(Key, Shift)) return true;
   if (steps.ShortCutKeyDown(Key, Shift)) return true;
-  if (InplaceSearching() && steps.IncSearchKeyDown(Key, Shift)) return true;
+  if (InplaceSearch().Searching && steps.IncSearchKeyDown(Key, Shift)) return true;
   return steps.CommandKeyDown(Key, Shift);
 }
 
@@ -161,8 +161,9 @@ bool TCustomDBGridVd::TKeyStepsVd::ShortCutKeyDown(rtl::Word& Key, ui::TShiftSta
     return consume();
   }
   if (shortCut == IncSearchShortCut && G.OptionsVd().Contains(dghIncSearch)) {
-    if (G.InplaceSearching() && G.OptionsVd().Contains(dghDialogFind) && FindDialogShortCut == IncSearchShortCut) {
-      const rtl::String text = G.InplaceSearchText();
+    if (G.InplaceSearch().Searching && G.OptionsVd().Contains(dghDialogFind) &&
+        FindDialogShortCut == IncSearchShortCut) {
+      const rtl::String text = G.InplaceSearch().Text;
       G.StopInplaceSearch();
       G.ShowFindDialog(text, G.IsFindDialogShowAsModal());
     } else {
@@ -197,7 +198,7 @@ bool TCustomDBGridVd::TKeyStepsVd::IncSearchKeyDown(rtl::Word& Key, ui::TShiftSt
   }
   const ui::TShortCut shortCut = ui::ShortCut(Key, Shift);
   if (shortCut == IncSearchNextShortCut || shortCut == IncSearchPrevShortCut) {
-    G.StartInplaceSearch(rtl::String(), G.InplaceSearchTimeOut(),
+    G.StartInplaceSearch(rtl::String(), G.InplaceSearch().TimeOut,
                          shortCut == IncSearchNextShortCut ? ltdDownVd : ltdUpVd);
     Key = 0;
     return true;
@@ -206,7 +207,7 @@ bool TCustomDBGridVd::TKeyStepsVd::IncSearchKeyDown(rtl::Word& Key, ui::TShiftSt
 }
 
 void TCustomDBGridVd::TKeyStepsVd::AddClipboardToInplaceSearch() {
-  G.StartInplaceSearch(ui::Clipboard()->AsText(), G.InplaceSearchTimeOut(), ltdAllVd);
+  G.StartInplaceSearch(ui::Clipboard()->AsText(), G.InplaceSearch().TimeOut, ltdAllVd);
 }
 
 bool TCustomDBGridVd::TKeyStepsVd::CtrlCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
@@ -239,7 +240,7 @@ bool TCustomDBGridVd::TKeyStepsVd::CtrlCommandKeyDown(rtl::Word& Key, ui::TShift
       }
       break;
     case 'V':
-      if (G.InplaceSearching())
+      if (G.InplaceSearch().Searching)
         AddClipboardToInplaceSearch();
       else
         RunClipboardCommand(&G, geaPasteVd, G.CheckPasteAction(), PasteGridFromClipboardProcVd);
@@ -275,7 +276,7 @@ bool TCustomDBGridVd::TKeyStepsVd::PlainCommandKeyDown(rtl::Word& Key, ui::TShif
           else if (G.AllowedOperations().Contains(alopAppendVd))
             G.DataAppend();
         }
-      } else if (G.InplaceSearching()) {
+      } else if (G.InplaceSearch().Searching) {
         AddClipboardToInplaceSearch();
       } else {
         RunClipboardCommand(&G, geaPasteVd, G.CheckPasteAction(), PasteGridFromClipboardProcVd);
@@ -309,7 +310,7 @@ void TCustomDBGridVd::TKeyStepsVd::EscapeKeyDown() {
   G.FMouse->Selecting = false;
   if (!G.Options().Contains(dgAlwaysShowEditor)) G.HideEditor();
   const TGridStateVd state = G.GridState();
-  const TDBGridVdState ownState = G.DBGridVdState();
+  const TDBGridVdState ownState = G.PressState().State;
   if (state == gsRowSizingVd || state == gsColSizingVd || state == gsColMovingVd || ownState == dgsColSizing ||
       ownState == dgsRowMoving || ownState == dgsGroupPanelTitleMoving)
     G.CancelMode();
@@ -326,12 +327,12 @@ void TCustomDBGridVd::KeyPress(char16_t& Key) {
       (OptionsVd().Contains(dghPreferIncSearch) ||
        (OptionsVd().Contains(dghIncSearch) && Columns()->Count() > 0 && !CanEditColumnData(SelectedIndex()))) &&
       !Options().Contains(dgAlwaysShowEditor) && !IsInplaceEditorVisible();
-  if (!(due || InplaceSearching()) || Key < u' ' || !DataLink()->Active()) return;
+  if (!(due || InplaceSearch().Searching) || Key < u' ' || !DataLink()->Active()) return;
   const db::TDataSetState state = DataLink()->DataSet()->State();
   if (state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey) return;
   const rtl::String text = FKeys->CompleteKeyPress.empty() ? rtl::String(1, Key) : FKeys->CompleteKeyPress;
-  if (InplaceSearching())
-    StartInplaceSearch(text, InplaceSearchTimeOut(), ltdAllVd);
+  if (InplaceSearch().Searching)
+    StartInplaceSearch(text, InplaceSearch().TimeOut, ltdAllVd);
   else
     StartInplaceSearch(text, FirstIncSearchTimeOut, ltdAllVd);
   Key = 0;
@@ -376,7 +377,7 @@ void TCustomDBGridVd::CharTyped(ui::TMessage& Message) {
     return;
   }
   const bool searchKey = ch >= u' ' || ch == u'\b';
-  const bool searches = InplaceSearching() ||
+  const bool searches = InplaceSearch().Searching ||
                         (OptionsVd().Contains(dghIncSearch) && !CanEditColumnData(SelectedIndex())) ||
                         (OptionsVd().Contains(dghPreferIncSearch) && !Options().Contains(dgAlwaysShowEditor) &&
                          !IsInplaceEditorVisible());

@@ -24,6 +24,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/scope.h"
@@ -65,7 +66,7 @@ bool ColumnSelectPress(TCustomDBGridVd* Grid, ui::TShiftState Shift, const TGrid
   if (dataCol < 0 || dataCol >= Grid->Columns()->Count()) return false;
   TColumnVd* column = Grid->Columns()->Columns(dataCol);
   Grid->InvalidateCol(Cell.X);
-  Grid->SetDBGridVdState(dgsColSelecting);
+  Grid->PressState().State = dgsColSelecting;
   Grid->ResetTimer(60);
   TDBGridVdSelectionCols* columns = Grid->SelectionVd()->Columns();
   if (Shift.Contains(ui::ssShift)) {
@@ -140,7 +141,7 @@ void TCustomDBGridVd::TMouseStepsVd::ResetPressState(ui::TShiftState Shift, int 
   G.FMouse->CellTreeElementMouseDown = false;
   G.FMouse->StartShiftState = Shift;
   G.SetPressedCell({-1, -1});
-  G.SetPressedDataCol(-1);
+  G.PressState().PressedDataCol = -1;
   G.FMouse->DownMousePos = {X, Y};
 }
 
@@ -223,7 +224,7 @@ void TCustomDBGridVd::TMouseStepsVd::TitleMouseDown(ui::TMouseButton Button, ui:
     if (G.TitleFilterButtonHitTest(Cell.X, Cell.Y, gfx::TPoint{X, Y}, button, column, G.CellRect(Cell.X, Cell.Y)) !=
         0) {
       G.FMouse->TrackingStateRect = button;
-      if (!G.InTitleFilterListboxVisible()) G.DropDownTitleFilter(column);
+      if (G.FParts->TitleHeader->FilterForm() == nullptr) G.DropDownTitleFilter(column);
       G.InvalidateTitle();
       return;
     }
@@ -233,8 +234,8 @@ void TCustomDBGridVd::TMouseStepsVd::TitleMouseDown(ui::TMouseButton Button, ui:
       if (enabled) {
         if (G.MouseCapture()) {
           G.SetTracking(true);
-          G.SetPressedCol(Cell.X);
-          G.SetPressedDataCol(dataCol);
+          G.PressState().PressedCol = Cell.X;
+          G.PressState().PressedDataCol = dataCol;
           G.TrackTitleButton(X, Y);
         }
         return;
@@ -296,7 +297,7 @@ bool TCustomDBGridVd::TMouseStepsVd::DataMouseDown(ui::TMouseButton Button, ui::
   if (!G.MouseCapture()) return false;
   press.Bookmark = press.DataSet->Bookmark();
   press.CellSelected = press.OnColumn && G.SelectionVd()->DataCellSelected(press.DataCol, press.Bookmark);
-  if (G.FMouse->AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
+  if (G.FGeometry->Press.AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
     G.FMouse->SelectedCellPressed = true;
     return false;
   }
@@ -359,7 +360,7 @@ bool TCustomDBGridVd::TMouseStepsVd::StartRectSelection(const TDataPressVd& Pres
   if (!G.MouseCapture()) return false;
   TDBGridVdSelection* selection = G.SelectionVd();
   G.SetTracking(true);
-  G.SetDataTracking(true);
+  G.PressState().DataTracking = true;
   if (!Press.Ctrl && !Press.Shift && clearSelection && (Press.Button != ui::mbRight || !Press.CellSelected))
     selection->Clear();
   if (Press.Button == ui::mbLeft && Press.OnColumn && G.IsSelectionAllowed(gstRectangle) && !(G.Bof() && G.Eof())) {
@@ -370,7 +371,7 @@ bool TCustomDBGridVd::TMouseStepsVd::StartRectSelection(const TDataPressVd& Pres
     } else if (clearSelection) {
       selection->Clear();
     }
-    G.SetDBGridVdState(dgsRectSelecting);
+    G.PressState().State = dgsRectSelecting;
   }
   return true;
 }
@@ -400,13 +401,13 @@ bool TCustomDBGridVd::TMouseStepsVd::StartRecordSelection(const TDataPressVd& Pr
   }
   if (!rowSelect && rectAllowed && !Press.IndicatorPress) return true;
   if (!G.MouseCapture()) return false;
-  G.SetIndicatorPressed(true);
+  G.PressState().IndicatorPressed = true;
   G.SetTracking(true);
   G.FMouse->Selecting = true;
   G.FMouse->SelectionAnchor = Press.DataSet->Bookmark();
   G.FMouse->SelectionAnchorSelected = !rows->CurrentRowSelected();
   G.FMouse->AntiSelection = Press.Ctrl || !clearSelection || rowCheckboxes;
-  G.SetDBGridVdState(dgsRowSelecting);
+  G.PressState().State = dgsRowSelecting;
   return true;
 }
 

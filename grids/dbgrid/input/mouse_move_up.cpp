@@ -87,9 +87,10 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
   }
   TMouseStepsVd steps(*this);
   if (RowPanelActive() && steps.RowPanelColumnMoveStep(Shift, X, Y)) return;
-  const TDBGridVdState state = DBGridVdState();
-  if (Tracking() && PressedCol() != -1) steps.TitleTrackingMove(state, X, Y);
-  if (FGeometry->IndicatorPressed || DataTracking() || state == dgsRectSelecting) steps.SelectionTrackingMove(Shift, X, Y);
+  const TDBGridVdState state = PressState().State;
+  if (Tracking() && PressState().PressedCol != -1) steps.TitleTrackingMove(state, X, Y);
+  if (PressState().IndicatorPressed || PressState().DataTracking || state == dgsRectSelecting)
+    steps.SelectionTrackingMove(Shift, X, Y);
   steps.DBGridStateMove(Shift, X, Y);
   if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
     steps.TracedColSizingMove(X);
@@ -106,10 +107,10 @@ bool TCustomDBGridVd::TMouseStepsVd::RowPanelColumnMoveStep(ui::TShiftState Shif
     G.RowPanelColumnMoving(Shift, X, Y);
     return true;
   }
-  if (G.Options().Contains(dgTitles) && G.PressedCell().Y == 0 && G.PressedDataCol() >= 0 && captured &&
+  if (G.Options().Contains(dgTitles) && G.PressedCell().Y == 0 && G.PressState().PressedDataCol >= 0 && captured &&
       (designing || G.OptionsVd().Contains(dghColumnMove)) && G.GridState() == gsNormalVd &&
-      G.DBGridVdState() == dgsNormal && BeyondClick(G.FMouse->DownMousePos, X, Y)) {
-    G.StartRowPanelColumnMoving(Shift, X, Y, G.PressedDataCol());
+      G.PressState().State == dgsNormal && BeyondClick(G.FMouse->DownMousePos, X, Y)) {
+    G.StartRowPanelColumnMoving(Shift, X, Y, G.PressState().PressedDataCol);
     return true;
   }
   return false;
@@ -121,7 +122,7 @@ void TCustomDBGridVd::TMouseStepsVd::TitleTrackingMove(TDBGridVdState State, int
       !G.OptionsVd().Contains(dghColumnMove))
     return;
   // The column moved, should the move reach the group panel.
-  const rtl::Integer pressedDataCol = G.PressedDataCol();
+  const rtl::Integer pressedDataCol = G.PressState().PressedDataCol;
   G.FParts->GroupPanel->SetMovingColumn(
       pressedDataCol >= 0 && pressedDataCol < G.Columns()->Count() ? G.Columns()->Columns(pressedDataCol) : nullptr);
   G.EndMouseTracking();
@@ -140,11 +141,12 @@ void TCustomDBGridVd::TMouseStepsVd::SelectionTrackingMove(ui::TShiftState Shift
   const bool moved = G.FMouse->DownMousePos != gfx::TPoint{X, Y};
   const bool left = Shift.Contains(ui::ssLeft);
   if (p.Y >= data.Top && p.Y < data.Bottom && cell.Y >= G.TopDataOffset() && cell.Y != G.Row())
-    G.SelectionMoveBy(left && moved, cell.Y - G.Row(), G.DBGridVdState() != dgsRectSelecting);
-  if (G.DataTracking() && p.X >= data.Left && p.X < data.Right && cell.X >= G.IndicatorOffset() && cell.X != G.Col())
+    G.SelectionMoveBy(left && moved, cell.Y - G.Row(), G.PressState().State != dgsRectSelecting);
+  if (G.PressState().DataTracking && p.X >= data.Left && p.X < data.Right && cell.X >= G.IndicatorOffset() &&
+      cell.X != G.Col())
     G.SelectDataColumn(G.GridColToDataCol(cell.X), cell.X > G.Col() ? 1 : -1,
                        left && G.IsSelectionAllowed(gstRectangle));
-  if (G.DBGridVdState() == dgsRectSelecting && G.DataLink()->Active())
+  if (G.PressState().State == dgsRectSelecting && G.DataLink()->Active())
     G.SelectionVd()->Rect()->Select(G.SelectedIndex(), G.DataLink()->DataSet()->Bookmark(), true);
   G.FMouse->DownMousePos = {X, Y};
   G.FMouse->MouseShift = Shift;
@@ -152,7 +154,7 @@ void TCustomDBGridVd::TMouseStepsVd::SelectionTrackingMove(ui::TShiftState Shift
 }
 
 void TCustomDBGridVd::TMouseStepsVd::DBGridStateMove(ui::TShiftState Shift, int X, int Y) {
-  switch (G.DBGridVdState()) {
+  switch (G.PressState().State) {
     case dgsColSelecting:
       ColumnSelectingMove(&G, X, Y);
       break;
@@ -174,7 +176,7 @@ void TCustomDBGridVd::TMouseStepsVd::GroupPanelTitleDownMove(ui::TShiftState Shi
   G.TrackTitleButton(X, Y);
   if (!BeyondClick(G.FMouse->DownMousePos, X, Y)) return;
   // The pressed box starts to move instead.
-  const rtl::Integer pressedLevel = G.FGeometry->PressedDataGroupLevelIdx;
+  const rtl::Integer pressedLevel = G.PressState().PressedDataGroupLevelIdx;
   G.EndMouseTracking();
   if (G.IsControlStyle(ui::csCaptureMouse)) G.SetMouseCapture(true);
   G.FParts->GroupPanel->SetMovingIndex(-1);
@@ -236,8 +238,8 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
     }
   }
   if (TGroupNavStepsVd(*this).GroupRowRelease(X, Y)) return;
-  if (DBGridVdState() == dgsRowMoving) EndRowMoving(X, Y, true);
-  if (DBGridVdState() == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
+  if (PressState().State == dgsRowMoving) EndRowMoving(X, Y, true);
+  if (PressState().State == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
 
   if (FMouse->SelectedCellPressed) {
     // The press on a selected cell never became a drag: it was a click on the selection.
@@ -251,12 +253,12 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
     return;
   }
 
-  const TDBGridVdState state = DBGridVdState();
-  SetDBGridVdState(dgsNormal);
+  const TDBGridVdState state = PressState().State;
+  PressState().State = dgsNormal;
   FMouse->Selecting = false;
-  if (CursorShownIsRowSizing()) SetDefaultRowChanged(true);
+  if (CursorShownIsRowSizing()) PressState().DefaultRowChanged = true;
 
-  if (Tracking() && PressedCol() != -1) steps.TitleClickRelease(Shift, X, Y);
+  if (Tracking() && PressState().PressedCol != -1) steps.TitleClickRelease(Shift, X, Y);
 
   if (state == dgsGroupPanelTitleDown) GroupPanelTitleClickRelease();
   EndMouseTracking();
@@ -274,7 +276,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   else
     steps.CellClickRelease(Button, X, Y, cell, area);
 
-  SetDefaultRowChanged(false);
+  PressState().DefaultRowChanged = false;
   if (RowPanelActive()) {
     if (dataArea) RowPanelDataMouseUp(Button, Shift, X, Y);
   } else if (dataArea && cell == PressedCell() && !FMouse->CellTreeElementMouseDown) {
@@ -290,7 +292,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
 
 void TCustomDBGridVd::TMouseStepsVd::TitleClickRelease(ui::TShiftState Shift, int X, int Y) {
   const TGridCoord cell = G.MouseCoord(X, Y);
-  const rtl::Integer pressedCol = G.PressedCol();
+  const rtl::Integer pressedCol = G.PressState().PressedCol;
   const bool click = gfx::PtInRect(G.ClientRect(), gfx::TPoint{X, Y}) && cell.Y == 0 && cell.X == pressedCol &&
                      PressOnLeafTitle(cell.X, cell.Y, Y);
   G.EndMouseTracking();
@@ -304,9 +306,10 @@ void TCustomDBGridVd::TMouseStepsVd::TitleClickRelease(ui::TShiftState Shift, in
   TDBGridVdCenter* centre = G.CenterOrDefault();
   if (centre != nullptr && !centre->ColumnValueTypeIsComparable(&G, column))
     throw rtl::Exception(VoDidLanguageConsts()->SortingByThisColumnIsNotPossibleVd());
-  G.FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
-  if (G.OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(G.FMouse->SortMarking);
-  if (!G.FMouse->SortMarking) G.SortMarkingChanged();
+  G.FGeometry->Press.SortMarking = Shift.Contains(ui::ssCtrl);
+  if (G.OptionsVd().Contains(dghAutoSortMarking))
+    column->Title()->SetNextSortMarkerValue(G.FGeometry->Press.SortMarking);
+  if (!G.FGeometry->Press.SortMarking) G.SortMarkingChanged();
 }
 
 void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
@@ -318,7 +321,7 @@ void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shi
     rtl::Integer panelCol = -1;
     if (RowPanelActive()) {
       panelCol = TRowPanelHitVd(*this).RowPanelDataColumnAt(X, Y, Cell.Y);
-      if (panelCol < 0) panelCol = PressedDataCol();
+      if (panelCol < 0) panelCol = PressState().PressedDataCol;
     }
     gfx::TPoint in;
     TInCellPlaceBoxVd* under = TPlaceBoxStepsVd(*this).InCellPlaceBoxAt(Cell, X, Y, panelCol, in);

@@ -18,6 +18,8 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/input.h"
@@ -40,7 +42,7 @@ ui::TCursor TCustomDBGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
     const bool persistentFields = DataLink()->Active() && data != nullptr && !data->DefaultFields();
     if (Columns()->State() != csCustomized && !persistentFields) return ui::crDefault;
   }
-  const bool busy = GridState() != gsNormalVd || DBGridVdState() != dgsNormal;
+  const bool busy = GridState() != gsNormalVd || PressState().State != dgsNormal;
   if (busy && Cursor() != ui::crDefault) return Cursor();
   if (!busy) {
     rtl::Integer ofs = 0;
@@ -82,17 +84,17 @@ ui::TCursor TCustomDBGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
 }
 
 void TCustomDBGridVd::GridTimerEvent(rtl::TObject* Sender) {
-  if (FGeometry->IndicatorPressed || DataTracking() || DBGridVdState() == dgsColSelecting) {
+  if (PressState().IndicatorPressed || PressState().DataTracking || PressState().State == dgsColSelecting) {
     SelectionAutoScroll();
     return;
   }
   // Rows moved by the data grid and a row panel's moved column follow the mouse where it
   // rests, scrolling at the edges; the base grid's tick must take neither for its own moving.
-  if (DBGridVdState() == dgsRowMoving || (RowPanelActive() && GridState() == gsColMovingVd)) {
+  if (PressState().State == dgsRowMoving || (RowPanelActive() && GridState() == gsColMovingVd)) {
     gfx::TPoint screen;
     win::GetCursorPos(screen);
     const gfx::TPoint pt = ScreenToClient(screen);
-    if (DBGridVdState() == dgsRowMoving)
+    if (PressState().State == dgsRowMoving)
       RowMoving(pt.Y, MouseCoord(pt.X, pt.Y).Y, pt, false, VertAxis());
     else
       RowPanelColumnMoving(ui::KeyboardStateToShiftState(), pt.X, pt.Y);
@@ -116,7 +118,7 @@ gfx::TPoint TCustomDBGridVd::TRowPanelHitVd::RowPanelInCellPos(int X, int Y, rtl
 TColumnVd* TCustomDBGridVd::TRowPanelHitVd::RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell) {
   gfx::TPoint pos = RowPanelInCellPos(X, Y, ARow);
   // The panel's hit test mirrors the point within the master cell itself.
-  if (G.UseRightToLeftAlignment()) pos.X = G.GridMasterCellWidth() - pos.X;
+  if (G.UseRightToLeftAlignment()) pos.X = G.FParts->RowPanel->MasterCellWidth() - pos.X;
   return G.GetColumnInRowPanelAtPos(pos, IsTitleTypeCell);
 }
 
@@ -151,12 +153,12 @@ void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShift
   if (cell.Y < 0 || cell.Y >= TopDataOffset() || cell.X < IndicatorOffset() || Button != ui::mbLeft) return;
   TColumnVd* column = TRowPanelHitVd(*this).RowPanelColumnAt(X, Y, cell.Y, true);
   if (column == nullptr) return;
-  SetPressedDataCol(column->Index());
+  PressState().PressedDataCol = column->Index();
   gfx::TRect button;
   if (!designing &&
       TitleFilterButtonHitTest(cell.X, cell.Y, gfx::TPoint{X, Y}, button, column, CellRect(cell.X, cell.Y)) != 0) {
     FMouse->TrackingStateRect = button;
-    if (!InTitleFilterListboxVisible()) DropDownTitleFilter(column);
+    if (FParts->TitleHeader->FilterForm() == nullptr) DropDownTitleFilter(column);
     InvalidateTitle();
     return;
   }
@@ -164,7 +166,7 @@ void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShift
   if (enabled) CheckTitleButton(column->Index(), enabled);
   if (!enabled || designing || !MouseCapture()) return;
   SetTracking(true);
-  SetPressedCol(cell.X);
+  PressState().PressedCol = cell.X;
   TrackTitleButton(X, Y);
 }
 
@@ -175,7 +177,7 @@ void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftS
   const bool wasCurrent = cell == CurCell() && dataCol == SelectedIndex();
   if (DataLink()->Active()) DataLink()->UpdateRecord();
   HideEditor();
-  SetPressedDataCol(dataCol);
+  PressState().PressedDataCol = dataCol;
   if (cell.Y >= TopDataOffset() && cell.Y < RowCount() && cell.Y != Row()) {
     rtl::TemporaryChange<bool> lock(FMouse->LockAutoShowCurCell, true);
     MoveBy(cell.Y - Row());
@@ -210,20 +212,20 @@ void TCustomDBGridVd::RowPanelMouseUp(ui::TMouseButton, ui::TShiftState Shift, i
     TMouseStepsVd(*this).RowPanelSizingMouseUp(Shift, X, Y);
     return;
   }
-  if (!Tracking() || PressedCol() == -1) return;
+  if (!Tracking() || PressState().PressedCol == -1) return;
   const TGridCoord cell = MouseCoord(X, Y);
   TColumnVd* column = cell.Y >= 0 && cell.Y < TopDataOffset() && cell.X >= IndicatorOffset()
                           ? TRowPanelHitVd(*this).RowPanelColumnAt(X, Y, cell.Y, true)
                           : nullptr;
-  const rtl::Integer pressed = PressedDataCol();
+  const rtl::Integer pressed = PressState().PressedDataCol;
   // Also off every column: a press left tracked would have the next plain move start a
   // column drag.
   EndMouseTracking();
   if (column == nullptr || cell.Y != 0 || column->Index() != pressed) return;
   TitleButtonClick(column->Index(), column);
-  FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
-  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse->SortMarking);
-  if (!FMouse->SortMarking) SortMarkingChanged();
+  FGeometry->Press.SortMarking = Shift.Contains(ui::ssCtrl);
+  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FGeometry->Press.SortMarking);
+  if (!FGeometry->Press.SortMarking) SortMarkingChanged();
 }
 
 void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
@@ -233,7 +235,7 @@ void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftSta
   const TGridCoord cell = MouseCoord(X, Y);
   if (cell != PressedCell() || cell.Y < TopDataOffset() || cell.Y >= RowCount()) return;
   const rtl::Integer dataCol = TRowPanelHitVd(*this).RowPanelDataColumnAt(X, Y, cell.Y);
-  if (dataCol < 0 || dataCol != PressedDataCol() || FMouse->CellTreeElementMouseDown) return;
+  if (dataCol < 0 || dataCol != PressState().PressedDataCol || FMouse->CellTreeElementMouseDown) return;
   TColumnVd* column = Columns()->Columns(dataCol);
   if (!IsValueStepBar(column) || column->DblClickNextVal() || Shift.Contains(ui::ssDouble) || !column->CanModify(false))
     return;

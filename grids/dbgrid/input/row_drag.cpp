@@ -107,7 +107,7 @@ bool TCustomDBGridVd::StartRowMoving(int X, int Y, bool CheckOnly) {
   if (!CanStartRowMoving(sour, dest, gfx::TPoint{X, Y})) return false;
   FRowDrag->Sour = sour;
   FRowDrag->Dest = dest;
-  SetDBGridVdState(dgsRowMoving);
+  PressState().State = dgsRowMoving;
   Repaint();
   FRowDrag->LeftBounds = DropTreeLevelPos(FRowDrag->Dest, gfx::TPoint{X, Y}, FRowDrag->DestLevel);
   ShowRowMoveMarker(FRowDrag->LeftBounds, TRowDragStepsVd(*this).RowMoveMarkerRight());
@@ -158,7 +158,7 @@ rtl::Integer TCustomDBGridVd::DropTreeLevelPos(rtl::Integer ARow, const gfx::TPo
 // --- The move line.
 
 void TCustomDBGridVd::ShowRowMoveMarker(rtl::Integer Left, rtl::Integer Right) {
-  if (DBGridVdState() != dgsRowMoving) return;
+  if (PressState().State != dgsRowMoving) return;
   const gfx::TRect rect = MouseCellRect({0, FRowDrag->Dest});
   const bool after = FRowDrag->Sour < FRowDrag->Dest ||
                      (FRowDrag->Sour == FRowDrag->Dest && FRowDrag->DestLevel < FRowDrag->SourLevel);
@@ -176,7 +176,7 @@ void TCustomDBGridVd::HideRowMoveMarker() { GetGridMoveLine()->Hide(); }
 
 void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::TPoint& MousePt, bool,
                                 TGridAxisDataVd* Axis) {
-  if (DBGridVdState() != dgsRowMoving || !DataLink()->Active()) return;
+  if (PressState().State != dgsRowMoving || !DataLink()->Active()) return;
   const TRowDragStepsVd steps(*this);
   rtl::Integer level = -1;
   rtl::Integer left = DropTreeLevelPos(ARow, MousePt, level);
@@ -253,7 +253,7 @@ void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::
 void TCustomDBGridVd::EndRowMoving(int X, int Y, bool Drop) {
   StopTimer();
   HideRowMoveMarker();
-  SetDBGridVdState(dgsNormal);
+  PressState().State = dgsNormal;
   // A dataset closed during the drag leaves nothing to drop.
   if (!Drop || !DataLink()->Active()) return;
   rtl::Integer sour = FRowDrag->Sour;
@@ -375,20 +375,6 @@ void TCustomDBGridVd::SetOnMoveRecords(TMoveRecordsEvent Value) {
   FRowDrag->OnMoveRecords = std::move(Value);
 }
 
-rtl::Integer TCustomDBGridVd::MoveRowDest() const {
-  return FRowDrag->Dest;
-}
-
-rtl::Integer TCustomDBGridVd::MoveRowSourLevel() const {
-  return FRowDrag->SourLevel;
-}
-
-rtl::Integer TCustomDBGridVd::MoveRowDestLevel() const {
-  return FRowDrag->DestLevel;
-}
-
-rtl::Integer TCustomDBGridVd::MoveRowLeftBounds() const {
-  return FRowDrag->LeftBounds;
-}
+const TDBGridRowDragVd& TCustomDBGridVd::RowDrag() const { return *FRowDrag; }
 
 }  // namespace vd

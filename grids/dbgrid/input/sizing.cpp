@@ -12,6 +12,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/layout/layout_steps.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/numbers.h"
 
@@ -73,7 +74,7 @@ void TCustomDBGridVd::CalcSizingState(int X, int Y, TGridStateVd& State, rtl::In
 
 bool TCustomDBGridVd::IsSizingSpotAt(int X, int Y) {
   if (TCustomDBAxisGridVd::IsSizingSpotAt(X, Y)) return true;
-  if (DBGridVdState() != dgsNormal) return true;
+  if (PressState().State != dgsNormal) return true;
   rtl::Integer ofs = 0;
   rtl::Integer pos = 0;
   rtl::Integer index = -1;
@@ -306,7 +307,7 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   TColumnVd* column = columns->Columns(DataCol);
   const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
   const rtl::Integer edge = p.Left + p.Width + TRowMeasuresVd(*this).ColLineWidth();
-  const rtl::Integer master = GridMasterCellWidth();
+  const rtl::Integer master = FParts->RowPanel->MasterCellWidth();
   rtl::Integer limit = master;
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {
     TColumnVd* other = columns->Columns(i);

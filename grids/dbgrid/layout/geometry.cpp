@@ -147,8 +147,9 @@ void TCustomDBGridVd::SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H) {
 // The search starts at the first data row: the filter row under the titles has its own font
 // and height and is never the row the user sized.
 void TCustomDBGridVd::RowHeightsChanged() {
-  if (!OptionsVd().Contains(dghAutoFitRowHeight) && !FRowHeights->OnGetRowHeight && FGeometry->DefaultRowChanged) {
-    FGeometry->DefaultRowChanged = false;
+  if (!OptionsVd().Contains(dghAutoFitRowHeight) && !FRowHeights->OnGetRowHeight &&
+      FGeometry->Press.DefaultRowChanged) {
+    FGeometry->Press.DefaultRowChanged = false;
     for (rtl::Integer r = TopDataOffset(); r < RowCount(); ++r) {
       const rtl::Integer height = RowHeightWithoutLine(r);
       if (height == StdDefaultRowHeight()) continue;
@@ -188,17 +189,17 @@ void TCustomDBGridVd::SetAutoFitColWidths(bool Value) {
 // --- Title press.
 
 void TCustomDBGridVd::EndMouseTracking() {
-  if (!FGeometry->Tracking) return;
-  if (FGeometry->DBGridVdState == dgsRowMoving) HideRowMoveMarker();
+  if (!FGeometry->Press.Tracking) return;
+  if (FGeometry->Press.State == dgsRowMoving) HideRowMoveMarker();
   StopTimer();
-  FGeometry->IndicatorPressed = false;
+  FGeometry->Press.IndicatorPressed = false;
   TrackTitleButton(-1, -1);
-  FGeometry->Tracking = false;
+  FGeometry->Press.Tracking = false;
   SetMouseCapture(false);
-  FGeometry->PressedCol = -1;
-  FGeometry->PressedDataCol = -1;
-  FGeometry->DataTracking = false;
-  FGeometry->DBGridVdState = dgsNormal;
+  FGeometry->Press.PressedCol = -1;
+  FGeometry->Press.PressedDataCol = -1;
+  FGeometry->Press.DataTracking = false;
+  FGeometry->Press.State = dgsNormal;
   IndicatorTitle()->SetDown(false);
 }
 
@@ -209,7 +210,7 @@ void TCustomDBGridVd::EndMouseTracking() {
 // must be the pressed one too; under a multi-level header the super-titles above a column are
 // not its own. The title row is repainted only when the look changes.
 void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
-  const TDBGridVdState state = FGeometry->DBGridVdState;
+  const TDBGridVdState state = FGeometry->Press.State;
   if (state == dgsGroupPanelTitleDown) {
     FParts->GroupPanel->TrackBox(static_cast<int>(X), static_cast<int>(Y));
     return;
@@ -229,13 +230,13 @@ void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
   bool pressed = false;
   if (state == dgsTitleFilterButtonDown) {
     gfx::TRect button;
-    pressed = column != nullptr && cell.X == FGeometry->PressedCol &&
-              (!panel || column->Index() == FGeometry->PressedDataCol) &&
+    pressed = column != nullptr && cell.X == FGeometry->Press.PressedCol &&
+              (!panel || column->Index() == FGeometry->Press.PressedDataCol) &&
               TitleFilterButtonHitTest(cell.X, cell.Y, point, button, column, CellRect(cell.X, cell.Y)) != 0;
   } else {
-    pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry->PressedCol && cell.Y == 0;
+    pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry->Press.PressedCol && cell.Y == 0;
     if (pressed && panel) {
-      pressed = column != nullptr && column->Index() == FGeometry->PressedDataCol;
+      pressed = column != nullptr && column->Index() == FGeometry->Press.PressedDataCol;
     } else if (pressed && IsUseMultiTitle() && column != nullptr) {
       const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
       const auto index = static_cast<size_t>(column->Index());
@@ -245,8 +246,8 @@ void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
       }
     }
   }
-  if (pressed == FGeometry->Pressed) return;
-  FGeometry->Pressed = pressed;
+  if (pressed == FGeometry->Press.Pressed) return;
+  FGeometry->Press.Pressed = pressed;
   InvalidateRow(0);
 }
 
@@ -274,65 +275,15 @@ rtl::Integer TCustomDBGridVd::StdDefaultTextHeight() const {
   return FGeometry->StdDefaultTextHeight;
 }
 
-bool TCustomDBGridVd::DefaultRowChanged() const {
-  return FGeometry->DefaultRowChanged;
-}
+TDBGridPressStateVd& TCustomDBGridVd::PressState() { return FGeometry->Press; }
 
-void TCustomDBGridVd::SetDefaultRowChanged(bool Value) {
-  FGeometry->DefaultRowChanged = Value;
-}
+bool TCustomDBGridVd::Tracking() const { return FGeometry->Press.Tracking; }
 
-TDBGridVdState TCustomDBGridVd::DBGridVdState() const {
-  return FGeometry->DBGridVdState;
-}
+void TCustomDBGridVd::SetTracking(bool Value) { FGeometry->Press.Tracking = Value; }
 
-void TCustomDBGridVd::SetDBGridVdState(TDBGridVdState Value) {
-  FGeometry->DBGridVdState = Value;
-}
+bool TCustomDBGridVd::Pressed() const { return FGeometry->Press.Pressed; }
 
-bool TCustomDBGridVd::Tracking() const {
-  return FGeometry->Tracking;
-}
-
-void TCustomDBGridVd::SetTracking(bool Value) {
-  FGeometry->Tracking = Value;
-}
-
-bool TCustomDBGridVd::Pressed() const {
-  return FGeometry->Pressed;
-}
-
-void TCustomDBGridVd::SetPressed(bool Value) {
-  FGeometry->Pressed = Value;
-}
-
-void TCustomDBGridVd::SetIndicatorPressed(bool Value) {
-  FGeometry->IndicatorPressed = Value;
-}
-
-bool TCustomDBGridVd::DataTracking() const {
-  return FGeometry->DataTracking;
-}
-
-void TCustomDBGridVd::SetDataTracking(bool Value) {
-  FGeometry->DataTracking = Value;
-}
-
-rtl::Integer TCustomDBGridVd::PressedCol() const {
-  return FGeometry->PressedCol;
-}
-
-void TCustomDBGridVd::SetPressedCol(rtl::Integer Value) {
-  FGeometry->PressedCol = Value;
-}
-
-rtl::Integer TCustomDBGridVd::PressedDataCol() const {
-  return FGeometry->PressedDataCol;
-}
-
-void TCustomDBGridVd::SetPressedDataCol(rtl::Integer Value) {
-  FGeometry->PressedDataCol = Value;
-}
+void TCustomDBGridVd::SetPressed(bool Value) { FGeometry->Press.Pressed = Value; }
 
 const TDBGridVdTitleBtnClickEvent& TCustomDBGridVd::OnTitleBtnClick() const {
   return FGeometry->OnTitleBtnClick;

@@ -1,6 +1,6 @@
 #pragma once
-// What the data grid's title and row geometry shares with its users: the grid's mouse state,
-// which title-press tracking reads, the highest row it lays out, and the events of row
+// What the data grid's title and row geometry shares with its users: the grid's mouse state
+// and the press it follows, which title-press tracking reads, the highest row it lays out, and the events of row
 // heights and title buttons.
 
 #include <algorithm>
@@ -27,6 +27,27 @@ enum TDBGridVdState {
   dgsTitleFilterButtonDown,
   dgsGroupPanelTitleMoving,
   dgsGroupPanelTitleDown
+};
+
+// The mouse press the data grid follows beyond the base grid's, kept in one place: its state,
+// a title or indicator press being tracked and whether it shows pressed, a drag over the data
+// cells, the pressed title's grid and data columns and the grouping level pressed (-1: none),
+// whether the user has sized a row, multi-column sort marking and an automatic drag's press.
+struct TDBGridPressStateVd {
+  TDBGridVdState State = dgsNormal;
+  bool Tracking = false;
+  bool Pressed = false;
+  bool IndicatorPressed = false;
+  bool DataTracking = false;
+  rtl::Integer PressedCol = -1;
+  rtl::Integer PressedDataCol = -1;
+  rtl::Integer PressedDataGroupLevelIdx = -1;
+  bool DefaultRowChanged = false;
+  // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
+  bool SortMarking = false;
+  // Set by the window procedure while it dispatches a press to a grid that drags
+  // automatically.
+  bool AutoDrag = false;
 };
 
 // The highest row the grid lays out. The layout adds the title, filter, data and footer rows

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/layout/geometry_types.h"
 #include "grids/dbgrid/layout/layout_steps.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/rtl/numbers.h"
@@ -86,9 +87,10 @@ void TCustomDBGridVd::InternalLayout() {
     steps.ApplyStdDefaultRowHeight(metrics);
     if (OptionsVd().Contains(dghFitRowHeightToText)) steps.SnapRowHeightToText(metrics);
     if (RowPanelActive()) {
-      if (GridMasterCellHeight() > 0) {
+      if (FParts->RowPanel->MasterCellHeight() > 0) {
         // The panel's own lines lie inside the master cell; the line between records does not.
-        FColumnsState->StdDefaultRowHeight = GridMasterCellHeight() + TRowMeasuresVd(*this).RowLineWidth();
+        FColumnsState->StdDefaultRowHeight =
+            FParts->RowPanel->MasterCellHeight() + TRowMeasuresVd(*this).RowLineWidth();
       }
       FLayoutState->ColWidthsChanged = true;
     }
@@ -106,7 +108,7 @@ void TCustomDBGridVd::InternalLayout() {
     FParts->TitleHeader->RebuildHeadTree();
     if (Options().Contains(dgTitles)) {
       if (RowPanelActive())
-        FRowLayout->TitleRowHeight = GridMasterCellHeight();
+        FRowLayout->TitleRowHeight = FParts->RowPanel->MasterCellHeight();
       else
         steps.UpdateTitleRowHeight();
     }
@@ -204,7 +206,7 @@ void TCustomDBGridVd::TLayoutStepsVd::AutoFitColumns() {
   if (G.RowPanelActive()) {
     // The master cell with its line scales to fill what the client leaves.
     const rtl::Integer avail = G.GridClientWidth() - indicatorWidth - (colLines ? 1 : 0);
-    columns->ScaleWidths(G.GridMasterCellWidth() + colLine, avail);
+    columns->ScaleWidths(G.FParts->RowPanel->MasterCellWidth() + colLine, avail);
     G.UpdateBoundaries();
     return;
   }

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
@@ -366,7 +367,8 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
   const rtl::Integer line = TRowMeasuresVd(*this).ColLineWidth();
   const rtl::Integer fullCols = FullColCount();
   if (RowPanelActive()) {
-    if (IndicatorOffset() < fullCols) TCustomDBAxisGridVd::SetColWidths(IndicatorOffset(), GridMasterCellWidth() + line);
+    if (IndicatorOffset() < fullCols)
+      TCustomDBAxisGridVd::SetColWidths(IndicatorOffset(), FParts->RowPanel->MasterCellWidth() + line);
     // A one-pixel line is the master cell's own edge; a wider one stays as a sliver.
     const rtl::Integer rest = line == 1 ? 0 : line;
     for (rtl::Integer c = IndicatorOffset() + 1; c < fullCols; ++c) TCustomDBAxisGridVd::SetColWidths(c, rest);

@@ -254,7 +254,7 @@ void DrawRequiredMark(TCustomDBGridVd& Grid, TColumnVd* Column, const gfx::TRect
 
 void DrawIncSearchHighlight(TCustomDBGridVd& Grid, TColumnVd* Column, const gfx::TRect& FillRect,
                             TColCellParamsVd* Params) {
-  const rtl::String& search = Grid.InplaceSearchText();
+  const rtl::String& search = Grid.InplaceSearch().Text;
   if (search.empty()) return;
   const rtl::String& text = Params->Text();
   gfx::TCanvas* canvas = Grid.Canvas();

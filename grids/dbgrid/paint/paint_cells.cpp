@@ -329,7 +329,7 @@ rtl::String TCustomDBGridVd::TDataCellPainterVd::RecordDataCellText(TColumnVd* C
   db::TField* field = Column->Field();
   TDBGridVdCenter* centre = G.CenterOrDefault();
   if (field != nullptr && IsNumericFieldTypeVd(field->DataType()) && field->FieldKind() != db::fkLookup &&
-      !Column->LookupParams()->LookupActive() && DataCol == G.SelectedIndex() && G.InplaceSearching() &&
+      !Column->LookupParams()->LookupActive() && DataCol == G.SelectedIndex() && G.InplaceSearch().Searching &&
       centre != nullptr && centre->PreferEditFormatForNumberFields())
     text = Column->EditText();
   return text;
@@ -522,7 +522,7 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawDataCellPlaceBoxes(const TGridCoor
 
 bool TCustomDBGridVd::TDataCellPainterVd::IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
                                                                 TColCellParamsVd* Params) {
-  if (!G.InplaceSearching() || !Params->State().Contains(gdFocused) || Cell.Y != G.Row()) return false;
+  if (!G.InplaceSearch().Searching || !Params->State().Contains(gdFocused) || Cell.Y != G.Row()) return false;
   if (G.Options().Contains(dgRowSelect)) {
     TColumnVd* first = FirstVisibleColumnOf(G.Columns());
     if (first == nullptr || AreaCell.X != first->Index()) return false;

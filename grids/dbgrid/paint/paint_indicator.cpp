@@ -50,7 +50,7 @@ TDBGridIndicatorDataVd TCustomDBGridVd::TPartHostVd::IndicatorData() {
   TDBGridIndicatorDataVd data;
   data.Active = FGrid->DataLink()->Active();
   if (data.Active) data.State = FGrid->DataLink()->DataSet()->State();
-  data.Searching = FGrid->InplaceSearching();
+  data.Searching = FGrid->InplaceSearch().Searching;
   return data;
 }
 
@@ -71,7 +71,7 @@ TDBGridIndicatorRowVd TCustomDBGridVd::TPartHostVd::IndicatorRow(const TDBGridPa
     }
   }
   const TGridCoord hotCell = FGrid->HotTrackCell();
-  row.CheckBoxHot = hotCell.X == Cell.ACol && hotCell.Y == Cell.ARow && FGrid->HotTrackEditButton() == 1;
+  row.CheckBoxHot = hotCell.X == Cell.ACol && hotCell.Y == Cell.ARow && FGrid->FHotTracking->EditButton == 1;
   return row;
 }
 

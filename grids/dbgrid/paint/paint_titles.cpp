@@ -20,6 +20,7 @@
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -56,7 +57,7 @@ bool TCustomDBGridVd::TitleDrawnByThemes() {
 
 // --- The title record.
 
-TDBGridDrawTitleCellParamsVd* TCustomDBGridVd::TitleCellDrawState() const { return FParts->TitleHeader->CellParams(); }
+TDBGridTitleHeaderVd* TCustomDBGridVd::TitleHeaderPart() const { return FParts->TitleHeader.get(); }
 
 void TCustomDBGridVd::FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, TDBGridDrawTitleCellParamsVd* Params,
                                           const TCellAreaTypeVd& AreaType, TGridDrawState State,
@@ -89,8 +90,8 @@ void TCustomDBGridVd::FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, 
     color = InternalFixedColor();
     Params->SetSecondColor(gfx::clNone);
   }
-  const bool down = column != nullptr && Pressed() && DBGridVdState() == dgsNormal &&
-                    (RowPanelActive() ? PressedDataCol() == DataCol : PressedCol() == ACol);
+  const bool down = column != nullptr && Pressed() && PressState().State == dgsNormal &&
+                    (RowPanelActive() ? PressState().PressedDataCol == DataCol : PressState().PressedCol == ACol);
   if (Params->MultiTitleNode() != nullptr)
     Params->SetText(Params->MultiTitleNode()->Text());
   else
@@ -265,10 +266,10 @@ TDBGridTitleFilterStateVd TCustomDBGridVd::TPartHostVd::TitleFilterState(TColumn
   state.Filtered = HasFilterExpression(Column);
   state.Designing = FGrid->ComponentState().Contains(rtl::csDesigning);
   state.DrawTime = filter->FilterButtonDrawTime();
-  state.ListOpen = FGrid->InTitleFilterListboxVisible();
-  state.ListOpenHere = state.ListOpen && FGrid->InTitleFilterListboxColumn() == Column;
-  state.OnTitleButton = FGrid->HotTrackEditButton() == 0;
-  state.MouseInTrackRow = FGrid->MouseInTrackRowRect();
+  state.ListOpen = FGrid->FParts->TitleHeader->FilterForm() != nullptr;
+  state.ListOpenHere = state.ListOpen && FGrid->FFilterApply->TitleFilterList.Column == Column;
+  state.OnTitleButton = FGrid->FHotTracking->EditButton == 0;
+  state.MouseInTrackRow = FGrid->FParts->TitleHeader->MouseInTitleRow();
   state.GridIdle = FGrid->IsGridIdle();
   state.DrawBackTimeStored = filter->FilterButtonDrawBackTimeStored();
   state.DrawBackTime = filter->FilterButtonDrawBackTime();

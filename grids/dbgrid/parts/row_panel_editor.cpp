@@ -62,13 +62,7 @@ rtl::Integer TCustomDBGridVd::InRowPanelLineHeight() {
   return TextHeightInFontVd(this, GetTitleFont(), u"Wg") + 4 + (Flat() ? 0 : 1);
 }
 
-rtl::Integer TCustomDBGridVd::GridMasterCellWidth() const { return FParts->RowPanel->MasterCellWidth(); }
-
-void TCustomDBGridVd::SetGridMasterCellWidth(rtl::Integer Value) { FParts->RowPanel->SetMasterCellWidth(Value); }
-
-rtl::Integer TCustomDBGridVd::GridMasterCellHeight() const { return FParts->RowPanel->MasterCellHeight(); }
-
-void TCustomDBGridVd::SetGridMasterCellHeight(rtl::Integer Value) { FParts->RowPanel->SetMasterCellHeight(Value); }
+TDBGridRowPanelPartVd* TCustomDBGridVd::RowPanelPart() const { return FParts->RowPanel.get(); }
 
 void TCustomDBGridVd::SortColumnsByPanelPlacement() {
   if (!RowPanelActive()) return;

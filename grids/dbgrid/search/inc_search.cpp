@@ -49,7 +49,7 @@ bool MatchesEditFormat(TCustomDBGridVd* Grid, TColumnVd* Column) {
 void TCustomDBGridVd::StartInplaceSearch(const rtl::String& ss, rtl::Integer TimeOut,
                                          TLocateTextDirectionVd InpsDirection) {
   if (!DataLink()->Active()) return;
-  const rtl::String oldText = FSearch->InplaceSearchText;
+  const rtl::String oldText = FInplaceSearch->Text;
   rtl::String newText = oldText + ss;
   bool found = false;
   if (!newText.empty()) {
@@ -71,18 +71,18 @@ void TCustomDBGridVd::StartInplaceSearch(const rtl::String& ss, rtl::Integer Tim
   }
   // The locate step's record move stopped the search; it is on again from here.
   HideEditor();
-  FSearch->InplaceSearching = true;
-  FSearch->InplaceSearchText = found ? newText : oldText;
+  FInplaceSearch->Searching = true;
+  FInplaceSearch->Text = found ? newText : oldText;
   Invalidate();
-  FSearch->InplaceSearchTimeOut = TimeOut;
+  FInplaceSearch->TimeOut = TimeOut;
   StartInplaceSearchTimer();
 }
 
 void TCustomDBGridVd::StopInplaceSearch() {
-  if (!FSearch->InplaceSearching) return;
+  if (!FInplaceSearch->Searching) return;
   StopInplaceSearchTimer();
-  FSearch->InplaceSearching = false;
-  FSearch->InplaceSearchText.clear();
+  FInplaceSearch->Searching = false;
+  FInplaceSearch->Text.clear();
   Invalidate();
   if (Options().Contains(dgAlwaysShowEditor) && CanEditAcceptFilterKey()) ShowEditor();
 }
@@ -90,25 +90,25 @@ void TCustomDBGridVd::StopInplaceSearch() {
 // The timer goes before the grid's last reactions while it is destroyed: from then on there
 // is nothing to arm or disarm.
 void TCustomDBGridVd::StartInplaceSearchTimer() {
-  if (FIncSearch->InplaceSearchTimerActive) StopInplaceSearchTimer();
-  if (FSearch->InplaceSearchTimeOut < 0 || FSearch->InplaceSearchTimer == nullptr) return;
-  const rtl::Integer interval = FSearch->InplaceSearchTimeOut == 0 ? 1 : FSearch->InplaceSearchTimeOut;
-  FSearch->InplaceSearchTimer->SetInterval(static_cast<rtl::Cardinal>(interval));
-  FSearch->InplaceSearchTimer->SetEnabled(true);
-  FIncSearch->InplaceSearchTimerActive = true;
+  if (FInplaceSearch->TimerActive) StopInplaceSearchTimer();
+  if (FInplaceSearch->TimeOut < 0 || FInplaceSearch->Timer == nullptr) return;
+  const rtl::Integer interval = FInplaceSearch->TimeOut == 0 ? 1 : FInplaceSearch->TimeOut;
+  FInplaceSearch->Timer->SetInterval(static_cast<rtl::Cardinal>(interval));
+  FInplaceSearch->Timer->SetEnabled(true);
+  FInplaceSearch->TimerActive = true;
 }
 
 void TCustomDBGridVd::StopInplaceSearchTimer() {
-  if (!FIncSearch->InplaceSearchTimerActive) return;
-  if (FSearch->InplaceSearchTimer != nullptr) FSearch->InplaceSearchTimer->SetEnabled(false);
-  FIncSearch->InplaceSearchTimerActive = false;
+  if (!FInplaceSearch->TimerActive) return;
+  if (FInplaceSearch->Timer != nullptr) FInplaceSearch->Timer->SetEnabled(false);
+  FInplaceSearch->TimerActive = false;
 }
 
 void TCustomDBGridVd::InplaceSearchTimerEvent(rtl::TObject*) { StopInplaceSearch(); }
 
 void TCustomDBGridVd::TKeyStepsVd::RemoveLastInplaceSearchChar() {
-  if (!G.FSearch->InplaceSearching) return;
-  rtl::String& text = G.FSearch->InplaceSearchText;
+  if (!G.FInplaceSearch->Searching) return;
+  rtl::String& text = G.FInplaceSearch->Text;
   if (!text.empty()) {
     const std::size_t size = text.size();
     const bool pair = size >= 2 && rtl::IsLowSurrogate(text[size - 1]) && rtl::IsHighSurrogate(text[size - 2]);
@@ -151,5 +151,7 @@ rtl::String TCustomDBGridVd::GetSearchingText() const {
   const TDBGridSearchPanelVd* panel = SearchPanel();
   return panel != nullptr ? panel->SearchingText() : rtl::String();
 }
+
+const TDBGridInplaceSearchVd& TCustomDBGridVd::InplaceSearch() const { return *FInplaceSearch; }
 
 }  // namespace vd

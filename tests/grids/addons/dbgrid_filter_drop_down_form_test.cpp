@@ -25,6 +25,7 @@
 #include "grids/dbgrid/filter/title_filter_form.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/style_test.h"
 #include "platform/rtl/scope.h"
@@ -167,7 +168,7 @@ TEST_F(DBGridFilterDropDownFormTest, ClearColumnFilterEmptiesItAppliesAndClosesW
   EXPECT_EQ(Column(2)->STFilter()->ExpressionStr(), u"= 2");
   EXPECT_EQ(Applied, (std::vector<rtl::String>{u""}));
   EXPECT_FALSE(F()->Visible());
-  EXPECT_FALSE(Grid->InTitleFilterListboxVisible());
+  EXPECT_EQ(Grid->TitleHeaderPart()->FilterForm(), nullptr);
 }
 
 TEST_F(DBGridFilterDropDownFormTest, ClearFilterEmptiesEveryColumnAndApplies) {
@@ -307,7 +308,7 @@ TEST_F(DBGridFilterDropDownFormTest, OpenedFromAGroupingLevelsBoxTheSortLinesOrd
   auto* level = static_cast<vd::TDBGridVdDataGroupLevelVd*>(Grid->DataGrouping()->GroupLevels()->Add());
   level->SetColumn(Column(1));
   level->SetSortOrder(vd::soAscVd);
-  Grid->SetInTitleFilterListboxGroupLevel(level);
+  Grid->TitleFilterList().GroupLevel = level;
   Grid->ShowTitleFilterDropDown(Column(1), Grid->CellRect(Grid->DataColToGridCol(1), 0));
   H.Pump();
   ASSERT_TRUE(F()->Visible());

@@ -167,7 +167,7 @@ TEST_F(LookupGridKeysTest, APressAndADragPickTheRecordUnderThePointer) {
   grid->SetOnClick(Record("click"));
   H.Drag(grid->Handle(), {20, RowY(grid, 0)}, {20, RowY(grid, 4)});
   EXPECT_EQ(grid->KeyValue(), rtl::Variant(5));
-  EXPECT_FALSE(grid->DataTracking());
+  EXPECT_FALSE(grid->PressState().DataTracking);
   ASSERT_FALSE(Events.empty());
   EXPECT_EQ(Events.back(), "click");
   H.Click(grid->Handle(), gfx::TPoint{20, RowY(grid, -1)});

@@ -75,8 +75,8 @@ TEST(DBGridCreate, ANewGrid) {
   TCustomGridVd* base = grid;
   EXPECT_EQ(grid->IndicatorOffset(), 1);
   EXPECT_EQ(grid->OldActiveRecord(), -1);
-  EXPECT_EQ(grid->PressedCol(), -1);
-  EXPECT_EQ(grid->PressedDataCol(), -1);
+  EXPECT_EQ(grid->PressState().PressedCol, -1);
+  EXPECT_EQ(grid->PressState().PressedDataCol, -1);
   EXPECT_EQ(Bits(grid->AllowedSelections(), 5), 15u);
   EXPECT_EQ(Bits(base->Options(), 18), 0x1E740u);
   EXPECT_EQ(Bits(grid->DesignOptionsBoost(), 18), 0x40u);
@@ -84,18 +84,18 @@ TEST(DBGridCreate, ANewGrid) {
   EXPECT_TRUE(grid->TryUseMemTableInt());
   EXPECT_FALSE(grid->NoDesigntControler());
 
-  EXPECT_EQ(grid->LoadingModeText(), u"Loading...");
-  EXPECT_FALSE(grid->ShowingLoadingMode());
-  EXPECT_EQ(grid->LoadingModeCallCount(), 0);
+  EXPECT_EQ(grid->LoadingOverlay().Text, u"Loading...");
+  EXPECT_FALSE(grid->LoadingOverlay().Showing);
+  EXPECT_EQ(grid->LoadingOverlay().CallCount, 0);
 
-  ui::TTimer* timer = grid->InplaceSearchTimer();
+  ui::TTimer* timer = grid->InplaceSearch().Timer.get();
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->Owner(), grid);
   EXPECT_FALSE(timer->Enabled());
   ASSERT_TRUE(static_cast<bool>(timer->OnTimer()));
   timer->OnTimer()(timer);
   EXPECT_EQ(grid->Ticks, 1) << "the tick reaches the grid";
-  EXPECT_FALSE(grid->InplaceSearching());
+  EXPECT_FALSE(grid->InplaceSearch().Searching);
 
   struct Child {
     const char* What;
@@ -295,12 +295,12 @@ TEST(DBGridDestroy, AFullyLoadedGridGoesCleanly) {
   table.DataSet->Next();
   grid->SelectedRows()->SetCurrentRowSelected(true);
   ASSERT_EQ(grid->SelectedRows()->Count(), 2);
-  grid->InplaceSearchTimer()->SetInterval(1000);
-  grid->InplaceSearchTimer()->SetEnabled(true);
+  grid->InplaceSearch().Timer.get()->SetInterval(1000);
+  grid->InplaceSearch().Timer.get()->SetEnabled(true);
   ASSERT_EQ(grid->SortMarkedColumns()->Count(), 2);
   ASSERT_TRUE(grid->AutoFitColWidths());
   ASSERT_TRUE(grid->SumList()->Active());
-  ASSERT_TRUE(grid->InplaceSearchTimer()->Enabled());
+  ASSERT_TRUE(grid->InplaceSearch().Timer.get()->Enabled());
   ASSERT_TRUE(style->GridInChangeNotification(grid));
   ASSERT_TRUE(centre->GridInChangeNotification(grid));
 

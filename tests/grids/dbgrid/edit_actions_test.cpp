@@ -71,7 +71,6 @@ class TActionsGridVd : public TCustomDBGridVd {
     return true;
   }
   [[nodiscard]] TAnsweringLinkVd* Link() const { return static_cast<TAnsweringLinkVd*>(DataLink()); }
-  using TCustomDBGridVd::SetSortMarking;
   std::map<ui::TBasicAction*, TGridEditActionVd> Standard;
 };
 
@@ -387,12 +386,12 @@ TEST_F(EditActionsTest, OnlyReleasingCtrlEndsMultiColumnMarkingAndSortsOnce) {
   H.Pump();
   EXPECT_EQ(sorts, 0);
 
-  Grid->SetSortMarking(true);
+  Grid->PressState().SortMarking = true;
   H.KeyDown(win::VK_SHIFT);
   H.KeyUp(win::VK_SHIFT);
   H.Pump();
   EXPECT_EQ(sorts, 0) << "Shift's release";
-  EXPECT_TRUE(Grid->SortMarking());
+  EXPECT_TRUE(Grid->PressState().SortMarking);
 
   H.KeyDown(win::VK_CONTROL);
   H.Pump();
@@ -400,7 +399,7 @@ TEST_F(EditActionsTest, OnlyReleasingCtrlEndsMultiColumnMarkingAndSortsOnce) {
   H.KeyUp(win::VK_CONTROL);
   H.Pump();
   EXPECT_EQ(sorts, 1);
-  EXPECT_FALSE(Grid->SortMarking());
+  EXPECT_FALSE(Grid->PressState().SortMarking);
 
   H.KeyDown(win::VK_CONTROL);
   H.KeyUp(win::VK_CONTROL);

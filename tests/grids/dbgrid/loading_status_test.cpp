@@ -43,13 +43,13 @@ class TLoadingGridVd : public TCustomDBGridVd {
   int Repaints = 0;
 
   void Paint() override {
-    if (ShowingLoadingMode() && LoadingModeBitmap() != nullptr) {
-      Shown.push_back({LoadingModeBitmap(), LoadingModeBitmap()->Canvas()->Pixels(Probe.X, Probe.Y)});
+    if (LoadingOverlay().Showing && LoadingOverlay().Shown != nullptr) {
+      Shown.push_back({LoadingOverlay().Shown, LoadingOverlay().Shown->Canvas()->Pixels(Probe.X, Probe.Y)});
     }
     TCustomDBGridVd::Paint();
   }
   void Repaint() override {
-    if (ShowingLoadingMode() && ++Repaints == ThrowAt) throw std::runtime_error("frame");
+    if (LoadingOverlay().Showing && ++Repaints == ThrowAt) throw std::runtime_error("frame");
     TCustomDBGridVd::Repaint();
   }
 };
@@ -84,25 +84,25 @@ class LoadingStatus : public vd_test::TBoundGridTest<TLoadingGridVd> {
 
 TEST_F(LoadingStatus, NestedStartsNeedAsManyFinishes) {
   Grid->StartLoadingStatus(u"One", 0);
-  gfx::TBitmap* overlay = Grid->LoadingModeBitmap();
+  gfx::TBitmap* overlay = Grid->LoadingOverlay().Shown;
   Grid->StartLoadingStatus(u"Two", 0);
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 2);
-  EXPECT_EQ(Grid->LoadingModeText(), u"Two");
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 2);
+  EXPECT_EQ(Grid->LoadingOverlay().Text, u"Two");
   // The nested start renders the same overlay again.
-  EXPECT_EQ(Grid->LoadingModeBitmap(), overlay);
+  EXPECT_EQ(Grid->LoadingOverlay().Shown, overlay);
 
   Grid->FinishLoadingStatus(0);
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 1);
-  EXPECT_TRUE(Grid->ShowingLoadingMode());
-  EXPECT_EQ(Grid->LoadingModeBitmap(), overlay);
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 1);
+  EXPECT_TRUE(Grid->LoadingOverlay().Showing);
+  EXPECT_EQ(Grid->LoadingOverlay().Shown, overlay);
   Grid->Shown.clear();
   Grid->Repaint();
   ASSERT_EQ(Grid->Shown.size(), 1u);
 
   Grid->FinishLoadingStatus(0);
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 0);
-  EXPECT_FALSE(Grid->ShowingLoadingMode());
-  EXPECT_EQ(Grid->LoadingModeBitmap(), nullptr);
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 0);
+  EXPECT_FALSE(Grid->LoadingOverlay().Showing);
+  EXPECT_EQ(Grid->LoadingOverlay().Shown, nullptr);
   Grid->Shown.clear();
   Grid->Repaint();
   EXPECT_TRUE(Grid->Shown.empty());
@@ -113,17 +113,17 @@ TEST_F(LoadingStatus, ShortDurationsShowTheFinalStateAtOnce) {
   for (int duration : {0, 1}) {
     Grid->Shown.clear();
     Grid->StartLoadingStatus(u"", duration);
-    gfx::TBitmap* overlay = Grid->LoadingModeBitmap();
+    gfx::TBitmap* overlay = Grid->LoadingOverlay().Shown;
     ASSERT_NE(overlay, nullptr) << duration;
-    EXPECT_TRUE(Grid->ShowingLoadingMode()) << duration;
+    EXPECT_TRUE(Grid->LoadingOverlay().Showing) << duration;
     EXPECT_TRUE(Frames(overlay).empty()) << duration;
     EXPECT_FALSE(Grid->Shown.empty()) << duration;
 
     Grid->Shown.clear();
     Grid->FinishLoadingStatus(duration);
     EXPECT_TRUE(Frames(overlay).empty()) << duration;
-    EXPECT_FALSE(Grid->ShowingLoadingMode()) << duration;
-    EXPECT_EQ(Grid->LoadingModeBitmap(), nullptr) << duration;
+    EXPECT_FALSE(Grid->LoadingOverlay().Showing) << duration;
+    EXPECT_EQ(Grid->LoadingOverlay().Shown, nullptr) << duration;
   }
 }
 
@@ -144,9 +144,9 @@ TEST_F(LoadingStatus, CaptionBoxOrOnlyTheGreyPicture) {
   const gfx::TColor inside = GridPixel({left, top});
 
   Grid->StartLoadingStatus(u"", 0);
-  EXPECT_EQ(Grid->LoadingModeText(), VoDidLanguageConsts()->GridLoadingModeTextVd());
-  EXPECT_EQ(Grid->LoadingModeText(), u"Loading...");
-  gfx::TBitmap* overlay = Grid->LoadingModeBitmap();
+  EXPECT_EQ(Grid->LoadingOverlay().Text, VoDidLanguageConsts()->GridLoadingModeTextVd());
+  EXPECT_EQ(Grid->LoadingOverlay().Text, u"Loading...");
+  gfx::TBitmap* overlay = Grid->LoadingOverlay().Shown;
   EXPECT_EQ(overlay->Width(), Grid->ClientWidth());
   EXPECT_EQ(overlay->Height(), Grid->ClientHeight());
   EXPECT_EQ(overlay->Canvas()->Pixels(left, top), gfx::clYellow);
@@ -160,8 +160,8 @@ TEST_F(LoadingStatus, CaptionBoxOrOnlyTheGreyPicture) {
   const gfx::TPoint middle{Grid->ClientWidth() / 2, Grid->ClientHeight() / 2};
   const gfx::TColor greyMiddle = BlendPixel(gfx::clGray, GridPixel(middle), 102);
   Grid->StartLoadingStatus(u"Wait", 0, false);
-  EXPECT_FALSE(Grid->LoadingShowText());
-  overlay = Grid->LoadingModeBitmap();
+  EXPECT_FALSE(Grid->LoadingOverlay().ShowText);
+  overlay = Grid->LoadingOverlay().Shown;
   EXPECT_EQ(overlay->Canvas()->Pixels(middle.X, middle.Y), greyMiddle);
   EXPECT_EQ(overlay->Canvas()->Pixels(left, top), BlendPixel(gfx::clGray, inside, 102));
   Grid->FinishLoadingStatus(0);
@@ -174,14 +174,14 @@ TEST_F(LoadingStatus, UnmatchedFinishRaisesAndChangesNothing) {
   } catch (const rtl::Exception& e) {
     EXPECT_EQ(e.Message(), u"FinishLoadingStatus occurred before StartLoadingStatus");
   }
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 0);
-  EXPECT_FALSE(Grid->ShowingLoadingMode());
-  EXPECT_EQ(Grid->LoadingModeBitmap(), nullptr);
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 0);
+  EXPECT_FALSE(Grid->LoadingOverlay().Showing);
+  EXPECT_EQ(Grid->LoadingOverlay().Shown, nullptr);
 
   Grid->StartLoadingStatus(u"", 0);
   Grid->FinishLoadingStatus(0);
   EXPECT_THROW(Grid->FinishLoadingStatus(0), rtl::Exception);
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 0);
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 0);
 }
 
 TEST_F(LoadingStatus, FramesOfBothFadesFollowTheClock) {
@@ -192,7 +192,7 @@ TEST_F(LoadingStatus, FramesOfBothFadesFollowTheClock) {
   H.Clock().SetAutoAdvance(30);
   Grid->StartLoadingStatus(u"", 300, false);
   H.Clock().SetAutoAdvance(0);
-  gfx::TBitmap* overlay = Grid->LoadingModeBitmap();
+  gfx::TBitmap* overlay = Grid->LoadingOverlay().Shown;
   const gfx::TColor grey = overlay->Canvas()->Pixels(Grid->Probe.X, Grid->Probe.Y);
   EXPECT_EQ(grey, BlendPixel(gfx::clGray, picture, 102));
   std::vector<TLoadingGridVd::TShown> frames = Frames(overlay);
@@ -220,9 +220,9 @@ TEST_F(LoadingStatus, FrameThatThrowsLeavesNoFreedBitmapShown) {
   Grid->ThrowAt = 3;
   EXPECT_THROW(Grid->StartLoadingStatus(u"", 300, false), std::runtime_error);
   // The start took place: the overlay is shown whole, the frame bitmap gone.
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 1);
-  EXPECT_TRUE(Grid->ShowingLoadingMode());
-  gfx::TBitmap* overlay = Grid->LoadingModeBitmap();
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 1);
+  EXPECT_TRUE(Grid->LoadingOverlay().Showing);
+  gfx::TBitmap* overlay = Grid->LoadingOverlay().Shown;
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->Width(), Grid->ClientWidth());
   EXPECT_EQ(overlay->Canvas()->Pixels(Grid->Probe.X, Grid->Probe.Y), grey);
@@ -238,9 +238,9 @@ TEST_F(LoadingStatus, FrameThatThrowsLeavesNoFreedBitmapShown) {
   Grid->Repaints = 0;
   Grid->ThrowAt = 2;
   EXPECT_THROW(Grid->FinishLoadingStatus(300), std::runtime_error);
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 0);
-  EXPECT_FALSE(Grid->ShowingLoadingMode());
-  EXPECT_EQ(Grid->LoadingModeBitmap(), nullptr);
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 0);
+  EXPECT_FALSE(Grid->LoadingOverlay().Showing);
+  EXPECT_EQ(Grid->LoadingOverlay().Shown, nullptr);
   Grid->ThrowAt = 0;
   Grid->Shown.clear();
   Grid->Repaint();
@@ -249,7 +249,7 @@ TEST_F(LoadingStatus, FrameThatThrowsLeavesNoFreedBitmapShown) {
 
   // And the grid can load again.
   Grid->StartLoadingStatus(u"", 0);
-  EXPECT_EQ(Grid->LoadingModeCallCount(), 1);
+  EXPECT_EQ(Grid->LoadingOverlay().CallCount, 1);
   Grid->FinishLoadingStatus(0);
 }
 

@@ -54,7 +54,6 @@ class TMessagesGridVd : public TCustomDBGridVd {
   RTL_CLASS(TMessagesGridVd, TCustomDBGridVd)
  public:
   explicit TMessagesGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
-  using TCustomDBGridVd::SetSortMarking;
   void SortMarkingChanged() override {
     ++Sorts;
     if (SortThrows) throw rtl::Exception(u"no sorting");
@@ -82,7 +81,7 @@ class TMessagesGridVd : public TCustomDBGridVd {
   bool FilterEditMode() override { return FilterEditor != nullptr; }
   ui::TWinControl* TitleFilterEditor() override { return FilterEditor; }
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override {
-    PressAutoDrag = AutoDrag();
+    PressAutoDrag = PressState().AutoDrag;
     PressDragMode = DragMode();
     if (PressThrows) throw rtl::Exception(u"no press");
     TCustomDBGridVd::MouseDown(Button, Shift, X, Y);
@@ -213,10 +212,10 @@ TEST_F(DBGridMessages, LosingTheFocusAppliesAPendingSortOnce) {
   Build();
   auto* other = Make<ui::TEdit>(310, 0, 60, 20);
   Grid->SetFocus();
-  Grid->SetSortMarking(true);
+  Grid->PressState().SortMarking = true;
   other->SetFocus();
   EXPECT_EQ(Grid->Sorts, 1);
-  EXPECT_FALSE(Grid->SortMarking());
+  EXPECT_FALSE(Grid->PressState().SortMarking);
   Grid->SetFocus();
   other->SetFocus();
   EXPECT_EQ(Grid->Sorts, 1) << "nothing pending, nothing sorted";
@@ -226,10 +225,10 @@ TEST_F(DBGridMessages, LosingTheFocusAppliesAPendingSortOnce) {
   Grid->SetSelectedIndex(1);
   Grid->SetEditorMode(true);
   ASSERT_NE(Editor(), nullptr);
-  Grid->SetSortMarking(true);
+  Grid->PressState().SortMarking = true;
   Editor()->SetFocus();
   EXPECT_EQ(Grid->Sorts, 1);
-  EXPECT_TRUE(Grid->SortMarking());
+  EXPECT_TRUE(Grid->PressState().SortMarking);
   Grid->HideEditor();
   Grid->SetFocus();
   ASSERT_TRUE(Grid->Focused());
@@ -246,12 +245,12 @@ TEST_F(DBGridMessages, AFailingSortStillLetsTheFocusGo) {
   ui::Application()->SetOnException([&](rtl::TObject*, const rtl::Exception& E) { shown.push_back(E.Message()); });
   Grid->SetFocus();
   ASSERT_TRUE(Grid->SelectionActive());
-  Grid->SetSortMarking(true);
+  Grid->PressState().SortMarking = true;
   Grid->SortThrows = true;
   other->SetFocus();
   EXPECT_EQ(shown, std::vector<rtl::String>{u"no sorting"});
   EXPECT_EQ(Grid->Sorts, 1);
-  EXPECT_FALSE(Grid->SortMarking());
+  EXPECT_FALSE(Grid->PressState().SortMarking);
   EXPECT_FALSE(Grid->SelectionActive());
   EXPECT_TRUE(other->Focused());
 }
@@ -376,17 +375,17 @@ TEST_F(DBGridMessages, CancelModeReturnsEveryStateToNormalAndLetsTheMouseGo) {
   auto* other = Make<ui::TEdit>(310, 0, 60, 20);
   for (const win::UINT message : {win::WM_CANCELMODE, win::CM_CANCELMODE}) {
     SCOPED_TRACE(message);
-    Grid->SetDBGridVdState(dgsRowSelecting);
+    Grid->PressState().State = dgsRowSelecting;
     Grid->SetTracking(true);
-    Grid->SetPressedCol(2);
+    Grid->PressState().PressedCol = 2;
     Grid->SetMouseCapture(true);
     Grid->ResetTimer(60);
     ASSERT_TRUE(Grid->MouseCapture());
     // CM_CANCELMODE comes from the control that takes the mouse.
     Grid->Perform(message, 0, message == win::CM_CANCELMODE ? reinterpret_cast<win::LPARAM>(other) : 0);
-    EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+    EXPECT_EQ(Grid->PressState().State, dgsNormal);
     EXPECT_FALSE(Grid->Tracking());
-    EXPECT_EQ(Grid->PressedCol(), -1);
+    EXPECT_EQ(Grid->PressState().PressedCol, -1);
     EXPECT_FALSE(Grid->MouseCapture());
     EXPECT_EQ(win::GetCapture(), win::HWND{0});
     EXPECT_FALSE(Grid->TimerActive());
@@ -410,7 +409,7 @@ TEST_F(DBGridMessages, TheAutomaticDragComesBackAlsoWhenThePressFails) {
     }
     EXPECT_TRUE(Grid->PressAutoDrag) << "the press knows";
     EXPECT_EQ(Grid->PressDragMode, ui::dmManual) << "and the framework starts no drag";
-    EXPECT_FALSE(Grid->AutoDrag());
+    EXPECT_FALSE(Grid->PressState().AutoDrag);
     EXPECT_EQ(Grid->DragMode(), ui::dmAutomatic);
     EXPECT_FALSE(Grid->Dragging());
   }

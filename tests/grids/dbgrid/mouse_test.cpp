@@ -211,18 +211,18 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          T.H.KeyDown(win::VK_CONTROL);
          T.Click(T.Mid(1, 0));
          T.Click(T.Mid(2, 0));
-         EXPECT_TRUE(T.Grid->SortMarking());
+         EXPECT_TRUE(T.Grid->PressState().SortMarking);
          EXPECT_EQ(sorts, 0);
          EXPECT_NE(T.Column(0)->Title()->SortMarker(), smNoneVd);
          EXPECT_NE(T.Column(1)->Title()->SortMarker(), smNoneVd);
          EXPECT_EQ(T.Column(0)->Title()->SortIndex(), 1);
          EXPECT_EQ(T.Column(1)->Title()->SortIndex(), 2);
          T.H.KeyUp(win::VK_CONTROL);
-         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_FALSE(T.Grid->PressState().SortMarking);
          EXPECT_EQ(sorts, 1);
          // A click without Ctrl marks its column alone and sorts at once.
          T.Click(T.Mid(3, 0));
-         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_FALSE(T.Grid->PressState().SortMarking);
          EXPECT_EQ(sorts, 2);
          EXPECT_EQ(T.Column(0)->Title()->SortMarker(), smNoneVd);
          EXPECT_NE(T.Column(2)->Title()->SortMarker(), smNoneVd);
@@ -241,7 +241,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          EXPECT_EQ(sorts, 0);
          other->SetFocus();
          EXPECT_EQ(sorts, 1);
-         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_FALSE(T.Grid->PressState().SortMarking);
          T.H.KeyUp(win::VK_CONTROL);
          EXPECT_EQ(sorts, 1);
        }},
@@ -295,7 +295,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          const int top = T.Grid->TopDataOffset();
          T.Drag(T.Mid(0, top), T.Mid(0, top + 3));
          EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{0, 1, 2, 3}));
-         EXPECT_EQ(T.Grid->DBGridVdState(), dgsNormal);
+         EXPECT_EQ(T.Grid->PressState().State, dgsNormal);
          T.H.KeyDown(win::VK_CONTROL);
          T.Drag(T.Mid(0, top + 1), T.Mid(0, top + 2));
          T.H.KeyUp(win::VK_CONTROL);
@@ -328,7 +328,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          const gfx::TRect data = T.Grid->DataRect();
          const auto below = [&](int Distance) { return T.Screen({T.Mid(2, top).X, data.Bottom - 1 + Distance}); };
          T.H.MouseDown(T.Screen(T.Mid(2, top + 1)));
-         ASSERT_EQ(T.Grid->DBGridVdState(), dgsRectSelecting);
+         ASSERT_EQ(T.Grid->PressState().State, dgsRectSelecting);
          // 25 pixels out: 4 rows a step, with no pause between the steps.
          T.H.MoveTo(below(25));
          EXPECT_EQ(T.TimerInterval(), 0);
@@ -358,7 +358,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          EXPECT_TRUE(T.Grid->SelectionVd()->DataCellSelected(1, T.table->DataSet->Bookmark()));
          T.H.MouseUp(below(3));
          EXPECT_EQ(T.TimerInterval(), -1);
-         EXPECT_EQ(T.Grid->DBGridVdState(), dgsNormal);
+         EXPECT_EQ(T.Grid->PressState().State, dgsNormal);
        }},
       {"under automatic drag mode a selected cell drags on the first move",
        [&](MouseTest& T) {
@@ -435,10 +435,10 @@ TEST_F(MouseTest, PressMoveAndRelease) {
            return gfx::TPoint{(r.Left + r.Right) / 2, r.Bottom - 3};
          };
          T.H.MouseDown(T.Screen(low(1)));
-         EXPECT_EQ(T.Grid->DBGridVdState(), dgsColSelecting);
+         EXPECT_EQ(T.Grid->PressState().State, dgsColSelecting);
          EXPECT_EQ(T.TimerInterval(), 60);
          T.H.MouseUp(T.Screen(low(1)));
-         EXPECT_EQ(T.Grid->DBGridVdState(), dgsNormal);
+         EXPECT_EQ(T.Grid->PressState().State, dgsNormal);
          EXPECT_EQ(T.Grid->SelectionVd()->SelectionType(), gstColumns);
          EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0}));
          EXPECT_EQ(T.MouseDowns, 0) << "column selection takes the press";
@@ -460,7 +460,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          const gfx::TRect data = T.Grid->DataRect();
          ASSERT_LT(data.Right + 5, T.Grid->ClientWidth());
          T.H.MouseDown(T.Screen({(title.Left + title.Right) / 2, title.Bottom - 2}));
-         ASSERT_EQ(T.Grid->DBGridVdState(), dgsColSelecting);
+         ASSERT_EQ(T.Grid->PressState().State, dgsColSelecting);
          T.H.MoveTo(T.Screen({data.Right - 1 + 5, title.Bottom - 2}));
          EXPECT_EQ(T.TimerInterval(), 150);
          EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 1, 2}));
@@ -632,7 +632,7 @@ TEST_F(MouseTest, ATitleClickOnAColumnThatCannotBeSortedLeavesNothingPending) {
   EXPECT_EQ(TitleClicks, 1) << "the button's event fires before the check";
   EXPECT_EQ(Column(1)->Title()->SortMarker(), smNoneVd);
   EXPECT_EQ(Column(1)->Title()->SortIndex(), 0);
-  EXPECT_FALSE(Grid->SortMarking()) << "no sorting waits for Ctrl's release";
+  EXPECT_FALSE(Grid->PressState().SortMarking) << "no sorting waits for Ctrl's release";
   EXPECT_FALSE(Grid->Tracking());
   Grid->SetDataSource(nullptr);
 }

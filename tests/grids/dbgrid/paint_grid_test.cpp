@@ -468,8 +468,8 @@ TEST_F(PaintGridTest, TheSearchedPrefixIsPaintedBlackOnYellowOverTheCurrentCell)
     Grid->SetBiDiMode(c.RightToLeft ? ui::bdRightToLeft : ui::bdLeftToRight);
     Table.DataSet->First();
     Grid->StartInplaceSearch(u"12", -1, ltdAllVd);
-    ASSERT_TRUE(Grid->InplaceSearching());
-    ASSERT_EQ(Grid->InplaceSearchText(), u"12");
+    ASSERT_TRUE(Grid->InplaceSearch().Searching);
+    ASSERT_EQ(Grid->InplaceSearch().Text, u"12");
     ASSERT_EQ(Table.DataSet->RecNo(), 3);
     const TPaintLog log = Paint();
     std::vector<gfx::TDrawRecord> searched;

@@ -102,13 +102,13 @@ TEST_F(PaintReviewTest, RowSelectCheckBoxBesideRecordNumbersIsHotWhereItIsPainte
   EXPECT_LE(std::abs((glyphs[0].Left + glyphs[0].Right) - (box.Left + box.Right)), 1);
 
   HoverIndicator(row, box.Right - 1 - cell.Left);
-  EXPECT_EQ(Grid->HotTrackEditButton(), 1) << "on the box's right column";
+  EXPECT_EQ(Grid->HotTrack().EditButton, 1) << "on the box's right column";
   HoverIndicator(row, box.Left - cell.Left);
-  EXPECT_EQ(Grid->HotTrackEditButton(), 1) << "on the box's left column";
+  EXPECT_EQ(Grid->HotTrack().EditButton, 1) << "on the box's left column";
   HoverIndicator(row, box.Left - 1 - cell.Left);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1) << "left of the box";
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1) << "left of the box";
   HoverIndicator(row, box.Right - cell.Left);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1) << "on the row mark";
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1) << "on the row mark";
 }
 
 

@@ -112,8 +112,8 @@ TEST_F(DBGridGroupBoxFilter, TheBoxButtonOpensTheColumnsFormAtTheBoxForItsLevel)
   H.Click(OnBoxButton(level));
   ASSERT_EQ(TheDouble->Shown, 1);
   EXPECT_EQ(TheDouble->FColumn, Column(2));
-  EXPECT_EQ(Grid->InTitleFilterListboxColumn(), Column(2));
-  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), level);
+  EXPECT_EQ(Grid->TitleFilterList().Column, Column(2));
+  EXPECT_EQ(Grid->TitleFilterList().GroupLevel, level);
   const TRect inner = Inner(level);
   const TPoint topLeft = At(Grid, inner.Left, inner.Top);
   EXPECT_EQ(TheDouble->ShownAt, (TRect{topLeft.X, topLeft.Y, topLeft.X + inner.Width(), topLeft.Y + inner.Height()}));
@@ -147,7 +147,7 @@ TEST_F(DBGridGroupBoxFilter, UnderTheSearchWindowTheBoxButtonIsWhereTheBoxStands
   H.Click(OnBoxButton(level));
   ASSERT_EQ(TheDouble->Shown, 1);
   EXPECT_EQ(TheDouble->FColumn, Column(1));
-  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), level);
+  EXPECT_EQ(Grid->TitleFilterList().GroupLevel, level);
   EXPECT_EQ(TheDouble->ShownAt.Top, At(Grid, 0, Inner(level).Top).Y);
 }
 
@@ -157,14 +157,14 @@ TEST_F(DBGridGroupBoxFilter, TheLevelIsForgottenWhenItsFormCloses) {
   H.Click(OnBoxButton(level));
   ASSERT_EQ(TheDouble->Shown, 1);
   TheDouble->Finish(false);
-  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), nullptr);
+  EXPECT_EQ(Grid->TitleFilterList().GroupLevel, nullptr);
 
   // The click that closed the form reaches the grid before the mark of the close is
   // handled: it opens nothing and leaves no level.
   Grid->Perform(win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::PointToLParam(Grid->ScreenToClient(OnBoxButton(level))));
   Grid->Perform(win::WM_LBUTTONUP, 0, win::PointToLParam(Grid->ScreenToClient(OnBoxButton(level))));
   EXPECT_EQ(TheDouble->Shown, 1);
-  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), nullptr);
+  EXPECT_EQ(Grid->TitleFilterList().GroupLevel, nullptr);
   H.Pump();
 
   Grid->DropDownTitleFilter(Column(0));

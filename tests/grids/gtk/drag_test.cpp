@@ -21,6 +21,7 @@
 #include "grids/dbgrid/columns/title_drag_win.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/win/gtk/gtk_backend.h"
@@ -79,7 +80,7 @@ class DragGtk : public TSurnameGridTest<TDragGridVd> {
   bool WindowsWhereTheGeometrySays(TServerPlace& Win, TServerPlace& Point, gfx::TRect& Wanted,
                                    gfx::TRect& PointWanted) {
     TDBGridTitleDragWin* win = TDBGridTitleDragWin::GetTitleDragWin();
-    const TCustomDBGridVd::TTitleDragGeometryVd g = Grid->TitleDragGeometry();
+    const TDBGridTitleDragGeometryVd g = Grid->TitleHeaderPart()->TitleDragGeometry();
     Wanted = Screen(g.Window);
     const int pointX = Grid->ClientToScreen(gfx::TPoint{g.MovePointPos, 0}).X;
     PointWanted = gfx::TRect(pointX - 3, Wanted.Bottom, pointX + 4, Wanted.Bottom + g.MoveSize + 5);
@@ -110,7 +111,7 @@ TEST_F(DragGtk, TheFloatingTitleAndItsMovePointFollowThePointerAndGoAtTheDrop) {
   const gfx::TPoint target{second.Right - 10, y};
   EXPECT_TRUE(PointUntil(target,
                          [&] {
-                           return Grid->TitleDragGeometry().MovePointPos == second.Right &&
+                           return Grid->TitleHeaderPart()->TitleDragGeometry().MovePointPos == second.Right &&
                                   WindowsWhereTheGeometrySays(win, point, wanted, pointWanted);
                          }))
       << "the server shows the title at " << Describe(win) << " and its point at " << Describe(point) << ", not at "
@@ -169,7 +170,7 @@ TEST_F(DragGtk, ARowPanelsColumnMoveShowsTheDragBoxAndTheMoveLine) {
                          [&] {
                            shownLine = ServerPlace(line->Handle());
                            shownBox = ServerPlace(box->Handle());
-                           return Grid->ToMoveColumnIndex() == 1 && shownLine.Viewable &&
+                           return Grid->ColumnMove().ToMoveColumnIndex == 1 && shownLine.Viewable &&
                                   shownLine.Bounds == lineWanted && shownBox.Viewable && shownBox.Bounds == boxWanted;
                          }))
       << "the server shows the line at " << Describe(shownLine) << " and the box at " << Describe(shownBox)
@@ -260,7 +261,7 @@ TEST_P(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheD
     return win::GetCursorPos(cursor) && cursor == Grid->ClientToScreen(press);
   }));
   ASSERT_TRUE(Xdo({"mousedown", "1"}));
-  ASSERT_TRUE(Until([this] { return Grid->DBGridVdState() == dgsRowMoving; }))
+  ASSERT_TRUE(Until([this] { return Grid->PressState().State == dgsRowMoving; }))
       << "the press on the indicator did not start a row move";
   TGridMoveLineVd* line = GetGridMoveLine();
   EXPECT_FALSE(line->IsVert());
@@ -285,7 +286,7 @@ TEST_P(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheD
     EXPECT_TRUE(PointUntil({cell.Left + 20, (cell.Top + cell.Bottom) / 2},
                            [&] {
                              shown = ServerPlace(line->Handle());
-                             return Grid->MoveRowDest() == row && shown.Viewable && shown.Bounds == wanted;
+                             return Grid->RowDrag().Dest == row && shown.Viewable && shown.Bounds == wanted;
                            }))
         << "over data row " << step.DataRow << " the server shows the line at " << Describe(shown) << ", not at "
         << Describe({wanted, true});
@@ -300,7 +301,7 @@ TEST_P(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheD
   for (const TCall& call : Moves()) EXPECT_TRUE(call.CheckOnly);
 
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
-  EXPECT_TRUE(Until([&] { return Grid->DBGridVdState() == dgsNormal && !ServerPlace(line->Handle()).Viewable; }))
+  EXPECT_TRUE(Until([&] { return Grid->PressState().State == dgsNormal && !ServerPlace(line->Handle()).Viewable; }))
       << "the move line stayed on the screen after the drop";
   EXPECT_TRUE(Until([&] { return ShowsAt(beside) == during; }))
       << "beside the line the screen showed " << Hex(during) << ", the grid shows " << Hex(ShowsAt(beside));

@@ -72,7 +72,7 @@ TEST_F(GroupPanelGtk, ABoxDraggedByThePointerShowsTheMoveLineAtTheDropPointUntil
   ASSERT_TRUE(MoveUntil(Mid(Box(0)), [this] { return Grid->DataGrouping()->HotLevelIndex() == 0; }))
       << "the grid did not take the pointer over the first box";
   ASSERT_TRUE(Xdo({"mousedown", "1"}));
-  ASSERT_TRUE(Until([this] { return Grid->DBGridVdState() == dgsGroupPanelTitleMoving; }))
+  ASSERT_TRUE(Until([this] { return Grid->PressState().State == dgsGroupPanelTitleMoving; }))
       << "the press did not start the box's drag";
 
   // Right of the middle of the second box: the line stands after it, where the drop point
@@ -96,7 +96,7 @@ TEST_F(GroupPanelGtk, ABoxDraggedByThePointerShowsTheMoveLineAtTheDropPointUntil
       << wanted.Top << " " << wanted.Width() << "x" << wanted.Height();
 
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
-  EXPECT_TRUE(Until([&] { return Grid->DBGridVdState() == dgsNormal && !ServerPlace(line->Handle()).Viewable; }))
+  EXPECT_TRUE(Until([&] { return Grid->PressState().State == dgsNormal && !ServerPlace(line->Handle()).Viewable; }))
       << "the line stayed on the screen after the drop";
   EXPECT_EQ(Grid->DataGrouping()->ActiveGroupColumns(0), Grid->Columns()->Columns(1)) << "the box did not move";
 }

@@ -64,22 +64,22 @@ TEST_F(IncSearchClipboardTest, TextXclipPutOnTheClipboardExtendsARunningSearch) 
   // Started without a time-out, so that real time spent on the other program's side
   // does not end it.
   Grid->StartInplaceSearch(u"", -1, ltdAllVd);
-  Grid->StartInplaceSearch(rtl::U("а"), Grid->InplaceSearchTimeOut(), ltdAllVd);
+  Grid->StartInplaceSearch(rtl::U("а"), Grid->InplaceSearch().TimeOut, ltdAllVd);
   ASSERT_EQ(Current(), 1);
-  ASSERT_EQ(Grid->InplaceSearchText(), rtl::U("А"));
+  ASSERT_EQ(Grid->InplaceSearch().Text, rtl::U("А"));
 
   OfferFromXclip("ннет");
   // What Ctrl+V does while a search runs.
-  Grid->StartInplaceSearch(ui::Clipboard()->AsText(), Grid->InplaceSearchTimeOut(), ltdAllVd);
+  Grid->StartInplaceSearch(ui::Clipboard()->AsText(), Grid->InplaceSearch().TimeOut, ltdAllVd);
   EXPECT_EQ(Current(), 3);
-  EXPECT_EQ(Grid->InplaceSearchText(), rtl::U("Аннет"));
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_EQ(Grid->InplaceSearch().Text, rtl::U("Аннет"));
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
 
   // Text nothing begins with is dropped like a typed character.
   OfferFromXclip("x");
-  Grid->StartInplaceSearch(ui::Clipboard()->AsText(), Grid->InplaceSearchTimeOut(), ltdAllVd);
+  Grid->StartInplaceSearch(ui::Clipboard()->AsText(), Grid->InplaceSearch().TimeOut, ltdAllVd);
   EXPECT_EQ(Current(), 3);
-  EXPECT_EQ(Grid->InplaceSearchText(), rtl::U("Аннет"));
+  EXPECT_EQ(Grid->InplaceSearch().Text, rtl::U("Аннет"));
 }
 
 }  // namespace

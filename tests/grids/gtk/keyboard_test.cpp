@@ -196,15 +196,15 @@ TEST_F(GridKeyboardTest, CtrlVDuringASearchAddsTheTextXclipPutOnTheClipboard) {
   ASSERT_TRUE(Focus());
 
   ASSERT_TRUE(Press("p"));
-  ASSERT_TRUE(Until([this] { return Grid->InplaceSearching() && Shown() == "Petrov"; }))
+  ASSERT_TRUE(Until([this] { return Grid->InplaceSearch().Searching && Shown() == "Petrov"; }))
       << "the typed character started no search; the record shown is " << Shown();
 
   OfferFromXclip("etrovs");
   ASSERT_TRUE(Press("ctrl+v"));
-  EXPECT_TRUE(Until([this] { return Grid->InplaceSearchText() == u"Petrovs"; }))
-      << "the search text is " << rtl::StringToUtf8(Grid->InplaceSearchText());
+  EXPECT_TRUE(Until([this] { return Grid->InplaceSearch().Text == u"Petrovs"; }))
+      << "the search text is " << rtl::StringToUtf8(Grid->InplaceSearch().Text);
   EXPECT_EQ(Shown(), "Petrovskaya");
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(Data->State(), db::dsBrowse) << "the text was pasted into the record";
 }
 

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/paint/cell_buttons.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "tests/grids/dbgrid/columns/column_fixture.h"
 
 using rtl::String;
@@ -79,13 +80,13 @@ TEST_F(ColumnCompanions, ShowImageAndTextRepaintsTheGridOnlyWhenItChanges) {
 // --- The title-cell record.
 
 TEST_F(ColumnCompanions, EachGridHasItsOwnTitleCellRecordWithItsOwnFont) {
-  vd::TDBGridDrawTitleCellParamsVd* params = Grid->TitleCellDrawState();
+  vd::TDBGridDrawTitleCellParamsVd* params = Grid->TitleHeaderPart()->CellParams();
   ASSERT_NE(params, nullptr);
   rtl::Owned<vd::TCustomDBGridVd> other{rtl::Create<vd::TCustomDBGridVd>(nullptr)};
-  ASSERT_NE(other->TitleCellDrawState(), nullptr);
-  EXPECT_NE(other->TitleCellDrawState(), params);
+  ASSERT_NE(other->TitleHeaderPart()->CellParams(), nullptr);
+  EXPECT_NE(other->TitleHeaderPart()->CellParams(), params);
   EXPECT_NE(params->Font(), nullptr);
-  EXPECT_NE(other->TitleCellDrawState()->Font(), params->Font());
+  EXPECT_NE(other->TitleHeaderPart()->CellParams()->Font(), params->Font());
   EXPECT_EQ(params->Column(), nullptr);
   EXPECT_FALSE(params->MultiTitle());
   EXPECT_EQ(params->SortMarker(), vd::smNoneVd);
@@ -97,7 +98,7 @@ TEST_F(ColumnCompanions, InitParamsTakesTheCellAndWhetherTheHeaderHasSeveralLeve
   // The multi-title tree's nodes come with that tree; only the pointer is handed on here.
   alignas(8) char nodeStorage[8] = {};
   auto* node = reinterpret_cast<vd::TDBGridMultiTitleNodeVd*>(nodeStorage);
-  vd::TDBGridDrawTitleCellParamsVd* params = Grid->TitleCellDrawState();
+  vd::TDBGridDrawTitleCellParamsVd* params = Grid->TitleHeaderPart()->CellParams();
 
   struct TCase {
     bool GridMultiTitle;

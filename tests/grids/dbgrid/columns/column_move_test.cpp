@@ -19,6 +19,7 @@
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/columns/title_drag_win.h"
@@ -144,11 +145,11 @@ TEST_F(DBGridColumnMove, WithAMultiLevelHeaderOnlyTheColumnsOwnPartFloats) {
   ASSERT_EQ(title, gfx::TRect(12, 0, 94, 46));
   ASSERT_EQ(leaf, 23);
   DragTitle(20, 240, title.Bottom - 2);
-  const TCustomDBGridVd::TTitleDragGeometryVd g = Grid->TitleDragGeometry();
+  const TDBGridTitleDragGeometryVd g = Grid->TitleHeaderPart()->TitleDragGeometry();
   EXPECT_EQ(g.Source, gfx::TRect(12, 23, 93, 45));
   EXPECT_EQ(TitleWin()->BoundsRect(), Screen(gfx::TRect(232, -29, 315, -5)));
   // It lands in the leaf's part of the title too.
-  EXPECT_EQ(Grid->TitleDragDestination(), gfx::TRect(176, 23, 257, 45));
+  EXPECT_EQ(Grid->TitleHeaderPart()->TitleDragDestination(), gfx::TRect(176, 23, 257, 45));
   H.MouseUp(Screen(240, title.Bottom - 2));
 }
 
@@ -170,7 +171,7 @@ TEST_F(DBGridColumnMove, TheTitleLandsWhereTheColumnWillStand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     DragTitle(c.PressX, c.MoveX);
-    EXPECT_EQ(Grid->TitleDragDestination(), c.Destination);
+    EXPECT_EQ(Grid->TitleHeaderPart()->TitleDragDestination(), c.Destination);
     H.MouseUp(Screen(c.MoveX, 8));
     EXPECT_EQ(Order(Grid), c.Order);
     for (int i = 0; i < 3; ++i) ByField(Grid, TColumnsTable::FieldName(i))->SetIndex(i);
@@ -222,17 +223,18 @@ TEST_F(DBGridColumnMove, AGroupLevelDroppedOnTheTitlesShowsItsColumnAndGoes) {
   const gfx::TRect title = Grid->CellRect(3, 0);
   const gfx::TPoint inBox{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
   H.MouseDown(Screen(inBox.X, inBox.Y));
-  ASSERT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  ASSERT_EQ(Grid->PressState().State, dgsGroupPanelTitleMoving);
   // Down onto the last title: the band's drag goes on as the column's move.
   H.MoveTo(Screen(title.Left + 10, title.Top + 5));
   EXPECT_EQ(Grid->GridState(), gsColMovingVd);
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
   EXPECT_TRUE(TitleWin()->Visible());
   EXPECT_FALSE(GetGridMoveLine()->Visible());
   H.Advance(60);
   // Hidden, the column took no room: it lands at the place itself, the columns after it
   // making way.
-  EXPECT_EQ(Grid->TitleDragDestination(), gfx::TRect(title.Left, title.Top, title.Left + 81, title.Bottom - 1));
+  EXPECT_EQ(Grid->TitleHeaderPart()->TitleDragDestination(),
+            gfx::TRect(title.Left, title.Top, title.Left + 81, title.Bottom - 1));
   H.MouseUp(Screen(title.Left + 10, title.Top + 5));
   EXPECT_TRUE(ByField(Grid, u"f0")->Visible());
   EXPECT_EQ(Grid->CellRect(2, 0, false).Left, title.Left);
@@ -325,8 +327,8 @@ void DBGridRowPanelColumnMove::MarkTargets(bool RightToLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     H.MoveTo(At(c.MoveX, c.MoveY));
-    EXPECT_EQ(grid->ToMoveColumnIndex(), c.Target);
-    EXPECT_EQ(grid->ToMoveInRowLinePos(), c.Line);
+    EXPECT_EQ(grid->ColumnMove().ToMoveColumnIndex, c.Target);
+    EXPECT_EQ(grid->ColumnMove().ToMoveInRowLinePos, c.Line);
     EXPECT_TRUE(GetGridMoveLine()->Visible());
     EXPECT_EQ(LineMark(), At(c.MarkX, c.MarkY));
     // The box keeps the press's offset from the mouse; right to left its right edge does.
@@ -334,7 +336,7 @@ void DBGridRowPanelColumnMove::MarkTargets(bool RightToLeft) {
   }
   // Back past A alone: A is no target for itself, the marker stays.
   H.MoveTo(At(60, 5));
-  EXPECT_EQ(grid->ToMoveColumnIndex(), -1);
+  EXPECT_EQ(grid->ColumnMove().ToMoveColumnIndex, -1);
 }
 
 TEST_F(DBGridRowPanelColumnMove, ADropOnTheColumnItselfChangesNothingAndLeftOfAllGoesFirst) {
@@ -342,7 +344,7 @@ TEST_F(DBGridRowPanelColumnMove, ADropOnTheColumnItselfChangesNothingAndLeftOfAl
   // Just past A's own right edge A is its own target: nothing moves.
   Press(10, 5, 16, 5);
   H.MoveTo(At(70, 5));
-  EXPECT_EQ(grid->ToMoveColumnIndex(), 0);
+  EXPECT_EQ(grid->ColumnMove().ToMoveColumnIndex, 0);
   H.MouseUp(At(70, 5));
   EXPECT_EQ(Order(grid), "f0f2f1");
   EXPECT_EQ(grid->Columns()->Columns(0)->InRowLinePos(), 0);
@@ -351,7 +353,7 @@ TEST_F(DBGridRowPanelColumnMove, ADropOnTheColumnItselfChangesNothingAndLeftOfAl
   // C dragged before everything on line 0 becomes the first column there.
   Press(10, 25, 16, 25);
   H.MoveTo(At(20, 5));
-  EXPECT_EQ(grid->ToMoveColumnIndex(), -1);
+  EXPECT_EQ(grid->ColumnMove().ToMoveColumnIndex, -1);
   H.MouseUp(At(20, 5));
   EXPECT_EQ(Order(grid), "f2f0f1");
   EXPECT_EQ(grid->Columns()->Columns(0)->InRowLinePos(), 0);
@@ -397,7 +399,7 @@ TEST_F(DBGridRowPanelColumnMove, DraggedUpIntoTheGroupPanelTheColumnBecomesALeve
   const gfx::TPoint band = grid->ClientToScreen(gfx::TPoint{5, 5});
   H.MoveTo(band);
   EXPECT_EQ(grid->GridState(), gsNormalVd);
-  EXPECT_EQ(grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  EXPECT_EQ(grid->PressState().State, dgsGroupPanelTitleMoving);
   EXPECT_FALSE(GetGridDragBox()->Visible());
   H.MouseUp(band);
   ASSERT_EQ(groups->ActiveGroupLevelsCount(), 1);
@@ -415,13 +417,13 @@ TEST_F(DBGridRowPanelColumnMove, AGroupLevelDraggedOntoThePanelComesBackWhereItI
   ASSERT_EQ(ByField(grid, u"f2")->RowPlacement().Left, 51);
   const gfx::TRect box = grid->GroupPanelPart()->BoxClientRect(groups->ActiveGroupLevel(0));
   H.MouseDown(grid->ClientToScreen(gfx::TPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}));
-  ASSERT_EQ(grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  ASSERT_EQ(grid->PressState().State, dgsGroupPanelTitleMoving);
   // Down onto the panel: the box of the column's width is centred on the mouse.
   H.MoveTo(At(120, 10));
   ASSERT_EQ(grid->GridState(), gsColMovingVd);
   EXPECT_EQ(GetGridDragBox()->BoundsRect(), gfx::TRect(At(95, 1).X, At(95, 1).Y, At(145, 1).X, At(95, 20).Y));
   H.MoveTo(At(121, 10));
-  EXPECT_EQ(grid->ToMoveColumnIndex(), ByField(grid, u"f2")->Index());
+  EXPECT_EQ(grid->ColumnMove().ToMoveColumnIndex, ByField(grid, u"f2")->Index());
   H.MouseUp(At(121, 10));
   EXPECT_TRUE(ByField(grid, u"f0")->Visible());
   EXPECT_EQ(groups->GroupLevels()->Count(), 0);
@@ -441,7 +443,7 @@ TEST_F(DBGridRowPanelColumnMove, AboveTheTitlesTheLineIsTheFirst) {
   ASSERT_EQ(grid->GridState(), gsColMovingVd);
   const gfx::TPoint client{origin.X + 60, 0};
   grid->RowPanelColumnMoving({}, client.X, client.Y);
-  EXPECT_EQ(grid->ToMoveInRowLinePos(), 0);
+  EXPECT_EQ(grid->ColumnMove().ToMoveInRowLinePos, 0);
   H.MouseUp(grid->ClientToScreen(client));
   EXPECT_EQ(ByField(grid, u"f1")->InRowLinePos(), 0);
 }

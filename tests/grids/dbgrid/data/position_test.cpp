@@ -418,7 +418,7 @@ TEST_F(DBGridIndicatorTitle, TheMenuDropsFromTheCellsBottomLeftAndTheClickMeanwh
   EXPECT_FALSE(Grid->Pressed());
   EXPECT_FALSE(ClickQueued());
   EXPECT_EQ(Grid->SelectionVd()->SelectionType(), gstNon) << "a title button selects nothing";
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
 }
 
 TEST_F(DBGridIndicatorTitle, AMenuWithoutOwnerIsFreedAlsoWhenItFails) {
@@ -448,13 +448,13 @@ TEST_F(DBGridIndicatorTitle, WithoutAMenuThePressIsTrackedLikeATitle) {
   Grid->SetMouseCapture(true);
   Press();
   EXPECT_TRUE(freed);
-  EXPECT_EQ(Grid->DBGridVdState(), dgsTitleDown);
+  EXPECT_EQ(Grid->PressState().State, dgsTitleDown);
   EXPECT_TRUE(Grid->Tracking());
-  EXPECT_EQ(Grid->PressedCol(), 0);
+  EXPECT_EQ(Grid->PressState().PressedCol, 0);
   EXPECT_TRUE(Grid->IndicatorTitle()->Down());
   Grid->EndMouseTracking();
   EXPECT_FALSE(Grid->IndicatorTitle()->Down());
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
   // Without the mouse held nothing tracks the press, and the button comes back up.
   Grid->SetMouseCapture(false);
   Press();
@@ -466,7 +466,7 @@ TEST_F(DBGridIndicatorTitle, WithoutAMenuThePressIsTrackedLikeATitle) {
   Grid->IndicatorTitle()->SetUseGlobalMenu(false);
   Grid->SetMouseCapture(true);
   Press();
-  EXPECT_EQ(Grid->DBGridVdState(), dgsTitleDown);
+  EXPECT_EQ(Grid->PressState().State, dgsTitleDown);
   Grid->EndMouseTracking();
 }
 

@@ -474,7 +474,7 @@ TEST_F(FilterRowTest, CharactersTypedInTheGridReachTheFilterEditorOnce) {
   for (char16_t ch : {u'c', u' ', u'\b', u'd'}) win::SendMessage(Grid->Handle(), win::WM_CHAR, ch, 0);
   H.Pump();
   EXPECT_EQ(Edit()->Text(), u"abcd");
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
 }
 
 TEST_F(FilterRowTest, TheFilterKeyGateAndTheLinksEditorFollowTheFilterEditMode) {

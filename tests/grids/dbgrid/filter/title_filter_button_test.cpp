@@ -201,14 +201,14 @@ TEST_F(DBGridTitleFilterButton, HoveringTheButtonShowsItHotButNotWhileAColumnIsS
   H.MoveTo(At(Grid, pt.X - 1, pt.Y));
   H.MoveTo(At(Grid, pt.X, pt.Y));
   EXPECT_EQ(Grid->HotTrackCell(), (vd::TGridCoord{col, 0}));
-  EXPECT_EQ(Grid->HotTrackEditButton(), 0);
+  EXPECT_EQ(Grid->HotTrack().EditButton, 0);
   EXPECT_EQ(buttonAlpha(), kOpaque);
 
   // Sizing a column: the mouse rests on the button, which does not turn pressed for it;
   // it shows as any button of a hot cell.
   Grid->SetGridState(vd::gsColSizingVd);
   ASSERT_FALSE(Grid->IsGridIdle());
-  EXPECT_EQ(Grid->HotTrackEditButton(), 0);
+  EXPECT_EQ(Grid->HotTrack().EditButton, 0);
   EXPECT_EQ(buttonAlpha(), k30);
   Grid->SetGridState(vd::gsNormalVd);
   EXPECT_EQ(buttonAlpha(), kOpaque);

@@ -19,6 +19,7 @@
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/filter/title_filter_form.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "platform/rtl/string_list.h"
 #include "components/grid/inplace/inplace_edit.h"
 #include "platform/ui/edit.h"
@@ -74,8 +75,8 @@ TEST_F(DBGridTitleFilterForm, TheButtonOpensTheFormAndAcceptingFiltersThenApplie
   Column(1)->STFilter()->SetExpressionStr(u"= 1");
   H.Click(OnButton(1));
   ASSERT_EQ(TheDouble->Shown, 1);
-  EXPECT_TRUE(Grid->InTitleFilterListboxVisible());
-  EXPECT_EQ(Grid->InTitleFilterListboxColumn(), Column(1));
+  EXPECT_NE(Grid->TitleHeaderPart()->FilterForm(), nullptr);
+  EXPECT_EQ(Grid->TitleFilterList().Column, Column(1));
   EXPECT_EQ(TheDouble->FColumn, Column(1));
   EXPECT_EQ(TheDouble->BiDiMode(), Grid->BiDiMode());
   // Under the title cell, on the screen.
@@ -105,7 +106,7 @@ TEST_F(DBGridTitleFilterForm, TheButtonOpensTheFormAndAcceptingFiltersThenApplie
 
   TheDouble->Check(u"2");
   TheDouble->Finish(true);
-  EXPECT_FALSE(Grid->InTitleFilterListboxVisible());
+  EXPECT_EQ(Grid->TitleHeaderPart()->FilterForm(), nullptr);
   // The checks became the filter before the applying saw it, and it was applied once.
   ASSERT_EQ(Applied.size(), 1u);
   EXPECT_EQ(Applied[0], Column(1)->STFilter()->ExpressionStr());
@@ -119,7 +120,7 @@ TEST_F(DBGridTitleFilterForm, ACancelledFormLeavesTheFilterAndAppliesNothing) {
   ASSERT_EQ(TheDouble->Shown, 1);
   TheDouble->Check(u"3");
   TheDouble->Finish(false);
-  EXPECT_FALSE(Grid->InTitleFilterListboxVisible());
+  EXPECT_EQ(Grid->TitleHeaderPart()->FilterForm(), nullptr);
   EXPECT_TRUE(Applied.empty());
   EXPECT_EQ(Column(1)->STFilter()->ExpressionStr(), u"= 1");
 }
@@ -211,7 +212,7 @@ TEST_F(DBGridTitleFilterForm, TheCellEditorLosingTheFocusClosesTheFormUnlessTheF
   TheDouble->Show();
   TheDouble->SetFocus();
   H.Pump();
-  EXPECT_TRUE(Grid->InTitleFilterListboxVisible());
+  EXPECT_NE(Grid->TitleHeaderPart()->FilterForm(), nullptr);
   TheDouble->Finish(false);
   TheDouble->Hide();
 
@@ -221,9 +222,9 @@ TEST_F(DBGridTitleFilterForm, TheCellEditorLosingTheFocusClosesTheFormUnlessTheF
   ASSERT_TRUE(editor->Focused());
   H.Pump();
   Grid->DropDownTitleFilter(Column(1));
-  ASSERT_TRUE(Grid->InTitleFilterListboxVisible());
+  ASSERT_NE(Grid->TitleHeaderPart()->FilterForm(), nullptr);
   other->SetFocus();
-  EXPECT_FALSE(Grid->InTitleFilterListboxVisible());
+  EXPECT_EQ(Grid->TitleHeaderPart()->FilterForm(), nullptr);
   EXPECT_EQ(TheDouble->FDynParams, nullptr);
   EXPECT_TRUE(Applied.empty());
 }

@@ -140,7 +140,7 @@ TEST_F(DBGridGroupPanel, ABoxDraggedPastTheMiddleOfTheNextMovesThereAndOneDroppe
   Drag(Mid(Box(0)), Mid(Box(0), 5));
   EXPECT_EQ(Order(), "f0f1f2");
   EXPECT_FALSE(GetGridMoveLine()->Visible());
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
   // Right of the middle of the second box: the first level becomes the second.
   Drag(Mid(Box(0)), Mid(Box(1), 3));
   EXPECT_EQ(Order(), "f1f0f2");
@@ -177,7 +177,7 @@ TEST_F(DBGridGroupPanel, AClickFlipsTheOrderWithTitleButtonAndStartsADragWithout
   TDBGridVdDataGroupLevelVd* level = GroupBy(1);
   Column(1)->Title()->SetTitleButton(true);
   H.MouseDown(Screen(Mid(Box(0))));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleDown);
+  EXPECT_EQ(Grid->PressState().State, dgsGroupPanelTitleDown);
   EXPECT_TRUE(Grid->Pressed());
   H.MouseUp(Screen(Mid(Box(0))));
   EXPECT_EQ(level->SortOrder(), soDescVd);
@@ -198,7 +198,7 @@ TEST_F(DBGridGroupPanel, AClickFlipsTheOrderWithTitleButtonAndStartsADragWithout
   H.Advance(1000);
   Column(1)->Title()->SetTitleButton(false);
   H.MouseDown(Screen(Mid(Box(0))));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  EXPECT_EQ(Grid->PressState().State, dgsGroupPanelTitleMoving);
   EXPECT_TRUE(GetGridMoveLine()->Visible());
   H.MouseUp(Screen(Mid(Box(0))));
   EXPECT_EQ(level->SortOrder(), soAscVd);
@@ -212,7 +212,7 @@ TEST_F(DBGridGroupPanel, AHeldBoxMovedAwayBecomesADrag) {
   Column(0)->Title()->SetTitleButton(true);
   H.MouseDown(Screen(Mid(Box(0))));
   H.MoveTo(Screen(Mid(Box(1), 3)));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  EXPECT_EQ(Grid->PressState().State, dgsGroupPanelTitleMoving);
   EXPECT_EQ(Grid->GroupPanelPart()->MovingIndex(), 0);
   H.MouseUp(Screen(Mid(Box(1), 3)));
   EXPECT_EQ(Order(), "f1f0");
@@ -228,7 +228,7 @@ TEST_F(DBGridGroupPanel, ACancelledDragDropsNothing) {
   H.MoveTo(Screen(Mid(Box(1), 3)));
   Grid->Perform(win::WM_CANCELMODE, 0, 0);
   EXPECT_FALSE(GetGridMoveLine()->Visible());
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
   H.MouseUp(Screen(Mid(Box(1), 3)));
   EXPECT_EQ(Order(), "f0f1");
 }
@@ -242,14 +242,14 @@ TEST_F(DBGridGroupPanel, AColumnTitleDroppedInTheBandBecomesALevel) {
   H.MouseDown(Screen(Mid(title)));
   H.MoveTo(Screen(Mid(title, 8)));
   H.MoveTo(Screen({2, Box(0).Top + 2}));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  EXPECT_EQ(Grid->PressState().State, dgsGroupPanelTitleMoving);
   EXPECT_TRUE(GetGridMoveLine()->Visible());
   // Out of the band and back: the column moves among the titles in between.
   H.MoveTo(Screen(Mid(Grid->CellRect(2, 0))));
   EXPECT_EQ(Grid->GridState(), gsColMovingVd);
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
   H.MoveTo(Screen({2, Box(0).Top + 2}));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  EXPECT_EQ(Grid->PressState().State, dgsGroupPanelTitleMoving);
   H.MouseUp(Screen({2, Box(0).Top + 2}));
   EXPECT_EQ(Order(), "f2f0");
   EXPECT_FALSE(Column(2)->Visible());

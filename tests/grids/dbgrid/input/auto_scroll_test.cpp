@@ -71,8 +71,8 @@ class AutoScrollTest : public TStdTest {
     return Grid->Timer.back().first ? Grid->Timer.back().second : -1;
   }
   void Track(TDBGridVdState State, int X, int Y, bool Data = false) {
-    Grid->SetDBGridVdState(State);
-    Grid->SetDataTracking(Data);
+    Grid->PressState().State = State;
+    Grid->PressState().DataTracking = Data;
     Grid->SetRecordedMouse(gfx::TPoint{X, Y}, ui::TShiftState{ui::ssLeft});
   }
   // The data area on screen: the columns overflow the client, so it ends where the client
@@ -202,7 +202,7 @@ TEST_F(AutoScrollTest, ColumnSelectingPastAnEdgeScrollsAColumnAndExtendsTheSelec
   ASSERT_EQ(Grid->LeftCol(), fixed);
   ASSERT_LT(Grid->LastFullVisibleCol(), Grid->ColCount() - 2) << "two columns hidden on the right";
   ASSERT_GT(Grid->DataRect().Right, data.Right) << "the last column lies past the client";
-  Grid->SetDBGridVdState(dgsColSelecting);
+  Grid->PressState().State = dgsColSelecting;
   // The press selected the last column shown in full.
   const rtl::Integer anchor = Grid->GridColToDataCol(Grid->LastFullVisibleCol());
   Grid->SelectionVd()->Columns()->SelectShift(Grid->Columns()->Columns(anchor));

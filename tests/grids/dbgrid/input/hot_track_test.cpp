@@ -15,6 +15,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/screen.h"
@@ -109,10 +110,10 @@ TEST_F(DBGridHotTrack, TheRowSelectCheckBoxIsTheHotButtonWhileTheMouseIsOnIt) {
   const int onMark = cell.Width() - 5;
   const int onBox = cell.Width() - 11 - Grid->RowselCheckboxesWidth() / 2;
   HoverAndClear(0, row, onMark);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
 
   Hover(0, row, onBox);
-  EXPECT_EQ(Grid->HotTrackEditButton(), 1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, 1);
   EXPECT_EQ(Invalidated().size(), 1u);
   // Within the box nothing changes.
   H.ClearInvalidations();
@@ -121,52 +122,52 @@ TEST_F(DBGridHotTrack, TheRowSelectCheckBoxIsTheHotButtonWhileTheMouseIsOnIt) {
 
   H.ClearInvalidations();
   Hover(0, row, onMark);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
   EXPECT_EQ(Invalidated().size(), 1u);
 
   // Entering the indicator straight onto a box makes it hot at once; leaving the indicator
   // lets it go.
   Hover(1, row + 1);
   Hover(0, row + 1, onBox);
-  EXPECT_EQ(Grid->HotTrackEditButton(), 1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, 1);
   Hover(1, row + 1);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
 }
 
 TEST_F(DBGridHotTrack, FilterButtonsOfTheHotRowFollowTheMouseOntoAndOffTheTitleRow) {
   Grid->STFilter()->SetFilterButtonDrawTime(vd::fbdtWhenRowHotVd);
   const rtl::Integer top = Grid->TopDataOffset();
   HoverAndClear(1, top);
-  EXPECT_FALSE(Grid->MouseInTrackRowRect());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->MouseInTitleRow());
 
   Hover(1, 0);
-  EXPECT_TRUE(Grid->MouseInTrackRowRect());
+  EXPECT_TRUE(Grid->TitleHeaderPart()->MouseInTitleRow());
   EXPECT_GE(RowRepaints(0), 1);
   // Along the title row the title stays as it is.
   H.ClearInvalidations();
   Hover(2, 0);
-  EXPECT_TRUE(Grid->MouseInTrackRowRect());
+  EXPECT_TRUE(Grid->TitleHeaderPart()->MouseInTitleRow());
   EXPECT_EQ(RowRepaints(0), 0);
 
   H.ClearInvalidations();
   Hover(2, top);
-  EXPECT_FALSE(Grid->MouseInTrackRowRect());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->MouseInTitleRow());
   EXPECT_GE(RowRepaints(0), 1);
 
   // The indicator's title is on the title row but over no column: its buttons show once the
   // mouse goes on to a column's title.
   Hover(0, 0);
-  EXPECT_FALSE(Grid->MouseInTrackRowRect());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->MouseInTitleRow());
   H.ClearInvalidations();
   Hover(1, 0);
-  EXPECT_TRUE(Grid->MouseInTrackRowRect());
+  EXPECT_TRUE(Grid->TitleHeaderPart()->MouseInTitleRow());
   EXPECT_GE(RowRepaints(0), 1);
 
   // Buttons drawn always leave the flag alone.
   Hover(1, top);
   Grid->STFilter()->SetFilterButtonDrawTime(vd::fbdtAlwaysVd);
   Hover(1, 0);
-  EXPECT_FALSE(Grid->MouseInTrackRowRect());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->MouseInTitleRow());
 }
 
 TEST_F(DBGridHotTrack, AMultiLevelTitleTracksTheLeafPartOfItsColumn) {
@@ -183,25 +184,25 @@ TEST_F(DBGridHotTrack, AMultiLevelTitleTracksTheLeafPartOfItsColumn) {
   const int onLeaf = title.Height() - leafHeight / 2;
 
   HoverAndClear(col, 0, 4, onSuper);
-  EXPECT_FALSE(Grid->HotTrackMultiTitleOver());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->LeafOver());
   Hover(col, 0, 4, onLeaf);
-  EXPECT_TRUE(Grid->HotTrackMultiTitleOver());
+  EXPECT_TRUE(Grid->TitleHeaderPart()->LeafOver());
   EXPECT_EQ(Invalidated().size(), 1u);
   H.ClearInvalidations();
   Hover(col, 0, 4, onSuper);
-  EXPECT_FALSE(Grid->HotTrackMultiTitleOver());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->LeafOver());
   EXPECT_EQ(Invalidated().size(), 1u);
 
   // From one column's leaf straight onto the next column's super-title part: the part is the
   // new column's, not the old one's.
   Hover(col, 0, 4, onLeaf);
   Hover(col + 1, 0, 4, onSuper);
-  EXPECT_FALSE(Grid->HotTrackMultiTitleOver());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->LeafOver());
   // A column without a super-title is all leaf.
   Hover(col + 2, 0, 4, 4);
-  EXPECT_TRUE(Grid->HotTrackMultiTitleOver());
+  EXPECT_TRUE(Grid->TitleHeaderPart()->LeafOver());
   Hover(col, Grid->TopDataOffset());
-  EXPECT_FALSE(Grid->HotTrackMultiTitleOver());
+  EXPECT_FALSE(Grid->TitleHeaderPart()->LeafOver());
 }
 
 TEST_F(DBGridHotTrack, TheFilterRowButtonTurnsHotOnlyUnderTheDefaultCursor) {
@@ -216,32 +217,32 @@ TEST_F(DBGridHotTrack, TheFilterRowButtonTurnsHotOnlyUnderTheDefaultCursor) {
 
   auto cursorBack = rtl::ScopeExit([] { ui::Screen()->SetCursor(ui::crDefault); });
   HoverAndClear(col, row, 3, 3);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
   ui::Screen()->SetCursor(ui::crHourGlass);
   Hover(col, row, onButton, 3);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
   EXPECT_TRUE(Invalidated().empty());
 
   ui::Screen()->SetCursor(ui::crDefault);
   Hover(col, row, onButton, 4);
-  EXPECT_EQ(Grid->HotTrackEditButton(), 0);
+  EXPECT_EQ(Grid->HotTrack().EditButton, 0);
   EXPECT_EQ(Invalidated().size(), 1u);
   // Under another cursor leaving the button keeps it hot until the cursor is back.
   ui::Screen()->SetCursor(ui::crHourGlass);
   Hover(col, row, 3, 3);
-  EXPECT_EQ(Grid->HotTrackEditButton(), 0);
+  EXPECT_EQ(Grid->HotTrack().EditButton, 0);
   ui::Screen()->SetCursor(ui::crDefault);
   Hover(col, row, 3, 4);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
 
   // A column without a filter cell shows no button to be hot, nor does a title while the
   // title filter has no button of its own.
   Hover(col + 1, row, Grid->CellRect(col + 1, row).Width() - 3, 3);
   Hover(col + 1, row, Grid->CellRect(col + 1, row).Width() - 4, 3);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
   Hover(col, 0, cell.Width() - 4, 3);
   Hover(col, 0, cell.Width() - 5, 3);
-  EXPECT_EQ(Grid->HotTrackEditButton(), -1);
+  EXPECT_EQ(Grid->HotTrack().EditButton, -1);
 }
 
 TEST_F(DBGridHotTrack, TheGridIsNotIdleWhileAColumnIsSized) {

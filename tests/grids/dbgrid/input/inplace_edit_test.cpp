@@ -175,9 +175,9 @@ TEST_F(InplaceEditTest, CtrlFStartsASearchAndAgainOpensTheFindDialogWithTheSelec
   SetOptionVd(Grid, dghDialogFind, true);
   TDBAxisGridInplaceEdit* editor = Edit(0);
   H.Press('F', ksCtrl);
-  EXPECT_TRUE(Grid->InplaceSearching());
-  EXPECT_EQ(Grid->InplaceSearchTimeOut(), -1);
-  EXPECT_EQ(EditorU8(Grid->InplaceSearchText()), "");
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
+  EXPECT_EQ(Grid->InplaceSearch().TimeOut, -1);
+  EXPECT_EQ(EditorU8(Grid->InplaceSearch().Text), "");
   EXPECT_TRUE(g_editorFinds.empty());
 
   // The search hides the editor, so the shortcut again in the editor is typed ahead: both
@@ -193,7 +193,7 @@ TEST_F(InplaceEditTest, CtrlFStartsASearchAndAgainOpensTheFindDialogWithTheSelec
   }
   H.Pump();
   H.KeyUp(win::VK_CONTROL);
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   ASSERT_EQ(g_editorFinds.size(), 1u);
   EXPECT_EQ(g_editorFinds[0].Text, "5");
   EXPECT_EQ(g_editorFinds[0].Modal, Grid->IsFindDialogShowAsModal());
@@ -203,7 +203,7 @@ TEST_F(InplaceEditTest, CtrlFStartsASearchAndAgainOpensTheFindDialogWithTheSelec
   editor = Edit(1);
   editor->SelectAll();
   H.Press('F', ksCtrl);
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   ASSERT_EQ(g_editorFinds.size(), 2u);
   EXPECT_EQ(g_editorFinds[1].Text, "b5");
 }
@@ -233,7 +233,7 @@ TEST_F(InplaceEditTest, TheSearchPanelsShortcutTurnsOnTheSearchEditorModeAfterTh
     Edit(0);
     H.Press('F', ksCtrl);
     EXPECT_EQ(Grid->SearchEditorMode(), c.SearchEditorMode);
-    EXPECT_EQ(Grid->InplaceSearching(), c.Searching);
+    EXPECT_EQ(Grid->InplaceSearch().Searching, c.Searching);
   }
 }
 

@@ -236,7 +236,7 @@ class KeyboardTest : public TStdTest {
     return text;
   }
   void Type(const char* Text) { H.Type(rtl::Utf8ToString(Text)); }
-  [[nodiscard]] std::string SearchText() const { return KeysU8(Grid->InplaceSearchText()); }
+  [[nodiscard]] std::string SearchText() const { return KeysU8(Grid->InplaceSearch().Text); }
 
   gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
   rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
@@ -437,12 +437,12 @@ TEST_F(KeyboardTest, TheShortcutsComeBeforeTheTables) {
   Grid->SearchPanel()->SetEnabled(true);
   H.Press('F', ksCtrl);
   EXPECT_TRUE(Grid->SearchEditorMode());
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   Grid->SetSearchEditorMode(false);
   Grid->SearchPanel()->SetEnabled(false);
   H.Press('F', ksCtrl);
   EXPECT_FALSE(Grid->SearchEditorMode());
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   Grid->StopInplaceSearch();
 
   // A cell button's shortcut is the grid's key in the button's column only.
@@ -726,38 +726,38 @@ class IncSearchKeysTest : public KeyboardTest {
 
 TEST_F(IncSearchKeysTest, TypingInAColumnTheGridSearchesStartsWithTheFirstTimeOutAndKeepsTheCurrentOne) {
   Type("a");
-  EXPECT_TRUE(Grid->InplaceSearching());
-  EXPECT_EQ(Grid->InplaceSearchTimeOut(), 1500);
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
+  EXPECT_EQ(Grid->InplaceSearch().TimeOut, 1500);
   Type("b");
   EXPECT_EQ(Searches, (std::vector<std::string>{"a", "ab"}));
   EXPECT_EQ(SearchText(), "ab");
   EXPECT_EQ(Current(), 6);
   EXPECT_FALSE(Grid->IsInplaceEditorVisible());
   H.Advance(1499);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   H.Advance(1);
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
 
   // Started by Ctrl+F, it keeps its lack of time-out as the text grows.
   H.Press('F', ksCtrl);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   Type("ab");
-  EXPECT_EQ(Grid->InplaceSearchTimeOut(), -1);
+  EXPECT_EQ(Grid->InplaceSearch().TimeOut, -1);
   H.Advance(60000);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
 }
 
 TEST_F(IncSearchKeysTest, AnEditableColumnSearchesOnlyWhenTheGridPrefersSearching) {
   Grid->Columns()->Columns(0)->SetReadOnly(false);
   Type("a");
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   EXPECT_TRUE(Grid->IsInplaceEditorVisible()) << "the character opened the editor";
   H.Press(win::VK_ESCAPE);
   H.Press(win::VK_ESCAPE);
   Grid->SetFocus();
   SetOptionVd(Grid, dghPreferIncSearch, true);
   Type("a");
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(Current(), 5);
 }
 
@@ -780,9 +780,9 @@ TEST_F(IncSearchKeysTest, EnterEscAndF2EndTheSearchAndThenDoWhatTheyDo) {
     Grid->SetSelectedIndex(0);
     Grid->SetFocus();
     Type("a");
-    ASSERT_TRUE(Grid->InplaceSearching());
+    ASSERT_TRUE(Grid->InplaceSearch().Searching);
     H.Press(c.Key);
-    EXPECT_FALSE(Grid->InplaceSearching());
+    EXPECT_FALSE(Grid->InplaceSearch().Searching);
     EXPECT_EQ(Grid->SelectedIndex(), c.Col);
     EXPECT_EQ(Grid->EditorMode(), c.EditorMode);
     EXPECT_TRUE(Grid->Consumed);
@@ -804,18 +804,18 @@ TEST_F(IncSearchKeysTest, BackspaceTakesOneCharacterBackAPairOfSurrogatesWhole) 
   EXPECT_EQ(SearchText(), "");
   H.Press(win::VK_BACK);
   EXPECT_EQ(SearchText(), "");
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(Current(), 9);
 }
 
 TEST_F(IncSearchKeysTest, CtrlFStartsASearchAndAgainHandsItsTextToTheFindDialog) {
   H.Press('F', ksCtrl);
-  EXPECT_TRUE(Grid->InplaceSearching());
-  EXPECT_EQ(Grid->InplaceSearchTimeOut(), -1);
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
+  EXPECT_EQ(Grid->InplaceSearch().TimeOut, -1);
   EXPECT_EQ(SearchText(), "");
   Type("ab");
   H.Press('F', ksCtrl);
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   ASSERT_EQ(g_keyFinds.size(), 1u);
   EXPECT_EQ(g_keyFinds[0].Text, "ab");
   EXPECT_TRUE(g_keyFinds[0].Modal);
@@ -823,7 +823,7 @@ TEST_F(IncSearchKeysTest, CtrlFStartsASearchAndAgainHandsItsTextToTheFindDialog)
   // Without the incremental search Ctrl+F is the find dialog's alone.
   SetOptionVd(Grid, dghIncSearch, false);
   H.Press('F', ksCtrl);
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(g_keyFinds.size(), 2u);
   SetOptionVd(Grid, dghDialogFind, false);
   H.Press('F', ksCtrl);
@@ -840,7 +840,7 @@ TEST_F(IncSearchKeysTest, CtrlEnterFindsTheNextMatchAndTheClipboardExtendsTheTex
   EXPECT_EQ(Current(), 30);
   H.Press(win::VK_RETURN, ksCtrl | ksShift);
   EXPECT_EQ(Current(), 7);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
 
   ui::Clipboard()->SetAsText(u"c");
   H.Press('V', ksCtrl);

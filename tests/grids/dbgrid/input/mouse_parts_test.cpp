@@ -114,7 +114,7 @@ TEST_F(MouseParts, CursorTable) {
       {"the grid's own cursor while the mouse selects", data.Left + 5, data.Top + 3, ui::crCross,
        [&] {
          grid->SetCursor(ui::crCross);
-         grid->SetDBGridVdState(dgsRowSelecting);
+         grid->PressState().State = dgsRowSelecting;
        }},
   };
   for (const Case& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(MouseParts, CursorTable) {
     grid->SetIndicatorOptions({gioShowRowIndicatorVd});
     grid->OverLink = false;
     grid->SetCursor(ui::crDefault);
-    grid->SetDBGridVdState(dgsNormal);
+    grid->PressState().State = dgsNormal;
   }
 }
 
@@ -144,12 +144,12 @@ TEST_F(MouseParts, GridTimerRoutes) {
     std::string Log;
   };
   const Case cases[] = {
-      {"an indicator drag", [&] { grid->SetIndicatorPressed(true); }, "scroll "},
-      {"a data drag", [&] { grid->SetDataTracking(true); }, "scroll "},
-      {"a column selection", [&] { grid->SetDBGridVdState(dgsColSelecting); }, "scroll "},
+      {"an indicator drag", [&] { grid->PressState().IndicatorPressed = true; }, "scroll "},
+      {"a data drag", [&] { grid->PressState().DataTracking = true; }, "scroll "},
+      {"a column selection", [&] { grid->PressState().State = dgsColSelecting; }, "scroll "},
       {"a row move of the data grid's",
        [&] {
-         grid->SetDBGridVdState(dgsRowMoving);
+         grid->PressState().State = dgsRowMoving;
          grid->SetGridState(gsRowMovingVd);
        },
        ""},
@@ -169,20 +169,20 @@ TEST_F(MouseParts, GridTimerRoutes) {
     grid->Log.clear();
     grid->GridTimerEvent(nullptr);
     EXPECT_EQ(grid->Log, c.Log);
-    grid->SetIndicatorPressed(false);
-    grid->SetDataTracking(false);
-    grid->SetDBGridVdState(dgsNormal);
+    grid->PressState().IndicatorPressed = false;
+    grid->PressState().DataTracking = false;
+    grid->PressState().State = dgsNormal;
     grid->SetGridState(gsNormalVd);
     grid->RowPanel()->SetActive(false);
   }
   // The timer the grid sets ticks the same routes.
-  grid->SetDataTracking(true);
+  grid->PressState().DataTracking = true;
   grid->Log.clear();
   grid->SetGridTimer(true, 60);
   H.Advance(60);
   EXPECT_EQ(grid->Log.substr(0, 7), "scroll ");
   grid->SetGridTimer(false, 0);
-  grid->SetDataTracking(false);
+  grid->PressState().DataTracking = false;
 }
 
 TEST_F(MouseParts, TheCentreHearsACellClickWithThePointInTheCell) {
@@ -231,8 +231,8 @@ TEST_F(MouseParts, RowPanelTitleClick) {
     grid->SetMouseCapture(true);
     grid->RowPanelTitleMouseDown(ui::mbLeft, {}, press.X, press.Y);
     EXPECT_TRUE(grid->Tracking());
-    EXPECT_EQ(grid->PressedDataCol(), 1);
-    EXPECT_EQ(grid->PressedCol(), grid->IndicatorOffset());
+    EXPECT_EQ(grid->PressState().PressedDataCol, 1);
+    EXPECT_EQ(grid->PressState().PressedCol, grid->IndicatorOffset());
     // Off every column: in the title, right of column 2 on the second line.
     const gfx::TPoint origin = grid->RowPanelCellOrigin(0);
     const gfx::TPoint release =
@@ -240,7 +240,7 @@ TEST_F(MouseParts, RowPanelTitleClick) {
     ASSERT_EQ(grid->MouseCoord(release.X, release.Y).Y, 0);
     grid->RowPanelMouseUp(ui::mbLeft, c.Shift, release.X, release.Y);
     EXPECT_FALSE(grid->Tracking()) << "the press is no longer tracked";
-    EXPECT_EQ(grid->PressedCol(), -1);
+    EXPECT_EQ(grid->PressState().PressedCol, -1);
     EXPECT_EQ(grid->Log, c.Log);
     EXPECT_EQ(clicks, c.Clicked ? std::vector<rtl::Integer>{1} : std::vector<rtl::Integer>{});
     EXPECT_EQ(grid->Columns()->Columns(1)->Title()->SortMarker() != smNoneVd, c.Clicked);
@@ -259,7 +259,7 @@ TEST_F(MouseParts, RowPanelDataSubCellPress) {
   grid->RowPanelDataMouseDown(ui::mbLeft, {}, at.X, at.Y, false);
   EXPECT_EQ(CurrentRecord(), 1);
   EXPECT_EQ(grid->SelectedIndex(), 2);
-  EXPECT_EQ(grid->PressedDataCol(), 2);
+  EXPECT_EQ(grid->PressState().PressedDataCol, 2);
   EXPECT_EQ(grid->SelectedRows()->Count(), 1);
   EXPECT_TRUE(grid->SelectedRows()->CurrentRowSelected());
   // Ctrl toggles the row; a plain press keeps only the pressed one.
@@ -275,7 +275,7 @@ TEST_F(MouseParts, RowPanelDataSubCellPress) {
   grid->RowPanelDataMouseDown(ui::mbRight, {}, off.X, off.Y, false);
   EXPECT_EQ(CurrentRecord(), 2);
   EXPECT_EQ(grid->SelectedIndex(), 2);
-  EXPECT_EQ(grid->PressedDataCol(), -1);
+  EXPECT_EQ(grid->PressState().PressedDataCol, -1);
 }
 
 // A press on the current cell opens the editor, but not the press that ends the search
@@ -391,7 +391,7 @@ TEST_F(MouseParts, ARowPanelSubCellsControlsTakeThePress) {
     EXPECT_EQ(log, std::vector<std::string>{"down"});
     EXPECT_NE(grid->MouseDownInCellPlaceBox(), nullptr);
     EXPECT_EQ(CurrentRecord(), 1);
-    EXPECT_EQ(grid->PressedDataCol(), 1);
+    EXPECT_EQ(grid->PressState().PressedDataCol, 1);
     H.MouseUp(at(grid, c.ReleasedCol, row, c.ReleasedX));
     EXPECT_EQ(log, c.Clicked ? (std::vector<std::string>{"down", "click"}) : std::vector<std::string>{"down"});
     EXPECT_EQ(grid->MouseDownInCellPlaceBox(), nullptr);

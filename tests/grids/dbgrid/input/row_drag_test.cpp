@@ -82,7 +82,7 @@ using RowDrag = TRowDragTest<TCustomDBGridVd>;
 TEST_F(RowDrag, WithNobodyToMoveTheLineStaysAtTheStartRowAndTheDropMovesNothing) {
   DropTable();
   H.MouseDown(Screen(Mid(0, 3)));
-  ASSERT_EQ(Grid->DBGridVdState(), dgsRowMoving);
+  ASSERT_EQ(Grid->PressState().State, dgsRowMoving);
   EXPECT_EQ(MouseDowns, 0);
   EXPECT_EQ(N(), 0) << "the press does not move the record";
   ASSERT_TRUE(Line()->Visible());
@@ -90,11 +90,11 @@ TEST_F(RowDrag, WithNobodyToMoveTheLineStaysAtTheStartRowAndTheDropMovesNothing)
   EXPECT_EQ(LineAt(), (gfx::TPoint{0, Grid->CellRect(0, 3).Top}));
   for (int row : {6, 9, 1}) {
     H.MoveTo(Screen(Mid(1, row)));
-    EXPECT_EQ(Grid->MoveRowDest(), 3) << row;
+    EXPECT_EQ(Grid->RowDrag().Dest, 3) << row;
     EXPECT_EQ(LineAt().Y, Grid->CellRect(0, 3).Top) << row;
   }
   H.MouseUp(Screen(Mid(1, 1)));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
   EXPECT_FALSE(Line()->Visible());
   EXPECT_EQ(N(), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(RowDrag, TheHandlerGetsTheDropRowsRecordNumberAndADropOnTheOwnPlaceDoesNo
 
   H.MouseDown(Screen(Mid(0, 3)));
   H.MoveTo(Screen(Mid(1, 7)));
-  EXPECT_EQ(Grid->MoveRowDest(), 7);
+  EXPECT_EQ(Grid->RowDrag().Dest, 7);
   EXPECT_EQ(LineAt().Y, Grid->CellRect(0, 7).Bottom) << "below a row after the source";
   H.MoveTo(Screen(Mid(1, 2)));
   EXPECT_EQ(LineAt().Y, Grid->CellRect(0, 2).Top) << "above a row before it";
@@ -170,14 +170,14 @@ TEST_F(RowDrag, OverAPlainDatasetTheRowsScrollOneRecordPerStepPastTheDataRows) {
   ASSERT_LT(below.Y, Grid->ClientHeight());
   H.MoveTo(Screen(below));
   EXPECT_EQ(firstShown(), 1);
-  EXPECT_EQ(Grid->MoveRowDest(), last);
+  EXPECT_EQ(Grid->RowDrag().Dest, last);
   H.Advance(60);
   EXPECT_EQ(firstShown(), 2);
-  EXPECT_EQ(Grid->MoveRowDest(), last);
+  EXPECT_EQ(Grid->RowDrag().Dest, last);
   // Over the titles, back one record per step.
   H.MoveTo(Screen(Mid(1, 0)));
   EXPECT_EQ(firstShown(), 1);
-  EXPECT_EQ(Grid->MoveRowDest(), Top());
+  EXPECT_EQ(Grid->RowDrag().Dest, Top());
   H.MouseUp(Screen(Mid(1, 0)));
 }
 
@@ -231,7 +231,7 @@ TEST_F(RowDrag, UnderMultiSelectAnUnselectedRowsIndicatorSelectsAndASelectedOneD
   });
 
   H.MouseDown(Screen(Mid(0, 4)));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsRowSelecting);
+  EXPECT_EQ(Grid->PressState().State, dgsRowSelecting);
   EXPECT_FALSE(Line()->Visible());
   H.MouseUp(Screen(Mid(0, 4)));
   H.Click(Screen(Mid(0, 6)), win::mkLeft, ksCtrl);
@@ -244,7 +244,7 @@ TEST_F(RowDrag, UnderMultiSelectAnUnselectedRowsIndicatorSelectsAndASelectedOneD
 
   // Ctrl on a selected row toggles it rather than dragging.
   H.MouseDown(Screen(Mid(0, 6)), win::mkLeft, ksCtrl);
-  EXPECT_NE(Grid->DBGridVdState(), dgsRowMoving);
+  EXPECT_NE(Grid->PressState().State, dgsRowMoving);
   H.MouseUp(Screen(Mid(0, 6)), win::mkLeft, ksCtrl);
   H.Advance(1000);
   H.Click(Screen(Mid(0, 6)), win::mkLeft, ksCtrl);
@@ -252,7 +252,7 @@ TEST_F(RowDrag, UnderMultiSelectAnUnselectedRowsIndicatorSelectsAndASelectedOneD
   H.Advance(1000);
 
   H.MouseDown(Screen(Mid(0, 6)));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsRowMoving);
+  EXPECT_EQ(Grid->PressState().State, dgsRowMoving);
   H.MoveTo(Screen(Mid(1, 9)));
   H.MouseUp(Screen(Mid(1, 9)));
   EXPECT_EQ(counts, std::vector<rtl::Integer>{2});
@@ -265,7 +265,7 @@ TEST_F(RowDrag, EscapeHidesTheLineAndDropsNothing) {
   ASSERT_TRUE(Line()->Visible());
   H.Press(win::VK_ESCAPE);
   EXPECT_FALSE(Line()->Visible());
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->PressState().State, dgsNormal);
   H.MouseUp(Screen(Mid(1, 6)));
   EXPECT_EQ(Moves(false), std::vector<std::string>{});
   EXPECT_EQ(Moves(true), std::vector<std::string>{"move to 6 level -1 check"});
@@ -285,10 +285,10 @@ TEST_F(RowDrag, TheDropLevelFollowsTheRowsAroundTheTargetAndTheMouse) {
   // Record 4 (level 1) is dragged.
   const int sour = 4 + Top();
   H.MouseDown(Screen(Mid(0, sour)));
-  ASSERT_EQ(Grid->DBGridVdState(), dgsRowMoving);
-  EXPECT_EQ(Grid->MoveRowSourLevel(), 1);
+  ASSERT_EQ(Grid->PressState().State, dgsRowMoving);
+  EXPECT_EQ(Grid->RowDrag().SourLevel, 1);
   const int l = Grid->CellRect(1, 0).Left;
-  EXPECT_EQ(Grid->MoveRowLeftBounds(), l + 18);
+  EXPECT_EQ(Grid->RowDrag().LeftBounds, l + 18);
   struct Case {
     const char* Name;
     int Record;
@@ -330,10 +330,10 @@ TEST_F(RowDrag, InATreeTheLineStartsAtTheDropLevelAndTheTableMovesTheRecord) {
   H.MouseDown(Screen(Mid(0, sour)));
   // On its own row a smaller level puts the line under the row, the same level over it.
   H.MoveTo(Screen(gfx::TPoint{l + 20, Mid(1, sour).Y}));
-  EXPECT_EQ(Grid->MoveRowDestLevel(), 1);
+  EXPECT_EQ(Grid->RowDrag().DestLevel, 1);
   EXPECT_EQ(LineAt(), (gfx::TPoint{l + 18, Grid->CellRect(0, sour).Bottom}));
   H.MoveTo(Screen(gfx::TPoint{l + 40, Mid(1, sour).Y}));
-  EXPECT_EQ(Grid->MoveRowDestLevel(), 2);
+  EXPECT_EQ(Grid->RowDrag().DestLevel, 2);
   EXPECT_EQ(LineAt(), (gfx::TPoint{l + 36, Grid->CellRect(0, sour).Top}));
   // After record 6 as its child.
   H.MoveTo(Screen(gfx::TPoint{l + 60, Mid(1, 6 + Top()).Y}));
@@ -347,7 +347,7 @@ TEST_F(RowDrag, InATreeTheLineStartsAtTheDropLevelAndTheTableMovesTheRecord) {
   H.MouseDown(Screen(Mid(0, sour)));
   Table()->MoveAnswer = false;
   H.MoveTo(Screen(Mid(1, 9 + Top())));
-  EXPECT_EQ(Grid->MoveRowDest(), sour);
+  EXPECT_EQ(Grid->RowDrag().Dest, sour);
   H.MouseUp(Screen(Mid(1, 9 + Top())));
   EXPECT_EQ(Moves(false), std::vector<std::string>{});
 }
@@ -397,24 +397,24 @@ TEST_F(RowDrag, NoTreeElementWithoutTheTreeViewOrWhileGroupingWorks) {
 TEST_F(RowDrag, TheViewScrollsOneRowPerMoveOrTickAtTheEdges) {
   ASSERT_GT(Grid->RowCount() - Top(), Grid->VisibleRowCount());
   H.MouseDown(Screen(Mid(0, 5)));
-  ASSERT_EQ(Grid->DBGridVdState(), dgsRowMoving);
+  ASSERT_EQ(Grid->PressState().State, dgsRowMoving);
   // On the last fully visible row.
   const gfx::TPoint last = Mid(1, static_cast<int>(Grid->LastFullVisibleRow()));
   H.MoveTo(Screen(last));
   EXPECT_EQ(Grid->TopRow(), 2);
-  EXPECT_EQ(Grid->MoveRowDest(), Grid->LastFullVisibleRow());
+  EXPECT_EQ(Grid->RowDrag().Dest, Grid->LastFullVisibleRow());
   H.MoveTo(Screen(gfx::TPoint{last.X + 1, last.Y}));
   EXPECT_EQ(Grid->TopRow(), 3);
   H.Advance(60);
   EXPECT_EQ(Grid->TopRow(), 4);
-  EXPECT_EQ(LineAt().Y, Grid->CellRect(0, Grid->MoveRowDest()).Bottom);
-  for (int tick = 0; tick < 60 && Grid->MoveRowDest() < Grid->RowCount() - 1; ++tick) {
+  EXPECT_EQ(LineAt().Y, Grid->CellRect(0, Grid->RowDrag().Dest).Bottom);
+  for (int tick = 0; tick < 60 && Grid->RowDrag().Dest < Grid->RowCount() - 1; ++tick) {
     const rtl::Integer top = Grid->TopRow();
     H.Advance(60);
     // The last step may only bring the last row's bottom into view.
-    ASSERT_TRUE(Grid->TopRow() == top + 1 || Grid->MoveRowDest() == Grid->RowCount() - 1) << top;
+    ASSERT_TRUE(Grid->TopRow() == top + 1 || Grid->RowDrag().Dest == Grid->RowCount() - 1) << top;
   }
-  EXPECT_EQ(Grid->MoveRowDest(), Grid->RowCount() - 1);
+  EXPECT_EQ(Grid->RowDrag().Dest, Grid->RowCount() - 1);
   EXPECT_EQ(Grid->LastFullVisibleRow(), Grid->RowCount() - 1);
   const rtl::Integer maxTop = Grid->TopRow();
   H.Advance(60);
@@ -423,12 +423,12 @@ TEST_F(RowDrag, TheViewScrollsOneRowPerMoveOrTickAtTheEdges) {
   // Above the data rows, one row up per tick until the first row is the drop place.
   H.MoveTo(Screen(Mid(1, 0)));
   EXPECT_EQ(Grid->TopRow(), maxTop - 1);
-  EXPECT_EQ(Grid->MoveRowDest(), maxTop - 1);
+  EXPECT_EQ(Grid->RowDrag().Dest, maxTop - 1);
   H.Advance(60);
   EXPECT_EQ(Grid->TopRow(), maxTop - 2);
-  for (int tick = 0; tick < 60 && Grid->MoveRowDest() != Top(); ++tick) H.Advance(60);
+  for (int tick = 0; tick < 60 && Grid->RowDrag().Dest != Top(); ++tick) H.Advance(60);
   EXPECT_EQ(Grid->TopRow(), Grid->FixedRowCount());
-  EXPECT_EQ(Grid->MoveRowDest(), Top());
+  EXPECT_EQ(Grid->RowDrag().Dest, Top());
   H.MouseUp(Screen(Mid(1, 0)));
   EXPECT_EQ(Moves(false), std::vector<std::string>{"move to 1 level -1"});
   EXPECT_FALSE(Line()->Visible());

@@ -158,12 +158,12 @@ TEST_F(GeometryTest, ASizedRowIsAdoptedOnlyWithoutAutoFitAndWithoutHandler) {
     const int standard = grid->StdDefaultRowHeight();
     SetOptionVd(grid, dghAutoFitRowHeight, c.AutoFit);
     if (c.Handler) grid->SetOnGetRowHeight([](rtl::TObject*, rtl::Integer&) {});
-    grid->SetDefaultRowChanged(true);
+    grid->PressState().DefaultRowChanged = true;
     grid->SetRowHeightWithLine(grid->TopDataOffset() + 2, standard + 9);
     EXPECT_EQ(grid->RowHeight(), c.Adopted ? standard + 9 : 0) << c.AutoFit << c.Handler;
     EXPECT_EQ(grid->RowLines(), 0);
     if (c.Adopted) {
-      EXPECT_FALSE(grid->DefaultRowChanged());
+      EXPECT_FALSE(grid->PressState().DefaultRowChanged);
       EXPECT_EQ(grid->StdDefaultRowHeight(), standard + 9);
     }
   }
@@ -180,7 +180,7 @@ TEST_F(GeometryTest, TheFilterRowIsNeverTakenForTheSizedRow) {
   ASSERT_EQ(grid->TopDataOffset(), 2);
   ASSERT_NE(grid->RowHeightWithoutLine(1), standard);
   ASSERT_NE(grid->RowHeightWithoutLine(1), standard + 5);
-  grid->SetDefaultRowChanged(true);
+  grid->PressState().DefaultRowChanged = true;
   grid->SetRowHeightWithLine(3, standard + 5);
   EXPECT_EQ(grid->RowHeight(), standard + 5);
 }
@@ -217,8 +217,8 @@ TEST_F(GeometryTest, APressedTitleShowsPressedOnlyWhileTheMouseIsOverIt) {
   const gfx::TRect data = grid->CellRect(1, grid->TopDataOffset());
   const gfx::TRect other = grid->CellRect(2, 0);
   grid->SetTracking(true);
-  grid->SetPressedCol(1);
-  grid->SetPressedDataCol(0);
+  grid->PressState().PressedCol = 1;
+  grid->PressState().PressedDataCol = 0;
   grid->TrackTitleButton(title.Left + 3, title.Top + 3);
   EXPECT_TRUE(grid->Pressed());
   grid->TrackTitleButton(data.Left + 3, data.Top + 3);
@@ -230,13 +230,13 @@ TEST_F(GeometryTest, APressedTitleShowsPressedOnlyWhileTheMouseIsOverIt) {
   grid->TrackTitleButton(-5, title.Top + 3);
   EXPECT_FALSE(grid->Pressed());
   grid->TrackTitleButton(title.Left + 3, title.Top + 3);
-  grid->SetDBGridVdState(dgsTitleDown);
+  grid->PressState().State = dgsTitleDown;
   grid->EndMouseTracking();
   EXPECT_FALSE(grid->Pressed());
   EXPECT_FALSE(grid->Tracking());
-  EXPECT_EQ(grid->PressedCol(), -1);
-  EXPECT_EQ(grid->PressedDataCol(), -1);
-  EXPECT_EQ(grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(grid->PressState().PressedCol, -1);
+  EXPECT_EQ(grid->PressState().PressedDataCol, -1);
+  EXPECT_EQ(grid->PressState().State, dgsNormal);
 }
 
 TEST_F(GeometryTest, CheckTitleButtonRefusesColumnsOutOfRangeAndAsksTheHandler) {
@@ -318,10 +318,10 @@ TEST_F(GeometryTest, AHeldFilterButtonShowsPressedOnlyWhileTheMouseIsOnIt) {
   const gfx::TPoint on = Middle(button);
   const gfx::TPoint beside{cell.Left + 2, on.Y};
   H.MoveTo(grid->ClientToScreen(beside));
-  grid->SetDBGridVdState(dgsTitleFilterButtonDown);
+  grid->PressState().State = dgsTitleFilterButtonDown;
   grid->SetTracking(true);
-  grid->SetPressedCol(col);
-  grid->SetPressedDataCol(1);
+  grid->PressState().PressedCol = col;
+  grid->PressState().PressedDataCol = 1;
   WalkTrackSteps(H, grid,
                  {{"on the button", on, true},
                   {"elsewhere on it", {button.Left, button.Top}, true},
@@ -336,7 +336,7 @@ TEST_F(GeometryTest, AHeldFilterButtonShowsPressedOnlyWhileTheMouseIsOnIt) {
   EXPECT_EQ(grid->GridState(), gsNormalVd);
   grid->EndMouseTracking();
   EXPECT_FALSE(grid->Pressed());
-  EXPECT_EQ(grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(grid->PressState().State, dgsNormal);
 }
 
 class TitlePressPanelTest : public TRowPanelTest<TRowPanelGridVd> {
@@ -378,7 +378,7 @@ TEST_F(TitlePressPanelTest, AHeldTitleShowsPressedOnlyOverItsOwnSubCell) {
   H.MouseDown(grid->ClientToScreen(first));
   ASSERT_TRUE(grid->Tracking());
   EXPECT_TRUE(grid->Pressed());
-  EXPECT_EQ(grid->PressedDataCol(), 0);
+  EXPECT_EQ(grid->PressState().PressedDataCol, 0);
   EXPECT_EQ(paintedDown(), (std::vector<rtl::Integer>{0}));
   WalkTrackSteps(H, grid,
                  {{"further on its own title", {first.X + 10, first.Y}, true},
@@ -403,10 +403,10 @@ TEST_F(TitlePressPanelTest, AHeldFilterButtonShowsPressedOnlyOnItsOwnColumnsButt
   ShowFilterButtonsInTitles(grid);
   const gfx::TRect own = FilterButtonIn(grid, SubTitle(grid, 0), grid->Columns()->Columns(0));
   const gfx::TRect beside = FilterButtonIn(grid, SubTitle(grid, 1), grid->Columns()->Columns(1));
-  grid->SetDBGridVdState(dgsTitleFilterButtonDown);
+  grid->PressState().State = dgsTitleFilterButtonDown;
   grid->SetTracking(true);
-  grid->SetPressedCol(grid->IndicatorOffset());
-  grid->SetPressedDataCol(0);
+  grid->PressState().PressedCol = grid->IndicatorOffset();
+  grid->PressState().PressedDataCol = 0;
   const gfx::TPoint on = Middle(own);
   WalkTrackSteps(H, grid,
                  {{"on the button", on, true},
@@ -471,8 +471,8 @@ TEST_F(TitleBandsTest, AColumnIsPressedOnlyBelowItsSuperTitle) {
   const rtl::Integer leaf = grid->LeafFieldArr()[0].Leaf->Height;
   ASSERT_GT(title.Height(), leaf + 2);
   grid->SetTracking(true);
-  grid->SetPressedCol(1);
-  grid->SetPressedDataCol(0);
+  grid->PressState().PressedCol = 1;
+  grid->PressState().PressedDataCol = 0;
   grid->TrackTitleButton(title.Left + 3, title.Bottom - 2);
   EXPECT_TRUE(grid->Pressed());
   grid->TrackTitleButton(title.Left + 3, title.Top + 2);

@@ -25,6 +25,7 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/text_engine.h"
@@ -332,7 +333,7 @@ TEST_F(LayoutTest, AMultiLevelTitleIsAsTallAsItsBands) {
   EXPECT_EQ(grid->RowHeights(0), grid->TitleRowHeight() + 1);
   // A row panel shows its titles inside the master cell.
   grid->RowPanel()->SetActive(true);
-  EXPECT_EQ(grid->TitleRowHeight(), grid->GridMasterCellHeight());
+  EXPECT_EQ(grid->TitleRowHeight(), grid->RowPanelPart()->MasterCellHeight());
 }
 
 // --- Columns fitted to the client.
@@ -392,9 +393,10 @@ TEST_F(LayoutTest, AFittedRowPanelFillsTheClient) {
   grid->SetAutoFitColWidths(true);
   PlainClient(grid, 301);
   grid->RowPanel()->SetActive(true);
-  EXPECT_EQ(grid->GridMasterCellWidth(), 301);
+  EXPECT_EQ(grid->RowPanelPart()->MasterCellWidth(), 301);
   EXPECT_EQ(grid->ColWidths(0), 301) << "the panel's one grid column";
-  EXPECT_EQ(grid->StdDefaultRowHeight(), grid->GridMasterCellHeight() + 1) << "with the line between records";
+  EXPECT_EQ(grid->StdDefaultRowHeight(), grid->RowPanelPart()->MasterCellHeight() + 1)
+      << "with the line between records";
 }
 
 TEST_F(LayoutTest, SelectedRowsKeepTheirHorizontalPlaceWithinTheNewWidths) {

@@ -20,6 +20,7 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/search/search_panel.h"
@@ -369,8 +370,8 @@ TEST_F(RowLayoutTest, ARowPanelShowsOneMasterCell) {
   grid->UpdateBarsMetrics();
   const int line = grid->GridLineWidth();
   ASSERT_EQ(line, 1);
-  ASSERT_GT(grid->GridMasterCellWidth(), 0);
-  EXPECT_EQ(grid->ColWidths(1), grid->GridMasterCellWidth() + line);
+  ASSERT_GT(grid->RowPanelPart()->MasterCellWidth(), 0);
+  EXPECT_EQ(grid->ColWidths(1), grid->RowPanelPart()->MasterCellWidth() + line);
   // A one-pixel line is absorbed.
   EXPECT_EQ(grid->ColWidths(2), 0);
   EXPECT_EQ(grid->LastVisibleCol(), 1);

@@ -268,7 +268,7 @@ TEST_F(HighlightTest, TheSearchedTextShowsBlackOnYellowWhereTheCellsTextShowsIt)
     if (c.RightToLeft) Grid->ReflectCanvas();
     // A new reading order ends a running search.
     Grid->StartInplaceSearch(u"ab", -1, ltdAllVd);
-    ASSERT_EQ(Grid->InplaceSearchText(), u"ab");
+    ASSERT_EQ(Grid->InplaceSearch().Text, u"ab");
     {
       auto reading = Grid->InstantRead(0);
       FillParams(Column(), 0);

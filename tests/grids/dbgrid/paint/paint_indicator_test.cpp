@@ -222,7 +222,7 @@ TEST_F(PaintIndicatorTest, TheRowSelectCheckBoxUnderTheMousePaintsHot) {
   H.MoveTo(At(Grid, cell.Right - 4, cell.Top + 4));  // on the row's mark
   EXPECT_EQ(boxes(Paint()), (std::vector<rtl::Integer>{normal, normal, normal}));
   H.MoveTo(At(Grid, (boxLeft + boxRight) / 2, cell.Top + 4));
-  ASSERT_EQ(Grid->HotTrackEditButton(), 1);
+  ASSERT_EQ(Grid->HotTrack().EditButton, 1);
   EXPECT_EQ(boxes(Paint()), (std::vector<rtl::Integer>{normal, hot, normal}));
   H.MoveTo(At(Grid, cell.Right - 4, cell.Top + 4));
   EXPECT_EQ(boxes(Paint()), (std::vector<rtl::Integer>{normal, normal, normal}));

@@ -25,6 +25,7 @@
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image_list.h"
@@ -172,7 +173,7 @@ TEST_F(PaintTitlesTest, TheRecordTakesTheTitlesLookAndUnderACustomStyleTheIntern
   title->SetAlignment(rtl::taRightJustify);
   title->SetCaption(u"Ab");
   Grid->TitleParams()->SetSecondColor(gfx::clAqua);
-  TDBGridDrawTitleCellParamsVd* params = Grid->TitleCellDrawState();
+  TDBGridDrawTitleCellParamsVd* params = Grid->TitleHeaderPart()->CellParams();
   const TCellAreaTypeVd area{hctDataVd, vctTitleVd};
   const int col = Grid->DataColToGridCol(1);
   params->InitParams(Column(1), nullptr);
@@ -263,9 +264,9 @@ TEST_F(PaintTitlesTest, APressedTitleMovesItsContentTwoPixelsWhenMultiLineElseOn
     ASSERT_EQ(Style->Markers.size(), 1u) << c.Name;
     const TRect marker = Style->Markers[0].Rect;
 
-    Grid->SetPressedCol(Grid->DataColToGridCol(0));
+    Grid->PressState().PressedCol = Grid->DataColToGridCol(0);
     Grid->SetPressed(true);
-    Grid->SetDBGridVdState(dgsNormal);
+    Grid->PressState().State = dgsNormal;
     DrawTitle(0, cell);
     ASSERT_NE(TextOf(u"Ab"), nullptr) << c.Name;
     EXPECT_EQ(TextOf(u"Ab")->Points[0], (gfx::TPoint{text.X + c.Shift, text.Y + c.Shift})) << c.Name;
@@ -275,7 +276,7 @@ TEST_F(PaintTitlesTest, APressedTitleMovesItsContentTwoPixelsWhenMultiLineElseOn
         << c.Name;
     // Another column's title is not the pressed one.
     DrawTitle(1, TitleRect(1));
-    EXPECT_FALSE(Grid->TitleCellDrawState()->Down()) << c.Name;
+    EXPECT_FALSE(Grid->TitleHeaderPart()->CellParams()->Down()) << c.Name;
     Grid->SetPressed(false);
   }
 }
@@ -406,7 +407,7 @@ TEST_F(PaintTitleFilterTest, TheButtonShowsByItsDrawTimeWithItsTransparency) {
     const auto blends = Log.OfKind(gfx::dkAlphaBlend);
     if (c.Alpha == kNone) {
       EXPECT_TRUE(blends.empty()) << c.Time << "\n" << Dump(Log);
-      EXPECT_FALSE(Grid->TitleCellDrawState()->DrawFilterButton());
+      EXPECT_FALSE(Grid->TitleHeaderPart()->CellParams()->DrawFilterButton());
     } else {
       ASSERT_EQ(blends.size(), 1u) << c.Time << c.Hot << "\n" << Dump(Log);
       EXPECT_EQ(blends[0].Rect, button) << c.Time << c.Hot;
@@ -416,7 +417,7 @@ TEST_F(PaintTitleFilterTest, TheButtonShowsByItsDrawTimeWithItsTransparency) {
   // The mouse off a filtered column's title still shows its glyph, opaque.
   Column(0)->STFilter()->SetExpressionStr(u"> 1");
   DrawTitle(0, cell);
-  ASSERT_TRUE(Grid->TitleCellDrawState()->DrawFilterButton());
+  ASSERT_TRUE(Grid->TitleHeaderPart()->CellParams()->DrawFilterButton());
   for (const auto& b : Log.OfKind(gfx::dkAlphaBlend)) {
     EXPECT_EQ(b.Flags, 255) << Dump(Log);
   }
@@ -731,7 +732,7 @@ TEST_F(PaintTitlesWholeTest, AHotMultiLevelTitleShowsItsButtonInItsLeaf) {
   const TRect leafRect{title.Left, title.Bottom - leaf->Height, title.Right, title.Bottom};
   HoverTitle(1);
   H.MoveTo(At(Grid, title.Left + 4, title.Bottom - leaf->Height / 2));
-  ASSERT_TRUE(Grid->HotTrackMultiTitleOver());
+  ASSERT_TRUE(Grid->TitleHeaderPart()->LeafOver());
   const TPaintLog log = Paint();
   EXPECT_EQ(TitleBlends(log), (std::vector<std::vector<int>>{{}, {178}, {}}));
   for (const gfx::TDrawRecord& r : log.Inside(title)) {

@@ -21,6 +21,7 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/style.h"
@@ -123,7 +124,7 @@ class RowPanelTest : public TStdTest {
       out << p.Left << "," << p.Top << "," << p.Width << "," << p.Height << "/" << p.DataCellLeft << ","
           << p.DataCellWidth << " ";
     }
-    out << "master " << Grid->GridMasterCellWidth() << "x" << Grid->GridMasterCellHeight();
+    out << "master " << Grid->RowPanelPart()->MasterCellWidth() << "x" << Grid->RowPanelPart()->MasterCellHeight();
     return out.str();
   }
   static std::string Widths(TCustomDBGridVd* Grid) {
@@ -288,7 +289,7 @@ TEST_F(RowPanelTest, ScalingByNoWidthChangesNothing) {
   TPanelGridVd* grid = MakeGrid(2);
   SetOption(grid, dgColLines, false);
   Apply(grid, {{0, 1, 50, false}, {0, 1, 30, false}});
-  ASSERT_EQ(grid->GridMasterCellWidth(), 0);
+  ASSERT_EQ(grid->RowPanelPart()->MasterCellWidth(), 0);
   const std::string before = Widths(grid) + " | " + Placements(grid);
   for (int divisor : {0, -5}) {
     grid->Columns()->ScaleWidths(divisor, 280);

@@ -66,7 +66,7 @@ class IncSearchTest : public vd_test::TTextGridTest {
     if (!Grid->Focused()) Grid->SetFocus();
     H.Press(win::VK_BACK);
   }
-  [[nodiscard]] std::string SearchText() const { return rtl::StringToUtf8(Grid->InplaceSearchText()); }
+  [[nodiscard]] std::string SearchText() const { return rtl::StringToUtf8(Grid->InplaceSearch().Text); }
   // Counts the centre's searches and hands each to its own search.
   void CountSearches() {
     Centre->SetOnLocateText([this](rtl::TObject* Sender, const String& FieldName, const String& Text,
@@ -108,7 +108,7 @@ TEST_F(IncSearchTest, TypedLettersFindTheFirstRecordTheyBeginAndTakeTheCellsOwnL
       EXPECT_EQ(SearchText(), c.AfterEachChar[i].first);
       EXPECT_EQ(Current(), c.AfterEachChar[i].second);
     }
-    EXPECT_TRUE(Grid->InplaceSearching());
+    EXPECT_TRUE(Grid->InplaceSearch().Searching);
     EXPECT_EQ(SearchText(), c.Text);
   }
 }
@@ -119,39 +119,39 @@ TEST_F(IncSearchTest, ACharacterThatMatchesNothingIsDroppedAndTheTimeOutStartsAg
   Type("b");
   ASSERT_EQ(Current(), 2);
   H.Advance(1000);
-  ASSERT_TRUE(Grid->InplaceSearching());
+  ASSERT_TRUE(Grid->InplaceSearch().Searching);
   Type("x");
   EXPECT_EQ(SearchText(), "AB");
   EXPECT_EQ(Current(), 2);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   // 1500 ms from the first "b" have passed, but only 1000 from the "x".
   H.Advance(1000);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(SearchText(), "AB");
   H.Advance(500);
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(SearchText(), "");
-  EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
+  EXPECT_FALSE(Grid->InplaceSearch().Timer.get()->Enabled());
 }
 
 TEST_F(IncSearchTest, TimeOutZeroEndsAtTheFirstTickOfAOneMillisecondTimerANegativeOneNeverByTime) {
   Build({"zeta", "Alpha"});
   Type("a", 0);
-  EXPECT_EQ(Grid->InplaceSearchTimer()->Interval(), 1u);
+  EXPECT_EQ(Grid->InplaceSearch().Timer.get()->Interval(), 1u);
   H.Advance(0);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   // The window system runs no timer faster than every 10 ms, so the first tick of the 1 ms
   // timer is the one that ends the search.
   H.Advance(10);
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
 
   // A search started without text and without time-out, then extended with its time-out.
   Grid->StartInplaceSearch(u"", -1, ltdAllVd);
-  EXPECT_TRUE(Grid->InplaceSearching());
-  EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
-  Type("a", Grid->InplaceSearchTimeOut());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
+  EXPECT_FALSE(Grid->InplaceSearch().Timer.get()->Enabled());
+  Type("a", Grid->InplaceSearch().TimeOut);
   H.Advance(24 * 60 * 60 * 1000);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(SearchText(), "A");
 }
 
@@ -165,12 +165,12 @@ TEST_F(IncSearchTest, BackspaceRemovesAPairOfSurrogatesWholeAndStartsTheTimeOutA
   Backspace();
   EXPECT_EQ(SearchText(), "a");
   H.Advance(1000);
-  EXPECT_TRUE(Grid->InplaceSearching()) << "the time-out started again";
+  EXPECT_TRUE(Grid->InplaceSearch().Searching) << "the time-out started again";
   Backspace();
   EXPECT_EQ(SearchText(), "");
   Backspace();
   EXPECT_EQ(SearchText(), "");
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(Current(), 1) << "removing text moves nowhere";
 }
 
@@ -232,7 +232,7 @@ TEST_F(IncSearchTest, CtrlEnterAndCtrlShiftEnterStepToTheNextAndThePreviousHit) 
   Type("n");
   ASSERT_EQ(Current(), 0);
   const auto step = [this](TLocateTextDirectionVd Direction) {
-    Grid->StartInplaceSearch(u"", Grid->InplaceSearchTimeOut(), Direction);
+    Grid->StartInplaceSearch(u"", Grid->InplaceSearch().TimeOut, Direction);
     return Current();
   };
   EXPECT_EQ(step(ltdDownVd), 2);
@@ -241,7 +241,7 @@ TEST_F(IncSearchTest, CtrlEnterAndCtrlShiftEnterStepToTheNextAndThePreviousHit) 
   EXPECT_EQ(step(ltdDownVd), 0) << "past the last hit the search wraps";
   EXPECT_EQ(step(ltdUpVd), 3);
   EXPECT_EQ(step(ltdUpVd), 2);
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
 }
 
 // --- The end of a search.
@@ -262,11 +262,11 @@ TEST_F(IncSearchTest, TheSearchEndsOnAnotherColumnOnAFollowedRecordMoveAndOnStop
     Grid->SetSelectedIndex(0);
     GoTo(0);
     Type("a");
-    ASSERT_TRUE(Grid->InplaceSearching());
+    ASSERT_TRUE(Grid->InplaceSearch().Searching);
     c.Action();
-    EXPECT_FALSE(Grid->InplaceSearching());
+    EXPECT_FALSE(Grid->InplaceSearch().Searching);
     EXPECT_EQ(SearchText(), "");
-    EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
+    EXPECT_FALSE(Grid->InplaceSearch().Timer.get()->Enabled());
   }
 }
 
@@ -291,7 +291,8 @@ TEST_F(IncSearchTest, ARecordMoveOfTheLocateStepStopsTheSearchWhichIsOnAgainAfte
                               TLocateTextTreeFindRangeVd TreeFindRange, rtl::Cardinal TimeOut,
                               const TCheckColumnValueAcceptEventVd& Check) {
     const auto state = [&] {
-      return std::string(Grid->InplaceSearching() ? "on " : "off ") + SearchText() + " @" + std::to_string(Current());
+      return std::string(Grid->InplaceSearch().Searching ? "on " : "off ") + SearchText() + " @" +
+             std::to_string(Current());
     };
     seen.push_back(state());
     const bool found =
@@ -303,9 +304,9 @@ TEST_F(IncSearchTest, ARecordMoveOfTheLocateStepStopsTheSearchWhichIsOnAgainAfte
   Type("b");
   Type("c");
   EXPECT_EQ(seen, (std::vector<std::string>{"off  @0", "off  @0", "on a @0", "off  @0", "on ab @0", "off  @2"}));
-  EXPECT_TRUE(Grid->InplaceSearching());
+  EXPECT_TRUE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(SearchText(), "abc");
-  EXPECT_TRUE(Grid->InplaceSearchTimer()->Enabled());
+  EXPECT_TRUE(Grid->InplaceSearch().Timer.get()->Enabled());
   EXPECT_EQ(Current(), 2);
 }
 
@@ -342,17 +343,17 @@ TEST_F(IncSearchTest, WithNoColumnToSearchATypedCharacterIsDroppedAndTheSearchSt
     } else {
       for (int i = 0; i < 2; ++i) Grid->Columns()->Columns(i)->SetVisible(false);
     }
-    ASSERT_TRUE(Grid->InplaceSearching());
+    ASSERT_TRUE(Grid->InplaceSearch().Searching);
     ASSERT_EQ(SearchText(), "a");
     const int record = Current();
     H.Advance(1000);
     Type("c");
     EXPECT_EQ(Searches, 1) << "nothing is located";
     EXPECT_EQ(Current(), record);
-    EXPECT_TRUE(Grid->InplaceSearching());
+    EXPECT_TRUE(Grid->InplaceSearch().Searching);
     EXPECT_EQ(SearchText(), "a");
     H.Advance(1000);
-    EXPECT_TRUE(Grid->InplaceSearching()) << "the time-out started again";
+    EXPECT_TRUE(Grid->InplaceSearch().Searching) << "the time-out started again";
     Grid->EndLayout();
   }
 }
@@ -428,7 +429,7 @@ TEST_F(IncSearchTest, CtrlFDuringASearchEndsItAndOpensTheFindDialogThroughItsPro
   // says it shows.
   Grid->StopInplaceSearch();
   Grid->ShowFindDialog(u"a", Grid->IsFindDialogShowAsModal());
-  EXPECT_FALSE(Grid->InplaceSearching());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
   EXPECT_EQ(g_findCall.Count, 1);
   EXPECT_EQ(g_findCall.Grid, Grid);
   EXPECT_EQ(g_findCall.Text, u"a");
@@ -459,8 +460,8 @@ TEST_F(IncSearchTest, NothingHappensWhileTheLinkIsInactive) {
   DataSet->Close();
   CountSearches();
   Type("a");
-  EXPECT_FALSE(Grid->InplaceSearching());
-  EXPECT_FALSE(Grid->InplaceSearchTimer()->Enabled());
+  EXPECT_FALSE(Grid->InplaceSearch().Searching);
+  EXPECT_FALSE(Grid->InplaceSearch().Timer.get()->Enabled());
   EXPECT_EQ(Searches, 0);
 }
 
