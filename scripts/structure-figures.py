@@ -417,7 +417,7 @@ def include_loop(folder="grids/dbgrid"):
 BOUNDS = {
     # They leave as the parts take the grid's areas over; the grid's state is out of its
     # header (grids/dbgrid/dbgrid_state.h), one field per concern.
-    "largest class members": 771,
+    "largest class members": 737,
     "largest class fields": 43,
     "functions over 100 lines": 0,
     "friend lines in grids/": 0,

@@ -178,7 +178,7 @@ void OursStep(benchmark::State& state, int Rows, int Record, const TStep& Step) 
     state.PauseTiming();
     cells += static_cast<double>(form.Grid->CellsDrawn - cellsBefore);
     moved += form.TopRecord() - (Record - kCursorRow);
-    const bool searched = Step.Kind != skSearch || form.Grid->InplaceSearching();
+    const bool searched = Step.Kind != skSearch || form.Grid->InplaceSearch().Searching;
     if (form.CurrentRecord() == wantedRecord && form.Grid->SelectedIndex() == wantedColumn && searched) landed += 1;
     if (Step.Kind == skTab) {
       form.Grid->SetSelectedIndex(fr::colCode);
