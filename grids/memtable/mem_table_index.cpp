@@ -214,9 +214,15 @@ class TIntKeyHashVd {
     std::size_t at = home;
     for (; FSlots[at] != 0; at = Next(at))
       if ((FSlots[at] & kTagMask) == tag && KeyOf(NodeOf(FSlots[at])) == key) break;
-    if (FSlots[at] == 0) ++FCount;
+    if (FSlots[at] == 0)
+      ++FCount;
+    else if (NodeOf(FSlots[at]) != Node)
+      FHeldTwice = true;
     FSlots[at] = SlotOf(Node, tag, Distance(home, at));
   }
+  // Whether a key was put for a second node since the hash was cleared: a unique index
+  // holds a key twice only after a refresh, which is not checked.
+  [[nodiscard]] bool HeldTwice() const { return FHeldTwice; }
   // Node's key leaves, when its slot points at Node; the keys after it in its run close up.
   void Remove(const TNode* Node) {
     if (FSlots.empty()) return;
@@ -240,6 +246,7 @@ class TIntKeyHashVd {
     FSlots.shrink_to_fit();
     FCount = 0;
     FRuns = 0;
+    FHeldTwice = false;
   }
   void Reserve(std::size_t Count) {
     std::size_t runs = kMinRuns;
@@ -315,6 +322,7 @@ class TIntKeyHashVd {
   std::vector<std::uint64_t> FSlots;
   std::size_t FCount = 0;
   std::size_t FRuns = 0;
+  bool FHeldTwice = false;
 };
 
 // The entries ascending by key (equal keys in the order they came). Each record keeps its
@@ -398,10 +406,29 @@ class TMTIndexVd::TEntries {
   // left out: after every entry before it that is not greater, before every entry after
   // it that is greater (equal keys keep the order they came in).
   bool KeepsPlace(TNode* Node, const TKeyProbeVd& Probe) const {
+    if (NearKeysFree(Node, Probe)) return true;
     const TKeyOrderVd order;
     if (TNode* prev = Tree.PrevNode(Node); prev != nullptr && order(Probe, prev->Value()) < 0) return false;
     TNode* next = Tree.NextNode(Node);
     return next == nullptr || order(Probe, next->Value()) < 0;
+  }
+  // An integer key changed to one a few steps away keeps its place when no other entry
+  // holds a key from the old one to the new one, which the hash tells from the slots of
+  // those keys alone (neighbouring keys share a run of slots), where the walk to the
+  // entry's neighbours misses the cache at a million entries. Only while every key is an
+  // integer or Null (Null sorts first) and no key is held twice; false when the hash
+  // cannot tell.
+  bool NearKeysFree(TNode* Node, const TKeyProbeVd& Probe) const {
+    constexpr std::uint64_t kNear = 8;
+    const TMTIndexEntryVd& entry = Node->Value();
+    if (!Hashing || Others != 0 || Keys.HeldTwice() || !Probe.Whole || !entry.Whole()) return false;
+    const rtl::Int64 from = std::min(entry.Int(), Probe.Int);
+    const rtl::Int64 to = std::max(entry.Int(), Probe.Int);
+    if (static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from) > kNear) return false;
+    for (rtl::Int64 key = from;; ++key) {
+      if (const TNode* held = Keys.Find(key); held != nullptr && held != Node) return false;
+      if (key == to) return true;
+    }
   }
   // A key that sorts where the stored one does replaces it in place.
   void SetKey(TNode* Node, rtl::Variant Key) {

@@ -644,6 +644,51 @@ TEST_F(MemTableIndexTest, KeysComeBackInTheirColumnsKindAndItemsStayTheirOwn) {
 
 namespace {
 
+// A unique integer key changed by a few steps keeps its entry in place only when no other
+// key lies on the way; past another key, or while a refresh has left a key held twice, the
+// entry moves where a rebuild would put it.
+TEST(MemTableIndexHashTest, AKeyChangedByAFewStepsMovesPastTheKeysOnItsWay) {
+  struct TCase {
+    bool HeldTwice;
+    rtl::Integer Record;
+    int To;
+    std::vector<int> Order;
+  };
+  // Records hold 10, 12, 14 and 30, and when a key is held twice a fifth, refreshed, 30 as
+  // well; Order is the keys in index order afterwards.
+  const TCase cases[] = {
+      {false, 0, 11, {11, 12, 14, 30}},     {false, 0, 13, {12, 13, 14, 30}},     {false, 1, 9, {9, 10, 14, 30}},
+      {false, 2, 15, {10, 12, 15, 30}},     {false, 1, 18, {10, 14, 18, 30}},     {false, 3, 29, {10, 12, 14, 29}},
+      {false, 3, 13, {10, 12, 13, 14}},     {false, 2, 11, {10, 11, 12, 30}},     {true, 4, 29, {10, 12, 14, 29, 30}},
+      {true, 4, 31, {10, 12, 14, 30, 31}},  {true, 3, 31, {10, 12, 14, 30, 31}},  {true, 3, 29, {10, 12, 14, 29, 30}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "record " << c.Record << " to " << c.To << (c.HeldTwice ? ", 30 twice" : ""));
+    TIndexRig t;
+    t.AddField(u"K", db::ftInteger);
+    TMTIndexVd* index = t.AddIndex(u"K", true);
+    for (int key : {10, 12, 14, 30}) t.Append({key});
+    if (c.HeldTwice) {
+      // A refresh is not checked.
+      TMemoryRecordVd* twice = t.Append({41});
+      twice->EditForRefresh();
+      twice->SetDataValue(0, dvvValueVd, rtl::Variant(30));
+      twice->Post();
+    }
+    TMemoryRecordVd* rec = t.List()->Rec(c.Record);
+    rec->Edit();
+    rec->SetDataValue(0, dvvValueVd, rtl::Variant(c.To));
+    rec->Post();
+    t.ExpectMirrors(index);
+    std::vector<int> order;
+    for (rtl::Integer i = 0; i < index->Count(); ++i) order.push_back(index->KeyValue(i).AsInteger());
+    EXPECT_EQ(order, c.Order);
+    rtl::Integer at = -1;
+    EXPECT_TRUE(index->FindRecordIndexByKey(rtl::Variant(c.To), at));
+    EXPECT_EQ(at, c.Record);
+  }
+}
+
 // A unique index over 64-bit keys of the shapes that share hash slots: keys a multiple of 64
 // apart (each its own run, all at one offset in it, so they pile up far from home), most of
 // them, and consecutive keys, keys with only their high bits set and random ones. Thousands
