@@ -39,15 +39,22 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     return it == FRates.end() ? 0 : it->second;
   }
 
-  static void Heading(const char* Unit) {
-    std::printf("\n%-44s %12s %12s %8s   (%s; ratio = ours / peer, above 1 ours is faster)\n", "pair", "ours", "peer",
-                "ratio", Unit);
+  static void Heading(const char* Unit, const char* Ratio = "ratio = ours / peer, above 1 ours is faster") {
+    std::printf("\n%-44s %12s %12s %8s   (%s; %s)\n", "pair", "ours", "peer", "ratio", Unit, Ratio);
   }
 
   // One row from two benchmarks' rates, divided by Scale for printing; nothing when
   // neither ran.
   void Row(const std::string& What, const std::string& Ours, const std::string& Peer, double Scale = 1) const {
     PrintRow(What, Rate(Ours) / Scale, Rate(Peer) / Scale);
+  }
+
+  // How many times slower one operation runs in a large case than in a small one (the small
+  // case's rate over the large one's), ours beside the peer's: lower is better, so the ratio
+  // above 1 means ours grows less. Nothing when a case did not run.
+  void GrowthRow(const std::string& What, const std::string& OursSmall, const std::string& OursLarge,
+                 const std::string& PeerSmall, const std::string& PeerLarge) const {
+    PrintRow(What, Growth(OursSmall, OursLarge), Growth(PeerSmall, PeerLarge), true);
   }
 
   // One row of two figures measured elsewhere; the ratio is peer / ours when lower is
@@ -70,6 +77,10 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  [[nodiscard]] double Growth(const std::string& Small, const std::string& Large) const {
+    return Rate(Small) > 0 && Rate(Large) > 0 ? Rate(Small) / Rate(Large) : 0;
+  }
+
   std::map<std::string, double> FRates;
 };
 

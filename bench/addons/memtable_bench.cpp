@@ -6,7 +6,8 @@
 // it takes per record, a million look-ups by key, a scan reading every field of every
 // record, a sort by a text field then the id against ORDER BY and a restructure against
 // copying the table; and one attach, one look-up and one post that changes a key at 1 000
-// and at 1 000 000 records, which must cost the same up to the logarithm.
+// and at 1 000 000 records, which must cost the same up to the logarithm and the memory
+// hierarchy (the summary sets each one's growth beside SQLite's).
 //
 // The cases build a million records: CI builds the program but does not run it.
 
@@ -570,6 +571,14 @@ void Summary(bench::TSummaryReporter& Reporter) {
     for (const char* n : {"1000", "1000000"})
       Reporter.Row(std::string("one ") + op + " at " + n + " records vs SQLite", std::string("BM_") + op + "/n" + n,
                    std::string("BM_") + op + "Sqlite/n" + n, 1e3);
+  bench::TSummaryReporter::Heading("times slower at 1 000 000 records than at 1 000",
+                                   "ratio = peer / ours, above 1 ours grows less");
+  for (const char* op : {"AttachOne", "LookupOne", "PostKey"}) {
+    const std::string ours = std::string("BM_") + op;
+    const std::string sqlite = ours + "Sqlite";
+    Reporter.GrowthRow(std::string("one ") + op + ", 1 000 -> 1 000 000 vs SQLite's", ours + "/n1000",
+                       ours + "/n1000000", sqlite + "/n1000", sqlite + "/n1000000");
+  }
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -180,93 +180,149 @@ struct TKeyOrderVd {
 
 // A unique index's integer keys by value, beside the tree: an exact look-up reads one slot
 // and the entry's node, where the tree's walk down misses the cache on most of its twenty
-// levels at a million entries. Open addressing with linear probing, at most half full; a
-// slot holds only the node, whose entry holds the key: eight bytes a slot, and the node a
+// levels at a million entries. Open addressing with linear probing, at most three quarters
+// full, eight bytes a slot: the node in the low 48 bits, which user-space addresses leave
+// the top ones of, then a tag of the key and the slot's distance from the key's home. A
+// probe reads a node only when the tag matches, and closing up after a removal reads the
+// distances, so the slots passed on the way cost no cache miss of their own; the node a
 // hit reads is the one the look-up needs anyway.
 //
 // Keys that differ only in their low bits keep their order in one run of neighbouring
 // slots, and the runs are spread by the rest of the key: keys that come in order (an
 // ascending fill, an auto-increment) then read and write the same few cache lines, instead
-// of one line at random for each key, while keys of any other pattern spread as well.
+// of one line at random for each key, while keys of any other pattern spread as well. The
+// number of runs is any number, not a power of two, so the table grows in steps of half
+// its size, and a million keys take fewer slots than a doubling table may give them.
 template <class TNode>
 class TIntKeyHashVd {
  public:
   TNode* Find(rtl::Int64 Key) const {
     if (FSlots.empty()) return nullptr;
-    for (std::size_t at = Home(Key);; at = (at + 1) & FMask) {
-      TNode* node = FSlots[at];
-      if (node == nullptr || KeyOf(node) == Key) return node;
+    const std::uint64_t tag = TagOf(Key);
+    for (std::size_t at = Home(Key);; at = Next(at)) {
+      const std::uint64_t slot = FSlots[at];
+      if (slot == 0) return nullptr;
+      if ((slot & kTagMask) == tag && KeyOf(NodeOf(slot)) == Key) return NodeOf(slot);
     }
   }
   // Key's slot points at Node, whether Key was there or not.
   void Put(TNode* Node) {
-    if (2 * (FCount + 1) > FSlots.size()) Grow();
+    if (4 * (FCount + 1) > 3 * FSlots.size()) Grow();
     const rtl::Int64 key = KeyOf(Node);
-    std::size_t at = Home(key);
-    while (FSlots[at] != nullptr && KeyOf(FSlots[at]) != key) at = (at + 1) & FMask;
-    if (FSlots[at] == nullptr) ++FCount;
-    FSlots[at] = Node;
+    const std::uint64_t tag = TagOf(key);
+    const std::size_t home = Home(key);
+    std::size_t at = home;
+    for (; FSlots[at] != 0; at = Next(at))
+      if ((FSlots[at] & kTagMask) == tag && KeyOf(NodeOf(FSlots[at])) == key) break;
+    if (FSlots[at] == 0)
+      ++FCount;
+    else if (NodeOf(FSlots[at]) != Node)
+      FHeldTwice = true;
+    FSlots[at] = SlotOf(Node, tag, Distance(home, at));
   }
+  // Whether a key was put for a second node since the hash was cleared: a unique index
+  // holds a key twice only after a refresh, which is not checked.
+  [[nodiscard]] bool HeldTwice() const { return FHeldTwice; }
   // Node's key leaves, when its slot points at Node; the keys after it in its run close up.
   void Remove(const TNode* Node) {
     if (FSlots.empty()) return;
     std::size_t at = Home(KeyOf(Node));
-    for (; FSlots[at] != Node; at = (at + 1) & FMask)
-      if (FSlots[at] == nullptr) return;
+    for (; NodeOf(FSlots[at]) != Node; at = Next(at))
+      if (FSlots[at] == 0) return;
     --FCount;
-    for (std::size_t next = (at + 1) & FMask; FSlots[next] != nullptr; next = (next + 1) & FMask) {
+    for (std::size_t next = Next(at); FSlots[next] != 0; next = Next(next)) {
       // A key may fill the gap when its home does not lie in (at, next].
-      const std::size_t home = Home(KeyOf(FSlots[next]));
-      if (((next - home) & FMask) >= ((next - at) & FMask)) {
-        FSlots[at] = FSlots[next];
+      const std::size_t away = AwayOf(FSlots[next]);
+      const std::size_t step = Distance(at, next);
+      if (away >= step) {
+        FSlots[at] = WithAway(FSlots[next], away - step);
         at = next;
       }
     }
-    FSlots[at] = nullptr;
+    FSlots[at] = 0;
   }
   void Clear() {
     FSlots.clear();
     FSlots.shrink_to_fit();
     FCount = 0;
-    FMask = 0;
-    FShift = 63;
+    FRuns = 0;
+    FHeldTwice = false;
   }
   void Reserve(std::size_t Count) {
-    std::size_t size = kMinSize;
-    while (size < 2 * Count) size *= 2;
-    if (size > FSlots.size()) Rehash(size);
+    std::size_t runs = kMinRuns;
+    while (runs << kRunBits < Count + Count / 3) runs = NextRuns(runs);
+    if (runs << kRunBits > FSlots.size()) Rehash(runs);
   }
 
  private:
   // A run of neighbouring keys: 64 slots, eight cache lines.
   static constexpr unsigned kRunBits = 6;
-  static constexpr std::size_t kMinSize = std::size_t{2} << kRunBits;
+  static constexpr std::size_t kMinRuns = 2;
+  // A slot's bits: the node, the tag, the distance from home (the largest value meaning
+  // that far or farther, read from the node's key then).
+  static constexpr unsigned kNodeBits = 48;
+  static constexpr unsigned kTagBits = 8;
+  static constexpr std::uint64_t kNodeMask = (std::uint64_t{1} << kNodeBits) - 1;
+  static constexpr std::uint64_t kTagMask = ((std::uint64_t{1} << kTagBits) - 1) << kNodeBits;
+  static constexpr unsigned kAwayShift = kNodeBits + kTagBits;
+  static constexpr std::size_t kFarAway = (std::size_t{1} << (64 - kAwayShift)) - 1;
 
   static rtl::Int64 KeyOf(const TNode* Node) { return Node->Value().Int(); }
+  static TNode* NodeOf(std::uint64_t Slot) {
+    return reinterpret_cast<TNode*>(static_cast<std::uintptr_t>(Slot & kNodeMask));
+  }
+  static std::uint64_t TagOf(rtl::Int64 Key) {
+    return ((static_cast<std::uint64_t>(Key) * 0xD6E8FEB86659FD93ULL) >> (64 - kTagBits)) << kNodeBits;
+  }
+  static std::uint64_t SlotOf(TNode* Node, std::uint64_t Tag, std::size_t Away) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Node));
+    // A platform that hands out addresses this high would need wider slots.
+    if ((bits & ~kNodeMask) != 0) throw std::bad_alloc();
+    return WithAway(bits | Tag, Away);
+  }
+  static std::uint64_t WithAway(std::uint64_t Slot, std::size_t Away) {
+    return (Slot & (kNodeMask | kTagMask)) | (std::uint64_t{std::min(Away, kFarAway)} << kAwayShift);
+  }
+  [[nodiscard]] std::size_t AwayOf(std::uint64_t Slot) const {
+    const auto away = static_cast<std::size_t>(Slot >> kAwayShift);
+    if (away < kFarAway) return away;
+    const std::size_t home = Home(KeyOf(NodeOf(Slot)));
+    std::size_t at = home;
+    // The slot is found where it lies: from its home, by its node.
+    while (FSlots[at] != Slot) at = Next(at);
+    return Distance(home, at);
+  }
+  static std::size_t NextRuns(std::size_t Runs) { return Runs + Runs / 2; }
   [[nodiscard]] std::size_t Home(rtl::Int64 Key) const {
     const auto key = static_cast<std::uint64_t>(Key);
-    const std::uint64_t run = ((key >> kRunBits) * 0x9E3779B97F4A7C15ULL) >> FShift;
+    // The mixed top 32 bits scaled to the number of runs: any count, no division.
+    const std::uint64_t mixed = ((key >> kRunBits) * 0x9E3779B97F4A7C15ULL) >> 32;
+    const std::uint64_t run = (mixed * FRuns) >> 32;
     return static_cast<std::size_t>((run << kRunBits) | (key & ((std::uint64_t{1} << kRunBits) - 1)));
   }
-  void Grow() { Rehash(FSlots.empty() ? kMinSize : 2 * FSlots.size()); }
-  void Rehash(std::size_t Size) {
-    std::vector<TNode*> old(Size, nullptr);
+  [[nodiscard]] std::size_t Next(std::size_t At) const { return At + 1 == FSlots.size() ? 0 : At + 1; }
+  // The steps from From forward to To, around the end.
+  [[nodiscard]] std::size_t Distance(std::size_t From, std::size_t To) const {
+    return To >= From ? To - From : To + FSlots.size() - From;
+  }
+  void Grow() { Rehash(FSlots.empty() ? kMinRuns : NextRuns(FRuns)); }
+  void Rehash(std::size_t Runs) {
+    std::vector<std::uint64_t> old(Runs << kRunBits, 0);
     old.swap(FSlots);
-    FMask = Size - 1;
-    FShift = 64 - (std::countr_zero(Size) - static_cast<int>(kRunBits));
-    for (TNode* node : old) {
-      if (node == nullptr) continue;
-      std::size_t at = Home(KeyOf(node));
-      while (FSlots[at] != nullptr) at = (at + 1) & FMask;
-      FSlots[at] = node;
+    FRuns = Runs;
+    for (std::uint64_t slot : old) {
+      if (slot == 0) continue;
+      const std::size_t home = Home(KeyOf(NodeOf(slot)));
+      std::size_t at = home;
+      while (FSlots[at] != 0) at = Next(at);
+      FSlots[at] = WithAway(slot, Distance(home, at));
     }
   }
 
-  std::vector<TNode*> FSlots;
+  std::vector<std::uint64_t> FSlots;
   std::size_t FCount = 0;
-  std::size_t FMask = 0;
-  // The top bits of the multiplied key pick the run.
-  int FShift = 63;
+  std::size_t FRuns = 0;
+  bool FHeldTwice = false;
 };
 
 // The entries ascending by key (equal keys in the order they came). Each record keeps its
@@ -350,10 +406,29 @@ class TMTIndexVd::TEntries {
   // left out: after every entry before it that is not greater, before every entry after
   // it that is greater (equal keys keep the order they came in).
   bool KeepsPlace(TNode* Node, const TKeyProbeVd& Probe) const {
+    if (NearKeysFree(Node, Probe)) return true;
     const TKeyOrderVd order;
     if (TNode* prev = Tree.PrevNode(Node); prev != nullptr && order(Probe, prev->Value()) < 0) return false;
     TNode* next = Tree.NextNode(Node);
     return next == nullptr || order(Probe, next->Value()) < 0;
+  }
+  // An integer key changed to one a few steps away keeps its place when no other entry
+  // holds a key from the old one to the new one, which the hash tells from the slots of
+  // those keys alone (neighbouring keys share a run of slots), where the walk to the
+  // entry's neighbours misses the cache at a million entries. Only while every key is an
+  // integer or Null (Null sorts first) and no key is held twice; false when the hash
+  // cannot tell.
+  bool NearKeysFree(TNode* Node, const TKeyProbeVd& Probe) const {
+    constexpr std::uint64_t kNear = 8;
+    const TMTIndexEntryVd& entry = Node->Value();
+    if (!Hashing || Others != 0 || Keys.HeldTwice() || !Probe.Whole || !entry.Whole()) return false;
+    const rtl::Int64 from = std::min(entry.Int(), Probe.Int);
+    const rtl::Int64 to = std::max(entry.Int(), Probe.Int);
+    if (static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from) > kNear) return false;
+    for (rtl::Int64 key = from;; ++key) {
+      if (const TNode* held = Keys.Find(key); held != nullptr && held != Node) return false;
+      if (key == to) return true;
+    }
   }
   // A key that sorts where the stored one does replaces it in place.
   void SetKey(TNode* Node, rtl::Variant Key) {
@@ -620,9 +695,12 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
   try {
     FollowRecord(Rec, Kind);
   } catch (...) {
-    // Whatever the refusal or failure left, the next reorder reads the keys afresh.
-    FComplete = false;
-    FEntries->StopHashing();
+    // A refused key has changed nothing, so the hash keeps answering; whatever a failure
+    // while following a change left, the next reorder reads the keys afresh.
+    if (Kind != kMTKindBeforeAttach && Kind != kMTKindBeforeChange) {
+      FComplete = false;
+      FEntries->StopHashing();
+    }
     throw;
   }
 }

@@ -1,6 +1,7 @@
 #include "grids/memtable/mem_table_record.h"
 
 #include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_record_pool.h"
 #include "grids/memtable/mem_table_records_list.h"
 #include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
@@ -15,7 +16,43 @@ namespace {
 constexpr const char16_t* kOldValuesNotAccessible = u"TMemoryRecordVd.GetDataValues: Old values is not accessible.";
 constexpr const char16_t* kEditValuesNotAccessible = u"TMemoryRecordVd.GetDataValues: Edit values is not accessible.";
 
+// The sanitizer's heap checks every record's lifetime; its build takes records from it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VD_MT_RECORDS_FROM_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VD_MT_RECORDS_FROM_HEAP 1
+#endif
+
+#ifndef VD_MT_RECORDS_FROM_HEAP
+// Made on first use and never destroyed: a record freed while the program ends still finds
+// its pool.
+TMTRecordPoolVd& RecordPool() {
+  static auto* pool = new TMTRecordPoolVd(sizeof(TMemoryRecordVd));
+  return *pool;
+}
+#endif
+
 }  // namespace
+
+void* TMemoryRecordVd::operator new(std::size_t Size) {
+#ifdef VD_MT_RECORDS_FROM_HEAP
+  return ::operator new(Size);
+#else
+  return RecordPool().Allocate(Size);
+#endif
+}
+
+void TMemoryRecordVd::operator delete(void* At, std::size_t Size) noexcept {
+#ifdef VD_MT_RECORDS_FROM_HEAP
+  static_cast<void>(Size);
+  ::operator delete(At);
+#else
+  RecordPool().Release(At, Size);
+#endif
+}
 
 rtl::Variant MTConvertValueForField(const rtl::Variant& Value, const TMTDataFieldVd* Field) {
   if (rtl::VarIsNull(Value) || rtl::VarIsEmpty(Value)) return Value;

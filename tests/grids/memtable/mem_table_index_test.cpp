@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "components/tools/data/variant_helpers.h"
@@ -635,6 +637,125 @@ TEST_F(MemTableIndexTest, KeysComeBackInTheirColumnsKindAndItemsStayTheirOwn) {
     rtl::Integer at = -1;
     EXPECT_TRUE(index->FindRecordIndexByKey(c.High, at));
     EXPECT_EQ(at, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A unique integer key changed by a few steps keeps its entry in place only when no other
+// key lies on the way; past another key, or while a refresh has left a key held twice, the
+// entry moves where a rebuild would put it.
+TEST(MemTableIndexHashTest, AKeyChangedByAFewStepsMovesPastTheKeysOnItsWay) {
+  struct TCase {
+    bool HeldTwice;
+    rtl::Integer Record;
+    int To;
+    std::vector<int> Order;
+  };
+  // Records hold 10, 12, 14 and 30, and when a key is held twice a fifth, refreshed, 30 as
+  // well; Order is the keys in index order afterwards.
+  const TCase cases[] = {
+      {false, 0, 11, {11, 12, 14, 30}},     {false, 0, 13, {12, 13, 14, 30}},     {false, 1, 9, {9, 10, 14, 30}},
+      {false, 2, 15, {10, 12, 15, 30}},     {false, 1, 18, {10, 14, 18, 30}},     {false, 3, 29, {10, 12, 14, 29}},
+      {false, 3, 13, {10, 12, 13, 14}},     {false, 2, 11, {10, 11, 12, 30}},     {true, 4, 29, {10, 12, 14, 29, 30}},
+      {true, 4, 31, {10, 12, 14, 30, 31}},  {true, 3, 31, {10, 12, 14, 30, 31}},  {true, 3, 29, {10, 12, 14, 29, 30}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "record " << c.Record << " to " << c.To << (c.HeldTwice ? ", 30 twice" : ""));
+    TIndexRig t;
+    t.AddField(u"K", db::ftInteger);
+    TMTIndexVd* index = t.AddIndex(u"K", true);
+    for (int key : {10, 12, 14, 30}) t.Append({key});
+    if (c.HeldTwice) {
+      // A refresh is not checked.
+      TMemoryRecordVd* twice = t.Append({41});
+      twice->EditForRefresh();
+      twice->SetDataValue(0, dvvValueVd, rtl::Variant(30));
+      twice->Post();
+    }
+    TMemoryRecordVd* rec = t.List()->Rec(c.Record);
+    rec->Edit();
+    rec->SetDataValue(0, dvvValueVd, rtl::Variant(c.To));
+    rec->Post();
+    t.ExpectMirrors(index);
+    std::vector<int> order;
+    for (rtl::Integer i = 0; i < index->Count(); ++i) order.push_back(index->KeyValue(i).AsInteger());
+    EXPECT_EQ(order, c.Order);
+    rtl::Integer at = -1;
+    EXPECT_TRUE(index->FindRecordIndexByKey(rtl::Variant(c.To), at));
+    EXPECT_EQ(at, c.Record);
+  }
+}
+
+// A unique index over 64-bit keys of the shapes that share hash slots: keys a multiple of 64
+// apart (each its own run, all at one offset in it, so they pile up far from home), most of
+// them, and consecutive keys, keys with only their high bits set and random ones. Thousands
+// of records grow the hash through several sizes; deletes, key changes by edit and attaches
+// then close up and refill its piles. After each round every record's key is refused to
+// another record and found at its position, and keys no record holds are not found.
+TEST(MemTableIndexHashTest, EveryKeyIsFoundThroughGrowthDeletesAndKeyChanges) {
+  std::mt19937_64 random(11);
+  TIndexRig t;
+  t.AddField(u"K", db::ftLargeint);
+  TMTIndexVd* index = t.AddIndex(u"K", true);
+  TRecordsListVd* list = t.List();
+  std::set<rtl::Int64> held;
+  auto freshKey = [&] {
+    for (;;) {
+      const rtl::Int64 i = static_cast<rtl::Int64>(random() % 100000);
+      const rtl::Int64 key = std::array<rtl::Int64, 8>{i * 64, i * 64, i * 64, i * 64, i * 64, i,
+                                                       static_cast<rtl::Int64>(i << 44) - 7,
+                                                       static_cast<rtl::Int64>(random())}[random() % 8];
+      if (held.insert(key).second) return key;
+    }
+  };
+  auto attach = [&] {
+    TMemoryRecordVd* rec = list->NewRecord();
+    rec->SetDataValue(0, dvvValueVd, rtl::Variant(static_cast<long long>(freshKey())));
+    list->AddRecord(rec);
+  };
+  auto keyAt = [&](rtl::Integer At) { return list->Rec(At)->GetDataValue(0, dvvValueVd).AsInt64(); };
+  for (int i = 0; i < 3000; ++i) attach();
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < 1000; ++i) {
+      const auto at = static_cast<rtl::Integer>(random() % static_cast<std::uint64_t>(list->Count()));
+      switch (random() % 3) {
+        case 0:
+          held.erase(keyAt(at));
+          list->DeleteRecord(at);
+          break;
+        case 1: {
+          TMemoryRecordVd* rec = list->Rec(at);
+          const rtl::Int64 old = keyAt(at);
+          rec->Edit();
+          rec->SetDataValue(0, dvvValueVd, rtl::Variant(static_cast<long long>(freshKey())));
+          rec->Post();
+          held.erase(old);
+          break;
+        }
+        default:
+          attach();
+      }
+    }
+    ASSERT_EQ(index->Count(), list->Count());
+    // The look-up falls back on the tree, the unique check does not: each key is refused
+    // to another record, and found.
+    for (rtl::Integer i = 0; i < list->Count(); ++i) {
+      const rtl::Variant key(static_cast<long long>(keyAt(i)));
+      const rtl::Integer other = i == 0 ? 1 : 0;
+      ASSERT_THROW(list->SetValue(other, 0, key), db::EDatabaseError) << "round " << round << ", key " << keyAt(i);
+      rtl::Integer at = -1;
+      ASSERT_TRUE(index->FindRecordIndexByKey(key, at));
+      ASSERT_EQ(at, i);
+    }
+    for (int i = 0; i < 2000; ++i) {
+      const rtl::Int64 key = freshKey();
+      held.erase(key);
+      rtl::Integer at = -1;
+      ASSERT_FALSE(index->FindRecordIndexByKey(rtl::Variant(static_cast<long long>(key)), at)) << key;
+    }
   }
 }
 
