@@ -36,7 +36,10 @@ function(vd_test_environment test)
     if(VD_SYMBOLIZER)
       set(_symbolize ":external_symbolizer_path=${VD_SYMBOLIZER}")
     endif()
-    list(APPEND _env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=${_log}/report${_symbolize}"
+    # Every allocation records the stack it came from, and hashing 30 frames (the default)
+    # into the stack store was a tenth of a grid test's time; 12 frames still show where a
+    # block was taken and freed, past the allocator and the container that asked.
+    list(APPEND _env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:malloc_context_size=12:log_path=${_log}/report${_symbolize}"
                      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=${_log}/report${_symbolize}")
     if(ARG_LSAN_SUPPRESSIONS)
       list(APPEND _env "LSAN_OPTIONS=suppressions=${ARG_LSAN_SUPPRESSIONS}")

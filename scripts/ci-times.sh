@@ -67,12 +67,12 @@ phases=(
   'configure (sanitizer)|\+ @[0-9.:+]+@ cmake -S \. -B build/test'
   'build (sanitizer)|\+ @[0-9.:+]+@ cmake --build build/test'
   'ctest (sanitizer)|\+ @[0-9.:+]+@ ctest '
-  'wait: release, consumers|\+ @[0-9.:+]+@ wait [0-9]+'
+  'wait: demo build, consumers|\+ @[0-9.:+]+@ wait [0-9]+'
   'run.sh (all)|\+ @[0-9.:+]+@ env -u DISPLAY'
-  'run.sh: configure|==> configuring .*Release'
-  'run.sh: build (release)|==> building clinic_display'
+  'run.sh: configure|==> configuring .*(None|Release)'
+  'run.sh: build (demo)|==> building clinic_display'
   'run.sh: run the demo|==> (starting the clinic service double|using the settings file)'
-  'consumers (all)|\+ @[0-9.:+]+@ env -u BUILD_DIR bash scripts/consumers.sh'
+  'consumers (all)|\+ @[0-9.:+]+@ BUILD_DIR=[^ ]* JOBS=[^ ]* bash scripts/consumers.sh'
   'consumers: package|==> consumers: the installed package'
   'consumers: pkg-config|==> consumers: pkg-config'
   'consumers: add_subdirectory|==> consumers: add_subdirectory'
@@ -125,7 +125,7 @@ phases=(
   printf '%-28s %8.1f s %8s\n' total "$(echo "$end - $start" | bc)" "${total_cpu:+$total_cpu s}"
   echo
 
-  for b in build/test build/release out/consumers/subdirectory/build build/standalone; do
+  for b in build/test build/demo out/consumers/subdirectory/build build/standalone; do
     log="$out/clone/$b/.ninja_log"
     [ -f "$log" ] || continue
     # The jobs' times summed: near the build's CPU time on a machine it had to itself, also

@@ -6,7 +6,9 @@
 # runs on a virtual X display of its own, saves a picture of the screen and the page it
 # shows into out/, and exits with the program's code.
 #
-# BUILD_DIR overrides the build directory (build/release). CLINIC_DISPLAY_SETTINGS names a
+# BUILD_DIR overrides the build directory (build/release) and BUILD_TYPE its CMake build type
+# (Release; scripts/test.sh builds "None", unoptimised, in a folder of its own, since what it
+# checks is that the demo runs, not how fast). CLINIC_DISPLAY_SETTINGS names a
 # settings file to run with instead of the one beside the program (written with the demo's
 # settings when it does not exist); the program reads and writes the file it names.
 # --build-only stops after the build: scripts/test.sh builds beside its own build and runs
@@ -28,6 +30,7 @@ source "$repo/scripts/demo_settings.sh"
 cd "$repo"
 build=${BUILD_DIR:-build/release}
 case "$build" in /*) ;; *) build="$repo/$build" ;; esac
+build_type=${BUILD_TYPE:-Release}
 
 say() { printf '==> %s\n' "$*"; }
 fail() {
@@ -84,12 +87,12 @@ trap 'interrupted=1; exit 130' INT
 trap 'exit 143' TERM
 
 # --- build ---------------------------------------------------------------------------
-say "configuring $build (Release)"
+say "configuring $build ($build_type)"
 # clang builds the optimised tree in about two thirds of GCC's time; every file still
 # compiles with GCC (scripts/check-standalone.sh), and other projects build the example
 # against this package with their own compiler (scripts/consumers.sh). Unity batches of 64
 # sources: the optimiser works on each inline function once per batch that uses it.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON -DVD_UNITY_BATCH=64 \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DVD_TESTS=ON -DVD_UNITY_BATCH=64 \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$work/configure.log" 2>&1 ||
   {
     cat "$work/configure.log" >&2

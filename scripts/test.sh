@@ -5,7 +5,7 @@
 # other projects from the installed package and by add_subdirectory, and every source file
 # checked on its own by GCC, which builds the release program.
 #
-# The release build and the consumers' builds need nothing of the sanitizer build, so they
+# The demo's build and the consumers' builds need nothing of the sanitizer build, so they
 # run beside it and its tests: a build keeps both cores busy only most of the time (a
 # configure, the last links, a test waiting on a peer program), and what runs beside it
 # takes up the rest. During the tests it runs at the lowest priority, so the tests keep
@@ -23,15 +23,21 @@ python3 scripts/structure-figures.py --check > /dev/null
 build=${BUILD_DIR:-build/test}
 jobs=${JOBS:-$(nproc)}
 
-# Beside the sanitizer build: the release build the demo runs from (scripts/run.sh makes it,
-# and makes it the same way when the demo runs), then the consumers, which take the package
+# Beside the sanitizer build: the build the demo runs from (scripts/run.sh makes it, and
+# makes it the same way when the demo runs), then the consumers, which take the package
 # from it and add_subdirectory of the checkout. Its output is shown when it is waited for.
 # It runs as a job of its own process group, stopped with the script on any failure.
+# What these builds check is that the demo runs and that other projects build against the
+# package, not its speed (the benchmarks build their own optimised tree), so they compile
+# unoptimised ("None", no flags, as the add_subdirectory consumer does): the optimiser
+# took about half of the suite's compile time on two cores. Their own folder keeps them
+# apart from a developer's optimised build/release.
+demo_build=build/demo
 beside_log=$(mktemp)
 set -m
 {
-  env -u BUILD_DIR bash scripts/run.sh --build-only
-  env -u BUILD_DIR JOBS="$jobs" bash scripts/consumers.sh package subdirectory
+  BUILD_DIR=$demo_build BUILD_TYPE=None bash scripts/run.sh --build-only
+  BUILD_DIR=$demo_build JOBS="$jobs" bash scripts/consumers.sh package subdirectory
 } >"$beside_log" 2>&1 </dev/null &
 beside=$!
 set +m
@@ -90,7 +96,7 @@ wait "$beside" || beside_code=$?
 beside_running=
 sed 's/^/  | /' "$beside_log"
 if [ "$beside_code" != 0 ]; then
-  echo "the release build or the consumers beside the tests failed (exit $beside_code): their output is above" >&2
+  echo "the demo's build or the consumers beside the tests failed (exit $beside_code): their output is above" >&2
   exit 1
 fi
 
@@ -98,7 +104,8 @@ fi
 # It runs with a settings file of its own: the user's file beside the program may hold
 # anything (another slide, another service).
 demo_settings=$(mktemp -d)
-env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR CLINIC_DISPLAY_SETTINGS="$demo_settings/clinic_display.ini" scripts/run.sh
+env -u DISPLAY -u WAYLAND_DISPLAY BUILD_DIR=$demo_build BUILD_TYPE=None \
+  CLINIC_DISPLAY_SETTINGS="$demo_settings/clinic_display.ini" scripts/run.sh
 rm -rf "$demo_settings"
 for f in out/screen.png out/page.html; do
   [ -s "$f" ] || { echo "scripts/run.sh left no $f (or an empty one)" >&2; exit 1; }
