@@ -624,6 +624,8 @@ bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Inde
   return FEntries->Tree.Find(TKeyProbeVd(Value), &Index);
 }
 
+bool TMTIndexVd::KeysHashed() const { return FEntries->Hashing; }
+
 bool TMTIndexVd::HoldsKey(const rtl::Variant& Value) const {
   const TKeyProbeVd probe(Value);
   TEntries::TNode* node = nullptr;

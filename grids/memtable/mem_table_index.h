@@ -63,6 +63,10 @@ class TMTIndexVd : public rtl::TCollectionItem {
   bool FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const;
   void FillMatchedKeyList(const rtl::Variant& Value, std::vector<TIndexItemVd*>& List) const;
   void FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const;
+  // Whether exact look-ups of integer keys are answered from the unique index's hash
+  // instead of a walk down the entries; only a rebuild or a failure while following a
+  // change ends it, never a key that was refused.
+  [[nodiscard]] bool KeysHashed() const;
 
   // What the records list tells every index, in the list's kind numbers: before and after
   // attaching (0, 1), changing (2, 3) and removing (4, 5) a record, a binding change (6),

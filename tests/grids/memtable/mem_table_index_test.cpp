@@ -760,3 +760,45 @@ TEST(MemTableIndexHashTest, EveryKeyIsFoundThroughGrowthDeletesAndKeyChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A duplicate key refused on attach, on a direct change or on a post changes nothing, so the
+// unique index keeps answering integer look-ups from its hash; a rebuild starts it afresh.
+TEST(MemTableIndexHashTest, ARefusedDuplicateKeyLeavesTheHashAnswering) {
+  const std::pair<const char*, std::function<void(TIndexRig&)>> refusals[] = {
+      {"attach", [](TIndexRig& t) { t.AppendRefused({2}); }},
+      {"change", [](TIndexRig& t) { EXPECT_THROW(t.List()->SetValue(0, 0, rtl::Variant(3)), db::EDatabaseError); }},
+      {"post",
+       [](TIndexRig& t) {
+         TMemoryRecordVd* rec = t.List()->Rec(2);
+         rec->Edit();
+         rec->SetDataValue(0, dvvValueVd, rtl::Variant(1));
+         EXPECT_THROW(rec->Post(), db::EDatabaseError);
+         rec->Cancel();
+       }},
+  };
+  for (const auto& [name, refuse] : refusals) {
+    SCOPED_TRACE(name);
+    TIndexRig t;
+    t.AddField(u"K", db::ftInteger);
+    TMTIndexVd* index = t.AddIndex(u"K", true);
+    TMTIndexVd* plain = t.AddIndex(u"K");
+    for (int key : {1, 2, 3}) t.Append({key});
+    EXPECT_TRUE(index->KeysHashed());
+    EXPECT_FALSE(plain->KeysHashed());
+    refuse(t);
+    EXPECT_TRUE(index->KeysHashed());
+    t.ExpectMirrors(index);
+    for (int key : {1, 2, 3}) {
+      rtl::Integer at = -1;
+      EXPECT_TRUE(index->FindRecordIndexByKey(rtl::Variant(key), at));
+      EXPECT_EQ(at, key - 1);
+    }
+    // The key left free by a refused change is still free.
+    t.Append({4});
+    EXPECT_TRUE(index->KeysHashed());
+  }
+}
+
+}  // namespace
