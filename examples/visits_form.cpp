@@ -42,7 +42,8 @@ const char16_t* const kDepartments[] = {u"Therapy", u"Surgery", u"Cardiology", u
 
 // [dataset]
 // The table: integer, text, date, float, boolean, and a text picked from a list. Its owner
-// frees it; AddRecordData fills it without events, before or after Open.
+// frees it. AddRecordData fills it without events (an open dataset shows what it adds after
+// Refresh).
 db::TMemoryDataSet* MakeVisits(rtl::TComponent* Owner) {
   auto* visits = rtl::Create<db::TMemoryDataSet>(Owner);
   visits->FieldDefs()->Add(u"Room", db::ftInteger);
