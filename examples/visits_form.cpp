@@ -40,7 +40,10 @@ using rtl::Variant;
 
 const char16_t* const kDepartments[] = {u"Therapy", u"Surgery", u"Cardiology", u"Neurology"};
 
-// The table: integer, text, date, float, boolean, and a text picked from a list.
+// [dataset]
+// The table: integer, text, date, float, boolean, and a text picked from a list. Its owner
+// frees it. AddRecordData fills it without events (an open dataset shows what it adds after
+// Refresh).
 db::TMemoryDataSet* MakeVisits(rtl::TComponent* Owner) {
   auto* visits = rtl::Create<db::TMemoryDataSet>(Owner);
   visits->FieldDefs()->Add(u"Room", db::ftInteger);
@@ -67,6 +70,7 @@ db::TMemoryDataSet* MakeVisits(rtl::TComponent* Owner) {
                            Variant(row.Fee), Variant(row.Insured), Variant(String(kDepartments[row.Department]))});
   return visits;
 }
+// [end]
 
 template <class TEdit>
 TEdit* MakeEdit(ui::TForm* Form, db::TDataSource* Source, const char16_t* Field, int Left, int Width) {
@@ -84,6 +88,9 @@ ui::TForm* MakeForm() {
   form->SetCaption(u"Visits");
   form->SetBounds(80, 60, 720, 360);
 
+  // [grid]
+  // The dataset, the data source every data-aware control binds to, and the grid: all owned
+  // by the form, which frees them with itself. The grid is vd::TCustomDBGridVd, made as it is.
   db::TMemoryDataSet* visits = MakeVisits(form);
   auto* source = rtl::Create<db::TDataSource>(form);
   source->SetDataSet(visits);
@@ -98,6 +105,7 @@ ui::TForm* MakeForm() {
   vd::TColumnVd* department = grid->Columns()->Columns(5);
   for (const char16_t* name : kDepartments) department->PickList()->Add(name);
   grid->SetDataSource(source);
+  // [end]
 
   MakeEdit<vd::TDBEditVd>(form, source, u"Patient", 10, 200);
   MakeEdit<vd::TDBDateTimeEditVd>(form, source, u"Visit", 220, 130);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The component library as other projects use it, each from an empty folder with the
-# example program (examples/visits_form.cpp) and a CMakeLists.txt of a few lines:
+# example programs (examples/*.cpp) and a CMakeLists.txt of a few lines that builds them
+# all in one project:
 #   - the installed package: the release build's libraries installed into a fresh prefix
 #     (cmake --install), found with find_package(vd CONFIG);
-#   - the same package through pkg-config, as another build system would take it;
+#   - the same package through pkg-config, as another build system would take it (the
+#     first example alone: one compiler call);
 #   - add_subdirectory of this checkout, which builds only what the example links.
-# Each example runs once without a screen and must save its first paint, a picture of the
-# form's size. The package comes from the release build scripts/run.sh makes (run.sh
+# Each example runs once without a screen and must save its first paint, a picture of its
+# form's size (OUT_DIR/<way>/<example>.png); all but visits_form then take the steps a
+# user would and check what each did. The package comes from the release build scripts/run.sh makes (run.sh
 # --build-only makes only the build): only the grid library is compiled on top of it.
 #
 #   scripts/consumers.sh [package] [subdirectory]
@@ -84,25 +87,38 @@ print("%dx%d %d" % (width, height, len(colours)))
 PY
 }
 
-# Runs the example built in $1 without a display; its first paint must be the form's size
+# The examples and the size of each one's form.
+declare -A form_sizes=(
+  [visits_form]=720x360 [sort_filter]=510x300 [footers_search]=520x320 [lookups]=560x240
+  [export_import]=400x360
+)
+examples=(visits_form sort_filter footers_search lookups export_import)
+
+# Runs the example $2 built in $1 without a display; its first paint must be its form's size
 # and show more than a blank form.
 run_example() {
-  local folder=$1 picture=$1/first_paint.png facts
+  local folder=$1 example=$2 picture=$1/$2.png facts
   rm -f "$picture"
-  env -u DISPLAY -u WAYLAND_DISPLAY "$folder/build/visits_form" --headless --snapshot "$picture" ||
-    fail "the example built in $folder did not run"
+  env -u DISPLAY -u WAYLAND_DISPLAY "$folder/build/$example" --headless --snapshot "$picture" ||
+    fail "the example $example built in $folder did not run, or a step of it failed"
   facts=$(png_facts "$picture") || fail "$picture is no picture"
-  [ "${facts% *}" = 720x360 ] || fail "$picture is ${facts% *}, not the form's 720x360"
+  [ "${facts% *}" = "${form_sizes[$example]}" ] ||
+    fail "$picture is ${facts% *}, not the form's ${form_sizes[$example]}"
   [ "${facts#* }" -ge 32 ] || fail "$picture shows ${facts#* } colours: the form painted next to nothing"
-  say "$folder/build/visits_form painted $picture (${facts% *}, ${facts#* } colours)"
+  say "$folder/build/$example painted $picture (${facts% *}, ${facts#* } colours)"
 }
 
-# A fresh empty folder with the example and one of examples/*/CMakeLists.txt.
+run_examples() {
+  local example
+  for example in "${examples[@]}"; do run_example "$1" "$example"; done
+}
+
+# A fresh empty folder with the examples and one of examples/*/CMakeLists.txt.
 new_project() {
   local folder=$1 kind=$2
   rm -rf "$folder"
   mkdir -p "$folder"
-  cp "examples/$kind/CMakeLists.txt" examples/visits_form.cpp "$folder/"
+  cp "examples/$kind/CMakeLists.txt" examples/*.cpp examples/example_main.h "$folder/"
 }
 
 mkdir -p "$out"
@@ -118,7 +134,7 @@ take_package() {
   new_project "$out/package" package
   cmake -S "$out/package" -B "$out/package/build" -G Ninja -DCMAKE_PREFIX_PATH="$out/prefix" >"$out/package.log"
   cmake --build "$out/package/build" -j "$jobs"
-  run_example "$out/package"
+  run_examples "$out/package"
 
   say "pkg-config, from the same prefix"
   mkdir -p "$out/pkg-config/build"
@@ -126,7 +142,7 @@ take_package() {
   # shellcheck disable=SC2046 # the flags are words
   c++ -o "$out/pkg-config/build/visits_form" "$out/pkg-config/visits_form.cpp" \
     $(PKG_CONFIG_PATH="$out/prefix/lib/pkgconfig" pkg-config --cflags --libs vd)
-  run_example "$out/pkg-config"
+  run_example "$out/pkg-config" visits_form
 }
 
 take_subdirectory() {
@@ -138,7 +154,7 @@ take_subdirectory() {
   cmake -S "$out/subdirectory" -B "$out/subdirectory/build" -G Ninja -DVD_SOURCE_DIR="$repo" \
     -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVD_UNITY_BATCH=64 >"$out/subdirectory.log"
   cmake --build "$out/subdirectory/build" -j "$jobs"
-  run_example "$out/subdirectory"
+  run_examples "$out/subdirectory"
 }
 
 for way in "${ways[@]}"; do

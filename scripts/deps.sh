@@ -18,6 +18,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev
   xvfb x11-xserver-utils x11-utils xdotool trayer xclip poppler-utils
   gnumeric unrtf libxml2-utils libxml2-dev
+  doxygen
 )
 # The rich edit and the grid exports have LibreOffice as their real peer, converting
 # headless. Its parts without a GUI conflict with the full suite, which converts as well:

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: dependencies, a clang sanitizer build with warnings
 # as errors, and every test executable through ctest, which also replays each libFuzzer
-# target's seed corpus; then the demo as a new user runs it, the example program built by
-# other projects from the installed package and by add_subdirectory, and every source file
-# checked on its own by GCC, which builds the release program.
+# target's seed corpus; then the demo as a new user runs it, the example programs built by
+# other projects from the installed package and by add_subdirectory, the API reference
+# built by Doxygen, and every source file checked on its own by GCC, which builds the
+# release program.
 #
 # The demo's build and the consumers' builds need nothing of the sanitizer build, so they
 # run beside it and its tests: a build keeps both cores busy only most of the time (a
@@ -36,6 +37,8 @@ demo_build=build/demo
 beside_log=$(mktemp)
 set -m
 {
+  # The API reference first: a few seconds of Doxygen, failing on any warning.
+  bash scripts/reference.sh
   BUILD_DIR=$demo_build BUILD_TYPE=None bash scripts/run.sh --build-only
   BUILD_DIR=$demo_build JOBS="$jobs" bash scripts/consumers.sh package subdirectory
 } >"$beside_log" 2>&1 </dev/null &

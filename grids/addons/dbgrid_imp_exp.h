@@ -43,6 +43,8 @@ struct TFooterValue {
 // position + footer row × exported column count.
 using TFooterValues = std::vector<TFooterValue>;
 
+// The base of the grid's exporters: made by rtl::Create, given the grid (SetDBGridVd), run by
+// ExportToStream or ExportToFile, and freed by rtl::Free.
 class TDBGridVdExport : public rtl::TObject {
   RTL_CLASS(TDBGridVdExport, rtl::TObject)
  public:
@@ -115,6 +117,7 @@ class TDBGridVdExport : public rtl::TObject {
   void ExportAllRecords(db::TDataSet* DataSet, TColumnsVdList* SelectedCols, TColumnsVdList* TempList);
 };
 
+// The base of the grid's importers, made, run and freed as the exporters are.
 class TDBGridVdImport : public rtl::TObject {
   RTL_CLASS(TDBGridVdImport, rtl::TObject)
  public:

@@ -40,6 +40,7 @@ rtl::String MarkSpreadsheetPieces(std::u16string_view Text, std::u16string_view 
 // What MarkSpreadsheetPieces wrote for a cell read back, with pieces at line breaks.
 rtl::String UnmarkSpreadsheetPieces(const rtl::String& Text);
 
+// The grid as UTF-8 text: tab-separated cells, one line per record, titles first.
 class TDBGridVdExportAsText : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsText, TDBGridVdExport)
  public:
@@ -67,7 +68,8 @@ class TDBGridVdExportAsText : public TDBGridVdExport {
   std::string FBytes;  // reused for every write
 };
 
-// Not derived from the UTF-8 exporter: the same rows, written as UTF-16LE code units.
+// The grid as UTF-16 text, as the plain-text exporter writes it. Not derived from the UTF-8
+// exporter: the same rows, written as UTF-16LE code units.
 class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsUnicodeText, TDBGridVdExport)
  public:
@@ -93,9 +95,10 @@ class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
   std::string FBytes;  // reused for every write
 };
 
-// The whole document is built in memory and written once, as UTF-8, at the end. A value
-// is always enclosed in QuoteChar with inner quote characters doubled; a NUL QuoteChar
-// writes values bare, a NUL Separator writes cells without anything between them.
+// The grid as comma-separated values. The whole document is built in memory and written
+// once, as UTF-8, at the end. A value is always enclosed in QuoteChar with inner quote
+// characters doubled; a NUL QuoteChar writes values bare, a NUL Separator writes cells
+// without anything between them.
 class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
   RTL_CLASS(TDBGridVdExportAsCSV, TDBGridVdExportAsText)
  public:
@@ -128,7 +131,8 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
 // What the last step of the text scanner met.
 enum TImportTextSreamState { itssChar, itssTab, itssNewLine, itssEof };
 
-// Reads rows of TAB-separated cells ended by CR LF, decoded from UTF-8 (an invalid
+// Tab-separated text into the grid, as the text exporter writes it. Reads rows of
+// TAB-separated cells ended by CR LF, decoded from UTF-8 (an invalid
 // sequence becomes U+FFFD). NUL ends the data, and so does the end of the stream. A CR or
 // LF that ends no line is text of its cell; input with no CR LF anywhere ends its lines
 // with LF alone. The spreadsheet mark the text exporters put before a text is taken off.
@@ -157,7 +161,8 @@ class TDBGridVdImportAsText : public TDBGridVdImport {
   std::size_t FTextPos = 0;
 };
 
-// The same rows as UTF-16LE code units read straight from the stream; a single odd byte
+// UTF-16 text into the grid, as the UTF-16 exporter writes it. The same rows as UTF-16LE
+// code units read straight from the stream; a single odd byte
 // at the end is not read.
 class TDBGridVdImportAsUnicodeText : public TDBGridVdImport {
   RTL_CLASS(TDBGridVdImportAsUnicodeText, TDBGridVdImport)

@@ -22,6 +22,7 @@ using TExportAsXMLSpShOptionsVd = rtl::Set<TExportAsXMLSpShOptionVd>;
 // optionally "." and digits, optionally "E" or "e" with an optional sign and digits.
 bool IsPlainNumberTextVd(const rtl::String& Text);
 
+// The grid as an XML Spreadsheet 2003 workbook that spreadsheet programs open.
 class TDBGridVdExportAsXMLSpreadsheet : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsXMLSpreadsheet, TDBGridVdExport)
  public:

@@ -17,6 +17,8 @@ class TColumnVd;
 class TCustomDBGridVd;
 class TMTDataStructVd;
 
+// Filtering, sorting and searching for a dataset class the grids do not know: a program
+// derives one, overrides what its datasets can do and registers it (RegisterDataSetFeatures).
 class TDatasetFeaturesVd : public rtl::TObject {
   RTL_CLASS(TDatasetFeaturesVd, rtl::TObject)
  public:

@@ -120,6 +120,8 @@ class TDBGridGroupsHostVd : public TGridDataGroupsHostVd {
   ~TDBGridGroupsHostVd() = default;
 };
 
+// The data grid: a grid control over a data source's dataset, made by
+// rtl::Create<vd::TCustomDBGridVd>(Owner) and used as it is.
 class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, public IMTEventReceiverVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
  public:

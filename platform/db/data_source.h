@@ -18,6 +18,7 @@ class TDataLink;
 
 using TDataChangeEvent = rtl::Event<void(rtl::TObject* Sender, TField* Field)>;
 
+// What data-aware controls bind to: it hands on a dataset's changes to every link to it.
 class TDataSource : public rtl::TComponent {
   RTL_CLASS(TDataSource, rtl::TComponent)
  public:
@@ -73,6 +74,8 @@ class TDataSource : public rtl::TComponent {
   rtl::TNotifyEvent FOnUpdateData;
 };
 
+// A control's tie to a data source: notifications of the dataset's changes and a window of
+// its buffered records.
 class TDataLink : public rtl::TPersistent {
   RTL_CLASS(TDataLink, rtl::TPersistent)
  public:
@@ -164,6 +167,7 @@ class TDataLink : public rtl::TPersistent {
   Integer FFirstRecord = 0;
 };
 
+// A data link to one field of the dataset, for a control that shows and edits one value.
 class TFieldDataLink : public TDataLink {
   RTL_CLASS(TFieldDataLink, TDataLink)
  public:

@@ -20,6 +20,7 @@
 
 namespace db {
 
+// A dataset whose records live in memory: the dataset of tests, examples and small tables.
 class TMemoryDataSet : public TDataSet {
   RTL_CLASS(TMemoryDataSet, TDataSet)
   // MasterSource is published as the classic descendants of the dataset publish it, so

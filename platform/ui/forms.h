@@ -67,6 +67,7 @@ using TShortCutEvent = rtl::Event<void(TMessage& Msg, bool& Handled)>;
 // it answers whether it took the key.
 using TShortCutHandler = rtl::Event<bool(TMessage& Msg)>;
 
+// A top-level window with the controls placed on it: the base of every form.
 class TCustomForm : public TCustomControl {
   RTL_CLASS(TCustomForm, TCustomControl)
  public:
@@ -239,6 +240,8 @@ class TCustomForm : public TCustomControl {
   TShortCutEvent FOnShortCut;
 };
 
+// The form a program makes (ui::Application()->CreateForm<ui::TForm>()) and places its
+// controls on.
 class TForm : public TCustomForm {
   RTL_CLASS(TForm, TCustomForm)
  public:
@@ -249,6 +252,8 @@ using TExceptionEvent = rtl::Event<void(TObject* Sender, const rtl::Exception& E
 using TIdleEvent = rtl::Event<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = rtl::Event<void(win::MSG& Msg, bool& Handled)>;
 
+// The program's one application object: it owns the forms, runs the message loop until the
+// main form closes, and shows what a handler lets escape.
 class TApplication : public rtl::TComponent {
   RTL_CLASS(TApplication, rtl::TComponent)
  public:

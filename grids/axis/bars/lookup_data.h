@@ -20,6 +20,7 @@ namespace vd {
 class TAxisBarVd;
 class TDBLookupDataVd;
 
+// The link through which a lookup follows the grid's own dataset.
 class TDataSourceLinkVd : public db::TDataLink {
   RTL_CLASS(TDataSourceLinkVd, db::TDataLink)
  public:
@@ -36,7 +37,8 @@ class TDataSourceLinkVd : public db::TDataLink {
   TDBLookupDataVd* FLookupData;
 };
 
-// A visual link, so disabling the lookup dataset's controls silences it.
+// The link through which a lookup follows its lookup dataset. A visual link, so disabling
+// the lookup dataset's controls silences it.
 class TListSourceLinkVd : public db::TDataLink {
   RTL_CLASS(TListSourceLinkVd, db::TDataLink)
  public:
@@ -52,11 +54,13 @@ class TListSourceLinkVd : public db::TDataLink {
   TDBLookupDataVd* FLookupData;
 };
 
+// One key of the lookup cache with the value shown for it.
 struct TLookupPairVd {
   rtl::Variant KeyValue;
   rtl::Variant DisplayValue;
 };
 
+// The lookup cache: the (key, display value) pairs of the lookup dataset, found by key.
 class TLookupListVd : public rtl::TObject {
   RTL_CLASS(TLookupListVd, rtl::TObject)
  public:
@@ -103,6 +107,8 @@ class TLookupListVd : public rtl::TObject {
   bool FHashed = false;
 };
 
+// A column's lookup settings (LookupParams()): the column's key fields, the dataset to look
+// in, its key fields and the field whose value the cell shows.
 class TDBLookupDataVd : public rtl::TPersistent {
   RTL_CLASS(TDBLookupDataVd, rtl::TPersistent)
   RTL_PUBLISHED(TDBLookupDataVd, rtl::TPersistent, RTL_PROP(KeyFieldNames).Stored(&TDBLookupDataVd::LookupDataIsStored),

@@ -58,6 +58,8 @@ using TDBGridVdColumnGroupGetKeyValueAsTextEvent =
 using TOnColumnCheckDrawRequiredStateEventVd =
     rtl::Event<void(rtl::TObject* Sender, const rtl::String& Text, bool& DrawState)>;
 
+// One column of the data grid: the field it shows, its title, width, footers, title filter,
+// pick and key lists, lookup and cell buttons.
 class TColumnVd : public TBaseColumnVd {
   RTL_CLASS(TColumnVd, TBaseColumnVd)
  public:

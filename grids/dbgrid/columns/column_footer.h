@@ -18,6 +18,8 @@ class TColumnVd;
 enum TColumnFooterVdValue { cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips };
 using TColumnFooterValues = rtl::Set<TColumnFooterVdValue>;
 
+// What one footer cell under a data grid column shows: a sum, average or count of a field,
+// a field's value, or a text, with its look.
 class TColumnFooterVd : public rtl::TCollectionItem {
   RTL_CLASS(TColumnFooterVd, rtl::TCollectionItem)
   RTL_PUBLISHED(TColumnFooterVd, rtl::TCollectionItem, RTL_PROP(Alignment).Stored(&TColumnFooterVd::IsAlignmentStored),
@@ -113,6 +115,7 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   TDBSumCollection* FSumOwner = nullptr;
 };
 
+// A column's footers, one per footer row below the first (whose footer is the column's own).
 class TColumnFootersVd : public rtl::TCollection {
   RTL_CLASS(TColumnFootersVd, rtl::TCollection)
  public:

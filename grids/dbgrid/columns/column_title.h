@@ -11,6 +11,7 @@ namespace vd {
 class TColumnVd;
 class TCustomDBGridVd;
 
+// A data grid column's title: its caption, look, title button and sort marker.
 class TColumnTitleVd : public TAxisBarTitleVd {
   RTL_CLASS(TColumnTitleVd, TAxisBarTitleVd)
   RTL_PUBLISHED(TColumnTitleVd, TAxisBarTitleVd,

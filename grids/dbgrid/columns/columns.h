@@ -14,6 +14,7 @@ namespace vd {
 
 class TCustomDBGridVd;
 
+// The data grid's columns (Columns()): Add makes a column, Columns(i) answers one.
 class TDBGridColumnsVd : public TBaseColumnsVd {
   RTL_CLASS(TDBGridColumnsVd, TBaseColumnsVd)
  public:
@@ -51,6 +52,7 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   [[nodiscard]] TColumnVd* LastScrollVisibleColumn() const { return FVisibleEnds.LastScroll; }
   [[nodiscard]] TColumnVd* LastFrozenVisibleColumn() const { return FVisibleEnds.LastFrozen; }
   [[nodiscard]] TColumnVd* LastContraVisibleColumn() const { return FVisibleEnds.LastContra; }
+  // The first and last visible columns of each kind, kept as the columns change.
   struct TVisibleEndsVd {
     TColumnVd* FirstScroll = nullptr;
     TColumnVd* FirstFrozen = nullptr;

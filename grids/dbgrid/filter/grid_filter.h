@@ -18,6 +18,7 @@ RTL_ENUM_INFO(TSTFilterLocationVd, stflUnderTitleFilterVd, stflInTitleFilterVd)
 enum TDBGridFilterButtonDrawTimeVd { fbdtAlwaysVd, fbdtWhenRowHotVd, fbdtWhenCellHotVd };
 RTL_ENUM_INFO(TDBGridFilterButtonDrawTimeVd, fbdtAlwaysVd, fbdtWhenRowHotVd, fbdtWhenCellHotVd)
 
+// The grid's title filters (STFilter()): whether the filter row shows, where, and how it looks.
 class TSTDBGridVdFilter : public rtl::TPersistent {
   RTL_CLASS(TSTDBGridVdFilter, rtl::TPersistent)
   RTL_PUBLISHED(TSTDBGridVdFilter, rtl::TPersistent, RTL_PROP(Color).Default(gfx::clDefault),

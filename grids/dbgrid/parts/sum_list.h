@@ -7,6 +7,8 @@
 
 namespace vd {
 
+// The grid's sum list (SumList()): once active, it keeps the sums and counts its footers show
+// and follows the dataset's changes.
 class TDBGridVdSumList : public TDBSumListProducer {
   RTL_CLASS(TDBGridVdSumList, TDBSumListProducer)
   // The three notifications are the grid's, wired when it makes the list.
