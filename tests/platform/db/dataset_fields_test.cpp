@@ -207,8 +207,12 @@ TEST(DataSetLookupIndexTest, IndexedValuesMatchTheSearchForKeysOfEveryKind) {
     EXPECT_EQ(indexed, searched) << "lookup keys: " << keys.size();
     // Text keys answer every probe from one pass; beside integer keys, only integer and
     // blank probes are answered so, the others searched.
-    if (keySet == &textKeys) EXPECT_EQ(reads.Count, static_cast<int>(keys.size()));
-    if (keySet == &integerAndTextKeys) EXPECT_LT(reads.Count, searchReads);
+    if (keySet == &textKeys) {
+      EXPECT_EQ(reads.Count, static_cast<int>(keys.size()));
+    }
+    if (keySet == &integerAndTextKeys) {
+      EXPECT_LT(reads.Count, searchReads);
+    }
     EXPECT_EQ(searched[0], u"t0");
     data->Close();
     title->SetLookupDataSet(nullptr);
