@@ -1,7 +1,8 @@
 // The base grid over 100, 10 000 and 1 000 000 scrolling rows: a hit test, a cell
-// rectangle and a scroll to the middle cost the same at every size (the position array
-// makes each a binary search at most), and the position array's rebuild beside a plain
-// prefix sum over the same lengths, which bounds it. Then a full paint of a 1280 x 1024
+// rectangle and a scroll to the middle cost the same at every size (the kept positions
+// make each a binary search at most), and one changed row height taken into the kept
+// positions beside a plain prefix sum over the same lengths (the whole rebuild a change
+// cost before the positions were kept as prefix sums). Then a full paint of a 1280 x 1024
 // grid, a one-line scroll beside it, the Down and PgDn keys near the middle rows, the
 // mouse moved across a row of cells that light up under it, and a click that moves the
 // current cell and loads the in-place editor. The paints draw real glyphs (the pango
@@ -314,7 +315,7 @@ void BM_PositionArrayRebuild(benchmark::State& state) {
   axis->SetContraStart(400);
   int flip = 0;
   for (auto _ : state) {
-    // One changed length makes the whole array obsolete.
+    // One changed length: the prefix sums take it in place, and the last start is read.
     axis->SetRolCelLens(0, 16 + flip);
     flip ^= 1;
     axis->CheckUpdateRolCelPosArr();

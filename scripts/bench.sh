@@ -24,7 +24,10 @@
 # scroll at the top and at row 900 000 the same cost; and the
 # lookup grid's drop-down box over a million-record list, its Page Down, Down and repaint at
 # record 10 and 900 000 the same cost (the repaint beside Qt), its opening and a typed search
-# character each beside the list's own Locate.
+# character each beside the list's own Locate; the data grid standing up over the grouping
+# table at 20 000 to 1 000 000 records and its grouping switched on, at a flat time per
+# record, beside SQLite's GROUP BY; and its page paint with a dataset filter on beside the
+# same paint without, at 10 000 and 1 000 000 records.
 # Extra arguments go to every benchmark (e.g. --benchmark_filter=parse). One table of every
 # pair (ours, the peer, the ratio) ends the run.
 set -euo pipefail
@@ -40,7 +43,7 @@ programs=(json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench 
   dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench
   filter_row_bench search_filter_bench layout_bench group_tree_bench zip_bench
   xml_writer_bench export_bench hit_count_bench clipboard_bench filter_drop_down_bench
-  lookup_grid_bench)
+  lookup_grid_bench group_show_bench filtered_paint_bench)
 cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 
 # Each program appends its pairs to one file; the table of all of them closes the run.

@@ -98,6 +98,10 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
     return;
   }
 
+  // The walk reads every record: lookup fields find their values through one index per
+  // lookup dataset, not a search of it per record.
+  dataSet->BeginLookupIndexing();
+  rtl::ScopeExit unindex([&] { dataSet->EndLookupIndexing(); });
   // Two undoings, not one: going back moves the dataset, which may fail again after the
   // walk failed, and the controls must come back even then.
   dataSet->DisableControls();

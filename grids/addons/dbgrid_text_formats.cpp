@@ -408,7 +408,7 @@ void TDBGridVdExportAsUnicodeText::WriteFooterCell(rtl::Integer /*DataCol*/, rtl
 
 void TDBGridVdExportAsCSV::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   // The buffer holds one document: a second run must not write the first one again.
-  FStringValue.clear();
+  FDocument.Clear();
   TDBGridVdExportAsText::ExportToStream(AStream, IsExportAll);
 }
 
@@ -417,48 +417,50 @@ void TDBGridVdExportAsCSV::AddQuoted(const rtl::String& Value) {
     // Bare, the value's separators and line breaks cut it into cells of their own.
     const char16_t breaks[] = {u'\r', u'\n', FSeparator != 0 ? FSeparator : u'\n', 0};
     if (Value.find(u'=') == rtl::String::npos)
-      FStringValue += Value;
+      FDocument.Append(Value);
     else
-      FStringValue += MarkSpreadsheetPieces(Value, breaks);
+      FDocument.Append(MarkSpreadsheetPieces(Value, breaks));
     return;
   }
-  FStringValue += FQuoteChar;
+  FDocument.Append(FQuoteChar);
   if (NeedsSpreadsheetTextMark(Value)) {
-    FStringValue += kSpreadsheetTextMark;
-    if (FQuoteChar == kSpreadsheetTextMark[0]) FStringValue += FQuoteChar;
+    FDocument.Append(kSpreadsheetTextMark);
+    if (FQuoteChar == kSpreadsheetTextMark[0]) FDocument.Append(FQuoteChar);
   }
+  // The runs between quote characters go in whole, each quote character with its double.
+  const std::u16string_view value = Value;
   for (std::size_t start = 0;;) {
-    const std::size_t quote = Value.find(FQuoteChar, start);
-    if (quote == rtl::String::npos) {
-      FStringValue.append(Value, start);
+    const std::size_t quote = value.find(FQuoteChar, start);
+    if (quote == std::u16string_view::npos) {
+      FDocument.Append(value.substr(start));
       break;
     }
-    FStringValue.append(Value, start, quote + 1 - start);
-    FStringValue += FQuoteChar;
+    FDocument.Append(value.substr(start, quote + 1 - start));
+    FDocument.Append(FQuoteChar);
     start = quote + 1;
   }
-  FStringValue += FQuoteChar;
+  FDocument.Append(FQuoteChar);
 }
 
 void TDBGridVdExportAsCSV::BeginRow() {
   if (FirstRec)
     FirstRec = false;
   else
-    FStringValue += u"\r\n";
+    FDocument.Append(u"\r\n");
 }
 
 void TDBGridVdExportAsCSV::BeginCell() {
   if (FirstCell)
     FirstCell = false;
   else if (FSeparator != 0)
-    FStringValue += FSeparator;
+    FDocument.Append(FSeparator);
 }
 
 void TDBGridVdExportAsCSV::WriteTitleRow(TColumnsVdList* ColumnsList) {
   BeginRow();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     AddQuoted(ColumnsList->Column(i)->Title()->Caption());
-    if (i < ColumnsList->Count() - 1 && FSeparator != 0) FStringValue += FSeparator;
+    if (i < ColumnsList->Count() - 1 && FSeparator != 0) FDocument.Append(FSeparator);
   }
 }
 
@@ -475,17 +477,15 @@ void TDBGridVdExportAsCSV::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Intege
 }
 
 void TDBGridVdExportAsCSV::WriteEpilogue() {
-  // Encoded a slice at a time, so that a large document needs no second copy three times its
-  // size; a slice never ends between the halves of a surrogate pair, so the bytes are those
-  // of the whole text.
-  constexpr std::size_t kSlice = 1 << 16;
-  std::u16string_view rest = FStringValue;
+  // A stream takes at most an Integer's worth of bytes per write.
+  constexpr std::size_t kSlice = std::size_t{1} << 24;
+  std::string_view rest = FDocument.Bytes();
   while (!rest.empty()) {
-    std::size_t size = std::min(kSlice, rest.size());
-    if (size < rest.size() && rest[size - 1] >= 0xD800 && rest[size - 1] <= 0xDBFF) --size;
-    WriteText(rest.substr(0, size));
+    const std::size_t size = std::min(kSlice, rest.size());
+    Stream()->WriteBuffer(rest.data(), static_cast<rtl::Integer>(size));
     rest.remove_prefix(size);
   }
+  FDocument.Clear();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "grids/addons/dbgrid_imp_exp.h"
+#include "grids/addons/utf8_document.h"
 #include "platform/rtl/types.h"
 
 namespace rtl {
@@ -125,7 +126,7 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
 
   rtl::Char FSeparator = u';';
   rtl::Char FQuoteChar = u'"';
-  rtl::String FStringValue;
+  TUtf8Document FDocument;
 };
 
 // What the last step of the text scanner met.

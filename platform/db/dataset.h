@@ -32,6 +32,8 @@ class TField;
 class TFields;
 class TFieldDefs;
 class TFilterExpression;
+class TLookupIndex;
+struct TLookupIndexes;
 
 // Ordered: code compares states ("dsInsert or later").
 enum TDataSetState {
@@ -205,6 +207,14 @@ class TDataSet : public rtl::TComponent {
   // list); Null when there is none. The position does not move.
   virtual rtl::Variant Lookup(const String& KeyFields, const rtl::Variant& KeyValues, const String& ResultFields);
 
+  // Between these two (they nest), a lookup field of this dataset with one key field and
+  // data fields for its result finds its values through an index of its lookup dataset,
+  // made on its first lookup, instead of searching that dataset for every record read:
+  // for a walk over every record, such as an export, while the lookup datasets stay as
+  // they are. The answers are those the search gives.
+  void BeginLookupIndexing();
+  void EndLookupIndexing();
+
   // --- Filtering ------------------------------------------------------------------------
   const String& Filter() const { return FFilterText; }
   void SetFilter(const String& Value);
@@ -368,6 +378,12 @@ class TDataSet : public rtl::TComponent {
   bool SearchRecord(const String& KeyFields, const rtl::Variant& KeyValues, TLocateOptions Options,
                     TRecordBuffer& Scan);
   rtl::Variant ValuesFromBuffer(const TRecordBuffer& Buffer, const std::vector<TField*>& List) const;
+  // An index of this dataset's answers to Lookup(KeyFields, …, ResultFields), or nullptr
+  // when they cannot be indexed.
+  std::unique_ptr<TLookupIndex> MakeLookupIndex(const String& KeyFields, const String& ResultFields);
+  // Field's value for Keys from its index while lookups are indexed; false when it must
+  // be searched for.
+  bool IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value);
 
   TDataSetState FState = dsInactive;
   bool FModified = false;
@@ -391,6 +407,8 @@ class TDataSet : public rtl::TComponent {
   // Searches under way: while a dataset is searched, the records read for the search do
   // not look values up in it again (a lookup of a dataset into itself would never end).
   Integer FSearchDepth = 0;
+  Integer FLookupIndexing = 0;
+  std::unique_ptr<TLookupIndexes> FLookupIndexes;
 
   // Field slots: data fields by their definition's position, the rest after them.
   std::vector<std::pair<const TField*, Integer>> FSlots;

@@ -136,7 +136,10 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
         field->LookupKeyFields().empty() || field->LookupResultField().empty() || !source->Active())
       continue;
     const rtl::Variant keys = GetFieldValue(field->KeyFields());
-    field->SetValue(source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField()));
+    rtl::Variant value;
+    if (!IndexedLookup(*field, keys, value))
+      value = source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField());
+    field->SetValue(value);
   }
   DoEvent(FOnCalcFields);
 }

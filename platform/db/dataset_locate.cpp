@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
+#include "platform/db/lookup_index.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
@@ -111,6 +112,55 @@ rtl::Variant TDataSet::Lookup(const String& KeyFields, const rtl::Variant& KeyVa
   }
   if (!found) return rtl::Variant::Null();
   return ValuesFromBuffer(scan, results);
+}
+
+void TDataSet::BeginLookupIndexing() {
+  if (FLookupIndexing++ == 0) FLookupIndexes = std::make_unique<TLookupIndexes>();
+}
+
+void TDataSet::EndLookupIndexing() {
+  if (FLookupIndexing > 0 && --FLookupIndexing == 0) FLookupIndexes.reset();
+}
+
+std::unique_ptr<TLookupIndex> TDataSet::MakeLookupIndex(const String& KeyFields, const String& ResultFields) {
+  CheckActive();
+  std::vector<TField*> keys;
+  GetFieldList(keys, KeyFields);
+  std::vector<TField*> results;
+  GetFieldList(results, ResultFields);
+  // The search works out the calculated values of the record it finds; an index keeps
+  // stored values only.
+  if (keys.size() != 1) return nullptr;
+  for (const TField* field : results)
+    if (field->FieldKind() != fkData) return nullptr;
+  const Integer slot = FieldSlot(keys[0]);
+  auto index = std::make_unique<TLookupIndex>();
+  // The same pass the search makes, over every record.
+  TRecordBuffer scan;
+  CursorPosChanged();
+  ++FSearchDepth;
+  rtl::ScopeExit restore([&] {
+    --FSearchDepth;
+    CursorPosChanged();
+  });
+  InternalFirst();
+  for (std::size_t record = 0; GetRecord(scan, gmNext) == grOK; ++record) {
+    const rtl::Variant& value = slot >= 0 && static_cast<std::size_t>(slot) < scan.Values.size()
+                                    ? scan.Values[static_cast<std::size_t>(slot)]
+                                    : rtl::Variant::Null();
+    index->Add(value, record, ValuesFromBuffer(scan, results));
+  }
+  return index;
+}
+
+bool TDataSet::IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value) {
+  if (FLookupIndexes == nullptr) return false;
+  auto found = FLookupIndexes->Fields.find(&Field);
+  if (found == FLookupIndexes->Fields.end())
+    found = FLookupIndexes->Fields
+                .emplace(&Field, Field.LookupDataSet()->MakeLookupIndex(Field.LookupKeyFields(), Field.LookupResultField()))
+                .first;
+  return found->second != nullptr && found->second->Find(Keys, Value);
 }
 
 }  // namespace db

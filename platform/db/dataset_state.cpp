@@ -9,6 +9,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/filter_expression.h"
+#include "platform/db/lookup_index.h"
 #include "platform/rtl/scope.h"
 
 namespace db {

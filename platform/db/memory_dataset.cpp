@@ -53,6 +53,7 @@ void TMemoryDataSet::InsertAt(std::size_t Position, TStoredRecordPtr Record) {
   Record->Pos = Position;
   TRecord* record = Record.get();
   FStore.push_back(std::move(Record));
+  FAccepted.Inserted(Position);
   const bool fresh = FStaleFrom == FOrder.size();
   if (Position >= FOrder.size()) {
     FOrder.push_back(record);
@@ -68,6 +69,7 @@ void TMemoryDataSet::Replace(TStoredRecordPtr Record) {
   const std::size_t position = PositionOf(*place);
   Record->Pos = position;
   FOrder[position] = Record.get();
+  FAccepted.Changed(position);
   place = std::move(Record);
 }
 
@@ -75,6 +77,7 @@ void TMemoryDataSet::AddRecordData(std::vector<rtl::Variant> Values) {
   if (FOrder.empty()) {
     FLayout = CurrentLayout();
     FRecordFilterFrom = nullptr;
+    FAccepted.Forget();
   }
   if (Values.size() != FLayout.Width()) Values.resize(FLayout.Width(), rtl::Variant::Null());
   AssignAutoInc(Values);
@@ -90,6 +93,7 @@ void TMemoryDataSet::EmptyTable() {
   if (Active()) CheckBrowseMode();
   FOrder.clear();
   FStore.clear();
+  FAccepted.Forget();
   FStaleFrom = 0;
   FCursor = -1;
   if (Active()) Resync({});
@@ -126,6 +130,7 @@ void TMemoryDataSet::InternalOpen() {
     FLayout = std::move(layout);
   }
   FRecordFilterFrom = nullptr;
+  FAccepted.Forget();
   FCursor = -1;
   FCursorOpen = true;
 }
@@ -135,6 +140,7 @@ void TMemoryDataSet::InternalClose() {
   FCursor = -1;
   FRecordFilter.reset();
   FRecordFilterFrom = nullptr;
+  FAccepted.Forget();
 }
 
 void TMemoryDataSet::FillBuffer(TRecordBuffer& Buffer, const TRecord& Record) {
@@ -233,6 +239,7 @@ void TMemoryDataSet::InternalDelete() {
   const auto position = static_cast<std::size_t>(FCursor);
   TRecord* record = FOrder[position];
   FOrder.erase(FOrder.begin() + FCursor);
+  FAccepted.Erased(position);
   FStaleFrom = std::min(FStaleFrom, position);
   FStore[record->Id - 1].reset();
 }
@@ -273,6 +280,11 @@ bool TMemoryDataSet::Accepts(std::size_t Position) {
   return ReadAccepted(FScratch, record, false);
 }
 
+const TAcceptedRecords& TMemoryDataSet::Accepted() {
+  FAccepted.Refresh(FOrder.size(), [this](std::size_t Position) { return Accepts(Position); });
+  return FAccepted;
+}
+
 Integer TMemoryDataSet::RecNo() const {
   CheckActive();
   const TRecordBuffer* buffer = ActiveBuffer();
@@ -281,21 +293,13 @@ Integer TMemoryDataSet::RecNo() const {
   if (record == nullptr) return -1;
   const std::size_t position = PositionOf(*record);
   if (!FilterActive()) return static_cast<Integer>(position) + 1;
-  auto* self = const_cast<TMemoryDataSet*>(this);
-  Integer number = 0;
-  for (std::size_t i = 0; i <= position; ++i)
-    if (self->Accepts(i)) ++number;
-  return number;
+  return static_cast<Integer>(const_cast<TMemoryDataSet*>(this)->Accepted().CountBefore(position + 1));
 }
 
 Integer TMemoryDataSet::RecordCount() const {
   CheckActive();
   if (!FilterActive()) return static_cast<Integer>(FOrder.size());
-  auto* self = const_cast<TMemoryDataSet*>(this);
-  Integer count = 0;
-  for (std::size_t i = 0; i < FOrder.size(); ++i)
-    if (self->Accepts(i)) ++count;
-  return count;
+  return static_cast<Integer>(const_cast<TMemoryDataSet*>(this)->Accepted().Count());
 }
 
 void TMemoryDataSet::SetRecNo(Integer Value) {
@@ -307,12 +311,7 @@ void TMemoryDataSet::SetRecNo(Integer Value) {
   if (!FilterActive()) {
     target = std::min<std::ptrdiff_t>(Value, static_cast<std::ptrdiff_t>(FOrder.size())) - 1;
   } else {
-    Integer number = 0;
-    for (std::size_t i = 0; i < FOrder.size(); ++i) {
-      if (!Accepts(i)) continue;
-      target = static_cast<std::ptrdiff_t>(i);
-      if (++number == Value) break;
-    }
+    target = Accepted().PositionOf(static_cast<std::size_t>(Value));
   }
   if (target < 0) return;
   DoBeforeScroll();

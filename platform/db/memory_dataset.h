@@ -6,13 +6,15 @@
 // Records keep their identity for as long as they exist: a bookmark names the record, not
 // a position, so it survives inserts and deletes elsewhere, and bookmarks compare in
 // record order. Moving a step, opening and going to a bookmark cost the same whatever the
-// number of records; Locate, Lookup and the counts of a filtered dataset read through the
-// records.
+// number of records; Locate and Lookup read through the records. Under a filter, each
+// record's answer is kept from the first count on, until the record, the filter or its
+// handler changes, or Refresh: counts and record numbers then cost no filter run.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/db/accepted_records.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
 #include "platform/db/record_filter.h"
@@ -63,7 +65,11 @@ class TMemoryDataSet : public TDataSet {
   void InternalGotoBookmark(const TBookmark& Bookmark) override;
   void InternalPost() override;
   void InternalDelete() override;
-  void FilterChanged() override { FRecordFilterFrom = nullptr; }
+  void InternalRefresh() override { FAccepted.Forget(); }
+  void FilterChanged() override {
+    FRecordFilterFrom = nullptr;
+    FAccepted.Forget();
+  }
 
  private:
   using TRecord = TStoredRecord;
@@ -87,6 +93,8 @@ class TMemoryDataSet : public TDataSet {
   // options or the layout change; nullptr when the filter is tested over record buffers.
   const TRecordFilter* StoredFilter();
   void AssignAutoInc(std::vector<rtl::Variant>& Values);
+  // The kept filter answers brought up to date with the records.
+  const TAcceptedRecords& Accepted();
 
   // By identity (Id - 1); a deleted record leaves its place empty.
   std::vector<TStoredRecordPtr> FStore;
@@ -103,6 +111,7 @@ class TMemoryDataSet : public TDataSet {
   // What FRecordFilter was made from; nullptr when it must be made again.
   const TFilterExpression* FRecordFilterFrom = nullptr;
   TFilterOptions FRecordFilterOptions;
+  TAcceptedRecords FAccepted;
 };
 
 }  // namespace db

@@ -35,36 +35,10 @@ void ArrayFillRange(TGridExtents& Extents, rtl::Integer StartIndex, rtl::Integer
   std::fill_n(Extents.begin() + StartIndex, Count, Value);
 }
 
-// The bisection visits its indices in one fixed order, the one the axis's position lookups
-// are defined by, so that among cells sharing a start (zero lengths) the answer is the one
-// it lands on, not merely any of them.
 void LocatePosInArray(const TGridPositions& Positions, rtl::Int64 Pos, rtl::Integer& Index, rtl::Int64& Offset) {
-  const auto n = static_cast<rtl::Integer>(Positions.size());
-  if (Pos <= Positions[0]) {
-    Index = 0;
-  } else if (Pos >= Positions[n - 1]) {
-    Index = n - 1;
-  } else {
-    rtl::Integer low = 0;
-    rtl::Integer high = n - 1;
-    rtl::Integer index = (n - 1) / 2;
-    for (;;) {
-      rtl::Integer next;
-      if (Pos < Positions[index]) {
-        next = (index + low) / 2;
-        high = index;
-      } else if (Pos == Positions[index]) {
-        break;
-      } else {
-        next = (index + high) / 2;
-        low = index;
-      }
-      if (next == index) break;
-      index = next;
-    }
-    Index = index;
-  }
-  Offset = Pos - Positions[Index];
+  LocatePos(
+      static_cast<rtl::Integer>(Positions.size()), [&Positions](rtl::Integer I) { return Positions[static_cast<std::size_t>(I)]; },
+      Pos, Index, Offset);
 }
 
 bool AxesCelLensEqual(TGridAxisDataVd* Axis1, TGridAxisDataVd* Axis2) {

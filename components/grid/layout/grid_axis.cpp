@@ -41,17 +41,23 @@ void TGridAxisDataVd::SetContraCelCount(rtl::Integer Value) {
 
 void TGridAxisDataVd::SetRolCelCount(rtl::Integer Value) {
   if (Value <= 0) throw rtl::Exception(u"RolCelCount can't be less then 1");
+  const rtl::Integer old = static_cast<rtl::Integer>(FRolCelLens.size());
   ResizeArea(FRolCelLens, Value);
-  FRolLocCelPosArr.resize(FRolCelLens.size());
   FRolCelCount = static_cast<rtl::Integer>(FRolCelLens.size());
+  // Rows added or taken at the end leave the sums before them as they are; a table much
+  // larger than before is summed in one pass instead.
+  if (!FRolPositionsStale && Value - old <= old)
+    FRolPositions.Resize(FRolCelCount, FDefaultCelLen);
+  else
+    FRolPositionsStale = true;
   FRolLocCelPosArrObsolete = true;
   FGrid->CelCountChanged();
 }
 
 void TGridAxisDataVd::DeleteRolCels(rtl::Integer Start, rtl::Integer Count) {
   ArrayDeleteRange(FRolCelLens, Start, Count);
-  FRolLocCelPosArr.resize(FRolCelLens.size());
   FRolCelCount = static_cast<rtl::Integer>(FRolCelLens.size());
+  FRolPositionsStale = true;
   FRolLocCelPosArrObsolete = true;
   FGrid->CelCountChanged();
 }
@@ -92,6 +98,7 @@ void TGridAxisDataVd::SetFixedCelLens(rtl::Integer Index, rtl::Integer Value) {
 
 void TGridAxisDataVd::SetRolCelLens(rtl::Integer Index, rtl::Integer Value) {
   if (FRolCelLens[Index] == Value) return;
+  if (!FRolPositionsStale) FRolPositions.Add(Index, rtl::Int64{Value} - FRolCelLens[Index]);
   FRolCelLens[Index] = Value;
   FRolLocCelPosArrObsolete = true;
   FGrid->AxisCelLenChanged(this, Index + FFixedCelCount);
@@ -122,6 +129,7 @@ void TGridAxisDataVd::MoveCel(rtl::Integer FromIndex, rtl::Integer ToIndex) {
     ArrayMoveItem(FFixedCelLens, FromIndex, ToIndex);
   } else if (in(FromIndex, FFixedCelCount, CelCount()) && in(ToIndex, FFixedCelCount, CelCount())) {
     ArrayMoveItem(FRolCelLens, FromIndex - FFixedCelCount, ToIndex - FFixedCelCount);
+    FRolPositionsStale = true;
     FRolLocCelPosArrObsolete = true;
   } else if (in(FromIndex, CelCount(), FullCelCount()) && in(ToIndex, CelCount(), FullCelCount())) {
     ArrayMoveItem(FContraCelLens, FromIndex - CelCount(), ToIndex - CelCount());
@@ -156,7 +164,7 @@ void TGridAxisDataVd::SetRolStartVisPos(rtl::Int64 Value) {
 rtl::Int64 TGridAxisDataVd::RolLen() {
   if (FRolCelCount == 0) return 0;
   CheckUpdateRolCelPosArr();
-  return FRolLocCelPosArr[FRolCelCount - 1] + FRolCelLens[FRolCelCount - 1];
+  return FRolPositions.Total();
 }
 
 rtl::Integer TGridAxisDataVd::RolInClientBoundary() {
@@ -177,16 +185,18 @@ rtl::Integer TGridAxisDataVd::RolLastFullVisCel() {
 
 rtl::Int64 TGridAxisDataVd::GetRolLocCelPosArr(rtl::Integer Index) {
   CheckUpdateRolCelPosArr();
-  return FRolLocCelPosArr[Index];
+  return RolCelStart(Index);
+}
+
+void TGridAxisDataVd::EnsureRolPositions() {
+  if (!FRolPositionsStale) return;
+  FRolPositions.Assign(FRolCelLens);
+  FRolPositionsStale = false;
 }
 
 void TGridAxisDataVd::CheckUpdateRolCelPosArr() {
   if (!FRolLocCelPosArrObsolete) return;
-  rtl::Int64 pos = 0;
-  for (std::size_t i = 0; i < FRolCelLens.size(); ++i) {
-    FRolLocCelPosArr[i] = pos;
-    pos += FRolCelLens[i];
-  }
+  EnsureRolPositions();
   UpdateVisCells();
   FRolLocCelPosArrObsolete = false;
   FGrid->RolCelPosArrChanged();
@@ -196,7 +206,12 @@ void TGridAxisDataVd::CheckUpdateAxises() { FGrid->CheckUpdateAxises(); }
 
 void TGridAxisDataVd::RolCellAtPos(rtl::Int64 Pos, rtl::Integer& ACel, rtl::Int64& ACelOffset) {
   CheckUpdateRolCelPosArr();
-  LocatePosInArray(FRolLocCelPosArr, Pos, ACel, ACelOffset);
+  LocateRolPos(Pos, ACel, ACelOffset);
+}
+
+void TGridAxisDataVd::LocateRolPos(rtl::Int64 Pos, rtl::Integer& ACel, rtl::Int64& ACelOffset) const {
+  LocatePos(
+      FRolCelCount, [this](rtl::Integer Index) { return RolCelStart(Index); }, Pos, ACel, ACelOffset);
 }
 
 rtl::Int64 TGridAxisDataVd::CheckRolStartVisPos(rtl::Int64 Pos) {
@@ -218,9 +233,9 @@ rtl::Int64 TGridAxisDataVd::SafeSetRolStartVisCel(rtl::Integer NewStartCell, TSc
 
 rtl::Integer TGridAxisDataVd::CalcMaxStartCellFor(rtl::Integer Index) {
   CheckUpdateRolCelPosArr();
-  const rtl::Int64 stop = FRolLocCelPosArr[Index] + FRolCelLens[Index];
+  const rtl::Int64 stop = RolCelStart(Index) + FRolCelLens[Index];
   rtl::Integer result = Index;
-  for (rtl::Integer j = Index; j >= 0 && stop - FRolLocCelPosArr[j] <= RolClientLen(); --j) result = j;
+  for (rtl::Integer j = Index; j >= 0 && stop - RolCelStart(j) <= RolClientLen(); --j) result = j;
   return result;
 }
 
@@ -231,9 +246,10 @@ rtl::Integer TGridAxisDataVd::GetScrollStep() const {
 
 void TGridAxisDataVd::UpdateVisCells() {
   if (FRolCelCount == 0) return;
+  EnsureRolPositions();
   rtl::Integer cel = 0;
   rtl::Int64 offset = 0;
-  LocatePosInArray(FRolLocCelPosArr, FRolStartVisPos, cel, offset);
+  LocateRolPos(FRolStartVisPos, cel, offset);
   FRolStartVisCel = cel;
   FRolStartVisCelOfst = AxisNarrow(offset);
   UpdateLastVisCells();
@@ -250,8 +266,8 @@ void TGridAxisDataVd::UpdateLastVisCells() {
   const rtl::Int64 lastPixel = FRolStartVisPos + RolClientLen() - 1;
   rtl::Integer cel = 0;
   rtl::Int64 offset = 0;
-  LocatePosInArray(FRolLocCelPosArr, lastPixel, cel, offset);
-  while (cel + 1 < FRolCelCount && FRolLocCelPosArr[cel + 1] <= lastPixel) ++cel;
+  LocateRolPos(lastPixel, cel, offset);
+  while (cel + 1 < FRolCelCount && RolCelStart(cel + 1) <= lastPixel) ++cel;
   FRolLastVisCel = cel;
   FRolLastFullVisCel = offset >= rtl::Int64{FRolCelLens[cel]} - 1 || cel <= FRolStartVisCel ? cel : cel - 1;
 }

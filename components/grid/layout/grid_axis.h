@@ -1,9 +1,11 @@
 #pragma once
 // The geometry of one grid axis: its fixed, scrolling and trailing ("contra") cells, their
-// lengths, the cached 64-bit start positions of the scrolling cells, the scroll position,
-// and the client coordinates the grid lays the areas out at.
+// lengths, the 64-bit start positions of the scrolling cells (kept as prefix sums that one
+// changed length updates in logarithmic time), the scroll position, and the client
+// coordinates the grid lays the areas out at.
 
 #include "components/grid/layout/grid_arrays.h"
+#include "components/grid/layout/grid_prefix_sums.h"
 #include "components/grid/grid_types.h"
 #include "platform/rtl/persistent.h"
 
@@ -101,7 +103,7 @@ class TGridAxisDataVd : public rtl::TPersistent {
   rtl::Integer RolLastFullVisCel();
   rtl::Integer StartVisCel() const { return FRolStartVisCel + FFixedCelCount; }
   rtl::Int64 GetRolLocCelPosArr(rtl::Integer Index);
-  void SetRolLocCelPosArr(rtl::Integer Index, rtl::Int64 Value) { FRolLocCelPosArr[Index] = Value; }
+  // Whether the positions changed since the grid was last told (RolCelPosArrChanged).
   bool RolLocCelPosArrObsolete() const { return FRolLocCelPosArrObsolete; }
   void CheckUpdateRolCelPosArr();
   void CheckUpdateAxises();
@@ -120,6 +122,11 @@ class TGridAxisDataVd : public rtl::TPersistent {
   void CheckCelIndex(rtl::Integer Index) const;
   void ResizeArea(TGridExtents& Lens, rtl::Integer Count);
   void UpdateLastVisCells();
+  // Remakes the prefix sums when a count change or a move left them stale.
+  void EnsureRolPositions();
+  // The start of scrolling cell Index, from positions already brought up to date.
+  rtl::Int64 RolCelStart(rtl::Integer Index) const { return FRolPositions.Before(Index); }
+  void LocateRolPos(rtl::Int64 Pos, rtl::Integer& ACel, rtl::Int64& ACelOffset) const;
 
   rtl::Integer FContraCelCount = 0;
   TGridExtents FContraCelLens;
@@ -138,7 +145,10 @@ class TGridAxisDataVd : public rtl::TPersistent {
   TGridExtents FRolCelLens;
   rtl::Integer FRolLastFullVisCel = 0;
   rtl::Integer FRolLastVisCel = 0;
-  TGridPositions FRolLocCelPosArr;
+  TGridPrefixSums FRolPositions;
+  // The prefix sums must be made anew from the lengths (counts changed, cells moved);
+  // a single changed length updates them in place instead.
+  bool FRolPositionsStale = false;
   bool FRolLocCelPosArrObsolete = false;
   rtl::Integer FRolStartVisCel = 0;
   rtl::Integer FRolStartVisCelOfst = 0;

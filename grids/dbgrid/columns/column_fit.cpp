@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "components/base/platform_helpers.h"
@@ -71,6 +75,36 @@ class TCanvasFontKeeper {
   rtl::Owned<gfx::TFont> FSaved;
 };
 
+// The widths of the texts one fitting pass measured, by font and text. A column of a
+// million records holds far fewer distinct texts than records, and measuring a text is
+// what the pass costs; the answers hold only while the pass runs, so nothing outlives a
+// change of the text engine or of the fonts.
+class TPassTextWidths {
+ public:
+  rtl::Integer Width(gfx::TCanvas* Canvas, const rtl::String& Text) {
+    const TKey key{Canvas->Font()->Handle(), Text};
+    if (const auto found = FWidths.find(key); found != FWidths.end()) return found->second;
+    const rtl::Integer width = Canvas->TextWidth(Text);
+    // Texts that never repeat (numbers, names) would only fill memory: past the limit the
+    // new ones are measured and not kept.
+    if (FWidths.size() < kLimit) FWidths.emplace(key, width);
+    return width;
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 1 << 16;
+  using TKey = std::pair<gfx::HFONT, rtl::String>;
+  struct THash {
+    std::size_t operator()(const TKey& Key) const noexcept {
+      return std::hash<std::u16string_view>{}(Key.second) ^ (std::hash<gfx::HFONT>{}(Key.first) * 31);
+    }
+  };
+  std::unordered_map<TKey, rtl::Integer, THash> FWidths;
+};
+
+// The pass running on this thread, if any.
+thread_local TPassTextWidths* tPassTextWidths = nullptr;
+
 }  // namespace column_fit_impl
 
 void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Integer CheckRowCount,
@@ -84,6 +118,8 @@ void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Intege
   }
   // Without data the titles alone would shrink columns the data needs: nothing is applied.
   if (!DataLink()->Active()) return;
+  column_fit_impl::TPassTextWidths passWidths;
+  rtl::TemporaryChange<column_fit_impl::TPassTextWidths*> pass(column_fit_impl::tPassTextWidths, &passWidths);
   db::TDataSet* data = DataLink()->DataSet();
   data->DisableControls();
   rtl::ScopeExit enableControls([data] { data->EnableControls(); });
@@ -220,6 +256,8 @@ rtl::Integer TCustomDBGridVd::CalcDataFitWidth(TColumnVd* Column) {
   GetCellParams(Column, params->Font(), background, params->State());
   params->SetBackground(background);
   Column->GetColCellParams(false, params);
+  if (column_fit_impl::TPassTextWidths* pass = column_fit_impl::tPassTextWidths)
+    return width + pass->Width(canvas, params->Text());
   gfx::TSize size;
   GetWrappedTextExtentVd(canvas, 0, params->Text(), size, false);
   return width + size.cx;

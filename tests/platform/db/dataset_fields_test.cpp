@@ -140,6 +140,85 @@ TEST_F(DataSetFieldsTest, LookupFieldsReadTheirValuesFromAnotherDataset) {
   title->SetLookupDataSet(nullptr);
 }
 
+// Lookups answered from an index during a walk give what the search gives, whatever the
+// kinds of the keys on either side: texts that read as numbers, integers of several
+// sizes, floats, Booleans, blanks and repeated keys (the first record wins).
+TEST(DataSetLookupIndexTest, IndexedValuesMatchTheSearchForKeysOfEveryKind) {
+  const std::vector<rtl::Variant> integerAndTextKeys = {
+      rtl::Variant(5),     rtl::Variant(u"5"),   rtl::Variant(7LL), rtl::Variant::Null(), rtl::Variant(u"x"),
+      rtl::Variant(5),     rtl::Variant(u"7"),   rtl::Variant(-3),  rtl::Variant(u""),    rtl::Variant::Null()};
+  const std::vector<rtl::Variant> textKeys = {rtl::Variant(u"5"), rtl::Variant(u"x"), rtl::Variant::Null(),
+                                              rtl::Variant(u"7"), rtl::Variant(u"5"), rtl::Variant(u"")};
+  const std::vector<rtl::Variant> withFloats = [&] {
+    std::vector<rtl::Variant> keys = integerAndTextKeys;
+    keys.insert(keys.begin() + 2, rtl::Variant(7.0));
+    keys.push_back(rtl::Variant(true));
+    return keys;
+  }();
+  // Texts that read as no number are left out: the search itself refuses to compare them
+  // with a number.
+  const std::vector<rtl::Variant> probes = {rtl::Variant(5),    rtl::Variant(u"5"),   rtl::Variant(7),
+                                            rtl::Variant(7.0),  rtl::Variant(5.5),    rtl::Variant(-3LL),
+                                            rtl::Variant::Null(), rtl::Variant(9),    rtl::Variant(true),
+                                            rtl::Variant(u"7")};
+  for (const std::vector<rtl::Variant>* keySet : {&textKeys, &integerAndTextKeys, &withFloats}) {
+    const std::vector<rtl::Variant>& keys = *keySet;
+    rtl::Owned<TMemoryDataSet> lookup{rtl::Create<TMemoryDataSet>(nullptr)};
+    lookup->FieldDefs()->Add(u"K", ftVariant);
+    lookup->FieldDefs()->Add(u"Title", ftWideString, 20);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      lookup->AddRecordData({keys[i], u"t" + rtl::Utf8ToString(std::to_string(i))});
+    lookup->Open();
+    // Counts the lookup dataset's records read.
+    struct TReads {
+      int Count = 0;
+      void Accept(TDataSet*, bool& Accept) {
+        ++Count;
+        Accept = true;
+      }
+    } reads;
+    lookup->SetOnFilterRecord(TFilterRecordEvent(&reads, &TReads::Accept));
+    lookup->SetFiltered(true);
+    rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+    data->FieldDefs()->Add(u"P", ftVariant);
+    for (const rtl::Variant& probe : probes) data->AddRecordData({probe});
+    data->FieldDefs()->Items(0)->CreateField(data.get());
+    TField* title = rtl::Create<TWideStringField>(data.get());
+    title->SetFieldName(u"Found");
+    title->SetFieldKind(fkLookup);
+    title->SetKeyFields(u"P");
+    title->SetLookupDataSet(lookup.get());
+    title->SetLookupKeyFields(u"K");
+    title->SetLookupResultField(u"Title");
+    title->SetDataSet(data.get());
+    data->Open();
+    const auto walk = [&] {
+      std::vector<String> found;
+      for (data->First(); !data->Eof(); data->Next()) found.push_back(title->IsNull() ? u"<null>" : title->AsString());
+      return found;
+    };
+    reads.Count = 0;
+    const std::vector<String> searched = walk();
+    const int searchReads = reads.Count;
+    data->BeginLookupIndexing();
+    reads.Count = 0;
+    const std::vector<String> indexed = walk();
+    data->EndLookupIndexing();
+    EXPECT_EQ(indexed, searched) << "lookup keys: " << keys.size();
+    // Text keys answer every probe from one pass; beside integer keys, only integer and
+    // blank probes are answered so, the others searched.
+    if (keySet == &textKeys) {
+      EXPECT_EQ(reads.Count, static_cast<int>(keys.size()));
+    }
+    if (keySet == &integerAndTextKeys) {
+      EXPECT_LT(reads.Count, searchReads);
+    }
+    EXPECT_EQ(searched[0], u"t0");
+    data->Close();
+    title->SetLookupDataSet(nullptr);
+  }
+}
+
 TEST(DataSetSelfLookupTest, ALookupIntoTheSameDatasetKeepsItsPlace) {
   // A tree kept in one table: each row names its parent row, shown through a lookup.
   rtl::Owned<TMemoryDataSet> tree{rtl::Create<TMemoryDataSet>(nullptr)};

@@ -149,6 +149,69 @@ TEST_F(DataSetFilterTest, FilteredCountsNumbersAndBookmarks) {
   EXPECT_EQ(DataSet->RecordCount(), 6);
 }
 
+// The counts and numbers a filtered dataset keeps must match a walk through its records
+// after any mix of appends, inserts, edits, deletes, filter changes and handler changes.
+TEST(DataSetFilterKeptCountsTest, MatchAFreshWalkAfterRandomChanges) {
+  rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+  DefinePeople(*data);
+  for (int i = 0; i < 150; ++i) data->AddRecordData({i % 17, u"n", u"c"});
+  data->Open();
+  struct TOddOnly {
+    bool On = true;
+    void Accept(TDataSet* DataSet, bool& Accept) {
+      Accept = !On || DataSet->FieldByName(u"ID")->AsInteger() % 2 == 1;
+    }
+  } handler;
+  const String filters[] = {u"ID > 8", u"ID < 3 or ID = 12", u"ID >= 0"};
+  data->SetFilter(filters[0]);
+  data->SetFiltered(true);
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned Bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % Bound;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const unsigned op = next(10);
+    if (op < 2) {
+      // A record that may or may not pass, put in the middle or at the end.
+      if (op == 0 && !data->IsEmpty()) data->SetRecNo(static_cast<Integer>(next(20)) + 1);
+      if (op == 0) data->Insert(); else data->Append();
+      data->FieldByName(u"ID")->SetAsInteger(static_cast<Integer>(next(17)));
+      data->Post();
+    } else if (op < 5 && !data->IsEmpty()) {
+      data->SetRecNo(static_cast<Integer>(next(static_cast<unsigned>(data->RecordCount()))) + 1);
+      data->Edit();
+      data->FieldByName(u"ID")->SetAsInteger(static_cast<Integer>(next(17)));
+      data->Post();
+    } else if (op < 7 && !data->IsEmpty()) {
+      data->SetRecNo(static_cast<Integer>(next(static_cast<unsigned>(data->RecordCount()))) + 1);
+      data->Delete();
+    } else if (op == 7) {
+      data->SetFilter(filters[next(3)]);
+    } else if (op == 8) {
+      data->SetOnFilterRecord(next(2) == 0 ? TFilterRecordEvent(&handler, &TOddOnly::Accept) : nullptr);
+    } else {
+      // What the handler reads changed outside the dataset: Refresh asks every record again.
+      handler.On = !handler.On;
+      data->Refresh();
+    }
+    Integer walked = 0;
+    for (data->First(); !data->Eof(); data->Next()) {
+      ++walked;
+      ASSERT_EQ(data->RecNo(), walked) << "step " << step;
+    }
+    ASSERT_EQ(data->RecordCount(), walked) << "step " << step;
+    if (walked > 0) {
+      const Integer wanted = static_cast<Integer>(next(static_cast<unsigned>(walked))) + 1;
+      data->SetRecNo(wanted);
+      ASSERT_EQ(data->RecNo(), wanted) << "step " << step;
+      // A number past the end goes to the last record.
+      data->SetRecNo(walked + 5);
+      ASSERT_EQ(data->RecNo(), walked) << "step " << step;
+    }
+  }
+}
+
 TEST(LikePatternTest, MatchesStarsPercentsAndUnderscores) {
   struct Case {
     const char16_t* Text;

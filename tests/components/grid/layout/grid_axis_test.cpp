@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
@@ -208,6 +211,58 @@ TEST_F(GridAxisTest, PositionsStayExactPastTheRangeOf32Bits) {
   EXPECT_FALSE(Axis->InEndOfRol());
   Axis->SetRolStartVisPos(3999999000);
   EXPECT_TRUE(Axis->InEndOfRol());
+}
+
+// The positions kept across changes of one length, counts, deletions and moves answer as
+// the plain running sum of the lengths does, and so does the cell under a position.
+TEST_F(GridAxisTest, KeptPositionsMatchARunningSumAfterRandomChanges) {
+  Axis->SetDefaultCelLen(7);
+  ShapeAxis(Axis.get(), std::vector<rtl::Integer>(40, 12), 0, 150);
+  unsigned seed = 2024;
+  const auto next = [&seed](unsigned Bound) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<rtl::Integer>((seed >> 16) % Bound);
+  };
+  for (int step = 0; step < 500; ++step) {
+    const rtl::Integer count = Axis->RolCelCount();
+    switch (next(8)) {
+      case 0:
+        Axis->SetRolCelCount(std::max(1, count + next(30) - 12));
+        break;
+      case 1:
+        if (count > 2) Axis->DeleteRolCels(next(static_cast<unsigned>(count - 1)), 1 + next(2));
+        break;
+      case 2:
+        Axis->MoveCel(next(static_cast<unsigned>(count)), next(static_cast<unsigned>(count)));
+        break;
+      case 3:
+        // Asked between changes as a grid asks while it lays out.
+        Axis->RolLen();
+        break;
+      default:
+        // Zero lengths too: cells that share a start.
+        Axis->SetRolCelLens(next(static_cast<unsigned>(count)), next(4) == 0 ? 0 : 1 + next(40));
+        break;
+    }
+    std::vector<rtl::Int64> starts;
+    rtl::Int64 sum = 0;
+    for (rtl::Integer i = 0; i < Axis->RolCelCount(); ++i) {
+      starts.push_back(sum);
+      sum += Axis->GetRolCelLens(i);
+    }
+    ASSERT_EQ(Axis->RolLen(), sum) << "step " << step;
+    for (rtl::Integer i = 0; i < Axis->RolCelCount(); ++i)
+      ASSERT_EQ(Axis->GetRolLocCelPosArr(i), starts[static_cast<std::size_t>(i)]) << "step " << step << " cell " << i;
+    const rtl::Int64 pos = next(static_cast<unsigned>(sum + 20)) - 10;
+    rtl::Integer cel = -1;
+    rtl::Int64 offset = -1;
+    rtl::Integer wantedCel = -1;
+    rtl::Int64 wantedOffset = -1;
+    Axis->RolCellAtPos(pos, cel, offset);
+    LocatePosInArray(starts, pos, wantedCel, wantedOffset);
+    ASSERT_EQ(cel, wantedCel) << "step " << step << " position " << pos;
+    ASSERT_EQ(offset, wantedOffset) << "step " << step << " position " << pos;
+  }
 }
 
 TEST_F(GridAxisTest, RightToLeftMirrorsAcrossTheWindowClientArea) {

@@ -1,0 +1,61 @@
+// TLookupIndex: lookup answers hashed by key, first match kept.
+
+#include "platform/db/lookup_index.h"
+
+namespace db {
+
+namespace {
+
+bool IsBlankKey(const rtl::Variant& V) { return rtl::VarIsNull(V) || rtl::VarIsEmpty(V); }
+
+// The integer kinds whose every value an Int64 holds.
+bool IsSignedIntegerKey(const rtl::Variant& V) {
+  switch (V.VarType()) {
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void TLookupIndex::Add(const rtl::Variant& KeyValue, std::size_t Record, const rtl::Variant& Result) {
+  // Records come in order: the first one with a key keeps it.
+  if (IsBlankKey(KeyValue)) {
+    if (!FBlank) FBlank.emplace(Record, Result);
+  } else if (rtl::VarIsStr(KeyValue)) {
+    FTexts.try_emplace(KeyValue.AsString(), Record, Result);
+  } else if (IsSignedIntegerKey(KeyValue)) {
+    FIntegers.try_emplace(KeyValue.AsInt64(), Record, Result);
+  } else {
+    FOthers = true;
+  }
+}
+
+bool TLookupIndex::Find(const rtl::Variant& Key, rtl::Variant& Result) const {
+  if (IsBlankKey(Key)) {
+    Result = FBlank ? FBlank->second : rtl::Variant::Null();
+    return true;
+  }
+  if (FOthers || rtl::VarIsArray(Key)) return false;
+  const TEntry* best = nullptr;
+  // A text key value is compared with the key's text, whatever the key's kind.
+  if (const auto text = FTexts.find(rtl::VarToStr(Key)); text != FTexts.end()) best = &text->second;
+  if (!FIntegers.empty()) {
+    // Only an integer key is known to equal an integer value exactly when their numbers do.
+    if (!IsSignedIntegerKey(Key)) return false;
+    if (const auto number = FIntegers.find(Key.AsInt64()); number != FIntegers.end())
+      if (best == nullptr || number->second.first < best->first) best = &number->second;
+  }
+  Result = best != nullptr ? best->second : rtl::Variant::Null();
+  return true;
+}
+
+}  // namespace db

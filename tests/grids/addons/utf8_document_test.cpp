@@ -1,0 +1,52 @@
+// The UTF-8 document the CSV exporter builds: whatever pieces it is given, its bytes are
+// those of the whole text encoded at once.
+
+#include "grids/addons/utf8_document.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/utf.h"
+
+namespace {
+
+std::string EncodedAtOnce(const std::u16string& Text) {
+  std::string bytes(3 * Text.size(), '\0');
+  bytes.resize(rtl::Utf16ToUtf8(Text, bytes.data()));
+  return bytes;
+}
+
+TEST(Utf8DocumentTest, PiecesCutAnywhereGiveTheBytesOfTheWholeText) {
+  // ASCII, Cyrillic, a pair (U+1F600), lone halves of both kinds, and NUL.
+  const std::vector<char16_t> units = {u'a', u'"', u'Ж', 0xD83D, 0xDE00, 0xD800, 0xDC00, u'\0', u';', 0xDBFF};
+  unsigned seed = 7;
+  const auto next = [&seed](unsigned Bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % Bound;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::u16string text;
+    const unsigned length = next(40);
+    for (unsigned i = 0; i < length; ++i) text += units[next(static_cast<unsigned>(units.size()))];
+    vd::TUtf8Document document;
+    // A previous document must leave nothing behind.
+    const char16_t leftOver[] = {u'x', 0xD83D};
+    document.Append(std::u16string_view(leftOver, 2));
+    document.Clear();
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t size = std::min<std::size_t>(next(4), text.size() - at);
+      if (size == 1 && next(2) == 0)
+        document.Append(text[at]);
+      else
+        document.Append(std::u16string_view(text).substr(at, size));
+      at += size;
+    }
+    ASSERT_EQ(std::string(document.Bytes()), EncodedAtOnce(text)) << "round " << round;
+  }
+}
+
+}  // namespace
