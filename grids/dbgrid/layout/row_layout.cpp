@@ -240,9 +240,9 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
     if (Distance != 0) InvalidateRow(Row());
   } else {
     const rtl::Integer oldTop = TopRow();
-    InvalidateRow(Row());
+    TRowLayoutStepsVd steps(*this);
+    steps.InvalidateCurrentRowLook(Row(), nullptr);
     if (HandleAllocated() && DataLink()->Active() && !ComponentState().Contains(rtl::csLoading)) {
-      TRowLayoutStepsVd steps(*this);
       const rtl::Integer target = steps.CurrentViewRecordRow();
       const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
       if (target != Row() || targetCol != Col()) {
@@ -251,7 +251,7 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
                                         !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
         if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
         InvalidateEditor();
-        InvalidateRow(target);
+        steps.InvalidateCurrentRowLook(target, nullptr);
       } else if (!FRowLayout->FetchingRecords) {
         ScrollCellInView(CurCell(), false, true);
       }
