@@ -47,10 +47,12 @@
 //   search 1 000 000      10 |        3079    4749 |        -       - |       -       -
 //   search 1 000 000 900 000 |      483597  605495 |        -       - |       -       -
 //
-// Every step landed. Down paints 22 cells (its two rows whole, the indicator included) where
-// Qt repaints the two cells of its first column (2 622 pixels); Page Down moves both pages by
-// 6 rows (the cursor goes to the page's last row), 77 cells on our side, 151 680 pixels on
-// Qt's. Down, Page Down and Tab cost the same at every size and place within the noise. The
+// Every step landed. Down paints 6 cells (before the grid repainted only what changed it
+// painted 22, its two rows whole, the indicator included) where Qt repaints the two cells of
+// its first column (2 622 pixels). Down at record 10 of 1 000 000, process CPU time, median
+// of 3 on core 7 of the shared machine, one run: ours 1 364 us before, 551 us after; Qt
+// 156-377 us in the same runs. Page Down moves both pages by 6 rows (the cursor goes to the
+// page's last row), 77 cells on our side, 151 680 pixels on Qt's. Down, Page Down and Tab cost the same at every size and place within the noise. The
 // typed character does not: it searches from the first record, as a typed character's
 // search runs over the whole range, so its cost is the walk to the hit, about 0.5 us a
 // record (the walk's record moves and each record's display text). The search repaints the

@@ -658,9 +658,13 @@ gfx::TRect TCustomDBAxisGridVd::GetCellsRect(rtl::Integer Col1, rtl::Integer Row
 
 // --- The grid's painting around the cells.
 
+// The boxes of the rows the paint draws are brought up to date before any cell is read for
+// drawing: a box's own build reads its row's record, which must not happen inside a cell's.
 void TCustomDBAxisGridVd::Paint() {
-  if (FCellPlaceBoxVisibleList != nullptr && !FCellPlaceBoxVisibleList->BufferValid())
-    FCellPlaceBoxVisibleList->UpdateData();
+  if (FCellPlaceBoxVisibleList != nullptr && !FCellPlaceBoxVisibleList->BufferValid()) {
+    const gfx::TRect clip = Canvas()->ClipRect();
+    FCellPlaceBoxVisibleList->ValidateRows(clip.Top, clip.Bottom);
+  }
   TCustomGridVd::Paint();
 }
 

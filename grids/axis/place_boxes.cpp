@@ -91,7 +91,8 @@ void TCellPlaceBoxVisibleListVd::Reset() {
   for (auto& column : FBuffer)
     for (TInCellPlaceBoxVd* box : column) rtl::Free(box);
   FBuffer.clear();
-  FBufferValid = false;
+  FStamps.clear();
+  Invalidate();
 }
 
 void TCellPlaceBoxVisibleListVd::ValidateBuffer() {
@@ -99,10 +100,16 @@ void TCellPlaceBoxVisibleListVd::ValidateBuffer() {
 }
 
 void TCellPlaceBoxVisibleListVd::SetColRowCount(rtl::Integer AColCount, rtl::Integer ARowCount) {
-  if (static_cast<rtl::Integer>(FBuffer.size()) < AColCount) FBuffer.resize(static_cast<std::size_t>(AColCount));
+  if (static_cast<rtl::Integer>(FBuffer.size()) < AColCount) {
+    FBuffer.resize(static_cast<std::size_t>(AColCount));
+    FStamps.resize(static_cast<std::size_t>(AColCount));
+  }
   for (rtl::Integer c = 0; c < AColCount; ++c) {
     auto& column = FBuffer[static_cast<std::size_t>(c)];
-    if (static_cast<rtl::Integer>(column.size()) < ARowCount) column.resize(static_cast<std::size_t>(ARowCount), nullptr);
+    if (static_cast<rtl::Integer>(column.size()) < ARowCount) {
+      column.resize(static_cast<std::size_t>(ARowCount), nullptr);
+      FStamps[static_cast<std::size_t>(c)].resize(static_cast<std::size_t>(ARowCount));
+    }
     for (TInCellPlaceBoxVd*& box : column)
       if (box == nullptr) box = rtl::Create<TInCellPlaceBoxVd>();
   }
@@ -129,46 +136,114 @@ gfx::TPoint TCellPlaceBoxVisibleListVd::GridToPlaceBoxArrayCoord(const TGridCoor
   return gfx::TPoint{PlaceBoxAxisCoord(FGrid->HorzAxis(), GridCoord.X), PlaceBoxAxisCoord(FGrid->VertAxis(), GridCoord.Y)};
 }
 
+void TCellPlaceBoxVisibleListVd::BuildSlot(rtl::Integer BufCol, rtl::Integer BufRow, const TGridCoord& Cell) {
+  FGrid->UpdatePlaceBoxListForCell(Cell.X, Cell.Y, GetPlaceBox(BufCol, BufRow));
+  FStamps[static_cast<std::size_t>(BufCol)][static_cast<std::size_t>(BufRow)] = TSlotStampVd{Cell, FGeneration};
+}
+
 void TCellPlaceBoxVisibleListVd::UpdateCellsBlock(rtl::Integer BufCol, rtl::Integer BufRow, rtl::Integer ColCount,
                                                   rtl::Integer RowCount, rtl::Integer GridCol, rtl::Integer GridRow) {
   for (rtl::Integer i = 0; i < ColCount; ++i)
-    for (rtl::Integer j = 0; j < RowCount; ++j)
-      FGrid->UpdatePlaceBoxListForCell(GridCol + i, GridRow + j, GetPlaceBox(BufCol + i, BufRow + j));
+    for (rtl::Integer j = 0; j < RowCount; ++j) BuildSlot(BufCol + i, BufRow + j, TGridCoord{GridCol + i, GridRow + j});
+}
+
+namespace {
+
+// Per axis: the fixed, visible scrolling and trailing counts, and the grid index of the first
+// visible scrolling cell.
+struct TPlaceBoxAxisSpanVd {
+  rtl::Integer Fixed = 0;
+  rtl::Integer Scrolling = 0;
+  rtl::Integer Trailing = 0;
+  rtl::Integer ScrollStart = 0;
+  rtl::Integer TrailStart = 0;
+
+  explicit TPlaceBoxAxisSpanVd(TGridAxisDataVd* Axis)
+      : Fixed(Axis->FixedCelCount()),
+        Scrolling(std::max<rtl::Integer>(0, Axis->RolLastVisCel() - Axis->RolStartVisCel() + 1)),
+        Trailing(Axis->ContraCelCount()),
+        ScrollStart(Axis->FixedCelCount() + Axis->RolStartVisCel()),
+        TrailStart(Axis->CelCount()) {}
+  [[nodiscard]] rtl::Integer Count() const { return Fixed + Scrolling + Trailing; }
+  // The grid index of buffer index I.
+  [[nodiscard]] rtl::Integer GridIndex(rtl::Integer I) const {
+    if (I < Fixed) return I;
+    if (I < Fixed + Scrolling) return ScrollStart + I - Fixed;
+    return TrailStart + I - Fixed - Scrolling;
+  }
+};
+
+}  // namespace
+
+void TCellPlaceBoxVisibleListVd::FitToVisibleCells() {
+  if (FFittedGeneration == FGeneration) return;
+  SetColRowCount(TPlaceBoxAxisSpanVd(FGrid->HorzAxis()).Count(), TPlaceBoxAxisSpanVd(FGrid->VertAxis()).Count());
+  FFittedGeneration = FGeneration;
+}
+
+template <class TStep>
+void TCellPlaceBoxVisibleListVd::ForEachVisibleCell(TStep Step) {
+  const TPlaceBoxAxisSpanVd h(FGrid->HorzAxis());
+  const TPlaceBoxAxisSpanVd v(FGrid->VertAxis());
+  const rtl::Integer hStarts[] = {0, h.Fixed, h.Fixed + h.Scrolling, h.Count()};
+  const rtl::Integer vStarts[] = {0, v.Fixed, v.Fixed + v.Scrolling, v.Count()};
+  // The blocks (column kind, row kind) in the order the grid's rebuild has always taken:
+  // fixed, then scrolling columns of the fixed and the scrolling rows, then the trailing
+  // column and the trailing row.
+  constexpr int kBlocks[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+  for (const auto& [bh, bv] : kBlocks)
+    for (rtl::Integer i = hStarts[bh]; i < hStarts[bh + 1]; ++i)
+      for (rtl::Integer j = vStarts[bv]; j < vStarts[bv + 1]; ++j) Step(i, j, h.GridIndex(i), v.GridIndex(j));
 }
 
 void TCellPlaceBoxVisibleListVd::UpdateData() {
-  TGridAxisDataVd* h = FGrid->HorzAxis();
-  TGridAxisDataVd* v = FGrid->VertAxis();
-  // Per axis: fixed, visible scrolling and trailing counts, and the grid index of the
-  // first visible scrolling cell.
-  const rtl::Integer hf = h->FixedCelCount();
-  const rtl::Integer hr = std::max<rtl::Integer>(0, h->RolLastVisCel() - h->RolStartVisCel() + 1);
-  const rtl::Integer ht = h->ContraCelCount();
-  const rtl::Integer vf = v->FixedCelCount();
-  const rtl::Integer vr = std::max<rtl::Integer>(0, v->RolLastVisCel() - v->RolStartVisCel() + 1);
-  const rtl::Integer vt = v->ContraCelCount();
-  SetColRowCount(hf + hr + ht, vf + vr + vt);
-  const rtl::Integer hs = hf + h->RolStartVisCel();
-  const rtl::Integer vs = vf + v->RolStartVisCel();
-  UpdateCellsBlock(0, 0, hf, vf, 0, 0);
-  UpdateCellsBlock(hf, 0, hr, vf, hs, 0);
-  UpdateCellsBlock(0, vf, hf, vr, 0, vs);
-  UpdateCellsBlock(hf, vf, hr, vr, hs, vs);
-  UpdateCellsBlock(hf + hr, 0, ht, vf, h->CelCount(), 0);
-  UpdateCellsBlock(hf + hr, vf, ht, vr, h->CelCount(), vs);
-  UpdateCellsBlock(0, vf + vr, hf, vt, 0, v->CelCount());
-  UpdateCellsBlock(hf, vf + vr, hr, vt, hs, v->CelCount());
-  UpdateCellsBlock(hf + hr, vf + vr, ht, vt, h->CelCount(), v->CelCount());
+  FitToVisibleCells();
+  ForEachVisibleCell([this](rtl::Integer BufCol, rtl::Integer BufRow, rtl::Integer GridCol, rtl::Integer GridRow) {
+    BuildSlot(BufCol, BufRow, TGridCoord{GridCol, GridRow});
+  });
   FBufferValid = true;
+}
+
+TInCellPlaceBoxVd* TCellPlaceBoxVisibleListVd::ValidCellBox(const TGridCoord& Cell) {
+  FitToVisibleCells();
+  const gfx::TPoint at = GridToPlaceBoxArrayCoord(Cell);
+  TInCellPlaceBoxVd* box = GetPlaceBox(at.X, at.Y);
+  if (box == nullptr || FBufferValid) return box;
+  const TSlotStampVd& stamp = FStamps[static_cast<std::size_t>(at.X)][static_cast<std::size_t>(at.Y)];
+  if (stamp.Generation != FGeneration || stamp.Cell != Cell) BuildSlot(at.X, at.Y, Cell);
+  return box;
+}
+
+void TCellPlaceBoxVisibleListVd::ValidateRows(int Top, int Bottom) {
+  if (FBufferValid) return;
+  FitToVisibleCells();
+  const TPlaceBoxAxisSpanVd v(FGrid->VertAxis());
+  // A row reaches into the band unless its rectangle lies wholly outside; a row without one
+  // is rebuilt all the same, as the painter may still ask for it.
+  std::vector<bool> rowInBand(static_cast<std::size_t>(v.Count()), true);
+  bool allRows = true;
+  if (FGrid->FullColCount() > 0)
+    for (rtl::Integer j = 0; j < v.Count(); ++j) {
+      const gfx::TRect r = FGrid->CellRect(0, v.GridIndex(j));
+      if (r.Bottom > r.Top && (r.Bottom <= Top || r.Top >= Bottom)) {
+        rowInBand[static_cast<std::size_t>(j)] = false;
+        allRows = false;
+      }
+    }
+  ForEachVisibleCell([&](rtl::Integer BufCol, rtl::Integer BufRow, rtl::Integer GridCol, rtl::Integer GridRow) {
+    if (!rowInBand[static_cast<std::size_t>(BufRow)]) return;
+    const TGridCoord cell{GridCol, GridRow};
+    const TSlotStampVd& stamp = FStamps[static_cast<std::size_t>(BufCol)][static_cast<std::size_t>(BufRow)];
+    if (stamp.Generation != FGeneration || stamp.Cell != cell) BuildSlot(BufCol, BufRow, cell);
+  });
+  if (allRows) FBufferValid = true;
 }
 
 // --- The grid's side.
 
 TInCellPlaceBoxVd* TCustomDBAxisGridVd::GetCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow) {
   if (FCellPlaceBoxVisibleList == nullptr) return nullptr;
-  FCellPlaceBoxVisibleList->ValidateBuffer();
-  const gfx::TPoint at = FCellPlaceBoxVisibleList->GridToPlaceBoxArrayCoord(TGridCoord{ACol, ARow});
-  return FCellPlaceBoxVisibleList->GetPlaceBox(at.X, at.Y);
+  return FCellPlaceBoxVisibleList->ValidCellBox(TGridCoord{ACol, ARow});
 }
 
 rtl::TObject* TCustomDBAxisGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd*, int X,

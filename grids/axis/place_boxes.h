@@ -2,9 +2,11 @@
 // The layout of the small controls a cell holds besides its data: each visible cell is a
 // tree of rectangles, one child for the data area and one per button, in which the
 // controls are drawn, hit-tested and pressed. The boxes of all visible cells sit in a
-// buffer that is rebuilt lazily before painting after anything moved; boxes are reused
-// across rebuilds so a scroll allocates nothing.
+// buffer whose cells are rebuilt lazily after anything moved: a paint rebuilds the rows it
+// paints, a hit test the cell it tests, so a key that repaints two cells rebuilds two rows'
+// boxes, not the page's. Boxes are reused across rebuilds so a scroll allocates nothing.
 
+#include <cstdint>
 #include <vector>
 
 #include "components/base/object_list.h"
@@ -93,9 +95,18 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
   void Clear();
   // Frees every box.
   void Reset();
-  void Invalidate() { FBufferValid = false; }
+  // Every box is out of date: each is rebuilt when next painted or asked for.
+  void Invalidate() {
+    FBufferValid = false;
+    ++FGeneration;
+  }
   void ValidateBuffer();
   void UpdateData();
+  // The box of the grid cell, rebuilt first when out of date; nil outside the buffer.
+  TInCellPlaceBoxVd* ValidCellBox(const TGridCoord& Cell);
+  // Rebuilds the out-of-date boxes of the visible rows that reach into Top..Bottom (client
+  // pixels): the rows a paint of that band draws.
+  void ValidateRows(int Top, int Bottom);
   // Grows the buffer, never shrinks it: the largest visible area bounds its size.
   void SetColRowCount(rtl::Integer AColCount, rtl::Integer ARowCount);
   TInCellPlaceBoxVd* GetPlaceBox(rtl::Integer ACol, rtl::Integer ARow) const;
@@ -110,8 +121,24 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
   rtl::Integer BufferColCount() const { return static_cast<rtl::Integer>(FBuffer.size()); }
 
  private:
+  // The cell a slot's box was built for, and when: a box is current while both match.
+  struct TSlotStampVd {
+    TGridCoord Cell{-1, -1};
+    std::uint64_t Generation = 0;
+  };
+  // The buffer sized for the visible cells of this generation.
+  void FitToVisibleCells();
+  void BuildSlot(rtl::Integer BufCol, rtl::Integer BufRow, const TGridCoord& Cell);
+  // Calls Step(BufCol, BufRow, GridCol, GridRow) for every visible cell, in the nine blocks
+  // of fixed, scrolling and trailing columns and rows.
+  template <class TStep>
+  void ForEachVisibleCell(TStep Step);
+
   TInCellPlaceBoxArrayVd FBuffer;
+  std::vector<std::vector<TSlotStampVd>> FStamps;
   bool FBufferValid = false;
+  std::uint64_t FGeneration = 1;
+  std::uint64_t FFittedGeneration = 0;
   TCustomDBAxisGridVd* FGrid = nullptr;
 };
 

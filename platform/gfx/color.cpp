@@ -1,8 +1,11 @@
 #include "platform/gfx/color.h"
 
+#include <atomic>
 #include <charconv>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
 
@@ -45,14 +48,20 @@ constexpr COLORREF kClassicColors[COLOR_ENDCOLORS] = {
     0xC8D0D4,  // menu bar
 };
 
-std::mutex& SourceLock() {
-  static std::mutex lock;
-  return lock;
-}
+// Every colour a painter resolves asks the source, so readers take neither a lock nor a
+// copy: the current source is published through an atomic pointer, and a source once set is
+// kept for the life of the process (made on first use, nothing runs at exit), so a reader on
+// any thread may still call one just replaced. Sources change with the style, a handful of
+// times in a run.
+struct TColorSources {
+  std::mutex Lock;
+  std::vector<std::unique_ptr<const TSystemColorSource>> Kept;
+  std::atomic<const TSystemColorSource*> Current{nullptr};
+};
 
-TSystemColorSource& Source() {
-  static TSystemColorSource source;
-  return source;
+TColorSources& Sources() {
+  static TColorSources* sources = new TColorSources;
+  return *sources;
 }
 
 bool& PaletteSwitch() {
@@ -140,8 +149,14 @@ constexpr COLORREF kStaticColors[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x
 }  // namespace
 
 void SetSystemColorSource(TSystemColorSource NewSource) {
-  std::lock_guard<std::mutex> guard(SourceLock());
-  Source() = std::move(NewSource);
+  TColorSources& sources = Sources();
+  std::lock_guard<std::mutex> guard(sources.Lock);
+  const TSystemColorSource* current = nullptr;
+  if (NewSource) {
+    sources.Kept.push_back(std::make_unique<const TSystemColorSource>(std::move(NewSource)));
+    current = sources.Kept.back().get();
+  }
+  sources.Current.store(current, std::memory_order_release);
 }
 
 COLORREF ClassicSystemColor(int Index) {
@@ -150,12 +165,8 @@ COLORREF ClassicSystemColor(int Index) {
 }
 
 COLORREF GetSysColor(int Index) {
-  TSystemColorSource source;
-  {
-    std::lock_guard<std::mutex> guard(SourceLock());
-    source = Source();
-  }
-  if (source) return source(Index) & 0xFFFFFF;
+  if (const TSystemColorSource* source = Sources().Current.load(std::memory_order_acquire))
+    return (*source)(Index) & 0xFFFFFF;
   return ClassicSystemColor(Index);
 }
 

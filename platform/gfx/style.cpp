@@ -1,6 +1,7 @@
 #include "platform/gfx/style.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "platform/gfx/metrics.h"
@@ -15,6 +16,9 @@ namespace {
 struct TActiveStyle {
   std::mutex Lock;
   std::shared_ptr<TCustomStyleServices> Style;
+  // Style, published for the readers: every painted element asks for the style, and a lock
+  // per question cost a paint more than some of its cells.
+  std::atomic<TCustomStyleServices*> Current{nullptr};
   TParentBackgroundPainter ParentPainter;
 };
 
@@ -292,8 +296,10 @@ bool TCustomStyleServices::GetElementSize(HDC, const TThemedElementDetails& Deta
 
 TCustomStyleServices* StyleServices() {
   TActiveStyle& active = Active();
+  if (TCustomStyleServices* style = active.Current.load(std::memory_order_acquire)) return style;
   std::lock_guard<std::mutex> guard(active.Lock);
   if (!active.Style) active.Style = std::make_shared<TClassicStyleServices>();
+  active.Current.store(active.Style.get(), std::memory_order_release);
   return active.Style.get();
 }
 
@@ -306,6 +312,7 @@ void TStyleManager::SetActiveStyle(std::shared_ptr<TCustomStyleServices> Style) 
     std::lock_guard<std::mutex> guard(active.Lock);
     previous = active.Style;
     active.Style = Style ? std::move(Style) : std::make_shared<TClassicStyleServices>();
+    active.Current.store(active.Style.get(), std::memory_order_release);
     // Colours resolve through the new style from now on; the source keeps it alive.
     std::shared_ptr<TCustomStyleServices> source = active.Style;
     SetSystemColorSource([source](int Index) { return source->SystemColorValue(Index); });

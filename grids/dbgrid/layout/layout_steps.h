@@ -46,6 +46,15 @@ class TCustomDBGridVd::TRowLayoutStepsVd {
   void SetFooterRowHeights();
   // The current row across the whole client width.
   gfx::TRect CurrentRowClientRect();
+  // Whether the current record shows in more of its row than its current cell and its
+  // indicator: row selection or highlighting, buttons or marks of the current row, panels
+  // of it, the search panel's found column, and handlers or styles of the owner's, which
+  // may paint the current row as they like.
+  [[nodiscard]] bool CurrentRowLookSpansRow();
+  // What changes look on row ARow as it stops or starts being the current row: where the
+  // look spans the row, WholeRow (the row's cells when nil), else the row's cell in the
+  // current column and its indicator.
+  void InvalidateCurrentRowLook(rtl::Integer ARow, const gfx::TRect* WholeRow);
   // Where the thumb stands for a record number, and the record number a place of the thumb
   // stands for.
   [[nodiscard]] int RecNoBarPosition(TDBSumListProducer* Sums, int RecNo);

@@ -6,6 +6,8 @@
 #include "grids/axis/grouping/footer_sums.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/columns.h"
@@ -17,6 +19,7 @@
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
@@ -237,9 +240,9 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
     if (Distance != 0) InvalidateRow(Row());
   } else {
     const rtl::Integer oldTop = TopRow();
-    InvalidateRow(Row());
+    TRowLayoutStepsVd steps(*this);
+    steps.InvalidateCurrentRowLook(Row(), nullptr);
     if (HandleAllocated() && DataLink()->Active() && !ComponentState().Contains(rtl::csLoading)) {
-      TRowLayoutStepsVd steps(*this);
       const rtl::Integer target = steps.CurrentViewRecordRow();
       const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
       if (target != Row() || targetCol != Col()) {
@@ -248,7 +251,7 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
                                         !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
         if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
         InvalidateEditor();
-        InvalidateRow(target);
+        steps.InvalidateCurrentRowLook(target, nullptr);
       } else if (!FRowLayout->FetchingRecords) {
         ScrollCellInView(CurCell(), false, true);
       }
@@ -274,6 +277,35 @@ gfx::TRect TCustomDBGridVd::TRowLayoutStepsVd::CurrentRowClientRect() {
   return r;
 }
 
+bool TCustomDBGridVd::TRowLayoutStepsVd::CurrentRowLookSpansRow() {
+  if (G.Options().Contains(dgRowSelect) || G.OptionsVd().Contains(dghRowHighlight)) return true;
+  if (G.RowPanelActive() || (G.RowDetailPanel() != nullptr && G.RowDetailPanel()->Active())) return true;
+  if (G.EditButtonsShowOptions().Contains(sebShowOnlyForCurRowVd)) return true;
+  if (G.SearchPanel() != nullptr && G.SearchPanel()->Active()) return true;
+  if (G.OnGetCellParams() || G.OnAdvDrawDataCell() || G.OnDrawDataCell() || G.OnDrawColumnCell()) return true;
+  if (G.Style() != nullptr && G.Style()->ClassType() != TDBGridVdStyle::StaticClass()) return true;
+  const TDBGridColumnsVd* columns = G.Columns();
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    TColumnVd* column = columns->Columns(i);
+    if (column->HighlightRequired() || column->OnGetCellParams() || column->OnAdvDrawDataCell()) return true;
+  }
+  return false;
+}
+
+void TCustomDBGridVd::TRowLayoutStepsVd::InvalidateCurrentRowLook(rtl::Integer ARow, const gfx::TRect* WholeRow) {
+  if (CurrentRowLookSpansRow()) {
+    if (WholeRow != nullptr)
+      InvalidateRectVd(G.Handle(), WholeRow, false);
+    else
+      G.InvalidateRow(ARow);
+    return;
+  }
+  if (ARow < G.TopDataOffset() || ARow >= G.RowCount()) return;
+  if (G.HasIndicatorColumn())
+    for (rtl::Integer c = 0; c < G.IndicatorOffset(); ++c) G.InvalidateCell(c, ARow);
+  if (G.Col() >= G.FixedColCount() && G.Col() < G.ColCount()) G.InvalidateCell(G.Col(), ARow);
+}
+
 // The row detail panel belongs to the record it opened under, and closes as the rows scroll.
 void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) RowDetailPanel()->SetVisible(false);
@@ -284,6 +316,7 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
   if (!HandleAllocated() || DataLink() == nullptr) return;
   TRowLayoutStepsVd steps(*this);
   const gfx::TRect oldRow = steps.CurrentRowClientRect();
+  const rtl::Integer oldRowIndex = Row();
   // Noted before the rows are recomputed, which brings the bars up to date already.
   const TDataViewStepsVd view(*this);
   const bool hadVertBar = view.VertScrollBarLaidOut();
@@ -299,9 +332,8 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
     return;
   }
   const gfx::TRect newRow = steps.CurrentRowClientRect();
-  ValidateRectVd(Handle(), &oldRow);
-  InvalidateRectVd(Handle(), &oldRow, false);
-  InvalidateRectVd(Handle(), &newRow, false);
+  steps.InvalidateCurrentRowLook(oldRowIndex, &oldRow);
+  steps.InvalidateCurrentRowLook(Row(), &newRow);
 
   if (Distance != 0) {
     HideEditor();
@@ -312,13 +344,13 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
     }
     const rtl::Integer rowHeight = StdDefaultRowHeight() + TRowMeasuresVd(*this).RowLineWidth();
     const bool indicator = HasIndicatorColumn();
-    if (indicator && AnchorCell().Y >= TopDataOffset()) InvalidateRow(AnchorCell().Y);
+    if (indicator && AnchorCell().Y >= TopDataOffset()) steps.InvalidateCurrentRowLook(AnchorCell().Y, nullptr);
     gfx::TRect dataRows;
     BoxRect(TGridRect{0, TopDataOffset(), FullColCount() - 1, RowCount() - 1}, dataRows);
     dataRows.Left = 0;
     dataRows.Right = ClientWidth();
     ScrollWindowExVd(Handle(), 0, -Distance * rowHeight, &dataRows, &dataRows, nullptr, nullptr, win::SW_INVALIDATE);
-    if (indicator) InvalidateRow(Row());
+    if (indicator) steps.InvalidateCurrentRowLook(Row(), nullptr);
     if (OptionsVd().Contains(dghHotTrack)) {
       gfx::TPoint mouse;
       if (win::GetCursorPos(mouse)) {

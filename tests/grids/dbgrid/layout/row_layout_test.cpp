@@ -24,8 +24,10 @@
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/search/search_panel.h"
+#include "platform/gfx/surface.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/win/keys.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -60,6 +62,12 @@ class TRowsGridVd : public TCustomDBGridVd {
   }
   TDBSumListProducer* Sums = nullptr;
   bool OwnBar = false;
+  // The paints the grid ran, counted for the tests of what a key repaints.
+  void Paint() override {
+    ++Paints;
+    TCustomDBGridVd::Paint();
+  }
+  int Paints = 0;
 };
 
 class RowLayoutTest : public TStdTest {
@@ -386,6 +394,119 @@ TEST_F(RowLayoutTest, UpAndDownMoveToTheFirstAndLastBufferedRecord) {
   grid->MoveAnchorByDirections(TGridScrollDirectionsVd{gsdUpVd});
   EXPECT_EQ(table->DataSet->RecNo(), recNo - active - 1);
   EXPECT_EQ(grid->DataLink()->ActiveRecord(), 0);
+}
+
+// --- What a key move repaints.
+
+// Whether anything invalidated on the grid reaches into the cell (its lines left out).
+bool CellInvalidated(win::headless::THeadless& H, TCustomDBGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow) {
+  gfx::TRect cell = Grid->CellRect(ACol, ARow);
+  gfx::InflateRect(cell, -2, -2);
+  return std::any_of(H.Invalidations().begin(), H.Invalidations().end(), [&](const win::TInvalidateRecord& r) {
+    gfx::TRect common;
+    return r.Wnd == Grid->Handle() && gfx::IntersectRect(common, r.Rect, cell);
+  });
+}
+
+struct TRowLookCase {
+  const char* Name;
+  void (*Set)(TCustomDBGridVd* Grid);
+  bool WholeRows;
+};
+
+const TRowLookCase kRowLooks[] = {
+    {"plain", [](TCustomDBGridVd*) {}, false},
+    {"record numbers in the indicator", [](TCustomDBGridVd* G) { SetOptionVd(G, dghShowRecNo, true); }, false},
+    {"row select", [](TCustomDBGridVd* G) { SetOption(G, dgRowSelect, true); }, true},
+    {"row highlight", [](TCustomDBGridVd* G) { SetOptionVd(G, dghRowHighlight, true); }, true},
+    {"a handler of the cells' look",
+     [](TCustomDBGridVd* G) {
+       G->SetOnGetCellParams([](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {});
+     },
+     true},
+};
+
+// Down within the page invalidates the cells that look different (the current cell left and
+// reached, the two rows' indicator cells), the other cells of both rows only where the look
+// spans the row.
+TEST_F(RowLayoutTest, ADownInvalidatesTheChangedCellsAndWholeRowsOnlyWhereTheLookSpansThem) {
+  for (const TRowLookCase& c : kRowLooks) {
+    SCOPED_TRACE(c.Name);
+    TRowsGridVd* grid = MakeGrid(100);
+    c.Set(grid);
+    grid->SetFocus();
+    table->DataSet->MoveBy(3);
+    H.Pump();
+    const rtl::Integer from = grid->Row();
+    const rtl::Integer col = grid->Col();
+    const rtl::Integer other = col == 1 ? 2 : 1;
+    H.ClearInvalidations();
+
+    H.Press(win::VK_DOWN);
+
+    ASSERT_EQ(grid->Row(), from + 1);
+    for (rtl::Integer row : {from, from + 1}) {
+      EXPECT_TRUE(CellInvalidated(H, grid, col, row)) << "the current column, row " << row;
+      EXPECT_TRUE(CellInvalidated(H, grid, 0, row)) << "the indicator, row " << row;
+      EXPECT_EQ(CellInvalidated(H, grid, other, row), c.WholeRows) << "another column, row " << row;
+    }
+    EXPECT_FALSE(CellInvalidated(H, grid, col, from + 2)) << "the row below";
+    rtl::Free(grid);
+  }
+}
+
+// The screen after key moves (within the page, past its last row, a page on and back) shows
+// what a repaint of the whole grid shows, in every look of the current row.
+TEST_F(RowLayoutTest, TheScreenAfterAKeyMoveEqualsAWholeRepaint) {
+  const auto snapshot = [&] { return H.Snapshot(Form->Handle()); };
+  const auto same = [](const gfx::TSurface& A, const gfx::TSurface& B) {
+    for (int y = 0; y < A.Height(); ++y)
+      for (int x = 0; x < A.Width(); ++x)
+        if (A.Pixel(x, y) != B.Pixel(x, y)) return testing::AssertionFailure() << "pixel " << x << "," << y;
+    return testing::AssertionSuccess();
+  };
+  const win::WORD keys[] = {win::VK_DOWN, win::VK_DOWN, win::VK_UP, win::VK_NEXT, win::VK_DOWN, win::VK_PRIOR, win::VK_RIGHT,
+                       win::VK_DOWN};
+  for (const TRowLookCase& c : kRowLooks) {
+    SCOPED_TRACE(c.Name);
+    TRowsGridVd* grid = MakeGrid(100);
+    c.Set(grid);
+    grid->SetFocus();
+    H.Pump();
+    // From the page's last row, Down scrolls the rows by one.
+    table->DataSet->MoveBy(grid->DataLink()->BufferCount() - 2);
+    H.Pump();
+    for (win::WORD key : keys) {
+      SCOPED_TRACE(key);
+      H.Press(key);
+      const std::unique_ptr<gfx::TSurface> moved = snapshot();
+      grid->Invalidate();
+      H.Pump();
+      EXPECT_TRUE(same(*moved, *snapshot()));
+    }
+    rtl::Free(grid);
+  }
+}
+
+// A page scroll paints the grid once: the rows it scrolled in and the current cells together.
+TEST_F(RowLayoutTest, PageDownPaintsOnce) {
+  TRowsGridVd* grid = MakeGrid(100);
+  grid->SetFocus();
+  table->DataSet->MoveBy(5);
+  H.Pump();
+  const auto topRecord = [&] { return table->DataSet->RecNo() - grid->DataLink()->ActiveRecord(); };
+  const rtl::Integer top = topRecord();
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    const rtl::Integer recNo = table->DataSet->RecNo();
+    grid->Paints = 0;
+
+    H.Press(win::VK_NEXT);
+
+    EXPECT_GT(table->DataSet->RecNo(), recNo);
+    EXPECT_EQ(grid->Paints, 1);
+  }
+  EXPECT_NE(topRecord(), top) << "the rows scrolled";
 }
 
 }  // namespace
