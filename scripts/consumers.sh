@@ -2,21 +2,22 @@
 # The component library as other projects use it, each from an empty folder with the
 # example programs (examples/*.cpp) and a CMakeLists.txt of a few lines that builds them
 # all in one project:
-#   - the installed package: the release build's libraries installed into a fresh prefix
+#   - the installed package: the libraries of scripts/run.sh's build installed into a fresh prefix
 #     (cmake --install), found with find_package(vd CONFIG);
 #   - the same package through pkg-config, as another build system would take it (the
 #     first example alone: one compiler call);
 #   - add_subdirectory of this checkout, which builds only what the example links.
 # Each example runs once without a screen and must save its first paint, a picture of its
 # form's size (OUT_DIR/<way>/<example>.png); all but visits_form then take the steps a
-# user would and check what each did. The package comes from the release build scripts/run.sh makes (run.sh
-# --build-only makes only the build): only the grid library is compiled on top of it.
+# user would and check what each did. The package comes from the build scripts/run.sh makes
+# (run.sh --build-only makes only the build): only the grid library is compiled on top of it.
 #
 #   scripts/consumers.sh [package] [subdirectory]
 #
 # names the ways to take (default both; "package" is the installed package through CMake and
-# pkg-config), so scripts/test.sh can run the add_subdirectory build, which needs no release
-# build, on its own. BUILD_DIR is the release build (build/release); OUT_DIR (out/consumers)
+# pkg-config), so scripts/test.sh can run the add_subdirectory build, which needs no build of
+# run.sh's, on its own. BUILD_DIR is run.sh's build (build/release; scripts/test.sh makes an
+# unoptimised one in build/demo); OUT_DIR (out/consumers)
 # keeps the folders and pictures.
 set -euo pipefail
 
