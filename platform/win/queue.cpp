@@ -194,6 +194,9 @@ bool PeekMessage(MSG& Msg, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT Remove
   TWindowSystem& S = System();
   TQueueState& Q = S.Queue;
   const bool remove = (RemoveFlags & PM_REMOVE) != 0;
+  // Paints and timers are made whenever nothing else waits: input that only a turn of the
+  // back end brings in must not wait behind them for a Wait that never comes.
+  S.Backend->Poll();
   TakeIncoming(S);
 
   for (auto it = Q.Posted.begin(); it != Q.Posted.end();) {
