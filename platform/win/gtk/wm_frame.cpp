@@ -104,6 +104,37 @@ void OnContainerAllocated(GtkWidget* Container, GdkRectangle* Allocation, gpoint
   gtk_widget_size_allocate(w->Area, &area);
 }
 
+// The frame's decorations and functions for a window of Style: the buttons come with the
+// system menu, as the border icons have them.
+void SetFrameHints(GtkWidget* Window, DWORD Style) {
+  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+  int functions = GDK_FUNC_MOVE;
+  if (Style & WS_THICKFRAME) {
+    decorations |= GDK_DECOR_RESIZEH;
+    functions |= GDK_FUNC_RESIZE;
+  }
+  if (Style & WS_SYSMENU) {
+    decorations |= GDK_DECOR_MENU;
+    functions |= GDK_FUNC_CLOSE;
+    if (Style & WS_MINIMIZEBOX) {
+      decorations |= GDK_DECOR_MINIMIZE;
+      functions |= GDK_FUNC_MINIMIZE;
+    }
+    if (Style & WS_MAXIMIZEBOX) {
+      decorations |= GDK_DECOR_MAXIMIZE;
+      functions |= GDK_FUNC_MAXIMIZE;
+    }
+  }
+  GdkWindow* window = gtk_widget_get_window(Window);
+  gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
+  gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+}
+
+void OnRealized(GtkWidget* Widget, gpointer Data) {
+  TGtkWindow* w = FramedWindow(static_cast<TGtkBackend*>(Data), Widget);
+  if (w != nullptr) SetFrameHints(Widget, static_cast<DWORD>(GetWindowLongPtr(w->Wnd, GWL_STYLE)));
+}
+
 }  // namespace
 
 void ConnectFrame(TGtkBackend* Backend, TGtkWindow& W) {
@@ -111,6 +142,7 @@ void ConnectFrame(TGtkBackend* Backend, TGtkWindow& W) {
   gtk_window_set_gravity(GTK_WINDOW(W.Window), GDK_GRAVITY_STATIC);
   g_signal_connect_after(W.Container, "size-allocate", G_CALLBACK(OnContainerAllocated), Backend);
   gtk_widget_add_events(W.Window, GDK_STRUCTURE_MASK);
+  g_signal_connect_after(W.Window, "realize", G_CALLBACK(OnRealized), Backend);
   g_signal_connect(W.Window, "delete-event", G_CALLBACK(OnDelete), Backend);
   g_signal_connect(W.Window, "configure-event", G_CALLBACK(OnConfigure), Backend);
   g_signal_connect(W.Window, "window-state-event", G_CALLBACK(OnWindowState), Backend);
@@ -133,36 +165,12 @@ void PlaceFramed(TGtkWindow& W, const TRect& Rect) {
 }
 
 void FollowFrameStyle(TGtkWindow& W) {
-  GtkWindow* window = GTK_WINDOW(W.Window);
-  gtk_window_set_decorated(window, W.Framed ? TRUE : FALSE);
+  gtk_window_set_decorated(GTK_WINDOW(W.Window), W.Framed ? TRUE : FALSE);
   if (!W.Framed) return;
   const auto style = static_cast<DWORD>(GetWindowLongPtr(W.Wnd, GWL_STYLE));
-  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
-  int functions = GDK_FUNC_MOVE;
-  if (style & WS_THICKFRAME) {
-    decorations |= GDK_DECOR_RESIZEH;
-    functions |= GDK_FUNC_RESIZE;
-  }
-  // The buttons come with the system menu, as the border icons have them.
-  if (style & WS_SYSMENU) {
-    decorations |= GDK_DECOR_MENU;
-    functions |= GDK_FUNC_CLOSE;
-    if (style & WS_MINIMIZEBOX) {
-      decorations |= GDK_DECOR_MINIMIZE;
-      functions |= GDK_FUNC_MINIMIZE;
-    }
-    if (style & WS_MAXIMIZEBOX) {
-      decorations |= GDK_DECOR_MAXIMIZE;
-      functions |= GDK_FUNC_MAXIMIZE;
-    }
-  }
-  gtk_window_set_deletable(window, (style & WS_SYSMENU) ? TRUE : FALSE);
-  // The hints go on the X window, which realising makes now rather than at the showing.
-  gtk_widget_realize(W.Window);
-  if (GdkWindow* gdkWindow = gtk_widget_get_window(W.Window)) {
-    gdk_window_set_decorations(gdkWindow, static_cast<GdkWMDecoration>(decorations));
-    gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(functions));
-  }
+  gtk_window_set_deletable(GTK_WINDOW(W.Window), (style & WS_SYSMENU) ? TRUE : FALSE);
+  // The hints go on the X window: now, or when GTK makes it (OnRealized).
+  if (gtk_widget_get_realized(W.Window)) SetFrameHints(W.Window, style);
 }
 
 }  // namespace win::gtk
