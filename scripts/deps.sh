@@ -16,7 +16,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
   qt6-base-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev
-  xvfb x11-xserver-utils x11-utils xdotool trayer xclip poppler-utils
+  xvfb x11-xserver-utils x11-utils xdotool trayer xclip poppler-utils openbox wmctrl
   gnumeric unrtf libxml2-utils libxml2-dev
   doxygen
 )

@@ -71,6 +71,16 @@ class TBackend {
   virtual bool Wait(std::optional<std::uint64_t> TimeoutMs) = 0;
   // From any thread: something was posted; a Wait in progress returns.
   virtual void Wake() = 0;
+  // Takes the outside events that are ready, without waiting. The queue asks for it each
+  // time it is looked at, so a loop that always finds work (a paint, a timer whose handler
+  // outlasts its interval) still lets input in and gets its windows shown; a back end may
+  // take its turn less often than asked.
+  virtual void Poll() {}
+
+  // Whether a window manager behind the back end frames the top-level windows that have a
+  // caption: their border and caption are its own, drawn around the window's rectangle,
+  // and the window system gives them neither (no insets, no painting, no hit areas).
+  virtual bool FramesCaptionedWindows() const { return false; }
 
   virtual void WindowChanged(HWND TopLevel, TWindowChange Change) { (void)TopLevel, (void)Change; }
   // The part of a top-level window's backing image (window coordinates) that changed.

@@ -8,6 +8,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/text.h"
+#include "platform/win/backend.h"
 #include "platform/win/internal.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
@@ -18,9 +19,19 @@ namespace {
 
 using gfx::GetSystemMetrics;
 
+// A top-level window with a caption whose frame the back end's window manager draws: the
+// border and the caption are outside the window system's rectangle. A shape with no window
+// behind it (AdjustWindowRectEx's) is a child by its style alone.
+bool FramedOutside(const TWindowRecord* Window) {
+  const TBackend* backend = Backend();
+  return Window->Parent == 0 && !(Window->Style & WS_CHILD) && !Window->MessageOnly &&
+         (Window->Style & WS_CAPTION) == WS_CAPTION && backend != nullptr && backend->FramesCaptionedWindows();
+}
+
 // The border's thickness on each side, by the classic rule: a sizing frame, else a dialog
 // frame, else a thin border.
 TSize BorderSize(const TWindowRecord* Window) {
+  if (FramedOutside(Window)) return {0, 0};
   if (Window->Style & WS_THICKFRAME) return {GetSystemMetrics(gfx::SM_CXFRAME), GetSystemMetrics(gfx::SM_CYFRAME)};
   if ((Window->Style & WS_DLGFRAME) || (Window->ExStyle & WS_EX_DLGMODALFRAME))
     return {GetSystemMetrics(gfx::SM_CXDLGFRAME), GetSystemMetrics(gfx::SM_CYDLGFRAME)};
@@ -31,7 +42,7 @@ TSize BorderSize(const TWindowRecord* Window) {
 bool HasCaption(const TWindowRecord* Window) { return (Window->Style & WS_CAPTION) == WS_CAPTION; }
 
 int CaptionHeight(const TWindowRecord* Window) {
-  if (!HasCaption(Window)) return 0;
+  if (!HasCaption(Window) || FramedOutside(Window)) return 0;
   return GetSystemMetrics((Window->ExStyle & WS_EX_TOOLWINDOW) ? gfx::SM_CYSMCAPTION : gfx::SM_CYCAPTION);
 }
 

@@ -258,6 +258,15 @@ bool PeekMessage(MSG& Msg, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT Remove
       return true;
     }
   }
+  // A timer is made whenever nothing else waits: a timer whose handler outlasts its
+  // interval is due again at every look, and the input and display events only a turn of
+  // the back end brings in would wait for ever behind it. They get that turn first.
+  if (MSG due; InRange(WM_TIMER, FilterMin, FilterMax) && TakeTimerMessage(Wnd, false, now, due)) {
+    const std::size_t waiting = Q.Posted.size();
+    S.Backend->Poll();
+    TakeIncoming(S);
+    if (Q.Posted.size() != waiting) return PeekMessage(Msg, Wnd, FilterMin, FilterMax, RemoveFlags);
+  }
   if (InRange(WM_TIMER, FilterMin, FilterMax) && TakeTimerMessage(Wnd, remove, now, Msg)) {
     if (remove) Took(Q, Msg);
     return true;

@@ -18,9 +18,10 @@ namespace testing_x {
 
 namespace {
 
-// Spawns Argv with stdout to OutFd (or /dev/null when -1) and stderr to /dev/null; the
-// other descriptors without close-on-exec are inherited (Xvfb's -displayfd pipe).
-pid_t Spawn(const std::vector<std::string>& Argv, int OutFd) {
+// Spawns Argv with stdout to OutFd (or /dev/null when -1) and stderr to ErrorPath (or
+// /dev/null); the other descriptors without close-on-exec are inherited (Xvfb's -displayfd
+// pipe).
+pid_t Spawn(const std::vector<std::string>& Argv, int OutFd, const std::string& ErrorPath = {}) {
   std::vector<char*> args;
   for (const std::string& a : Argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -30,7 +31,10 @@ pid_t Spawn(const std::vector<std::string>& Argv, int OutFd) {
     posix_spawn_file_actions_adddup2(&actions, OutFd, 1);
   else
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (ErrorPath.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, ErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -122,10 +126,37 @@ TXSession::TXSession(const TXSessionOptions& Options) {
       return;
     }
   }
+  if (Options.WindowManager) {
+    FWindowManager = Spawn({"openbox", "--sm-disable"}, -1);
+    if (FWindowManager < 0) {
+      FError = "openbox could not be started (install the openbox package: scripts/deps.sh)";
+      return;
+    }
+    // A window manager is up once it names its check window on the root window.
+    bool up = false;
+    for (int i = 0; i < 200 && !up; ++i) {
+      std::string root;
+      Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &root);
+      up = root.find("window id") != std::string::npos;
+      if (!up) {
+        if (Finished(FWindowManager)) {
+          FWindowManager = -1;
+          FError = "openbox ended at its start";
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    if (!up) {
+      FError = "openbox did not come up";
+      return;
+    }
+  }
   FOk = true;
 }
 
 TXSession::~TXSession() {
+  Stop(FWindowManager);
   Stop(FTray);
   Stop(FServer);
 }
@@ -147,7 +178,9 @@ int TXSession::Run(const std::vector<std::string>& Argv, std::string* Out) const
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-pid_t TXSession::Start(const std::vector<std::string>& Argv) const { return Spawn(Argv, -1); }
+pid_t TXSession::Start(const std::vector<std::string>& Argv, const std::string& ErrorPath) const {
+  return Spawn(Argv, -1, ErrorPath);
+}
 
 bool TXSession::Finished(pid_t Pid, int* Code) {
   int status = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // A virtual X display for the tests of the real back end: Xvfb on a free display number
 // (never reset, so monitors set with xrandr stay), the screen optionally split into
-// monitors with `xrandr --setmonitor`, optionally a tray host (trayer), and DISPLAY set
-// for the process. GTK opens one display per process, so a test executable has one
+// monitors with `xrandr --setmonitor`, optionally a tray host (trayer) and a window
+// manager (openbox), and DISPLAY set for the process. GTK opens one display per process, so a test executable has one
 // session: XSession() starts it on first use and it stops when the executable exits.
 // Commands run against it (xdotool for real X input, xrandr, xwininfo) with Run, or in
 // the background with Start while the test runs the program's loop.
@@ -25,6 +25,8 @@ struct TXSessionOptions {
   std::vector<TMonitorSplit> Monitors;
   // trayer, at the bottom-left of the screen.
   bool Tray = false;
+  // openbox with its default settings: frames, focus, Alt+F4.
+  bool WindowManager = false;
 };
 
 class TXSession {
@@ -43,9 +45,9 @@ class TXSession {
   // Runs Argv on the display and waits; answers the exit code (-1 when it could not
   // start), with its stdout in Out when given.
   int Run(const std::vector<std::string>& Argv, std::string* Out = nullptr) const;
-  // Starts Argv in the background; Finished answers whether it has ended (and its exit
-  // code in Code), without waiting.
-  pid_t Start(const std::vector<std::string>& Argv) const;
+  // Starts Argv in the background (its stderr to the file ErrorPath when given);
+  // Finished answers whether it has ended (and its exit code in Code), without waiting.
+  pid_t Start(const std::vector<std::string>& Argv, const std::string& ErrorPath = {}) const;
   static bool Finished(pid_t Pid, int* Code = nullptr);
 
   // Puts Keysym (an X keysym name, with Upper as its shifted form) on a keycode that has
@@ -61,6 +63,7 @@ class TXSession {
   std::string FDisplay;
   pid_t FServer = -1;
   pid_t FTray = -1;
+  pid_t FWindowManager = -1;
 };
 
 // The executable's session, started with Options on the first call (later calls ignore

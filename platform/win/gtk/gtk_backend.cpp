@@ -14,6 +14,7 @@
 
 #include "platform/gfx/region.h"
 #include "platform/gfx/surface.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/backend.h"
 #include "platform/win/cursor.h"
@@ -182,6 +183,8 @@ std::uint64_t NowMs() { return static_cast<std::uint64_t>(g_get_monotonic_time()
 }  // namespace
 
 bool TGtkBackend::Wait(std::optional<std::uint64_t> TimeoutMs) {
+  rtl::TemporaryChange inTurn(FInTurn, true);
+  rtl::ScopeExit turned([this] { FLastTurn = g_get_monotonic_time(); });
   SyncActivation();
   SyncCapture();
   SyncCaret();
@@ -219,6 +222,25 @@ bool TGtkBackend::Wait(std::optional<std::uint64_t> TimeoutMs) {
   SyncCapture();
   RethrowPending();
   return true;
+}
+
+void TGtkBackend::Poll() {
+  // Often enough for input and the display to keep up, seldom enough to cost nothing to a
+  // loop that peeks at its queue many times a millisecond; never inside a turn (a GTK
+  // callback that looks at the queue).
+  constexpr std::int64_t kPollSpacingUs = 10000;
+  if (FInTurn || g_get_monotonic_time() - FLastTurn < kPollSpacingUs) return;
+  rtl::TemporaryChange inTurn(FInTurn, true);
+  rtl::ScopeExit turned([this] { FLastTurn = g_get_monotonic_time(); });
+  SyncActivation();
+  SyncCapture();
+  SyncCaret();
+  // Input one event at a time, as a wait takes it: the key state each message is handled
+  // with is the one its key left.
+  FEventHappened = false;
+  GMainContext* context = g_main_context_default();
+  for (int i = 0; i < 1000 && !FEventHappened && g_main_context_iteration(context, FALSE); ++i) {
+  }
 }
 
 void TGtkBackend::Wake() {
@@ -269,7 +291,6 @@ void TGtkBackend::Create(HWND Wnd) {
   w.Popup = NeverActivates(style, exStyle, GetWindow(Wnd, GW_OWNER));
   w.Window = gtk_window_new(w.Popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(w.Window);
-  gtk_window_set_decorated(window, FALSE);
   gtk_widget_set_app_paintable(w.Window, TRUE);
   // The window system decides which window holds the keyboard (see SyncActivation).
   gtk_window_set_focus_on_map(window, FALSE);
@@ -286,6 +307,7 @@ void TGtkBackend::Create(HWND Wnd) {
 
   TGtkWindow& kept = FWindows.emplace(Wnd, w).first->second;
   ConnectInput(this, kept);
+  ConnectFrame(this, kept);
   ConnectDrops(this, kept);
   Place(kept);
   FollowStyle(kept);
@@ -348,6 +370,10 @@ void TGtkBackend::Place(TGtkWindow& W) {
   W.Rect = r;
   // X has no empty windows: a window of no size is one pixel that shows nothing new.
   const int width = std::max(1, r.Width()), height = std::max(1, r.Height());
+  if (W.Framed) {
+    if (Following != W.Wnd) PlaceFramed(W, TRect{r.Left, r.Top, r.Left + width, r.Top + height});
+    return;
+  }
   gtk_widget_set_size_request(W.Area, width, height);
   gtk_window_move(GTK_WINDOW(W.Window), r.Left, r.Top);
   gtk_window_resize(GTK_WINDOW(W.Window), width, height);
@@ -380,6 +406,14 @@ void TGtkBackend::FollowStyle(TGtkWindow& W) {
   gtk_window_set_skip_pager_hint(window, skip ? TRUE : FALSE);
   gtk_window_set_keep_above(window, (exStyle & WS_EX_TOPMOST) ? TRUE : FALSE);
   gtk_window_set_title(window, rtl::StringToUtf8(GetWindowText(W.Wnd)).c_str());
+  const auto style = static_cast<DWORD>(GetWindowLongPtr(W.Wnd, GWL_STYLE));
+  const bool framed = !W.Popup && (style & WS_CAPTION) == WS_CAPTION;
+  if (framed != W.Framed) {
+    W.Framed = framed;
+    W.Requested.clear();
+    Place(W);
+  }
+  FollowFrameStyle(W);
 
   Shape(W);
 

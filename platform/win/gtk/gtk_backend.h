@@ -1,10 +1,14 @@
 #pragma once
 // The real back end: the window system shown on an X display through GTK 3.
 //
-// Each top-level window of the window system is a GTK window without decorations (our
-// frame is drawn into the backing image like the rest) that shows the window's backing
-// image, placed and sized where the window system has the window, kept above the others
-// for topmost windows and out of the task bar for tool and owned windows. Windows that
+// Each top-level window of the window system is a GTK window that shows the window's
+// backing image, placed and sized where the window system has the window, kept above the
+// others for topmost windows and out of the task bar for tool and owned windows. A window
+// with a caption is the window manager's to frame: decorations on, the caption as its
+// title, the border icons as the frame's buttons, the frame around the window's rectangle
+// (the window system gives such a window no border or caption of its own); what the user
+// does with that frame (close, move, size, minimise) reaches the window as it would from
+// anywhere else. Other windows have no decorations. Windows that
 // never take activation (menus, hints, drop-down lists) are override-redirect popups, so
 // they appear exactly where they are put. Pointer, button, wheel, key and focus events
 // of those GTK windows go into the window system through the same Deliver* calls as the

@@ -32,9 +32,17 @@ struct TGtkWindow {
   GtkWidget* Area = nullptr;       // the GtkDrawingArea showing the backing image
   // An override-redirect popup: never takes the keyboard focus.
   bool Popup = false;
+  // A window with a caption: the window manager frames it (decorations on), and moves,
+  // sizes, minimises and closes it through that frame.
+  bool Framed = false;
   bool Shown = false;
   bool Iconified = false;
   TRect Rect{};
+  // Where we asked GTK to put a framed window, oldest first, and where GTK last said it
+  // is: a configure event that shows one of the requests is our own request done, any
+  // other is the window manager's (the user's) doing.
+  std::vector<TRect> Requested;
+  TRect Reported{};
 };
 
 class TGtkBackend : public TBackend {
@@ -45,8 +53,10 @@ class TGtkBackend : public TBackend {
   TGtkBackend& operator=(const TGtkBackend&) = delete;
 
   std::vector<TMonitorDesc> Monitors() override;
+  bool FramesCaptionedWindows() const override { return true; }
   bool Wait(std::optional<std::uint64_t> TimeoutMs) override;
   void Wake() override;
+  void Poll() override;
   void WindowChanged(HWND TopLevel, TWindowChange Change) override;
   void WindowPainted(HWND TopLevel, const TRect& Dirty) override;
   void CursorChanged(HCURSOR Cursor) override;
@@ -90,6 +100,12 @@ class TGtkBackend : public TBackend {
   // reaches it (and closes it) as the capture promises.
   void SyncCapture();
 
+  // Puts W's GTK window where the window system has W.
+  void Place(TGtkWindow& W);
+  // The window whose place the window system is taking from its GTK window (which the
+  // window manager moved or sized): nothing is asked of GTK for it meanwhile.
+  HWND Following = 0;
+
   // Smooth wheel deltas gathered until they make a whole notch.
   double WheelRemainder = 0;
 
@@ -100,7 +116,6 @@ class TGtkBackend : public TBackend {
   void Destroy(HWND Wnd);
   void Show(TGtkWindow& W);
   void Hide(TGtkWindow& W);
-  void Place(TGtkWindow& W);
   void Restack(TGtkWindow& W);
   void FollowStyle(TGtkWindow& W);
   void Shape(TGtkWindow& W);
@@ -113,6 +128,9 @@ class TGtkBackend : public TBackend {
 
   std::map<HWND, TGtkWindow> FWindows;
   std::atomic<bool> FWoken{false};
+  // When GLib's loop last had a turn (monotonic microseconds), and whether it has one now.
+  std::int64_t FLastTurn = 0;
+  bool FInTurn = false;
   bool FEventHappened = false;
   std::exception_ptr FError;
   GdkCursor* FCursor = nullptr;
@@ -136,6 +154,13 @@ bool RunModalAccepting(TGtkBackend& Backend, GtkWidget* Dialog, HWND Owner, cons
 
 // Connects the input signals of a new GTK window (gtk_input.cpp).
 void ConnectInput(TGtkBackend* Backend, TGtkWindow& W);
+// Connects what the window manager tells a framed GTK window, and follows its styles with
+// the frame's decorations and functions (wm_frame.cpp).
+void ConnectFrame(TGtkBackend* Backend, TGtkWindow& W);
+void FollowFrameStyle(TGtkWindow& W);
+// Asks the window manager to put a framed window at Rect (the window's own rectangle, the
+// frame around it), unless it is there.
+void PlaceFramed(TGtkWindow& W, const TRect& Rect);
 // Makes a new GTK window a drop site for files dragged from other programs (file_drops.cpp).
 void ConnectDrops(TGtkBackend* Backend, TGtkWindow& W);
 // Paints the backing image (and the caret) of W.

@@ -366,6 +366,38 @@ TEST_F(GtkBackendTest, RealPointerInputReachesTheWindowAtItsClientPoint) {
   EXPECT_EQ(Find(wnd, win::WM_LBUTTONDBLCLK, before), nullptr);
 }
 
+TEST_F(GtkBackendTest, RealInputReachesAProgramWhoseTimerOutlastsItsInterval) {
+  const HWND wnd = Make({100, 100, 500, 400}, kRed, 0, win::WS_POPUP | win::WS_VISIBLE);
+  ASSERT_TRUE(RunUntil([&] { return XState(wnd).Viewable && ScreenPixel({150, 130}) == kRed; }));
+  // Work slower than the timer's interval: the timer is due again whenever the queue is
+  // looked at, so a loop that waits only for an empty queue never waits.
+  int ticks = 0;
+  win::SetTimer(wnd, 1, 5, [&ticks](HWND, UINT, win::UINT_PTR, win::DWORD) {
+    ++ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  });
+  const auto busyUntil = [](const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      win::MSG msg;
+      if (win::PeekMessage(msg, 0, 0, 0, win::PM_REMOVE)) {
+        win::TranslateMessage(msg);
+        win::DispatchMessage(msg);
+      } else {
+        win::Backend()->Wait(20);
+      }
+    }
+    return true;
+  };
+  const pid_t pid = Session().Start({"xdotool", "mousemove", "150", "130", "click", "1"});
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(busyUntil([&] { return Find(wnd, win::WM_LBUTTONUP) != nullptr; })) << "the click never came";
+  EXPECT_GT(ticks, 1);
+  win::KillTimer(wnd, 1);
+  RunUntil([&] { return testing_x::TXSession::Finished(pid); });
+}
+
 TEST_F(GtkBackendTest, AnExceptionFromAProcedureCalledDuringInputLeavesTheWait) {
   const HWND wnd = Make({100, 100, 300, 300}, kRed, 0, win::WS_POPUP | win::WS_VISIBLE);
   ASSERT_TRUE(RunUntil([&] { return XState(wnd).Viewable; }));
