@@ -6,6 +6,7 @@
 #include "components/base/language_consts.h"
 #include "platform/rtl/chars.h"
 #include "platform/rtl/date_format.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
@@ -601,6 +602,16 @@ rtl::String STFilterItemText(const rtl::String& Text, bool InList) {
 
 namespace filter_parser_impl {
 
+// DateTimeToStr's text, down to the millisecond when the value has one: the long time
+// format stops at the second, and a time cut there would read back as another value,
+// written as another text again.
+rtl::String DateTimeItemText(rtl::TDateTime Value) {
+  rtl::Word hour = 0, min = 0, sec = 0, msec = 0;
+  rtl::DecodeTime(Value, hour, min, sec, msec);
+  if (msec == 0) return rtl::DateTimeToStr(Value);
+  return rtl::DateToStr(Value) + u" " + rtl::FormatDateTime(u"hh:nn:ss.zzz", Value);
+}
+
 rtl::String OperandItemAsText(const rtl::Variant& Item, bool InList) {
   // A Null in a list is the word; elsewhere it is the operand of an operator that compares
   // nothing ("AND" where an operator belongs), and the word would read as a Null test.
@@ -611,7 +622,7 @@ rtl::String OperandItemAsText(const rtl::Variant& Item, bool InList) {
     case rtl::varCurrency:
       return STFilterItemText(rtl::FloatToStr(Item.AsFloat()), InList);
     case rtl::varDate:
-      return STFilterItemText(rtl::DateTimeToStr(Item.AsDateTime()), InList);
+      return STFilterItemText(DateTimeItemText(Item.AsDateTime()), InList);
     default:
       return QuotedSTFilterItem(rtl::VarToStr(Item));
   }

@@ -101,7 +101,8 @@ void ClearSTFilterExpression(TSTFilterExpressionVd& Expression);
 // Text bare where it reads back as itself, else quoted.
 [[nodiscard]] rtl::String STFilterItemText(const rtl::String& Text, bool InList);
 // One operand of Operator as the expression text writes it: a number by FloatToStr, a
-// date-time by DateTimeToStr (midnight gives the date alone, any other time is kept), both
+// date-time by DateTimeToStr (midnight gives the date alone, any other time is kept, with
+// its milliseconds when it has any), both
 // bare unless that would not read back (a decimal comma in a list); Null in a list as the
 // word Null; any other value quoted. A list gives its items joined by ",", up to the first Unassigned.
 [[nodiscard]] rtl::String STFilterOperandAsText(TSTFilterOperatorVd Operator, const rtl::Variant& Operand);

@@ -25,6 +25,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/date_format.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
@@ -56,7 +57,10 @@ std::string Describe(const Variant& V) {
   if (rtl::VarIsEmpty(V)) return "empty";
   if (V.VarType() == rtl::varDouble) return U8(rtl::FloatToStr(V.AsFloat(), rtl::TFormatSettings()));
   if (V.VarType() == rtl::varDate) {
-    return "D(" + U8(rtl::FormatDateTime(u"dd.mm.yyyy hh:nn:ss", V.AsDateTime(), rtl::TFormatSettings())) + ")";
+    rtl::Word Hour = 0, Min = 0, Sec = 0, MSec = 0;
+    rtl::DecodeTime(V.AsDateTime(), Hour, Min, Sec, MSec);
+    const String Picture = MSec == 0 ? u"dd.mm.yyyy hh:nn:ss" : u"dd.mm.yyyy hh:nn:ss.zzz";
+    return "D(" + U8(rtl::FormatDateTime(Picture, V.AsDateTime(), rtl::TFormatSettings())) + ")";
   }
   return "'" + U8(rtl::VarToStr(V)) + "'";
 }
@@ -92,6 +96,11 @@ const TRoundTripCase kRoundTrips[] = {
     {u"> 01.02.2023 10:00", botDateTime, u'.', u"> 01.02.2023 10:00:00", "D(01.02.2023 10:00:00)"},
     {u"in (01.02.2023, 02.02.2023 10:30)", botDateTime, u',', u"In (01.02.2023,02.02.2023 10:30:00)",
      "[D(01.02.2023 00:00:00), D(02.02.2023 10:30:00)]"},
+    // A time with a fraction of a second keeps its milliseconds: cut to the second it read
+    // back as midnight and was written as the date alone.
+    {u"in (0:0:0.106202312)", botDateTime, u'.', u"In (30.12.1899 00:00:00.106)", "D(30.12.1899 00:00:00.106)"},
+    {u"in (01.02.2023 10:00:00.5, 01.02.2023)", botDateTime, u',', u"In (01.02.2023 10:00:00.500,01.02.2023)",
+     "[D(01.02.2023 10:00:00.500), D(01.02.2023 00:00:00)]"},
     {u"> NOW", botDateTime, u'.', u"> 'NOW'", "'NOW'"},
     // Texts are quoted, inner quotes doubled.
     {u"= it's", botString, u'.', u"= 'it''s'", "'it's'"},
