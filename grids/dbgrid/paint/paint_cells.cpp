@@ -452,8 +452,13 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   if (!Params->SuppressActiveCellColor()) {
     if (blank) Params->SetBackground(FixedColor());
     gfx::TColor background = Params->Background();
+    // The cell's state dropped the base grid's selected mark of the current cell so that
+    // its colours are decided here; the decision needs the mark back, or the focused
+    // current cell would show no fill.
+    TGridDrawState highlightState = Params->State();
+    if (highlightState.Contains(gdCurrent)) highlightState.Include(gdSelected);
     Params->SetHighlight(
-        HighlightDataCellColor(AreaCell.X, AreaCell.Y, Params->Text(), Params->State(), background, canvas->Font()));
+        HighlightDataCellColor(AreaCell.X, AreaCell.Y, Params->Text(), highlightState, background, canvas->Font()));
     Params->SetBackground(background);
     if (Params->Highlight()) {
       TGridDrawState state = Params->State();

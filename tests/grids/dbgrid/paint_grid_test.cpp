@@ -174,6 +174,10 @@ TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
   // Focus in the grid lightens toward the selection; elsewhere toward the button shadow.
   const gfx::TColor lit = style->LightenColor(W, gfx::clHighlight, true);
   const gfx::TColor dim = style->LightenColor(W, gfx::clBtnShadow, false);
+  // The current cell: the selection's colour while the grid has the focus, its inactive
+  // colour when the selection always shows.
+  const gfx::TColor C = gfx::clHighlight;
+  const gfx::TColor I = style->GetSelectionInactiveColor();
   struct TCase {
     const char* What;
     bool Focused;
@@ -181,15 +185,16 @@ TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
     bool RowHighlight;
     // dgAlwaysShowSelection.
     bool Shown;
-    // Record 0 is current, in column 0; its cell shows no colour of its own, only the frame.
+    // Record 0 is current, in column 0.
     TCellColours Rows;
   } const cases[] = {
       // The current row is highlighted only while no record is selected.
-      {"focused, one selected", true, true, true, false, {{W, W, W}, {W, W, W}, {lit, lit, lit}, {W, W, W}}},
+      {"focused, one selected", true, true, true, false, {{C, W, W}, {W, W, W}, {lit, lit, lit}, {W, W, W}}},
       {"unfocused, one selected", false, true, false, false, {{W, W, W}, {W, W, W}, {dim, dim, dim}, {W, W, W}}},
-      {"focused, row highlight", true, false, true, false, {{W, lit, lit}, {W, W, W}, {W, W, W}, {W, W, W}}},
+      {"focused, row highlight", true, false, true, false, {{C, lit, lit}, {W, W, W}, {W, W, W}, {W, W, W}}},
+      {"focused", true, false, false, false, {{C, W, W}, {W, W, W}, {W, W, W}, {W, W, W}}},
       {"unfocused, row highlight", false, false, true, false, {{W, W, W}, {W, W, W}, {W, W, W}, {W, W, W}}},
-      {"unfocused, row highlight, shown", false, false, true, true, {{W, dim, dim}, {W, W, W}, {W, W, W}, {W, W, W}}},
+      {"unfocused, row highlight, shown", false, false, true, true, {{I, dim, dim}, {W, W, W}, {W, W, W}, {W, W, W}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -211,9 +216,12 @@ TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
         const std::optional<gfx::COLORREF> fill = FillOf(log, DataCell(col, row));
         ASSERT_TRUE(fill.has_value()) << "row " << row << ", column " << col;
         EXPECT_EQ(*fill, Rgb(c.Rows[row][col])) << "row " << row << ", column " << col;
-        // Lightened cells keep the column's text colour.
+        // Lightened cells keep the column's text colour; the current cell takes the
+        // selection's text colour with its fill.
+        const bool current = c.Rows[row][col] == C || c.Rows[row][col] == I;
         for (const gfx::TDrawRecord& t : TextsIn(log, DataCell(col, row))) {
-          EXPECT_EQ(t.Color, Rgb(gfx::clWindowText)) << "row " << row << ", column " << col;
+          EXPECT_EQ(t.Color, Rgb(current ? gfx::clHighlightText : gfx::clWindowText))
+              << "row " << row << ", column " << col;
         }
       }
     }
