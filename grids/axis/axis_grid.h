@@ -542,6 +542,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
 
   // --- axis_grid_stream.cpp: the bars in the form stream, and scaling with the form and the font.
   void DefineProperties(rtl::TFiler* Filer) override;
+  // The grid's state read whole or not at all as far as its bars go: a stream that breaks
+  // leaves the bars the grid had, and its EReadError tells the byte where it broke.
+  void ReadState(rtl::TReader* Reader) override;
   void ChangeScale(int M, int D) override;
   void FontChanged() override;
 
@@ -599,6 +602,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
 
   // --- axis_grid_stream.cpp: the bars in the form stream, and scaling with the form and the font.
   void ReadBars(rtl::TReader* Reader);
+  void PutBackBarsBeforeRead();
   void WriteBars(rtl::TWriter* Writer);
   bool BarsStored(rtl::TFiler* Filer);
   void SkipDesignInfo(rtl::TReader* Reader);
@@ -618,6 +622,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // The parts the grid alone frees. The bars, the data link, the frame's border and the
   // visible cells' boxes go earlier, in Destroy, where their order is given.
   rtl::Owned<TGridAxisBarsVd> FAxisBars;
+  // While the grid's state is read: where the bars it had wait once the stream's replace
+  // them (FBarsParked), to come back if the read fails.
+  rtl::Owned<TGridAxisBarsVd> FBarsBeforeRead;
+  bool FBarsParked = false;
   rtl::Owned<TAxisColCellParamsVd> FColCellParamsVd;
   rtl::Owned<TAxisBarDefValuesVd> FColumnDefValues;
   rtl::Owned<TAxisGridDataLinkVd> FDataLink;

@@ -2,6 +2,7 @@
 #include "grids/axis/bars/axis_bar_title.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
@@ -15,7 +16,45 @@ bool TCustomDBAxisGridVd::BarsStored(rtl::TFiler* Filer) {
   return !rtl::CollectionsEqual(FAxisBars.get(), ancestor->AxisBars());
 }
 
+void TCustomDBAxisGridVd::ReadState(rtl::TReader* Reader) {
+  // A grid read again from inside its own read keeps the bars of the outer one.
+  if (FBarsBeforeRead) {
+    TCustomGridVd::ReadState(Reader);
+    return;
+  }
+  FBarsBeforeRead.reset(CreateAxisBars());
+  FBarsParked = false;
+  try {
+    TCustomGridVd::ReadState(Reader);
+  } catch (const rtl::EReadError& e) {
+    PutBackBarsBeforeRead();
+    throw rtl::EReadError(e.Message() + u" (the stream broke at byte " + rtl::IntToStr(Reader->Stream()->Position()) +
+                          u")");
+  } catch (...) {
+    PutBackBarsBeforeRead();
+    throw;
+  }
+  FBarsBeforeRead.reset();
+}
+
+void TCustomDBAxisGridVd::PutBackBarsBeforeRead() {
+  rtl::Owned<TGridAxisBarsVd> kept(FBarsBeforeRead.release());
+  if (!FBarsParked) return;
+  FBarsParked = false;
+  FAxisBars->BeginUpdate();
+  rtl::ScopeExit endUpdate([this] { FAxisBars->EndUpdate(); });
+  FAxisBars->Clear();
+  while (kept->Count() > 0) kept->Items(0)->SetCollection(FAxisBars.get());
+}
+
 void TCustomDBAxisGridVd::ReadBars(rtl::TReader* Reader) {
+  // The bars the grid had step aside rather than go: they come back if the read fails.
+  if (FBarsBeforeRead && !FBarsParked) {
+    FBarsParked = true;
+    FAxisBars->BeginUpdate();
+    rtl::ScopeExit endUpdate([this] { FAxisBars->EndUpdate(); });
+    while (FAxisBars->Count() > 0) FAxisBars->Items(0)->SetCollection(FBarsBeforeRead.get());
+  }
   FAxisBars->Clear();
   Reader->ReadValue();
   Reader->ReadCollection(FAxisBars.get());

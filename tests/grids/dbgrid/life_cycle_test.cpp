@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "grids/axis/grouping/grid_grouping.h"
@@ -24,6 +25,7 @@
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/utf.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 
@@ -169,6 +171,72 @@ TEST_F(LifeCycleTest, LoadingRebuildsTheSortListFromTheStoredIndexesWithHoles) {
   EXPECT_EQ(columns->Columns(0)->Title()->SortIndex(), 0);
   EXPECT_EQ(columns->Columns(2)->Title()->SortIndex(), 0);
   EXPECT_EQ(list->Count(), 0);
+}
+
+// A layout stream that breaks, cut short or with a bit turned, leaves the grid the very
+// columns it had (not the part read before the break), and the error names the byte where
+// the stream broke; the whole stream gives the stream's columns.
+TEST_F(LifeCycleTest, ADamagedStreamLeavesTheColumnsTheGridHad) {
+  rtl::Owned<TLifeGridVd> source(rtl::Create<TLifeGridVd>(nullptr));
+  for (int i = 0; i < 2; ++i) {
+    TColumnVd* column = source->Columns()->Add();
+    column->SetFieldName(TColumnsTable::FieldName(2 - i));
+    column->SetWidth(30 + i);
+    column->Title()->SetCaption(u"Stored column");
+  }
+  rtl::TMemoryStream stream;
+  rtl::WriteComponent(&stream, source.get());
+  const auto* bytes = static_cast<const rtl::Byte*>(stream.Memory());
+  const std::vector<rtl::Byte> whole(bytes, bytes + stream.Size());
+  // The signature, the class name and the empty name: where the grid's own state begins.
+  const std::size_t stateStart = 4 + 1 + TLifeGridVd::StaticClass()->ClassName().size() + 1;
+
+  // Reads Bytes into the fixture's grid; true when the read raised.
+  auto readFails = [&](const std::vector<rtl::Byte>& Bytes, rtl::String& Message) {
+    Grid->Columns()->Clear();
+    for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
+    SetWidths({40, 70, 25});
+    rtl::TMemoryStream damaged;
+    damaged.WriteBuffer(Bytes.data(), static_cast<rtl::Integer>(Bytes.size()));
+    damaged.SetPosition(0);
+    const std::vector<TColumnVd*> had{Col(0), Col(1), Col(2)};
+    try {
+      rtl::ReadComponent(&damaged, Grid);
+    } catch (const rtl::Exception& e) {
+      Message = e.ClassName() + u": " + e.Message();
+      EXPECT_EQ(Grid->Columns()->Count(), 3);
+      for (int i = 0; i < 3 && i < Grid->Columns()->Count(); ++i) {
+        EXPECT_EQ(Col(i), had[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(Col(i)->FieldName(), TColumnsTable::FieldName(i));
+      }
+      EXPECT_EQ(Widths(), (std::vector<int>{40, 70, 25}));
+      return true;
+    }
+    return false;
+  };
+
+  for (std::size_t length = stateStart + 1; length < whole.size(); ++length) {
+    SCOPED_TRACE("cut at " + std::to_string(length));
+    rtl::String message;
+    ASSERT_TRUE(readFails(std::vector<rtl::Byte>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)),
+                          message));
+    EXPECT_EQ(message.rfind(u"EReadError: ", 0), 0u) << rtl::StringToUtf8(message);
+    EXPECT_NE(message.find(u"(the stream broke at byte "), rtl::String::npos) << rtl::StringToUtf8(message);
+  }
+  // A turned bit may still read as a stream of other values; one that does not read leaves
+  // the columns as they were (checked in readFails).
+  for (std::size_t at = stateStart; at < whole.size(); ++at) {
+    SCOPED_TRACE("bit turned in byte " + std::to_string(at));
+    std::vector<rtl::Byte> flipped = whole;
+    flipped[at] ^= static_cast<rtl::Byte>(1u << (at % 8));
+    rtl::String message;
+    readFails(flipped, message);
+  }
+  rtl::String message;
+  ASSERT_FALSE(readFails(whole, message)) << rtl::StringToUtf8(message);
+  ASSERT_EQ(Grid->Columns()->Count(), 2);
+  EXPECT_EQ(Col(0)->FieldName(), TColumnsTable::FieldName(2));
+  EXPECT_EQ(Widths(), (std::vector<int>{30, 31}));
 }
 
 TEST_F(LifeCycleTest, LoadingSizesTheGridToItsColumnsAndMakesTheFirstDataColumnCurrent) {
