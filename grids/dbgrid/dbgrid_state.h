@@ -5,6 +5,10 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/search/search_highlight.h"
 
+namespace db {
+class TDataSetWatch;
+}
+
 namespace vd {
 
 struct TCustomDBGridVd::TScrollBarsStateVd {
@@ -299,6 +303,8 @@ struct TCustomDBGridVd::TPartsVd {
 };
 
 struct TCustomDBGridVd::TPaintCellsStateVd {
+  // The dataset a paint reads, watched while the pass runs.
+  const db::TDataSetWatch* PaintWatch = nullptr;
   TGetCellVdParamsEvent OnGetCellParams;
   TDBGridVdAdvDrawColumnDataEvent OnAdvDrawDataCell;
   TDBGridVdCheckRowHaveDetailPanelEvent OnCheckRowHaveDetailPanel;
