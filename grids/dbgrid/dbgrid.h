@@ -1751,11 +1751,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // ends with the empty-data notice over the cells. A handler that closes or frees the
   // dataset during the paint ends that pass, and the grid is drawn again as it now stands.
   void Paint() override;
-  // Called after a program handler ran inside a paint: ends the pass when the handler took
-  // the painted dataset away; nothing outside a paint.
-  void CheckPaintedDataKept() const;
-  // One pass: the axis grid's cells, then the empty-data notice.
-  void PaintPass();
   // The column's content is drawn as the axis grid draws a bar's, with these steps its own.
   void DrawDataCellUnderlay(const TGridCoord& Cell, TAxisBarVd* Bar, TAxisColCellParamsVd* Params,
                             gfx::TRect& R) override;

@@ -305,6 +305,9 @@ struct TCustomDBGridVd::TPartsVd {
 struct TCustomDBGridVd::TPaintCellsStateVd {
   // The dataset a paint reads, watched while the pass runs.
   const db::TDataSetWatch* PaintWatch = nullptr;
+  // Called after a program handler ran inside a paint: ends the pass when the handler took
+  // the painted dataset away; nothing outside a paint.
+  void CheckDataKept() const;
   TGetCellVdParamsEvent OnGetCellParams;
   TDBGridVdAdvDrawColumnDataEvent OnAdvDrawDataCell;
   TDBGridVdCheckRowHaveDetailPanelEvent OnCheckRowHaveDetailPanel;

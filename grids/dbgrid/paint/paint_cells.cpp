@@ -42,8 +42,8 @@ namespace {
 // The width the rows without a detail panel keep free where the others show their sign.
 constexpr rtl::Integer kNoDetailPanelStripWidth = 18;
 
-// Thrown by CheckPaintedDataKept and caught by Paint alone: the pass ends where a handler
-// took its dataset away.
+// Thrown by the paint state's CheckDataKept and caught by Paint alone: the pass ends where
+// a handler took its dataset away.
 struct TPaintDataLostVd {};
 
 void ClearTitleNodesDrawn(TDBGridMultiTitleNodeVd* Node) {
@@ -125,9 +125,16 @@ void TCustomDBGridVd::Paint() {
   // Each group row is painted once a pass, by the first of its cells the pass reaches.
   FGroupingState->DrawnGroupList->Clear();
   ResetHideDuplicatesFlags(*this);
+  // One pass: the axis grid's cells, then the empty-data notice over them, so that nothing
+  // of the data area covers it.
+  const auto pass = [this] {
+    TCustomDBAxisGridVd::Paint();
+    if (PaintLocked()) return;
+    if (EmptyDataInfo() != nullptr && EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
+  };
   TAxisGridDataLinkVd* link = DataLink();
   db::TDataSet* data = link != nullptr && link->Active() ? link->DataSet() : nullptr;
-  if (data == nullptr) return PaintPass();
+  if (data == nullptr) return pass();
   // A cell's handler may close or free the dataset. The grid lays itself out anew at once,
   // and the rest of the pass would draw rows, columns and records that are gone: the pass
   // ends, whatever it raised on the way, and the grid is drawn again as it now stands (an
@@ -137,7 +144,7 @@ void TCustomDBGridVd::Paint() {
     const db::TDataSetWatch watch(data);
     rtl::TemporaryChange<const db::TDataSetWatch*> watching(FPaintCells->PaintWatch, &watch);
     try {
-      PaintPass();
+      pass();
     } catch (const TPaintDataLostVd&) {
     } catch (const rtl::Exception&) {
       if (!watch.Lost()) throw;
@@ -148,18 +155,11 @@ void TCustomDBGridVd::Paint() {
   if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
   FGroupingState->DrawnGroupList->Clear();
   ResetHideDuplicatesFlags(*this);
-  PaintPass();
+  pass();
 }
 
-void TCustomDBGridVd::PaintPass() {
-  TCustomDBAxisGridVd::Paint();
-  if (PaintLocked()) return;
-  // Over the cells, so that nothing of the data area covers it.
-  if (EmptyDataInfo() != nullptr && EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
-}
-
-void TCustomDBGridVd::CheckPaintedDataKept() const {
-  if (FPaintCells->PaintWatch != nullptr && FPaintCells->PaintWatch->Lost()) throw TPaintDataLostVd{};
+void TCustomDBGridVd::TPaintCellsStateVd::CheckDataKept() const {
+  if (PaintWatch != nullptr && PaintWatch->Lost()) throw TPaintDataLostVd{};
 }
 
 void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TGridDrawState State) {
@@ -208,7 +208,7 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
   const TCellRoute& route = area.HorzType == hctIndicatorVd ? kIndicatorRoute : kDataColumnRoutes[area.VertType];
   (this->*(RowPanelActive() ? route.InRowPanel : route.Ordinary))(ACol, ARow, area, State, r, areaRow, areaCol);
   // The handlers of any area (titles, footers, indicator) may have taken the data away.
-  CheckPaintedDataKept();
+  FPaintCells->CheckDataKept();
 }
 
 // --- The data cell.
@@ -219,7 +219,7 @@ void TCustomDBGridVd::GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::T
                                     TGridDrawState State) {
   if (FPaintCells->OnGetCellParams) {
     FPaintCells->OnGetCellParams(this, Column, AFont, Background, State);
-    CheckPaintedDataKept();
+    FPaintCells->CheckDataKept();
   }
 }
 
@@ -358,11 +358,11 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, 
   bool processed = false;
   if (G.FPaintCells->OnAdvDrawDataCell) {
     G.FPaintCells->OnAdvDrawDataCell(&G, cell, areaCell, Column, ARect, params, processed);
-    G.CheckPaintedDataKept();
+    G.FPaintCells->CheckDataKept();
   }
   if (!processed && Column->OnAdvDrawDataCell()) {
     Column->OnAdvDrawDataCell()(&G, cell, areaCell, Column, ARect, params, processed);
-    G.CheckPaintedDataKept();
+    G.FPaintCells->CheckDataKept();
   }
   if (!processed) G.DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
 
@@ -749,7 +749,7 @@ void TCustomDBGridVd::DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer
 void TCustomDBGridVd::DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State) {
   if (FPaintCells->OnDrawDataCell) {
     FPaintCells->OnDrawDataCell(this, Rect, Field, State);
-    CheckPaintedDataKept();
+    FPaintCells->CheckDataKept();
   }
 }
 
@@ -757,7 +757,7 @@ void TCustomDBGridVd::DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer Data
                                        TGridDrawState State) {
   if (FPaintCells->OnDrawColumnCell) {
     FPaintCells->OnDrawColumnCell(this, Rect, DataCol, Column, State);
-    CheckPaintedDataKept();
+    FPaintCells->CheckDataKept();
   }
 }
 
