@@ -15,6 +15,7 @@
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -88,9 +89,12 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   // temporary list that is gone: what the run chose itself it forgets when it ends.
   const bool presetCols = FExpCols != nullptr;
   rtl::Owned<TColumnsVdList> tempList{rtl::Create<TColumnsVdList>()};
+  db::TDataSetWatch watch(dataSet);
+  FWatch = &watch;
   rtl::ScopeExit forgetColumns([&] {
     if (!presetCols) FExpCols = nullptr;
     FStream = nullptr;
+    FWatch = nullptr;
   });
 
   if (kind == gstNon) {
@@ -103,9 +107,12 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   dataSet->BeginLookupIndexing();
   rtl::ScopeExit unindex([&] { dataSet->EndLookupIndexing(); });
   // Two undoings, not one: going back moves the dataset, which may fail again after the
-  // walk failed, and the controls must come back even then.
+  // walk failed, and the controls must come back even then. A dataset a handler freed has
+  // nothing to give back.
   dataSet->DisableControls();
-  rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
+  rtl::ScopeExit enable([&] {
+    if (!watch.Freed()) dataSet->EnableControls();
+  });
   grid->SaveBookmark();
   rtl::ScopeExit restore([&] { grid->RestoreBookmark(); });
   switch (kind) {
@@ -138,7 +145,9 @@ void TDBGridVdExport::ExportCurrentCell(db::TDataSet* DataSet, TColumnsVdList* T
       index >= grid->Columns()->Count())
     return;
   DataSet->DisableControls();
-  rtl::ScopeExit enable([&] { DataSet->EnableControls(); });
+  rtl::ScopeExit enable([&] {
+    if (FWatch == nullptr || !FWatch->Freed()) DataSet->EnableControls();
+  });
   TempList->Add(grid->Columns()->Columns(index));
   if (FExpCols == nullptr) FExpCols = TempList;
   FFooterValues.clear();
@@ -168,6 +177,8 @@ void TDBGridVdExport::ExportBookmarkedRows(db::TDataSet* DataSet, TDBGridVdSelec
   TBookmarkListVd* rows = Selection->Rows();
   for (rtl::Integer i = 0; i < rows->Count(); ++i) {
     DataSet->GotoBookmark(rows->GetItem(i));
+    // A scroll handler runs on every move, and may take the dataset away as well.
+    CheckDataSetKept();
     AccumulateFooterValues();
     WriteDataRow(TempList);
   }
@@ -180,7 +191,7 @@ void TDBGridVdExport::ExportRectangle(db::TDataSet* DataSet, TDBGridVdSelection*
   BeginRecords(TempList);
   const db::TBookmark bottom = rect->BottomRow();
   DataSet->GotoBookmark(rect->TopRow());
-  while (!DataSet->Eof()) {
+  for (CheckDataSetKept(); !DataSet->Eof(); CheckDataSetKept()) {
     WriteDataRow(TempList);
     AccumulateFooterValues();
     if (CompareBookmarksVd(DataSet, DataSet->GetBookmark(), bottom) == 0) break;
@@ -195,7 +206,8 @@ void TDBGridVdExport::ExportAllRecords(db::TDataSet* DataSet, TColumnsVdList* Se
   if (visibleColumns) FillVisibleColumns(FDBGridVd, TempList);
   BeginRecords(columns);
   const rtl::Integer count = DataSet->RecordCount();
-  for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+  DataSet->First();
+  for (CheckDataSetKept(); !DataSet->Eof(); DataSet->Next(), CheckDataSetKept()) {
     if (visibleColumns) FillVisibleColumns(FDBGridVd, TempList);
     WriteDataRow(columns);
     AccumulateFooterValues();
@@ -221,11 +233,18 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
     params->SetImageIndex(column->GetImageIndex());
     params->SetText(column->DisplayText());
     params->SetCheckboxState(column->CheckboxState());
-    if (grid->OnGetCellParams()) grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
+    if (grid->OnGetCellParams()) {
+      grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
+      CheckDataSetKept();
+    }
     params->SetBackground(background);
     column->GetColCellParams(false, params);
     WriteDataCell(column, params);
   }
+}
+
+void TDBGridVdExport::CheckDataSetKept() const {
+  if (FWatch != nullptr) FWatch->Check(u"Export");
 }
 
 void TDBGridVdExport::AccumulateFooterValues() {
@@ -319,8 +338,11 @@ void TDBGridVdExport::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer F
                            ? FooterTotalText(FooterNo, i)
                            : grid->GetFooterValue(FooterNo, column);
     if (grid->OnGetFooterParams())
+    {
       grid->OnGetFooterParams()(grid, column->Index(), FooterNo, column, font.get(), background, alignment,
                                 TGridDrawState{}, text);
+      CheckDataSetKept();
+    }
     WriteFooterCell(i, FooterNo, column, font.get(), background, alignment, text);
   }
 }

@@ -18,6 +18,7 @@
 
 namespace db {
 class TDataSet;
+class TDataSetWatch;
 class TField;
 }
 
@@ -85,6 +86,10 @@ class TDBGridVdExport : public rtl::TObject {
   [[nodiscard]] rtl::TStream* Stream() const { return FStream; }
   [[nodiscard]] TColCellParamsVd* ColCellParams() const { return FColCellParamsVd.get(); }
   [[nodiscard]] TFooterValues& FooterValues() { return FFooterValues; }
+  // After a program handler ran (the cell and footer parameter events): raises
+  // EDatabaseError when the handler closed or freed the exported dataset, before anything
+  // of it, or of the columns it took along, is read again.
+  void CheckDataSetKept() const;
 
  private:
   rtl::Owned<TColCellParamsVd> FColCellParamsVd;
@@ -93,6 +98,8 @@ class TDBGridVdExport : public rtl::TObject {
   TCustomDBGridVd* FDBGridVd = nullptr;
   TColumnsVdList* FExpCols = nullptr;
   rtl::TStream* FStream = nullptr;
+  // The exported dataset's watch while ExportToStream runs.
+  db::TDataSetWatch* FWatch = nullptr;
   TFooterValues FFooterValues;
   // The field each footer total reads, beside its total: looked up by name once per export
   // rather than once per record, and again when another column or footer takes the place.

@@ -227,6 +227,7 @@ void TDBGridVdExportAsRTF::WriteDataRow(TColumnsVdList* ColumnsList) {
     if (grid->OnGetCellParams()) {
       font->Assign(column->Font());
       grid->OnGetCellParams()(grid, column, font.get(), background, TGridDrawState{});
+      CheckDataSetKept();
     }
     cells.push_back({column->Width(), background});
   }
@@ -256,6 +257,7 @@ void TDBGridVdExportAsRTF::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Inte
                              : grid->GetFooterValue(FooterNo, column);
       grid->OnGetFooterParams()(grid, column->Index(), FooterNo, column, font.get(), background, alignment,
                                 TGridDrawState{}, text);
+      CheckDataSetKept();
     }
     cells.push_back({column->Width(), background});
   }

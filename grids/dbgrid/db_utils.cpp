@@ -12,6 +12,7 @@
 #include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/data/selection.h"
 #include "platform/db/data_source.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/chars.h"
 #include "platform/rtl/scope.h"
@@ -319,8 +320,14 @@ void TGridTextSearchVd::SetFoundColumn(TColumnVd* Column) {
 template <class THit>
 bool TGridTextSearchVd::Run(const THit& Hit, rtl::Cardinal TimeOut) {
   const rtl::Cardinal startTime = GetTickCountVd();
+  // The cell test and the scroll handlers of each move are the program's; one that closes or
+  // frees the dataset ends the search with an error before the walk reads it again.
+  const db::TDataSetWatch watch(FData);
+  const auto checkData = [&watch] { watch.Check(u"Search"); };
   FData->DisableControls();
-  rtl::ScopeExit enable([this] { FData->EnableControls(); });
+  rtl::ScopeExit enable([this, &watch] {
+    if (!watch.Freed()) FData->EnableControls();
+  });
   // Saved before the walk first moves, so that a search without a hit returns to the
   // record the user started from, also when a selection walk had to jump into its rows.
   FGrid->SaveBookmark();
@@ -337,14 +344,18 @@ bool TGridTextSearchVd::Run(const THit& Hit, rtl::Cardinal TimeOut) {
   else
     Step();
   for (;;) {
+    checkData();
     if (AtEnd()) {
       if (FWrapped) break;
       GoToRangeStart(true);
+      checkData();
       FEndDown = false;
       FEndUp = false;
       FWrapped = true;
     }
-    if (Hit(CurrentColumn())) {
+    const bool hit = Hit(CurrentColumn());
+    checkData();
+    if (hit) {
       SetFoundColumn(CurrentColumn());
       return true;
     }

@@ -1750,7 +1750,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
                                                 gfx::TRect& ButtonRect, TColumnVd* Column, const gfx::TRect& ACellRect);
 
   // --- paint_cells.cpp: a paint starts with no super title drawn and no duplicate known, and
-  // ends with the empty-data notice over the cells.
+  // ends with the empty-data notice over the cells. A handler that closes or frees the
+  // dataset during the paint ends that pass, and the grid is drawn again as it now stands.
   void Paint() override;
   // The column's content is drawn as the axis grid draws a bar's, with these steps its own.
   void DrawDataCellUnderlay(const TGridCoord& Cell, TAxisBarVd* Bar, TAxisColCellParamsVd* Params,

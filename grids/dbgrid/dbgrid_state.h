@@ -5,6 +5,10 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/search/search_highlight.h"
 
+namespace db {
+class TDataSetWatch;
+}
+
 namespace vd {
 
 struct TCustomDBGridVd::TScrollBarsStateVd {
@@ -299,6 +303,11 @@ struct TCustomDBGridVd::TPartsVd {
 };
 
 struct TCustomDBGridVd::TPaintCellsStateVd {
+  // The dataset a paint reads, watched while the pass runs.
+  const db::TDataSetWatch* PaintWatch = nullptr;
+  // Called after a program handler ran inside a paint: ends the pass when the handler took
+  // the painted dataset away; nothing outside a paint.
+  void CheckDataKept() const;
   TGetCellVdParamsEvent OnGetCellParams;
   TDBGridVdAdvDrawColumnDataEvent OnAdvDrawDataCell;
   TDBGridVdCheckRowHaveDetailPanelEvent OnCheckRowHaveDetailPanel;

@@ -110,14 +110,21 @@ class TDataSet : public rtl::TComponent {
   explicit TDataSet(rtl::TComponent* AOwner);
   ~TDataSet() override;
   void Construct() override;
+  // Refuses a free from inside the dataset's own record fetch (see SetActive).
+  void BeforeDestruction() override;
   void Destroy() override;
 
   // --- State ----------------------------------------------------------------------------
   TDataSetState State() const { return FState; }
   bool Active() const { return FState != dsInactive && FState != dsOpening; }
+  // Closing from inside the dataset's own record fetch (a filter handler or the calculated
+  // fields) raises EDatabaseError: the fetch still reads the buffers a close would free.
   void SetActive(bool Value);
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
+  // How many times the dataset was closed: a walk tells a dataset closed and opened again
+  // under it from one that stayed open.
+  [[nodiscard]] std::uint32_t CloseCount() const { return FCloseCount; }
   bool Modified() const { return FModified; }
   virtual bool CanModify() const { return true; }
   bool IsEmpty() const { return Bof() && Eof(); }
@@ -350,6 +357,8 @@ class TDataSet : public rtl::TComponent {
   // Changes the state without telling anyone, for calculating and filtering.
   TDataSetState SetTempState(TDataSetState Value);
   void RestoreState(TDataSetState Value) { FState = Value; }
+  // Whether a record is being read into a buffer right now, handlers running.
+  [[nodiscard]] bool Fetching() const { return FState == dsFilter || FState == dsCalcFields; }
   void OpenCursor();
   void CloseCursor();
   void DoInternalOpen();
@@ -386,6 +395,7 @@ class TDataSet : public rtl::TComponent {
   bool IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value);
 
   TDataSetState FState = dsInactive;
+  std::uint32_t FCloseCount = 0;
   bool FModified = false;
   bool FBOF = true;
   bool FEOF = true;

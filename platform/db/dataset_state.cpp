@@ -25,6 +25,13 @@ void TDataSet::Construct() {
   FFieldDefs = rtl::Create<TFieldDefs>(this);
 }
 
+void TDataSet::BeforeDestruction() {
+  // An owner that frees its components cannot be refused; a program's own free can, before
+  // anything of the dataset is gone.
+  if (Fetching() && !ComponentState().Contains(rtl::csDestroying)) DatabaseError(SDataSetFreeWhileFetching, this);
+  rtl::TComponent::BeforeDestruction();
+}
+
 void TDataSet::Destroy() {
   Destroying();
   // Closing runs handlers and descendant code; whatever they raise must not escape a
@@ -38,8 +45,10 @@ void TDataSet::Destroy() {
     TDataSource* source = FDataSources.back();
     FDataSources.pop_back();
     source->FDataSet = nullptr;
+    // All links hear it, also those of controls a walk had disabled: they never heard the
+    // close above, and would go on thinking the dataset open after it is gone.
     try {
-      source->UpdateState();
+      source->DataEvent(deUpdateState, 0, false);
     } catch (...) {
     }
   }
@@ -95,6 +104,7 @@ void TDataSet::SetActive(bool Value) {
     DoEvent(FAfterOpen);
     if (!IsEmpty()) DoAfterScroll();
   } else {
+    if (Fetching() && !ComponentState().Contains(rtl::csDestroying)) DatabaseError(SDataSetCloseWhileFetching, this);
     if (!ComponentState().Contains(rtl::csDestroying)) DoEvent(FBeforeClose);
     // Pending changes are dropped: closing is not a request to store them.
     if (FState == dsEdit || FState == dsInsert) {
@@ -131,6 +141,7 @@ void TDataSet::DoInternalOpen() {
 }
 
 void TDataSet::CloseCursor() {
+  ++FCloseCount;
   FFilterExpr.reset();
   {
     rtl::ScopeExit unbind([&] {

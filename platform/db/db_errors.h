@@ -48,6 +48,14 @@ inline constexpr const char16_t* SDataSetEmpty = u"Cannot perform this operation
 inline constexpr const char16_t* SDataSetReadOnly = u"Cannot modify a read-only dataset";
 inline constexpr const char16_t* SNotEditing = u"Dataset not in edit or insert mode";
 inline constexpr const char16_t* SRecordNotFound = u"Record not found";
+inline constexpr const char16_t* SDataSetCloseWhileFetching =
+    u"Cannot close a dataset from its own record filter or calculated fields";
+inline constexpr const char16_t* SDataSetFreeWhileFetching =
+    u"Cannot free a dataset from its own record filter or calculated fields";
+
+// A walk (an export, a search) whose handlers took its dataset away; %s names the walk.
+inline constexpr const char16_t* SWalkDataSetFreed = u"%s stopped: its dataset was freed while it ran";
+inline constexpr const char16_t* SWalkDataSetClosed = u"%s stopped: its dataset was closed while it ran";
 
 // Data links and lookup settings.
 inline constexpr const char16_t* SCircularDataLink = u"Circular datalinks are not allowed";

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -39,6 +40,11 @@
 #include "components/tools/text/mru_list.h"
 #include "components/tools/data/spec_row.h"
 #include "grids/addons/dbgrid_filter_drop_down_form.h"
+#include "grids/addons/dbgrid_imp_exp.h"
+#include "grids/addons/dbgrid_rtf_export.h"
+#include "grids/addons/dbgrid_text_formats.h"
+#include "grids/addons/dbgrid_vcldbif.h"
+#include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/addons/dblookup_grid.h"
 #include "grids/addons/simple_filter_dialog.h"
 #include "grids/axis/axis_grid.h"
@@ -48,6 +54,7 @@
 #include "grids/axis/col_cell_params.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
@@ -66,6 +73,8 @@
 #include "grids/dbgrid/search/search_panel_control.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/edit_action_set.h"
+#include "grids/dbgrid/parts/sum_list.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field_defs.h"
@@ -74,12 +83,15 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/ini_file.h"
 #include "platform/sys/ini_text.h"
+#include "platform/ui/clipbrd.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/lists.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/stdctrls.h"
@@ -101,8 +113,10 @@ constexpr int kGridProperties = 10;
 constexpr int kDBGridProperties = 14;
 // The data grid's title filter, search panel, grouping and layout came later. They take the
 // selector values just past the first two tables, which no kept input used, instead of
-// growing the modulus, which would change what the kept inputs do.
-constexpr int kLaterDBGridProperties = 8;
+// growing the modulus, which would change what the kept inputs do. The clipboard, export
+// and import, footer sums, sort markers, the lookup column's box, the search panel's
+// options menu and the handlers that take the table away came last, after them.
+constexpr int kLaterDBGridProperties = 15;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -253,6 +267,19 @@ class TMonkeyAxisGridVd : public vd_test::TPaintingAxisGridVd {
     DataLink()->SetBufferCount(20);
     SetRowCount(FixedRowCount() + std::max<rtl::Integer>(1, DataLink()->Active() ? DataLink()->RecordCount() : 0));
   }
+};
+
+// The data grid with a hook of the monkey's run after each search panel cell text is read, as
+// a program that reads the text its own way does.
+class TMonkeyDBGridVd : public vd::TCustomDBGridVd {
+ public:
+  explicit TMonkeyDBGridVd(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
+  void GetSearchPanelCellText(vd::TColumnVd* Column, rtl::String& Text) override {
+    // The text first: what the hook takes away is not read after it.
+    vd::TCustomDBGridVd::GetSearchPanelCellText(Column, Text);
+    if (OnCellText) OnCellText();
+  }
+  std::function<void()> OnCellText;
 };
 
 // New targets go last, so the targets of the inputs kept so far stay what they were.
@@ -472,7 +499,7 @@ class TMonkey {
     Check->SetDataField(u"flag");
 
     // The data grid starts with the dataset's own columns; the monkey adds its own later.
-    DBGrid = Place(rtl::Create<vd::TCustomDBGridVd>(Form), 320, 210, 290, 240);
+    DBGrid = Place(rtl::Create<TMonkeyDBGridVd>(Form), 320, 210, 290, 240);
     // The name keys the grid's values in a stored layout.
     DBGrid->SetName(u"Grid1");
     DBGrid->SetDataSource(Source);
@@ -835,8 +862,273 @@ class TMonkey {
       case 4: MemTableEvent(In); break;
       case 5: FindDialogEvent(In); break;
       case 6: LookupGridEvent(In); break;
-      default: SimpleFilterDialogEvent(In); break;
+      case 7: SimpleFilterDialogEvent(In); break;
+      case 8: ClipboardEvent(In); break;
+      case 9: ExportImportEvent(In); break;
+      case 10: FooterEvent(In); break;
+      case 11: SortMarkerEvent(In); break;
+      case 12: LookupColumnEvent(In); break;
+      case 13: SearchOptionsMenuEvent(In); break;
+      default: TakeAwayEvent(In); break;
     }
+  }
+
+  // The grid's edit actions switched, a selection made, and the clipboard keys pressed on
+  // the focused grid: copy, cut, paste (of what was copied, or of a text the input makes),
+  // delete and select all. An import that meets a value its field refuses asks; the user
+  // answers once for all.
+  void ClipboardEvent(TReader& In) {
+    static const win::WORD kKeys[][2] = {{'C', hl::ksCtrl},          {win::VK_INSERT, hl::ksCtrl},
+                                        {'X', hl::ksCtrl},          {win::VK_DELETE, hl::ksShift},
+                                        {'V', hl::ksCtrl},          {win::VK_INSERT, hl::ksShift},
+                                        {win::VK_DELETE, hl::ksCtrl}, {'A', hl::ksCtrl}};
+    static const char* const kTexts[] = {"7\tBob\r\n", "x\ty\tz\r\n1\t2\r\n", "", "\r\n\r\n", "3,5\t\t2024-01-12\r\n",
+                                         "\t\t\t\t\t\t\t\t\r\n"};
+    const std::uint8_t what = In.Byte();
+    switch (what % 5) {
+      case 0: {
+        const std::uint8_t bits = In.Byte();
+        vd::TGridEditActionsVd actions;
+        for (int i = 0; i < 5; ++i)
+          if (bits & (1 << i)) actions.Include(static_cast<vd::TGridEditActionVd>(i));
+        DBGrid->SetEditActions(actions);
+        break;
+      }
+      case 1: {  // a selection of rows, cells, columns or all
+        switch (In.Byte() % 4) {
+          case 0: DBGrid->SelectionVd()->SelectAll(); break;
+          case 1: DBGrid->SelectedRows()->SetCurrentRowSelected(true); break;
+          case 2:
+            if (Reachable(DBGrid)) H.Drag(DBGrid->Handle(), Point(DBGrid, In), Point(DBGrid, In), 3);
+            break;
+          default: DBGrid->SelectionVd()->Clear(); break;
+        }
+        break;
+      }
+      case 2: ui::Clipboard()->SetAsText(rtl::Utf8ToString(kTexts[In.Byte() % std::size(kTexts)])); break;
+      default: {
+        const auto& key = kKeys[In.Byte() % std::size(kKeys)];
+        if (DBGrid->CanFocus()) DBGrid->SetFocus();
+        if (H.AnswersLeft() == 0) H.AnswerNextMessageBox(ui::mrAll);
+        H.Press(key[0], key[1]);
+        break;
+      }
+    }
+  }
+
+  // The grid exported in one of its formats, whole or its selection, and imported back from
+  // the last export's bytes or from bytes the input gives.
+  void ExportImportEvent(TReader& In) {
+    static const rtl::TClass* const kExports[] = {
+        vd::TDBGridVdExportAsText::StaticClass(), vd::TDBGridVdExportAsUnicodeText::StaticClass(),
+        vd::TDBGridVdExportAsCSV::StaticClass(),  vd::TDBGridVdExportAsRTF::StaticClass(),
+        vd::TDBGridVdExportAsXMLSpreadsheet::StaticClass(), vd::TDBGridVdExportAsVCLDBIF::StaticClass()};
+    // The import of each export format's bytes; the formats without one read as text.
+    static const rtl::TClass* const kImports[] = {
+        vd::TDBGridVdImportAsText::StaticClass(), vd::TDBGridVdImportAsUnicodeText::StaticClass(),
+        vd::TDBGridVdImportAsText::StaticClass(), vd::TDBGridVdImportAsText::StaticClass(),
+        vd::TDBGridVdImportAsText::StaticClass(), vd::TDBGridVdImportAsVCLDBIF::StaticClass()};
+    const std::uint8_t what = In.Byte();
+    const bool all = (what & 0x80) != 0;
+    if (what % 3 == 0) {
+      const std::uint8_t format = In.Byte() % std::size(kExports);
+      rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+      Exported.clear();
+      vd::ExportGridToStream(kExports[format], DBGrid, stream.get(), all);
+      Exported.resize(static_cast<std::size_t>(stream->Size()));
+      stream->SetPosition(0);
+      if (!Exported.empty()) stream->ReadBuffer(Exported.data(), static_cast<rtl::Integer>(Exported.size()));
+      ExportedFormat = format;
+      return;
+    }
+    std::string bytes = Exported;
+    std::uint8_t format = ExportedFormat;
+    if (what % 3 == 2) {  // bytes of the input's own, read as one of the formats
+      format = In.Byte() % std::size(kImports);
+      bytes.clear();
+      for (int n = In.Byte() % 24; n > 0; --n) bytes += static_cast<char>(In.Byte());
+    }
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
+    stream->SetPosition(0);
+    if (H.AnswersLeft() == 0) H.AnswerNextMessageBox(ui::mrAll);
+    vd::ImportGridFromStream(kImports[format], DBGrid, stream.get(), all);
+  }
+
+  // Footer rows whose cells sum, count, average, show a value or a text, over the grid's
+  // sum list or its own walk, and the sum list switched on and off.
+  void FooterEvent(TReader& In) {
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    switch (In.Byte() % 4) {
+      case 0: DBGrid->SetFooterRowCount(In.Byte() % 3); break;
+      case 1: {
+        const std::uint8_t column = In.Byte(), row = In.Byte(), type = In.Byte();
+        if (columns->Count() == 0) break;
+        vd::TColumnVd* target = columns->Columns(column % columns->Count());
+        vd::TColumnFooterVd* footer = target->Footer();
+        if (row % 2 != 0) {
+          vd::TColumnFootersVd* footers = target->Footers();
+          while (footers->Count() < 2) footers->Add();
+          footer = footers->GetFooter(1);
+        }
+        footer->SetValueType(static_cast<vd::TFooterValueType>(type % 6));
+        if (type & 0x40) footer->SetFieldName(u"amount");
+        if (type & 0x80) footer->SetDisplayFormat(u"#,##0.00");
+        break;
+      }
+      case 2: DBGrid->SumList()->SetActive(!DBGrid->SumList()->Active()); break;
+      default: DBGrid->SumList()->SetVirtualRecords(!DBGrid->SumList()->VirtualRecords()); break;
+    }
+  }
+
+  // Sort markers set on columns by code, the automatic marking (one column or several)
+  // switched, and a title clicked, Ctrl held for a second column.
+  void SortMarkerEvent(TReader& In) {
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    switch (In.Byte() % 3) {
+      case 0: {
+        vd::TDBGridVdOptions options = DBGrid->OptionsVd();
+        const vd::TDBGridVdOption option = In.Byte() % 2 == 0 ? vd::dghAutoSortMarking : vd::dghMultiSortMarking;
+        if (options.Contains(option))
+          options.Exclude(option);
+        else
+          options.Include(option);
+        DBGrid->SetOptionsVd(options);
+        break;
+      }
+      case 1: {
+        const std::uint8_t column = In.Byte(), marker = In.Byte();
+        if (columns->Count() == 0) break;
+        columns->Columns(column % columns->Count())->Title()->SetSortMarker(static_cast<vd::TSortMarkerVd>(marker % 3));
+        break;
+      }
+      default: {
+        const int x = In.Byte() * std::max(1, DBGrid->ClientWidth()) / 256;
+        const int shift = In.Byte() % 2 == 0 ? 0 : hl::ksCtrl;
+        if (Reachable(DBGrid)) H.Click(DBGrid->Handle(), gfx::TPoint{x, 8}, win::mkLeft, shift);
+        break;
+      }
+    }
+  }
+
+  // A column of the data grid that looks the customer up by name, added at the end, made
+  // current and dropped down: its popup grid box is then the form shown last, which the
+  // events aimed at the drop-down reach.
+  void LookupColumnEvent(TReader& In) {
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    const std::uint8_t what = In.Byte();
+    if (what % 3 == 0) {
+      vd::TColumnVd* column = columns->Add();
+      column->SetFieldName(u"cust");
+      vd::TDBLookupDataVd* lookup = column->LookupParams();
+      lookup->SetKeyFieldNames(u"cust");
+      lookup->SetLookupKeyFieldNames(u"id");
+      lookup->SetLookupDisplayFieldName(u"name");
+      lookup->SetLookupDataSet(Customers);
+      return;
+    }
+    rtl::Integer index = -1;
+    for (rtl::Integer i = columns->Count() - 1; i >= 0 && index < 0; --i)
+      if (columns->Columns(i)->LookupParams()->LookupActive()) index = i;
+    if (index < 0) return;
+    if (what % 3 == 1) {
+      vd::TColumnDropDownBoxVd* box = columns->Columns(index)->DropDownBox();
+      box->SetAutoFitColWidths(!box->AutoFitColWidths());
+      box->SetListFieldNames(In.Byte() % 2 == 0 ? u"name;id" : u"");
+      return;
+    }
+    if (DBGrid->CanFocus()) DBGrid->SetFocus();
+    DBGrid->SetSelectedIndex(index);
+    H.Pump();
+    H.Press(win::VK_DOWN, hl::ksAlt);
+  }
+
+  // The grid's search panel with its options button: the menu's items chosen by the input,
+  // the button clicked, and the menu answered while it waits: keys walk it and pick an item,
+  // or Escape leaves it.
+  void SearchOptionsMenuEvent(TReader& In) {
+    vd::TDBGridSearchPanelVd* panel = DBGrid->SearchPanel();
+    const std::uint8_t bits = In.Byte();
+    vd::TDBGridSearchPanelOptionsMenuItemsVd items;
+    for (int i = 0; i < 4; ++i)
+      if (bits & (1 << i)) items.Include(static_cast<vd::TDBGridSearchPanelOptionsMenuItemVd>(i));
+    panel->SetOptionsPopupMenuItems(items);
+    if (!panel->Enabled()) panel->SetEnabled(true);
+    if (!panel->Visible()) panel->SetVisible(true);
+    H.Pump();
+    vd::TDBGridSearchPanelControlVd* control = DBGrid->SearchPanelControl();
+    if (control == nullptr || !Reachable(control)) return;
+    vd::TNavFindButtonVd* button = control->FindButton(vd::gnfbOptionsVd);
+    if (button == nullptr || !button->Visible()) return;
+    static const win::WORD kMenuKeys[] = {win::VK_DOWN, win::VK_UP, win::VK_RIGHT, win::VK_LEFT, win::VK_RETURN};
+    std::vector<win::WORD> keys;
+    for (int n = In.Byte() % 5; n > 0; --n) keys.push_back(kMenuKeys[In.Byte() % std::size(kMenuKeys)]);
+    H.OnIdle([this, keys] {
+      for (win::WORD key : keys) {
+        if (ui::PopupMenuLevelCount() == 0) return;
+        H.Press(key);
+      }
+      for (int n = 0; n < 4 && ui::PopupMenuLevelCount() > 0; ++n) H.Press(win::VK_ESCAPE);
+    });
+    const gfx::TPoint at = button->ClientToScreen(gfx::TPoint{button->Width() / 2, button->Height() / 2});
+    H.Click(at);
+  }
+
+  // A program's handler that takes the table away from inside a walk of the grid: the
+  // cell's or the footer's parameters (a paint, an export), the search panel's cell text (a
+  // search, the search filter), the table's own record filter or its scrolls. Armed here,
+  // it closes or frees the table at its Nth call; the last case disarms them all.
+  void TakeAwayEvent(TReader& In) {
+    const std::uint8_t what = In.Byte();
+    TakeAwayIn = 1 + In.Byte() % 12;
+    TakeAwayFrees = (what & 0x80) != 0;
+    switch (what % 6) {
+      case 0:
+        DBGrid->SetOnGetCellParams(
+            [this](rtl::TObject*, vd::TColumnVd*, gfx::TFont*, gfx::TColor&, vd::TGridDrawState) { TakeAwayCall(); });
+        break;
+      case 1:
+        DBGrid->SetOnGetFooterParams([this](rtl::TObject*, rtl::Integer, rtl::Integer, vd::TColumnVd*, gfx::TFont*,
+                                            gfx::TColor&, rtl::TAlignment&, vd::TGridDrawState,
+                                            rtl::String&) { TakeAwayCall(); });
+        break;
+      case 2: DBGrid->OnCellText = [this] { TakeAwayCall(); }; break;
+      case 3:
+        if (Table == nullptr || !Table->Active()) break;
+        Table->SetOnFilterRecord([this](db::TDataSet*, bool& Accept) {
+          Accept = true;
+          TakeAwayCall();
+        });
+        Table->SetFiltered(true);
+        break;
+      case 4:
+        // A scroll handler that frees its dataset pulls the move out from under itself;
+        // that is the program's fault, and the handler here only closes.
+        if (Table == nullptr) break;
+        Table->SetAfterScroll([this](db::TDataSet*) {
+          TakeAwayFrees = false;
+          TakeAwayCall();
+        });
+        break;
+      default:
+        TakeAwayIn = 0;
+        DBGrid->SetOnGetCellParams(nullptr);
+        DBGrid->SetOnGetFooterParams(nullptr);
+        DBGrid->OnCellText = nullptr;
+        if (Table != nullptr) {
+          Table->SetAfterScroll(nullptr);
+          Table->SetOnFilterRecord(nullptr);
+        }
+        break;
+    }
+  }
+  void TakeAwayCall() {
+    if (TakeAwayIn == 0 || --TakeAwayIn > 0 || Table == nullptr) return;
+    if (!TakeAwayFrees) return Table->Close();
+    // A free the table refuses leaves it in place.
+    db::TMemoryDataSet* table = Table;
+    rtl::Free(table);
+    Table = nullptr;
   }
 
   // The custom filter dialog run on a column, its steps taken from the input while it waits:
@@ -1313,12 +1605,18 @@ class TMonkey {
   vd::TDBComboBoxVd* Combo = nullptr;
   vd::TDBEditVd* MRU = nullptr;
   vd::TDBCheckBoxVd* Check = nullptr;
-  vd::TCustomDBGridVd* DBGrid = nullptr;
+  TMonkeyDBGridVd* DBGrid = nullptr;
   TMonkeySearchPanelVd* Search = nullptr;
   vd::TDBLookupGridVd* Lookup = nullptr;
   // The layouts the grid wrote, read back by a later event.
   vd::TSettingsKeeperVd* Keeper = nullptr;
   TMonkeyIniFile* Ini = nullptr;
+  // The bytes the last export wrote and its format's number, for a later import.
+  std::string Exported;
+  std::uint8_t ExportedFormat = 0;
+  // An armed handler's calls until it takes the table away, 0 when none is armed; how.
+  int TakeAwayIn = 0;
+  bool TakeAwayFrees = false;
 };
 
 void RunInput(const std::uint8_t* Data, std::size_t Size) {

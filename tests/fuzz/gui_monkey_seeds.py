@@ -112,7 +112,9 @@ class Seed:
         # selectors just past them.
         props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
                  "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part",
-                 "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog", "lookup", "filter_dialog"]
+                 "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog", "lookup", "filter_dialog",
+                 "clipboard", "export_import", "footer", "sort_marker", "lookup_column", "search_options",
+                 "take_away"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -183,6 +185,55 @@ class Seed:
         ops = {"key": 0, "rows": 1, "titles": 2, "special": 3, "list_field": 4, "list_index": 5, "data_field": 6,
                "auto_fit": 7, "option": 8, "search": 9, "source": 10}
         return self.dbgrid("lookup", ops[what], *args)
+
+    def clipboard(self, what, *args):
+        # The edit actions (bits: cut, copy, paste, delete, select all), a selection (all,
+        # the current row, a drag between two points, none), a text put on the clipboard
+        # (index into the monkey's texts), or a clipboard key on the focused grid (index:
+        # Ctrl+C, Ctrl+Ins, Ctrl+X, Shift+Del, Ctrl+V, Shift+Ins, Ctrl+Del, Ctrl+A).
+        ops = {"actions": 0, "select": 1, "text": 2, "key": 3}
+        return self.dbgrid("clipboard", ops[what], *args)
+
+    def export(self, fmt, all_records=True):
+        # Formats: text, unicode text, CSV, RTF, XML Spreadsheet, VCLDBIF.
+        return self.dbgrid("export_import", 0 | (0x80 if all_records else 0), fmt)
+
+    def import_last(self, all_records=True):
+        return self.dbgrid("export_import", 1 | (0x80 if all_records else 0))
+
+    def import_bytes(self, fmt, data, all_records=True):
+        return self.dbgrid("export_import", 2 | (0x80 if all_records else 0), fmt, len(data), *data)
+
+    def footer(self, what, *args):
+        # Footer rows (0..2); a column's footer (column, row 0/1, type: none, sum, avg, count,
+        # field value, text; +0x40 on the amount field, +0x80 formatted); the sum list and
+        # its virtual records switched.
+        ops = {"rows": 0, "cell": 1, "sum_list": 2, "virtual": 3}
+        return self.dbgrid("footer", ops[what], *args)
+
+    def sort_marker(self, what, *args):
+        # Automatic marking (0) or several columns (1) switched; a column's marker (column,
+        # 0 none / 1 up / 2 down); a title clicked at x (0..255 of the width), Ctrl held (1).
+        ops = {"option": 0, "marker": 1, "title_click": 2}
+        return self.dbgrid("sort_marker", ops[what], *args)
+
+    def lookup_column(self, what, *args):
+        # A customer lookup column added; its box's fitting and list fields switched; the
+        # last lookup column made current and dropped down.
+        ops = {"add": 0, "box": 1, "drop": 2}
+        return self.dbgrid("lookup_column", ops[what], *args)
+
+    def search_options(self, items, keys):
+        # The options menu's items (bits: scopes, case, whole words, begins with), then the
+        # keys that answer it (0 Down, 1 Up, 2 Right, 3 Left, 4 Enter); Escape closes it.
+        return self.dbgrid("search_options", items, len(keys), *keys)
+
+    def take_away(self, where, calls, free=False):
+        # A handler that closes (or frees) the table at its Nth call: the cell's parameters,
+        # the footer's, the search panel's cell text, the table's record filter, its scrolls
+        # (closing only); "none" disarms them all.
+        ops = {"cell": 0, "footer": 1, "search_text": 2, "filter": 3, "scroll": 4, "none": 5}
+        return self.dbgrid("take_away", ops[where] | (0x80 if free else 0), calls - 1)
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -395,6 +446,40 @@ def seeds():
         .drag(LOOKUP, 100, 5, 140, 5).lookup("data_field", 2).lookup("list_field", 4).lookup("source").wait(40)
         .prop("axis", "col", *byte_num(6)).drop_down("axis").wait(40).move(POPUP, 100, 128).click(POPUP, 100, 128)
         .drop_down("axis").wait(40).wheel(POPUP, -120).key("down").key("up").key("esc").wait(40))
+
+    # --- The grid's clipboard, export and import, footers, sort markers, lookup column box,
+    # the search panel's options menu, and handlers that take the table away mid-walk.
+    s["plain_dbgrid_clipboard"] = (
+        Seed().click(DBGRID, 80, 80).clipboard("actions", 0x1F).clipboard("select", 2, 60, 60, 200, 150)
+        .clipboard("key", 0).clipboard("key", 4).clipboard("select", 0).clipboard("key", 2).clipboard("text", 1)
+        .clipboard("key", 5).clipboard("select", 1).clipboard("key", 6).clipboard("key", 7).wait(40))
+    s["plain_dbgrid_export_import"] = (
+        Seed().footer("rows", 1).footer("cell", 2, 0, 1).footer("cell", 0, 0, 3).export(0).import_last()
+        .export(1, False).import_last(False).export(2).export(3).export(4).export(5).import_last()
+        .import_bytes(0, list(b"9\tZed\r\n")).wait(40))
+    s["plain_dbgrid_footers_and_sorting"] = (
+        Seed().footer("rows", 2).footer("cell", 2, 0, 1).footer("cell", 2, 1, 2 | 0x80).footer("cell", 0, 0, 3)
+        .footer("cell", 1, 1, 5).footer("sum_list", 0).wait(40).table("edit").set_field(2, byte_num(9))
+        .table("post").footer("virtual", 0).wait(40).sort_marker("option", 0).sort_marker("title_click", 40, 0)
+        .wait(40).sort_marker("title_click", 120, 1).sort_marker("option", 1).sort_marker("title_click", 40, 1)
+        .sort_marker("marker", 2, 2).wait(40).footer("sum_list", 0).footer("rows", 0).wait(40))
+    s["plain_dbgrid_lookup_column_box"] = (
+        Seed().lookup_column("add").wait(40).lookup_column("drop").wait(40).move(POPUP, 100, 100)
+        .key("down").key("enter").lookup_column("box", 0).lookup_column("drop").wait(40).wheel(POPUP, -120)
+        .click(POPUP, 100, 60).wait(40).lookup_column("drop").key("esc").wait(40))
+    s["plain_dbgrid_search_options_menu"] = (
+        Seed().search_options(0x0F, [0, 2, 0, 4]).wait(40).search_options(0x02, [4]).search_options(0x0F, [])
+        .search_options(0x0C, [1, 4]).search_options(0, []).wait(40))
+    # Handlers that close or free the table inside a paint, an export, a search and the
+    # table's own filter.
+    s["plain_dbgrid_take_away"] = (
+        Seed().take_away("cell", 5).wait(40).table("open").take_away("cell", 3, free=True).wait(40)
+        .table("recreate").take_away("footer", 1).footer("rows", 1).footer("cell", 0, 0, 1).export(0)
+        .table("open").take_away("footer", 1, free=True).export(3).table("recreate")
+        .take_away("search_text", 4).search("enable").search("text", 1).search("next").table("open")
+        .take_away("search_text", 2, free=True).search("next").table("recreate")
+        .take_away("filter", 3, free=True).key("down").take_away("filter", 2).search("apply").key("down")
+        .take_away("scroll", 2).key("down").key("down").table("open").take_away("none", 1).wait(40))
     return s
 
 

@@ -28,6 +28,7 @@
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
@@ -40,6 +41,10 @@ namespace {
 
 // The width the rows without a detail panel keep free where the others show their sign.
 constexpr rtl::Integer kNoDetailPanelStripWidth = 18;
+
+// Thrown by the paint state's CheckDataKept and caught by Paint alone: the pass ends where
+// a handler took its dataset away.
+struct TPaintDataLostVd {};
 
 void ClearTitleNodesDrawn(TDBGridMultiTitleNodeVd* Node) {
   if (Node == nullptr) return;
@@ -120,10 +125,41 @@ void TCustomDBGridVd::Paint() {
   // Each group row is painted once a pass, by the first of its cells the pass reaches.
   FGroupingState->DrawnGroupList->Clear();
   ResetHideDuplicatesFlags(*this);
-  TCustomDBAxisGridVd::Paint();
-  if (PaintLocked()) return;
-  // Over the cells, so that nothing of the data area covers it.
-  if (EmptyDataInfo() != nullptr && EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
+  // One pass: the axis grid's cells, then the empty-data notice over them, so that nothing
+  // of the data area covers it.
+  const auto pass = [this] {
+    TCustomDBAxisGridVd::Paint();
+    if (PaintLocked()) return;
+    if (EmptyDataInfo() != nullptr && EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
+  };
+  TAxisGridDataLinkVd* link = DataLink();
+  db::TDataSet* data = link != nullptr && link->Active() ? link->DataSet() : nullptr;
+  if (data == nullptr) return pass();
+  // A cell's handler may close or free the dataset. The grid lays itself out anew at once,
+  // and the rest of the pass would draw rows, columns and records that are gone: the pass
+  // ends, whatever it raised on the way, and the grid is drawn again as it now stands (an
+  // empty grid), without an error for the user.
+  bool lost = false;
+  {
+    const db::TDataSetWatch watch(data);
+    rtl::TemporaryChange<const db::TDataSetWatch*> watching(FPaintCells->PaintWatch, &watch);
+    try {
+      pass();
+    } catch (const TPaintDataLostVd&) {
+    } catch (const rtl::Exception&) {
+      if (!watch.Lost()) throw;
+    }
+    lost = watch.Lost();
+  }
+  if (!lost) return;
+  if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
+  FGroupingState->DrawnGroupList->Clear();
+  ResetHideDuplicatesFlags(*this);
+  pass();
+}
+
+void TCustomDBGridVd::TPaintCellsStateVd::CheckDataKept() const {
+  if (PaintWatch != nullptr && PaintWatch->Lost()) throw TPaintDataLostVd{};
 }
 
 void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TGridDrawState State) {
@@ -171,6 +207,8 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
   };
   const TCellRoute& route = area.HorzType == hctIndicatorVd ? kIndicatorRoute : kDataColumnRoutes[area.VertType];
   (this->*(RowPanelActive() ? route.InRowPanel : route.Ordinary))(ACol, ARow, area, State, r, areaRow, areaCol);
+  // The handlers of any area (titles, footers, indicator) may have taken the data away.
+  FPaintCells->CheckDataKept();
 }
 
 // --- The data cell.
@@ -179,7 +217,10 @@ TColCellParamsVd* TCustomDBGridVd::ColCellParams() { return static_cast<TColCell
 
 void TCustomDBGridVd::GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background,
                                     TGridDrawState State) {
-  if (FPaintCells->OnGetCellParams) FPaintCells->OnGetCellParams(this, Column, AFont, Background, State);
+  if (FPaintCells->OnGetCellParams) {
+    FPaintCells->OnGetCellParams(this, Column, AFont, Background, State);
+    FPaintCells->CheckDataKept();
+  }
 }
 
 void TCustomDBGridVd::GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State) {
@@ -315,10 +356,14 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, 
   const TGridCoord cell{ACol, ARow};
   const TGridCoord areaCell{DataCol, DataRow};
   bool processed = false;
-  if (G.FPaintCells->OnAdvDrawDataCell)
+  if (G.FPaintCells->OnAdvDrawDataCell) {
     G.FPaintCells->OnAdvDrawDataCell(&G, cell, areaCell, Column, ARect, params, processed);
-  if (!processed && Column->OnAdvDrawDataCell())
+    G.FPaintCells->CheckDataKept();
+  }
+  if (!processed && Column->OnAdvDrawDataCell()) {
     Column->OnAdvDrawDataCell()(&G, cell, areaCell, Column, ARect, params, processed);
+    G.FPaintCells->CheckDataKept();
+  }
   if (!processed) G.DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
 
   DrawDataCellFocusFrame(ACol, ARow, ARect, params);
@@ -707,12 +752,18 @@ void TCustomDBGridVd::DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer
 }
 
 void TCustomDBGridVd::DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State) {
-  if (FPaintCells->OnDrawDataCell) FPaintCells->OnDrawDataCell(this, Rect, Field, State);
+  if (FPaintCells->OnDrawDataCell) {
+    FPaintCells->OnDrawDataCell(this, Rect, Field, State);
+    FPaintCells->CheckDataKept();
+  }
 }
 
 void TCustomDBGridVd::DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column,
                                        TGridDrawState State) {
-  if (FPaintCells->OnDrawColumnCell) FPaintCells->OnDrawColumnCell(this, Rect, DataCol, Column, State);
+  if (FPaintCells->OnDrawColumnCell) {
+    FPaintCells->OnDrawColumnCell(this, Rect, DataCol, Column, State);
+    FPaintCells->CheckDataKept();
+  }
 }
 
 const TGetCellVdParamsEvent& TCustomDBGridVd::OnGetCellParams() const {

@@ -1,5 +1,7 @@
 // Dataset states, navigation and the Before/After events.
 
+#include <utility>
+
 #include "tests/platform/db/dataset_fixture.h"
 
 namespace db::testing {
@@ -204,6 +206,75 @@ TEST_F(DataSetStateTest, NoDatasetAnswersTheMemTableInterface) {
   void* intf = reinterpret_cast<void*>(1);
   EXPECT_EQ(DataSet->QueryInterface(IID_IMemTableVd, &intf), rtl::E_NOINTERFACE);
   EXPECT_EQ(intf, nullptr);
+}
+
+// A handler of the dataset's own record fetch (the record filter, the calculated fields)
+// that closes or frees the dataset is refused: the fetch still reads the buffers a close
+// would free. The refusal names the dataset, and the dataset stays open and readable.
+TEST_F(DataSetStateTest, CloseOrFreeFromItsOwnRecordFetchIsRefused) {
+  AddRows(4);
+  DataSet->SetName(u"People");
+  // Persistent fields with one calculated field, so that the calculation runs.
+  for (Integer i = 0; i < DataSet->FieldDefs()->Count(); ++i) DataSet->FieldDefs()->Items(i)->CreateField(DataSet.get());
+  TField* label = rtl::Create<TStringField>(DataSet.get());
+  label->SetFieldName(u"Label");
+  label->SetFieldKind(fkCalculated);
+  label->SetDataSet(DataSet.get());
+  enum TWhere { kFilter, kCalc };
+  struct Case {
+    TWhere Where;
+    bool Free;
+    const char16_t* Expected;
+  };
+  const Case cases[] = {
+      {kFilter, false, u"People: Cannot close a dataset from its own record filter or calculated fields"},
+      {kFilter, true, u"People: Cannot free a dataset from its own record filter or calculated fields"},
+      {kCalc, false, u"People: Cannot close a dataset from its own record filter or calculated fields"},
+      {kCalc, true, u"People: Cannot free a dataset from its own record filter or calculated fields"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Where == kFilter ? "filter" : "calc") + (c.Free ? " free" : " close"));
+    DataSet->Close();
+    DataSet->SetFiltered(false);
+    DataSet->SetOnFilterRecord(nullptr);
+    DataSet->SetOnCalcFields(nullptr);
+    std::vector<String> refusals;
+    bool once = true;
+    auto takeAway = [&](TDataSet* D) {
+      if (!std::exchange(once, false)) return;
+      refusals.push_back(DatabaseErrorText([&] { c.Free ? rtl::Free(D) : D->Close(); }));
+    };
+    if (c.Where == kFilter) {
+      DataSet->SetOnFilterRecord([&](TDataSet* D, bool& Accept) {
+        takeAway(D);
+        Accept = true;
+      });
+      DataSet->SetFiltered(true);
+    } else {
+      DataSet->SetOnCalcFields(takeAway);
+    }
+    DataSet->Open();
+    EXPECT_EQ(refusals, std::vector<String>{c.Expected});
+    ASSERT_TRUE(DataSet->Active());
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+  }
+  // A refusal the handler lets through leaves the move it came from; the dataset stays
+  // usable, and a close outside the fetch goes through.
+  DataSet->SetOnCalcFields(nullptr);
+  DataSet->SetFiltered(false);
+  DataSet->SetOnFilterRecord([](TDataSet* D, bool& Accept) {
+    Accept = true;
+    if (D->FieldByName(u"ID")->AsInteger() == 3) D->Close();
+  });
+  EXPECT_FALSE(DatabaseErrorText([&] {
+                 DataSet->SetFiltered(true);
+                 Ids();
+               }).empty());
+  EXPECT_TRUE(DataSet->Active());
+  DataSet->SetFiltered(false);
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+  DataSet->Close();
+  EXPECT_FALSE(DataSet->Active());
 }
 
 }  // namespace
