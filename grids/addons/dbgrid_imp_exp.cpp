@@ -103,9 +103,12 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   }
 
   // The walk reads every record: lookup fields find their values through one index per
-  // lookup dataset, not a search of it per record.
+  // lookup dataset, not a search of it per record. A dataset a handler freed took its
+  // indexes with it.
   dataSet->BeginLookupIndexing();
-  rtl::ScopeExit unindex([&] { dataSet->EndLookupIndexing(); });
+  rtl::ScopeExit unindex([&] {
+    if (!watch.Freed()) dataSet->EndLookupIndexing();
+  });
   // Two undoings, not one: going back moves the dataset, which may fail again after the
   // walk failed, and the controls must come back even then. A dataset a handler freed has
   // nothing to give back.
