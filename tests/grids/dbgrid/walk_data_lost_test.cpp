@@ -149,7 +149,9 @@ TEST_F(WalkDataLost, AnExportStopsWithAnErrorWhenAHandlerTakesItsDataSetAway) {
       Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) { takeAway(); });
     rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
     EXPECT_EQ(DatabaseError([&] { ExportGridToStream(c.Format, Grid, stream.get(), true); }), Lost("Export", c.How));
-    if (DataSet != nullptr) EXPECT_FALSE(DataSet->ControlsDisabled());
+    if (DataSet != nullptr) {
+      EXPECT_FALSE(DataSet->ControlsDisabled());
+    }
     Grid->Invalidate();
     H.Pump();
     EXPECT_EQ(Reported, std::vector<std::string>{});
@@ -170,7 +172,9 @@ TEST_F(WalkDataLost, ASearchStopsWithAnErrorWhenTheCellTextTakesItsDataSetAway) 
     Grid->OnCellText = TakeAwayOnCall(6, how);
     EXPECT_EQ(DatabaseError([&] { panel->FindNext(); }), Lost("Search", how));
     Grid->OnCellText = nullptr;
-    if (DataSet != nullptr) EXPECT_FALSE(DataSet->ControlsDisabled());
+    if (DataSet != nullptr) {
+      EXPECT_FALSE(DataSet->ControlsDisabled());
+    }
     Grid->Invalidate();
     H.Pump();
     EXPECT_EQ(Reported, std::vector<std::string>{});
