@@ -37,9 +37,9 @@ using rtl::String;
 using rtl::Variant;
 
 // A grid that runs a hook of the test after each cell text its search panel reads.
-class TWatchedGridVd : public TCustomDBGridVd {
+class TCellTextHookGridVd : public TCustomDBGridVd {
  public:
-  explicit TWatchedGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
+  explicit TCellTextHookGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
   void GetSearchPanelCellText(TColumnVd* Column, String& Text) override {
     // The text first: what the hook takes away is not read after it.
     TCustomDBGridVd::GetSearchPanelCellText(Column, Text);
@@ -54,7 +54,7 @@ class WalkDataLost : public TStdTest {
  protected:
   WalkDataLost() {
     Restore();
-    Grid = Make<TWatchedGridVd>(0, 0, 300, 150);
+    Grid = Make<TCellTextHookGridVd>(0, 0, 300, 150);
     Grid->SetDataSource(Source.get());
     Grid->HandleNeeded();
     H.Pump();
@@ -115,7 +115,7 @@ class WalkDataLost : public TStdTest {
   gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
   db::TMemoryDataSet* DataSet = nullptr;
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
-  TWatchedGridVd* Grid = nullptr;
+  TCellTextHookGridVd* Grid = nullptr;
   std::vector<std::string> Reported;
 };
 
