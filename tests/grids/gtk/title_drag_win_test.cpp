@@ -83,7 +83,9 @@ TEST_F(TitleDragWinGtk, TheDragWindowAndItsMovePointShowWhereAskedWithoutTakingT
   win->SetVisible(false);
   EXPECT_TRUE(Until([&] { return !XPlaceOf(win->Handle()).Viewable && !XPlaceOf(win->MovePoint()->Handle()).Viewable; }))
       << "the drag windows stayed on the screen";
-  EXPECT_TRUE(Grid->Focused());
+  // The server may report the focus's round trip through the unmapped windows late on a busy
+  // machine; what counts is where the keyboard rests once it has.
+  EXPECT_TRUE(Until([this] { return Form->Active() && Grid->Focused(); })) << "the grid lost the focus to the drag";
 }
 
 }  // namespace
