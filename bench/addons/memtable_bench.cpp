@@ -3,7 +3,7 @@
 // flag, three longer texts and a currency; bench/axis/frame_rows.h makes them from the row
 // number). SQLite inserts in one transaction through a prepared statement and reads through
 // prepared queries. Cases at a million records: the fill in three key orders with the heap
-// it takes per record, a million look-ups by key, a scan reading every field of every
+// it takes per record and where those bytes go, a million look-ups by key, a scan reading every field of every
 // record, a sort by a text field then the id against ORDER BY and a restructure against
 // copying the table; and one attach, one look-up and one post that changes a key at 1 000
 // and at 1 000 000 records, which must cost the same up to the logarithm and the memory
@@ -23,11 +23,13 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/axis/frame_rows.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
+#include "components/base/object_list.h"
 #include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/datetime.h"
 
@@ -67,11 +69,15 @@ double HeapInUse() {
 
 // ---- Ours -------------------------------------------------------------------------------
 
+// The key index a table is made with: the unique one of every case, or for the breakdown of
+// the bytes none or one that lets keys repeat (which keeps no hash of its keys).
+enum TIndexKind { ikUnique, ikNone, ikRepeating };
+
 struct TOurs {
   vd::TMemTableDataVd* Table = nullptr;
   vd::TMTIndexVd* Index = nullptr;
 
-  TOurs() {
+  explicit TOurs(TIndexKind Kind = ikUnique) {
     Table = rtl::Create<vd::TMemTableDataVd>(nullptr);
     vd::TMTDataStructVd* structure = Table->DataStruct();
     structure->BuildDataFieldForDef(u"Id", db::ftInteger, 0, 0);
@@ -84,9 +90,10 @@ struct TOurs {
     structure->BuildDataFieldForDef(u"Doctor", db::ftString, 48, 0);
     structure->BuildDataFieldForDef(u"Note", db::ftString, 48, 0);
     structure->BuildDataFieldForDef(u"Amount", db::ftCurrency, 0, 0);
+    if (Kind == ikNone) return;
     Index = Table->RecordsList()->Indexes()->Add();
     Index->SetFields(u"Id");
-    Index->SetUnical(true);
+    Index->SetUnical(Kind == ikUnique);
     Index->SetActive(true);
   }
   TOurs(const TOurs&) = delete;
@@ -255,6 +262,58 @@ void BM_InsertSqlite(benchmark::State& state, TKeyOrder Order) {
 BENCHMARK_CAPTURE(BM_InsertSqlite, Ascending, kAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_InsertSqlite, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_InsertSqlite, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Where the heap per record goes, each part measured on its own random fill of a million
+// records: the table without an index (records, the list's slots and the value blocks,
+// whose bytes the blocks tell), then with a key index that lets keys repeat (its entries)
+// and with the unique one (its entries and the hash of its keys). The list's slots are
+// those of a pointer list of a million grown the same way.
+struct TBreakdown {
+  double Records = 0, Slots = 0, Values = 0, ValuesHeap = 0, Entries = 0, Hash = 0, Total = 0;
+};
+TBreakdown gBreakdown;
+
+double FillHeap(TIndexKind Kind, double* Values = nullptr, double* ValuesHeap = nullptr) {
+  const double before = HeapInUse();
+  TOurs ours(Kind);
+  ours.Fill(RandomRows(kRows));
+  const double used = HeapInUse() - before;
+  if (Values != nullptr) {
+    double bytes = 0, footprint = 0;
+    for (rtl::Integer r = 0; r < ours.List()->Count(); ++r) {
+      const vd::TMTValuesVd* values = ours.List()->Rec(r)->Data().Values();
+      bytes += static_cast<double>(values->Bytes());
+      footprint += static_cast<double>(values->Footprint());
+    }
+    *Values = bytes;
+    *ValuesHeap = footprint - bytes;
+  }
+  return used;
+}
+
+void BM_BytesBreakdown(benchmark::State& state) {
+  WarmHeap();
+  for (auto _ : state) {
+    TBreakdown b;
+    const double bare = FillHeap(ikNone, &b.Values, &b.ValuesHeap);
+    {
+      const double before = HeapInUse();
+      vd::TObjectListVd slots;
+      for (int i = 0; i < kRows; ++i) slots.Add(nullptr);
+      b.Slots = HeapInUse() - before;
+    }
+    const double repeating = FillHeap(ikRepeating);
+    b.Total = FillHeap(ikUnique);
+    b.Records = bare - b.Slots - b.Values - b.ValuesHeap;
+    b.Entries = repeating - bare;
+    b.Hash = b.Total - repeating;
+    for (double* part : {&b.Records, &b.Slots, &b.Values, &b.ValuesHeap, &b.Entries, &b.Hash, &b.Total})
+      *part /= kRows;
+    gBreakdown = b;
+  }
+  state.counters["bytes_per_record"] = gBreakdown.Total;
+}
+BENCHMARK(BM_BytesBreakdown)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- Look-ups, the scan and the sort over one million records ---------------------------
 
@@ -566,6 +625,18 @@ void Summary(bench::TSummaryReporter& Reporter) {
   bench::TSummaryReporter::Heading("heap bytes per record");
   bench::TSummaryReporter::PrintRow("ten fields with the unique index vs SQLite :memory:", gOursBytesPerRecord,
                                     gSqliteBytesPerRecord, true);
+  if (gBreakdown.Total > 0) {
+    const TBreakdown& b = gBreakdown;
+    std::printf("\nwhere a record's heap bytes go (a fill of its own for each part):\n");
+    const std::pair<const char*, double> parts[] = {{"record objects", b.Records},
+                                                    {"the list's slots", b.Slots},
+                                                    {"value blocks, their bytes", b.Values},
+                                                    {"value blocks, the allocator's share", b.ValuesHeap},
+                                                    {"key index entries", b.Entries},
+                                                    {"key hash", b.Hash},
+                                                    {"total", b.Total}};
+    for (const auto& [what, bytes] : parts) std::printf("  %-40s %8.1f\n", what, bytes);
+  }
   bench::TSummaryReporter::Heading("thousand operations per second");
   for (const char* op : {"AttachOne", "LookupOne", "PostKey"})
     for (const char* n : {"1000", "1000000"})

@@ -292,6 +292,11 @@ void TMTValuesVd::Fit(TMTValuesPtrVd& Values) {
   }
 }
 
+std::size_t TMTValuesVd::Footprint() const {
+  // The heap keeps a size word before each of its pieces.
+  return malloc_usable_size(const_cast<TMTValuesVd*>(this)) + sizeof(std::size_t);
+}
+
 void TMTValuesVd::FreeWholes() {
   ForEachVariable([&](std::size_t, TState State, std::uint32_t At) {
     if (State == stWhole) delete Load<rtl::Variant*>(Data() + At);

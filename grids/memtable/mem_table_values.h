@@ -200,6 +200,8 @@ class TMTValuesVd {
   static void Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value);
   // The bytes of the block itself, its header included.
   [[nodiscard]] std::size_t Bytes() const { return kHeader + FBytes; }
+  // The bytes the block holds of memory: its room and what its allocator keeps beside it.
+  [[nodiscard]] std::size_t Footprint() const;
   // The values are complete (their record is attached): the layout learns their size for
   // the next block, and room the block no longer needs goes back to the heap.
   static void Fit(TMTValuesPtrVd& Values);
