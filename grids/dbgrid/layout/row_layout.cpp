@@ -20,6 +20,7 @@
 #include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/search/search_panel.h"
+#include "platform/rtl/int_range.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
@@ -71,10 +72,10 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
 
 rtl::Integer TCustomDBGridVd::TRowMeasuresVd::FullFooterRowHeight(rtl::Integer Index) const {
   const rtl::Integer groups = GridGroupFooterRowCount(G.DataGrouping());
-  if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
+  if (Index >= groups) return rtl::SaturatingAdd(FooterRowHeight(Index - groups), RowLineWidth());
   const rtl::Integer measured = G.DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
   // Measured with their line; a footer not measured yet is as tall as a column footer.
-  return measured > 0 ? measured : G.StdDefaultRowHeight() + RowLineWidth();
+  return measured > 0 ? measured : rtl::SaturatingAdd(G.StdDefaultRowHeight(), RowLineWidth());
 }
 
 void TCustomDBGridVd::TRowLayoutStepsVd::SetFooterRowHeights() {
@@ -100,7 +101,8 @@ void TCustomDBGridVd::RecalcRowLayout() {
   FRowLayout->OldTopLeft = TGridCoord{LeftCol(), TopRow()};
 
   const rtl::Integer line = TRowMeasuresVd(*this).RowLineWidth();
-  rtl::Integer fixedHeight = 0;
+  // Summed in 64 bits: each row may be as tall as the layout allows, and the footers many.
+  rtl::Int64 fixedHeight = 0;
   if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
   if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
   const rtl::Integer footers = FullFooterRowCount();
@@ -122,8 +124,8 @@ void TCustomDBGridVd::RecalcRowLayout() {
 
   db::TDataSet* dataSet = DataLink()->DataSet();
   if (DataLink()->Active() && dataSet != nullptr && !dataSet->IsEmpty() && HandleAllocated()) {
-    const rtl::Integer fit = (GridClientHeight() - fixedHeight) / (StdDefaultRowHeight() + line);
-    DataLink()->SetBufferCount(fit > 0 ? fit : 1);
+    const rtl::Int64 fit = (GridClientHeight() - fixedHeight) / (rtl::Int64{StdDefaultRowHeight()} + line);
+    DataLink()->SetBufferCount(fit > 0 ? static_cast<rtl::Integer>(fit) : 1);
     SetGridRowCount(top + DataLink()->RecordCount());
     SetContraRowCount(footers);
     steps.SetFooterRowHeights();
@@ -452,7 +454,7 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
     return;
   }
   TDBSumListProducer* sums = ScrollBarSumList();
-  if (sums != nullptr && sums->IsSequenced()) {
+  if (TRowLayoutStepsVd(*this).BarShowsRecNos(sums)) {
     // The range counts the records and the page the rows shown, so the thumb is as long as
     // the visible share of the data, and a page that holds them all leaves no thumb.
     FRowLayout->RecNoBarRecords = sums->RecordCount();
@@ -467,6 +469,18 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
   PageSize = 0;
   Max = 4;
   Position = dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2;
+}
+
+bool TCustomDBGridVd::TRowLayoutStepsVd::BarShowsRecNos(TDBSumListProducer* Sums) {
+  if (Sums == nullptr || Sums->DataSet() == nullptr) return false;
+  if (Sums->IsSequenced()) return true;
+  // A dataset that cannot number its records answers -1 for both. A record being inserted
+  // has no number yet; the bar stays as it was for it.
+  const int count = Sums->RecordCount();
+  if (count < 1) return false;
+  if (Sums->DataSet()->State() > db::dsEdit) return true;
+  const int recNo = Sums->RecNo();
+  return recNo >= 1 && recNo <= count;
 }
 
 // The thumb travels the range less a page: from the first record at the track's start to the
