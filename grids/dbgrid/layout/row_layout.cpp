@@ -20,6 +20,7 @@
 #include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/search/search_panel.h"
+#include "platform/gfx/surface.h"
 #include "platform/rtl/int_range.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
@@ -124,7 +125,10 @@ void TCustomDBGridVd::RecalcRowLayout() {
 
   db::TDataSet* dataSet = DataLink()->DataSet();
   if (DataLink()->Active() && dataSet != nullptr && !dataSet->IsEmpty() && HandleAllocated()) {
-    const rtl::Int64 fit = (GridClientHeight() - fixedHeight) / (rtl::Int64{StdDefaultRowHeight()} + line);
+    // Rows beyond the tallest image a window has are never shown: a client taller than that
+    // buffers no records for them (a height near the int range asked for millions).
+    const rtl::Int64 shown = std::min<rtl::Int64>(GridClientHeight(), gfx::TSurface::kMaxSide);
+    const rtl::Int64 fit = (shown - fixedHeight) / (rtl::Int64{StdDefaultRowHeight()} + line);
     DataLink()->SetBufferCount(fit > 0 ? static_cast<rtl::Integer>(fit) : 1);
     SetGridRowCount(top + DataLink()->RecordCount());
     SetContraRowCount(footers);
@@ -417,9 +421,10 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
         continue;
       }
       rtl::Integer width = column->Width();
-      if (firstVisible) width += FRowLayout->ExtraFirstColumnWidth;
+      if (firstVisible) width = rtl::SaturatingAdd(width, FRowLayout->ExtraFirstColumnWidth);
       firstVisible = false;
-      if (width != ColWidths(gridCol) - line) TCustomDBAxisGridVd::SetColWidths(gridCol, width + line);
+      if (width != rtl::SaturatingSub(ColWidths(gridCol), line))
+        TCustomDBAxisGridVd::SetColWidths(gridCol, rtl::SaturatingAdd(width, line));
     }
   }
   if (HasIndicatorColumn() && HandleAllocated() && IndicatorOffset() > 0) {
