@@ -323,7 +323,7 @@ void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer 
     case win::SB_PAGEUP: MoveBy(-VisibleRowCount()); break;
     case win::SB_PAGEDOWN: MoveBy(VisibleRowCount()); break;
     case win::SB_THUMBPOSITION:
-      if (TRowLayoutStepsVd(*this).BarShowsRecNos(sums)) {
+      if (sums != nullptr && sums->IsSequenced()) {
         sums->SetRecNo(TRowLayoutStepsVd(*this).BarPositionRecNo(sums, Pos));
         break;
       }
@@ -339,9 +339,7 @@ void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer 
       break;
     case win::SB_THUMBTRACK:
       if (VertScrollBar()->Tracking() && sums != nullptr)
-        MoveBy((TRowLayoutStepsVd(*this).BarShowsRecNos(sums) ? TRowLayoutStepsVd(*this).BarPositionRecNo(sums, Pos)
-                                                               : Pos) -
-               sums->RecNo());
+        MoveBy((sums->IsSequenced() ? TRowLayoutStepsVd(*this).BarPositionRecNo(sums, Pos) : Pos) - sums->RecNo());
       break;
     case win::SB_TOP: dataSet->First(); break;
     case win::SB_BOTTOM: dataSet->Last(); break;

@@ -58,9 +58,6 @@ class TCustomDBGridVd::TRowLayoutStepsVd {
   // Where the thumb stands for a record number, and the record number a place of the thumb
   // stands for.
   [[nodiscard]] int RecNoBarPosition(TDBSumListProducer* Sums, int RecNo);
-  // Whether the bar shows the sum list's record numbers: over a sequenced dataset, and over
-  // one that is not but numbers the records its filter passes, as a filtered table does.
-  [[nodiscard]] bool BarShowsRecNos(TDBSumListProducer* Sums);
   [[nodiscard]] int BarPositionRecNo(TDBSumListProducer* Sums, int Position);
   // The in-memory table's events (row_heights.cpp). The rows of a whole-table change; false
   // when the grid's own move of the dataset brought it and nothing further follows.

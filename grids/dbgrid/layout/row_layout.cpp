@@ -459,7 +459,7 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
     return;
   }
   TDBSumListProducer* sums = ScrollBarSumList();
-  if (TRowLayoutStepsVd(*this).BarShowsRecNos(sums)) {
+  if (sums != nullptr && sums->IsSequenced()) {
     // The range counts the records and the page the rows shown, so the thumb is as long as
     // the visible share of the data, and a page that holds them all leaves no thumb.
     FRowLayout->RecNoBarRecords = sums->RecordCount();
@@ -474,18 +474,6 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
   PageSize = 0;
   Max = 4;
   Position = dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2;
-}
-
-bool TCustomDBGridVd::TRowLayoutStepsVd::BarShowsRecNos(TDBSumListProducer* Sums) {
-  if (Sums == nullptr || Sums->DataSet() == nullptr) return false;
-  if (Sums->IsSequenced()) return true;
-  // A dataset that cannot number its records answers -1 for both. A record being inserted
-  // has no number yet; the bar stays as it was for it.
-  const int count = Sums->RecordCount();
-  if (count < 1) return false;
-  if (Sums->DataSet()->State() > db::dsEdit) return true;
-  const int recNo = Sums->RecNo();
-  return recNo >= 1 && recNo <= count;
 }
 
 // The thumb travels the range less a page: from the first record at the track's start to the

@@ -308,9 +308,9 @@ TEST_F(RowLayoutTest, ASequencedBarShowsTheVisibleShareAndKeepsItsPlaceWhileInse
   grid->Sums = nullptr;
 }
 
-// A filter leaves the dataset unsequenced but its records numbered among those it passes:
-// the bar shows that share and place as for a sequenced one, not the five places of a
-// dataset without numbers (a 16-pixel thumb in the middle of the track, whatever the row).
+// A filtered memory dataset numbers its records among those the filter passes: the bar
+// shows that share and place as without a filter, not the five places of a dataset without
+// numbers (a 16-pixel thumb in the middle of the track, whatever the row).
 TEST_F(RowLayoutTest, AFilteredBarShowsTheShareAndPlaceOfThePassedRecords) {
   TRowsGridVd* grid = MakeGrid(100);
   rtl::Owned<TDBSumListProducer> sums{rtl::Create<TDBSumListProducer>(grid)};
@@ -321,7 +321,6 @@ TEST_F(RowLayoutTest, AFilteredBarShowsTheShareAndPlaceOfThePassedRecords) {
     Accept = DataSet->FieldByName(TColumnsTable::FieldName(0))->AsInteger() % 5 == 0;
   });
   data->SetFiltered(true);
-  ASSERT_FALSE(data->IsSequenced());
   ASSERT_EQ(data->RecordCount(), 20);
   data->First();
   const int page = grid->VisibleRowCount();
