@@ -60,17 +60,23 @@ struct TSizeSetter {
 };
 
 const TSizeSetter kSetters[] = {
+    {"form left", [](TCustomDBGridVd*, ui::TForm* F, int V) { F->SetLeft(V); }},
+    {"form top", [](TCustomDBGridVd*, ui::TForm* F, int V) { F->SetTop(V); }},
     {"form width", [](TCustomDBGridVd*, ui::TForm* F, int V) { F->SetWidth(V); }},
     {"form height", [](TCustomDBGridVd*, ui::TForm* F, int V) { F->SetHeight(V); }},
     {"form client width", [](TCustomDBGridVd*, ui::TForm* F, int V) { F->SetClientWidth(V); }},
     {"form client height", [](TCustomDBGridVd*, ui::TForm* F, int V) { F->SetClientHeight(V); }},
+    {"grid left", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetLeft(V); }},
+    {"grid top", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetTop(V); }},
     {"grid width", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetWidth(V); }},
+    {"grid height", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetHeight(V); }},
     {"indicator width", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetColWidths(0, V); }},
     {"data row height", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetRowHeights(G->TopDataOffset(), V); }},
     {"title row height", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetRowHeights(0, V); }},
     {"footer row height",
      [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetRowHeights(G->RowCount() - 1, V); }},
     {"column width", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->Columns()->Columns(1)->SetWidth(V); }},
+    {"column min width", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->Columns()->Columns(1)->SetMinWidth(V); }},
     {"column max width", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->Columns()->Columns(1)->SetMaxWidth(V); }},
     {"row height", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetRowHeight(V); }},
     {"row lines", [](TCustomDBGridVd* G, ui::TForm*, int V) { G->SetRowLines(V); }},
