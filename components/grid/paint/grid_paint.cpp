@@ -73,15 +73,9 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
     return;
   }
   const gfx::TRect client = ClientRect();
-  // The image reaches as far as the window shows, never beyond the largest image: a client
-  // that its parent or the screen cuts keeps no pixels for the part hidden.
-  gfx::TRect shown{};
-  if (win::HDC windowDC = win::GetDC(Handle()); windowDC != nullptr) {
-    gfx::GetClipBox(windowDC, shown);
-    win::ReleaseDC(Handle(), windowDC);
-  }
-  const int w = std::clamp(std::min(client.Right, shown.Right), 1, gfx::TSurface::kMaxSide);
-  const int h = std::clamp(std::min(client.Bottom, shown.Bottom), 1, gfx::TSurface::kMaxSide);
+  // The part of a client beyond the largest image is never shown.
+  const int w = std::clamp(client.Right, 1, gfx::TSurface::kMaxSide);
+  const int h = std::clamp(client.Bottom, 1, gfx::TSurface::kMaxSide);
   win::PAINTSTRUCT ps;
   win::HDC dc = win::BeginPaint(Handle(), ps);
   rtl::ScopeExit endPaint([&] { win::EndPaint(Handle(), ps); });
