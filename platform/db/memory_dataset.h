@@ -49,8 +49,10 @@ class TMemoryDataSet : public TDataSet {
   Integer RecNo() const override;
   void SetRecNo(Integer Value) override;
   Integer RecordCount() const override;
-  // RecNo and RecordCount are positions only without a filter.
-  bool IsSequenced() const override { return !FilterActive(); }
+  // RecNo and RecordCount are positions, under a filter among the records it passes: the
+  // kept answers give both without a filter run per call, so a grid may show the share and
+  // place of what it shows as it does without a filter.
+  bool IsSequenced() const override { return true; }
   bool BookmarkValid(const TBookmark& Value) const override;
   // Records that no longer exist order before every existing one.
   Integer CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const override;

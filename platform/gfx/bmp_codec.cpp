@@ -9,8 +9,9 @@ namespace gfx {
 
 namespace {
 
-// Larger images are refused before anything is allocated for them.
-constexpr int64_t kMaxSide = 32768;
+// Larger images are refused before anything is allocated for them; no image has a longer
+// side than a surface takes.
+constexpr int64_t kMaxSide = TSurface::kMaxSide;
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
 constexpr uint32_t BI_RGB = 0;

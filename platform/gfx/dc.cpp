@@ -129,7 +129,11 @@ void Apply(const auto& m, double x, double y, double& ox, double& oy) {
   oy = m.yx * x + m.yy * y + m.y0;
 }
 
-int RoundGrid(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// Held within the int range: a device offset added to a coordinate at its end (a window
+// as wide as the int range) lands beyond it.
+int RoundGrid(double v) {
+  return static_cast<int>(std::clamp(std::floor(v + 0.5), -2147483648.0, 2147483647.0));
+}
 
 }  // namespace
 

@@ -179,7 +179,11 @@ void TRaster::BrushSpan(const TBrushData& Brush, int Y, int X1, int X2, int Rop2
 }
 
 void TRaster::BrushRect(const TBrushData& Brush, const TRect& R, int Rop2) {
-  for (int y = R.Top; y < R.Bottom; ++y) BrushSpan(Brush, y, R.Left, R.Right, Rop2);
+  // Only the image's rows can be drawn: a rectangle may reach far past them (a row as tall
+  // as the int range), and a walk over every row it spans would never end.
+  const int top = std::max(R.Top, 0);
+  const int bottom = std::min(R.Bottom, FSurface->Height());
+  for (int y = top; y < bottom; ++y) BrushSpan(Brush, y, R.Left, R.Right, Rop2);
 }
 
 }  // namespace gfx

@@ -99,15 +99,18 @@ bool TRegion::Intersects(const TRect& R) const {
   return false;
 }
 
+// Edges moved past the ends of the int range stop there; what that squeezes to nothing goes.
 void TRegion::Offset(int dx, int dy) {
   for (TBand& band : FBands) {
-    band.Top += dy;
-    band.Bottom += dy;
+    band.Top = ClampCoord(rtl::Int64{band.Top} + dy);
+    band.Bottom = ClampCoord(rtl::Int64{band.Bottom} + dy);
     for (TSpan& span : band.Spans) {
-      span.X1 += dx;
-      span.X2 += dx;
+      span.X1 = ClampCoord(rtl::Int64{span.X1} + dx);
+      span.X2 = ClampCoord(rtl::Int64{span.X2} + dx);
     }
+    std::erase_if(band.Spans, [](const TSpan& Span) { return Span.X2 <= Span.X1; });
   }
+  Normalize();
 }
 
 void TRegion::Normalize() {

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+
 namespace gfx {
 
 namespace {
@@ -55,10 +58,23 @@ cairo_surface_t* NewImage(int Width, int Height) {
   return surface;
 }
 
+int SurfaceSide(int Side) { return std::max(Side, 0); }
+
+// A new image, or EOutOfResources when cairo cannot make it (a side beyond the longest, no
+// memory for it): never an image without pixels, which every drawing would write through.
+cairo_surface_t* CheckedImage(int Width, int Height) {
+  const bool makable = Width <= TSurface::kMaxSide && Height <= TSurface::kMaxSide;
+  cairo_surface_t* surface = makable ? NewImage(Width, Height) : nullptr;
+  if (surface != nullptr && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+  if (surface != nullptr) cairo_surface_destroy(surface);
+  throw rtl::EOutOfResources(u"Out of system resources: no image of " + rtl::IntToStr(Width) + u" x " +
+                             rtl::IntToStr(Height) + u" pixels");
+}
+
 }  // namespace
 
 TSurface::TSurface(int Width, int Height)
-    : FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)), FSurface(NewImage(FWidth, FHeight)) {
+    : FWidth(SurfaceSide(Width)), FHeight(SurfaceSide(Height)), FSurface(CheckedImage(FWidth, FHeight)) {
   CacheData();
 }
 
@@ -70,10 +86,10 @@ void TSurface::CacheData() {
 TSurface::~TSurface() { cairo_surface_destroy(FSurface); }
 
 void TSurface::SetSize(int Width, int Height) {
-  Width = std::max(Width, 0);
-  Height = std::max(Height, 0);
+  Width = SurfaceSide(Width);
+  Height = SurfaceSide(Height);
   if (Width == FWidth && Height == FHeight) return;
-  cairo_surface_t* next = NewImage(Width, Height);
+  cairo_surface_t* next = CheckedImage(Width, Height);
   Flush();
   cairo_surface_flush(next);
   const int rows = std::min(Height, FHeight);

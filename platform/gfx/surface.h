@@ -16,7 +16,13 @@ class TDrawRecorder;
 
 class TSurface {
  public:
-  // A cleared (all zero: transparent black) image; sizes below zero count as zero.
+  // The longest side of an image cairo makes. A window larger than that keeps an image of
+  // this side: the part beyond it is never drawn.
+  static constexpr int kMaxSide = 32767;
+
+  // A cleared (all zero: transparent black) image; sizes below zero count as zero. A side
+  // beyond kMaxSide, or no memory for the pixels, raises EOutOfResources: there is never an
+  // image without pixels.
   TSurface(int Width = 0, int Height = 0);
   ~TSurface();
   TSurface(const TSurface&) = delete;
@@ -24,7 +30,8 @@ class TSurface {
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  // A new size with the old pixels kept where they still fit; new pixels are zero.
+  // A new size, refused as in the constructor, with the old pixels kept where they still
+  // fit; new pixels are zero.
   void SetSize(int Width, int Height);
   void Clear(rtl::Cardinal ARGB = 0);
 

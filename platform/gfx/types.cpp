@@ -20,18 +20,18 @@ bool CopyRect(TRect& Dest, const TRect& Source) {
 }
 
 bool InflateRect(TRect& R, rtl::Integer dx, rtl::Integer dy) {
-  R.Left -= dx;
-  R.Top -= dy;
-  R.Right += dx;
-  R.Bottom += dy;
+  R.Left = ClampCoord(rtl::Int64{R.Left} - dx);
+  R.Top = ClampCoord(rtl::Int64{R.Top} - dy);
+  R.Right = ClampCoord(rtl::Int64{R.Right} + dx);
+  R.Bottom = ClampCoord(rtl::Int64{R.Bottom} + dy);
   return true;
 }
 
 bool OffsetRect(TRect& R, rtl::Integer dx, rtl::Integer dy) {
-  R.Left += dx;
-  R.Top += dy;
-  R.Right += dx;
-  R.Bottom += dy;
+  R.Left = ClampCoord(rtl::Int64{R.Left} + dx);
+  R.Top = ClampCoord(rtl::Int64{R.Top} + dy);
+  R.Right = ClampCoord(rtl::Int64{R.Right} + dx);
+  R.Bottom = ClampCoord(rtl::Int64{R.Bottom} + dy);
   return true;
 }
 

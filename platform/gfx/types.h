@@ -3,6 +3,7 @@
 // helpers. A rectangle covers [Left, Right) x [Top, Bottom): Right and Bottom are the
 // first column and row outside it.
 
+#include "platform/rtl/int_range.h"
 #include "platform/rtl/types.h"
 
 namespace gfx {
@@ -23,14 +24,18 @@ struct TSize {
   friend constexpr bool operator==(const TSize&, const TSize&) = default;
 };
 
+// A coordinate worked out in 64 bits, held within the Integer range: sizes a program may
+// set to anything then give the nearest rectangle there is rather than wrap around.
+constexpr rtl::Integer ClampCoord(rtl::Int64 Value) { return rtl::ClampToInteger(Value); }
+
 struct TRect {
   rtl::Integer Left = 0;
   rtl::Integer Top = 0;
   rtl::Integer Right = 0;
   rtl::Integer Bottom = 0;
 
-  constexpr rtl::Integer Width() const { return Right - Left; }
-  constexpr rtl::Integer Height() const { return Bottom - Top; }
+  constexpr rtl::Integer Width() const { return ClampCoord(rtl::Int64{Right} - Left); }
+  constexpr rtl::Integer Height() const { return ClampCoord(rtl::Int64{Bottom} - Top); }
   constexpr TPoint TopLeft() const { return {Left, Top}; }
   constexpr TPoint BottomRight() const { return {Right, Bottom}; }
   constexpr TSize Size() const { return {Width(), Height()}; }
@@ -59,12 +64,12 @@ constexpr TRect Rect(TPoint TopLeft, TPoint BottomRight) {
   return {TopLeft.X, TopLeft.Y, BottomRight.X, BottomRight.Y};
 }
 constexpr TRect Bounds(rtl::Integer Left, rtl::Integer Top, rtl::Integer Width, rtl::Integer Height) {
-  return {Left, Top, Left + Width, Top + Height};
+  return {Left, Top, ClampCoord(rtl::Int64{Left} + Width), ClampCoord(rtl::Int64{Top} + Height)};
 }
 constexpr TSize Size(rtl::Integer cx, rtl::Integer cy) { return {cx, cy}; }
 
 // The classic helpers answer whether they produced a non-empty result where the classic
-// ones do.
+// ones do. Moved and grown edges stop at the ends of the Integer range.
 bool SetRect(TRect& R, rtl::Integer Left, rtl::Integer Top, rtl::Integer Right, rtl::Integer Bottom);
 bool SetRectEmpty(TRect& R);
 bool CopyRect(TRect& Dest, const TRect& Source);

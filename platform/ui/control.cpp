@@ -319,7 +319,9 @@ void TControl::SetClientHeight(int Value) { SetClientSize(TSize{ClientWidth(), V
 
 void TControl::SetClientSize(TSize Value) {
   const TRect client = GetClientRect();
-  SetBounds(FLeft, FTop, FWidth - client.Width() + Value.cx, FHeight - client.Height() + Value.cy);
+  // The frame is added without running past the int range, whatever size is asked for.
+  SetBounds(FLeft, FTop, gfx::ClampCoord(rtl::Int64{FWidth} - client.Width() + Value.cx),
+            gfx::ClampCoord(rtl::Int64{FHeight} - client.Height() + Value.cy));
 }
 
 TPoint TControl::ClientOrigin() {

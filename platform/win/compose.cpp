@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/gfx/color.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/backend.h"
 #include "platform/win/internal.h"
 
@@ -109,7 +110,8 @@ const gfx::TSurface* WindowImage(HWND TopLevel) {
 std::unique_ptr<gfx::TSurface> ComposeWindow(HWND TopLevel, COLORREF Background) {
   TWindowRecord* window = FindWindowRecord(TopLevel);
   if (window == nullptr || window->Parent != 0) return nullptr;
-  auto result = std::make_unique<gfx::TSurface>(window->Rect.Width(), window->Rect.Height());
+  auto result = std::make_unique<gfx::TSurface>(std::min(window->Rect.Width(), gfx::TSurface::kMaxSide),
+                                                std::min(window->Rect.Height(), gfx::TSurface::kMaxSide));
   result->Clear(OpaqueFromColorRef(Background));
   ComposeOnto(*result, window, {0, 0});
   return result;

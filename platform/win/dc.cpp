@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gfx/metrics.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/cursor.h"
 #include "platform/win/internal.h"
 #include "platform/win/messages.h"
@@ -186,8 +187,10 @@ gfx::TRegion VisibleAreaInTopLevel(const TWindowRecord* Window, bool WindowArea,
 
 void SizeBackingImage(TWindowRecord* TopLevel) {
   if (TopLevel == nullptr || TopLevel->Parent != 0) return;
-  const int width = std::max(TopLevel->Rect.Width(), 0);
-  const int height = std::max(TopLevel->Rect.Height(), 0);
+  // A window larger than the largest image keeps an image of the largest side: what lies
+  // beyond it is never drawn.
+  const int width = std::clamp(TopLevel->Rect.Width(), 0, gfx::TSurface::kMaxSide);
+  const int height = std::clamp(TopLevel->Rect.Height(), 0, gfx::TSurface::kMaxSide);
   auto& image = TopLevel->Paint.Image;
   if (!image) {
     image = std::make_unique<gfx::TSurface>(width, height);

@@ -57,10 +57,10 @@ TSize EdgeSize(const TWindowRecord* Window) {
 // empty client area at the inner edge of what fits.
 TRect Shrink(const TRect& R, const TRect& Insets) {
   TRect Out;
-  Out.Left = std::min(R.Left + Insets.Left, R.Right);
-  Out.Top = std::min(R.Top + Insets.Top, R.Bottom);
-  Out.Right = std::max(R.Right - Insets.Right, Out.Left);
-  Out.Bottom = std::max(R.Bottom - Insets.Bottom, Out.Top);
+  Out.Left = std::min(gfx::ClampCoord(rtl::Int64{R.Left} + Insets.Left), R.Right);
+  Out.Top = std::min(gfx::ClampCoord(rtl::Int64{R.Top} + Insets.Top), R.Bottom);
+  Out.Right = std::max(gfx::ClampCoord(rtl::Int64{R.Right} - Insets.Right), Out.Left);
+  Out.Bottom = std::max(gfx::ClampCoord(rtl::Int64{R.Bottom} - Insets.Bottom), Out.Top);
   return Out;
 }
 

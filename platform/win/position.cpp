@@ -158,16 +158,18 @@ bool PlaceWindow(HWND Wnd, TPlacement Place) {
   const TRect OldRect = Window->Rect;
   const TRect OldClient = Window->Client;
   const bool WasShowing = IsVisibleChain(Window);
-  TRect NewRect = OldRect;
-  if (!(Flags & SWP_NOMOVE)) gfx::OffsetRect(NewRect, Pos.x - OldRect.Left, Pos.y - OldRect.Top);
-  if (!(Flags & SWP_NOSIZE)) {
-    NewRect.Right = NewRect.Left + std::max(0, Pos.cx);
-    NewRect.Bottom = NewRect.Top + std::max(0, Pos.cy);
-  }
+  // A place and size a program may set to anything: the edges stop at the ends of the int
+  // range.
+  const bool Move = !(Flags & SWP_NOMOVE);
+  const bool Size = !(Flags & SWP_NOSIZE);
+  const TRect NewRect = gfx::Bounds(Move ? Pos.x : OldRect.Left, Move ? Pos.y : OldRect.Top,
+                                    Size ? std::max(0, Pos.cx) : OldRect.Width(),
+                                    Size ? std::max(0, Pos.cy) : OldRect.Height());
   const bool Moved = NewRect.TopLeft() != OldRect.TopLeft();
   const bool Sized = NewRect.Size() != OldRect.Size();
 
-  TRect NewClient = OffsetBy(OldClient, {NewRect.Left - OldRect.Left, NewRect.Top - OldRect.Top});
+  TRect NewClient = OffsetBy(OldClient, {gfx::ClampCoord(rtl::Int64{NewRect.Left} - OldRect.Left),
+                                         gfx::ClampCoord(rtl::Int64{NewRect.Top} - OldRect.Top)});
   if (Sized || (Flags & SWP_FRAMECHANGED)) {
     NCCALCSIZE_PARAMS Calc;
     Calc.rgrc[0] = NewRect;

@@ -13,6 +13,7 @@
 #include "components/tools/painting/color_math.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"
+#include "platform/gfx/surface.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
@@ -72,8 +73,9 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
     return;
   }
   const gfx::TRect client = ClientRect();
-  const int w = std::max(client.Right, 1);
-  const int h = std::max(client.Bottom, 1);
+  // The part of a client beyond the largest image is never shown.
+  const int w = std::clamp(client.Right, 1, gfx::TSurface::kMaxSide);
+  const int h = std::clamp(client.Bottom, 1, gfx::TSurface::kMaxSide);
   win::PAINTSTRUCT ps;
   win::HDC dc = win::BeginPaint(Handle(), ps);
   rtl::ScopeExit endPaint([&] { win::EndPaint(Handle(), ps); });

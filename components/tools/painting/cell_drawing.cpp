@@ -210,7 +210,12 @@ void FillGradientRectVd(gfx::TCanvas* Canvas, const TRect& Rect, gfx::TColor Top
   };
   Canvas->Pen()->SetStyle(gfx::psSolid);
   Canvas->Pen()->SetWidth(1);
-  for (int i = 0; i < h; ++i) {
+  // Only the rows the clip lets through are drawn, each in the colour of its place in the
+  // whole rectangle: a rectangle may be far taller than any image.
+  const TRect clip = Canvas->ClipRect();
+  const int first = static_cast<int>(std::clamp<rtl::Int64>(rtl::Int64{clip.Top} - Rect.Top, 0, h));
+  const int last = static_cast<int>(std::clamp<rtl::Int64>(rtl::Int64{clip.Bottom} - Rect.Top, 0, h));
+  for (int i = first; i < last; ++i) {
     Canvas->Pen()->SetColor(gfx::RGB(channel(gfx::GetRValue(top), gfx::GetRValue(bottom), i),
                                      channel(gfx::GetGValue(top), gfx::GetGValue(bottom), i),
                                      channel(gfx::GetBValue(top), gfx::GetBValue(bottom), i)));

@@ -9,9 +9,11 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "platform/rtl/int_range.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/int_range.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -57,14 +59,15 @@ void TCustomDBGridVd::ColWidthsChanged() {
       if (!column->Visible() || RowPanelActive()) continue;
       const rtl::Integer shown = CellWidthWithoutLine(i + offset);
       const rtl::Integer limited = column->LimitWidth(shown);
-      if (limited != shown) TCustomDBAxisGridVd::SetColWidths(i + offset, limited + TRowMeasuresVd(*this).ColLineWidth());
+      if (limited != shown)
+        TCustomDBAxisGridVd::SetColWidths(i + offset, rtl::SaturatingAdd(limited, TRowMeasuresVd(*this).ColLineWidth()));
     }
     // The first visible grid column also holds the grouping indent, which is not the column's.
     rtl::Integer extra = ExtraFirstColumnWidth();
     for (rtl::Integer i = 0; i < columns->Count() && i + offset < fullCols; ++i) {
       TColumnVd* column = columns->Columns(i);
       if (!column->Visible() || RowPanelActive()) continue;
-      const rtl::Integer newWidth = CellWidthWithoutLine(i + offset) - extra;
+      const rtl::Integer newWidth = rtl::SaturatingSub(CellWidthWithoutLine(i + offset), extra);
       extra = 0;
       if (!fit) {
         column->SetWidth(newWidth);
@@ -264,10 +267,10 @@ void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
   const bool designing = grid->ComponentState().Contains(rtl::csDesigning);
   if (!grid->AutoFitColWidths() || designing) {
     const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
-    if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive()) {
+    if (inGrid && full != rtl::SaturatingSub(grid->ColWidths(gridCol), lineWidth) && !grid->RowPanelActive()) {
       // The axis grid's width alone: the grid's own writer would spread it over a column
       // selection, and the width pushed here is this column's.
-      grid->TCustomDBAxisGridVd::SetColWidths(gridCol, Column->Visible() ? full + lineWidth : 0);
+      grid->TCustomDBAxisGridVd::SetColWidths(gridCol, Column->Visible() ? rtl::SaturatingAdd(full, lineWidth) : 0);
     } else if (grid->TitleParams() != nullptr && grid->TitleParams()->MultiTitle()) {
       // A title spanning columns is made from every column under it: a change of one of them
       // may reshape it even when no width moved.

@@ -60,6 +60,8 @@ void TColumnVd::SetWidth(rtl::Integer Value) {
     IncludeAssignedValue(cvWidth);
     if (FMaxWidth > 0 && FWidth > FMaxWidth) FWidth = FMaxWidth;
     if (FMinWidth > 0 && FWidth < FMinWidth) FWidth = FMinWidth;
+    // A least width beyond the reach of the coordinates cannot widen the column past it.
+    FWidth = std::min(FWidth, kMaxColumnWidth);
   }
   // A row panel's cells share their widths: there the change covers all columns.
   if (grid != nullptr) Changed(grid->RowPanelActive());
@@ -97,10 +99,9 @@ rtl::Integer TColumnVd::FullWidth() {
 }
 
 rtl::Integer TColumnVd::LimitWidth(rtl::Integer W) const {
-  W = std::min(W, kMaxColumnWidth);
   if (FMaxWidth > 0 && W > FMaxWidth) W = FMaxWidth;
   if (FMinWidth > 0 && W < FMinWidth) W = FMinWidth;
-  return W;
+  return std::min(W, kMaxColumnWidth);
 }
 
 void TColumnVd::OptimizeWidth() {

@@ -16,6 +16,7 @@
 #include "grids/dbgrid/parts/group_panel.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/text.h"
+#include "platform/rtl/int_range.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -126,20 +127,22 @@ void TCustomDBGridVd::SetRowSizingAllowed(bool Value) {
 
 // --- The line a stored length carries.
 
+// A program may store any length, the ends of the int range included: the line is taken
+// off or added without running past them.
 rtl::Integer TCustomDBGridVd::CellWidthWithoutLine(rtl::Integer ACol) const {
-  return ColWidths(ACol) - TRowMeasuresVd(*this).ColLineWidth();
+  return rtl::SaturatingSub(ColWidths(ACol), TRowMeasuresVd(*this).ColLineWidth());
 }
 
 void TCustomDBGridVd::SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W) {
-  SetColWidths(ACol, W + TRowMeasuresVd(*this).ColLineWidth());
+  SetColWidths(ACol, rtl::SaturatingAdd(W, TRowMeasuresVd(*this).ColLineWidth()));
 }
 
 rtl::Integer TCustomDBGridVd::RowHeightWithoutLine(rtl::Integer ARow) const {
-  return RowHeights(ARow) - TRowMeasuresVd(*this).RowLineWidth();
+  return rtl::SaturatingSub(RowHeights(ARow), TRowMeasuresVd(*this).RowLineWidth());
 }
 
 void TCustomDBGridVd::SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H) {
-  SetRowHeights(ARow, H + TRowMeasuresVd(*this).RowLineWidth());
+  SetRowHeights(ARow, rtl::SaturatingAdd(H, TRowMeasuresVd(*this).RowLineWidth()));
 }
 
 // --- A sized row.

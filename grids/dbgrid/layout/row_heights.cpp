@@ -53,9 +53,12 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
   return CalcCurrentRowHeight();
 }
 
-// The open row detail panel adds its height to the current row.
+// The open row detail panel adds its height to the current row, which stays within the
+// highest row the grid lays out however tall the panel is made.
 void TCustomDBGridVd::UpdateDataRowHeight(rtl::Integer DataRow) {
-  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + FParts->RowDetail->RowExtraHeight(DataRow));
+  const rtl::Int64 height = rtl::Int64{DataRowHeight(DataRow)} + FParts->RowDetail->RowExtraHeight(DataRow);
+  SetRowHeightWithLine(TopDataOffset() + DataRow,
+                       static_cast<rtl::Integer>(std::clamp<rtl::Int64>(height, 0, kMaxRowHeightVd)));
 }
 
 void TCustomDBGridVd::UpdateAllGridDataRowHeights() {

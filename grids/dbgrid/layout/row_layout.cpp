@@ -20,6 +20,8 @@
 #include "grids/dbgrid/parts/row_panel_part.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/search/search_panel.h"
+#include "platform/gfx/surface.h"
+#include "platform/rtl/int_range.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
@@ -71,10 +73,10 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
 
 rtl::Integer TCustomDBGridVd::TRowMeasuresVd::FullFooterRowHeight(rtl::Integer Index) const {
   const rtl::Integer groups = GridGroupFooterRowCount(G.DataGrouping());
-  if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
+  if (Index >= groups) return rtl::SaturatingAdd(FooterRowHeight(Index - groups), RowLineWidth());
   const rtl::Integer measured = G.DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
   // Measured with their line; a footer not measured yet is as tall as a column footer.
-  return measured > 0 ? measured : G.StdDefaultRowHeight() + RowLineWidth();
+  return measured > 0 ? measured : rtl::SaturatingAdd(G.StdDefaultRowHeight(), RowLineWidth());
 }
 
 void TCustomDBGridVd::TRowLayoutStepsVd::SetFooterRowHeights() {
@@ -100,7 +102,8 @@ void TCustomDBGridVd::RecalcRowLayout() {
   FRowLayout->OldTopLeft = TGridCoord{LeftCol(), TopRow()};
 
   const rtl::Integer line = TRowMeasuresVd(*this).RowLineWidth();
-  rtl::Integer fixedHeight = 0;
+  // Summed in 64 bits: each row may be as tall as the layout allows, and the footers many.
+  rtl::Int64 fixedHeight = 0;
   if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
   if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
   const rtl::Integer footers = FullFooterRowCount();
@@ -122,8 +125,11 @@ void TCustomDBGridVd::RecalcRowLayout() {
 
   db::TDataSet* dataSet = DataLink()->DataSet();
   if (DataLink()->Active() && dataSet != nullptr && !dataSet->IsEmpty() && HandleAllocated()) {
-    const rtl::Integer fit = (GridClientHeight() - fixedHeight) / (StdDefaultRowHeight() + line);
-    DataLink()->SetBufferCount(fit > 0 ? fit : 1);
+    // Rows beyond the tallest image a window has are never shown: a client taller than that
+    // buffers no records for them (a height near the int range asked for millions).
+    const rtl::Int64 shown = std::min<rtl::Int64>(GridClientHeight(), gfx::TSurface::kMaxSide);
+    const rtl::Int64 fit = (shown - fixedHeight) / (rtl::Int64{StdDefaultRowHeight()} + line);
+    DataLink()->SetBufferCount(fit > 0 ? static_cast<rtl::Integer>(fit) : 1);
     SetGridRowCount(top + DataLink()->RecordCount());
     SetContraRowCount(footers);
     steps.SetFooterRowHeights();
@@ -415,9 +421,10 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
         continue;
       }
       rtl::Integer width = column->Width();
-      if (firstVisible) width += FRowLayout->ExtraFirstColumnWidth;
+      if (firstVisible) width = rtl::SaturatingAdd(width, FRowLayout->ExtraFirstColumnWidth);
       firstVisible = false;
-      if (width != ColWidths(gridCol) - line) TCustomDBAxisGridVd::SetColWidths(gridCol, width + line);
+      if (width != rtl::SaturatingSub(ColWidths(gridCol), line))
+        TCustomDBAxisGridVd::SetColWidths(gridCol, rtl::SaturatingAdd(width, line));
     }
   }
   if (HasIndicatorColumn() && HandleAllocated() && IndicatorOffset() > 0) {

@@ -131,7 +131,8 @@ TEST_F(DataSetFilterTest, HandlerFiltersAndIsComparedByIdentity) {
 TEST_F(DataSetFilterTest, FilteredCountsNumbersAndBookmarks) {
   EXPECT_TRUE(DataSet->IsSequenced());
   Filtered(u"City = 'Moscow' or City = 'Dublin'");
-  EXPECT_FALSE(DataSet->IsSequenced());
+  // Numbered among the records the filter passes.
+  EXPECT_TRUE(DataSet->IsSequenced());
   EXPECT_EQ(DataSet->RecordCount(), 3);
   DataSet->Last();
   EXPECT_EQ(DataSet->RecNo(), 3);

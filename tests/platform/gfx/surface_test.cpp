@@ -3,7 +3,12 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
 #include <utility>
+
+#include "platform/rtl/exceptions.h"
 
 namespace gfx {
 namespace {
@@ -38,6 +43,37 @@ TEST(Surface, SmallAndScreenSizedImagesBehaveAlike) {
     EXPECT_EQ(surface.PixelARGB(width + 99, height + 49), 0xFFFFFFFFu);
     surface.SetSize(4, 4);
     EXPECT_EQ(surface.PixelARGB(3, 3), 0xFFFFFFFFu);
+  }
+}
+
+// A side up to the longest cairo makes gives an image of that size; a longer one is refused
+// with a clear error, never an image without pixels (which every drawing wrote through).
+TEST(Surface, ASideBeyondTheLongestIsRefusedNeverMadeWithoutPixels) {
+  const struct {
+    int Width, Height;
+    bool Made;
+  } cases[] = {
+      {TSurface::kMaxSide, 2, true}, {2, TSurface::kMaxSide, true}, {-5, INT_MIN, true},
+      {TSurface::kMaxSide + 1, 2, false}, {INT_MAX, 3, false}, {2, 1 << 30, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+    if (!c.Made) {
+      EXPECT_THROW(TSurface(c.Width, c.Height), rtl::EOutOfResources);
+      TSurface small(4, 4);
+      EXPECT_THROW(small.SetSize(c.Width, c.Height), rtl::EOutOfResources);
+      EXPECT_EQ(small.Width(), 4);
+      small.Clear(0xFF102030u);
+      EXPECT_EQ(small.PixelARGB(3, 3), 0xFF102030u);
+      continue;
+    }
+    TSurface surface(c.Width, c.Height);
+    EXPECT_EQ(surface.Width(), std::max(c.Width, 0));
+    EXPECT_EQ(surface.Height(), std::max(c.Height, 0));
+    surface.Clear(0xFF102030u);
+    if (surface.Width() > 0 && surface.Height() > 0) {
+      EXPECT_EQ(surface.PixelARGB(surface.Width() - 1, surface.Height() - 1), 0xFF102030u);
+    }
   }
 }
 

@@ -197,6 +197,16 @@ TEST_F(CellDrawing, GradientRowsRoundHalvesToEven) {
   EXPECT_EQ(gfx::GetPixel(&FDC, 3, 10), 0x0000FFu);
 }
 
+// A gradient far taller than the clip draws the rows the clip shows, each in the colour of
+// its place in the whole: a grid as tall as the int range took minutes drawing every row.
+TEST_F(CellDrawing, AGradientFarTallerThanTheClipDrawsOnlyTheClippedRows) {
+  gfx::IntersectClipRect(&FDC, 0, 20, 100, 30);
+  FillGradientRectVd(Canvas.get(), TRect{0, -980, 10, 1020}, gfx::clBlack, gfx::clWhite);
+  EXPECT_EQ(Log.OfKind(gfx::dkLine).size(), 10u);
+  // Row 20 lies just past the middle of the whole rectangle: mid grey, not black.
+  EXPECT_EQ(gfx::GetPixel(&FDC, 5, 20), 0x808080u);
+}
+
 TEST_F(CellDrawing, TheClipComesBackAsItWasAlsoWhenThereWasNone) {
   gfx::HRGN saved = IntersectCanvasClipRectVd(Canvas.get(), TRect{10, 10, 20, 20});
   EXPECT_EQ(saved, nullptr);

@@ -32,6 +32,14 @@ class TFooterSumsDataSet : public db::TMemoryDataSet, public vd_test::TMemTableD
   rtl::Integer _Release() override { return -1; }
 };
 
+// A dataset that numbers its records only without a filter: filtered, it leaves the
+// numbering to the producer's virtual records.
+class TUnnumberedWhenFilteredDataSet : public db::TMemoryDataSet {
+ public:
+  explicit TUnnumberedWhenFilteredDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner) {}
+  bool IsSequenced() const override { return !FilterActive(); }
+};
+
 rtl::Currency FooterCurr(double Value) { return rtl::Currency::FromDouble(Value); }
 
 class FooterSumsTest : public ::testing::Test {
@@ -65,7 +73,7 @@ class FooterSumsTest : public ::testing::Test {
   }
 
   rtl::Owned<rtl::TComponent> Owner{rtl::Create<rtl::TComponent>(nullptr)};
-  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<TUnnumberedWhenFilteredDataSet>(nullptr)};
   rtl::Owned<TDBSumListProducer> Producer{rtl::Create<TDBSumListProducer>(Owner.get())};
   std::vector<std::string> Log;
 };

@@ -26,6 +26,7 @@
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/numbers.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/win/keys.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
@@ -304,6 +305,42 @@ TEST_F(RowLayoutTest, ASequencedBarShowsTheVisibleShareAndKeepsItsPlaceWhileInse
   ASSERT_NE(sums->RecNo(), 50);
   EXPECT_EQ(Bar(grid).Position, place);
   table->DataSet->Cancel();
+  grid->Sums = nullptr;
+}
+
+// A filtered memory dataset numbers its records among those the filter passes: the bar
+// shows that share and place as without a filter, not the five places of a dataset without
+// numbers (a 16-pixel thumb in the middle of the track, whatever the row).
+TEST_F(RowLayoutTest, AFilteredBarShowsTheShareAndPlaceOfThePassedRecords) {
+  TRowsGridVd* grid = MakeGrid(100);
+  rtl::Owned<TDBSumListProducer> sums{rtl::Create<TDBSumListProducer>(grid)};
+  sums->SetDataSet(table->DataSet.get());
+  grid->Sums = sums.get();
+  db::TDataSet* data = table->DataSet.get();
+  data->SetOnFilterRecord([](db::TDataSet* DataSet, bool& Accept) {
+    Accept = DataSet->FieldByName(TColumnsTable::FieldName(0))->AsInteger() % 5 == 0;
+  });
+  data->SetFiltered(true);
+  ASSERT_EQ(data->RecordCount(), 20);
+  data->First();
+  const int page = grid->VisibleRowCount();
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, 20);
+  const int travelEnd = 20 - page + 1;
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{1, 1, 20, page}));
+  data->Last();
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{travelEnd, 1, 20, page}));
+  // The thumb dropped at either end and in between goes to the record it stands for.
+  const struct {
+    int Place;
+    int RecNo;
+  } drops[] = {{1, 1}, {travelEnd, 20}, {(travelEnd + 1) / 2, 1 + rtl::MulDiv((travelEnd + 1) / 2 - 1, 19, travelEnd - 1)}};
+  for (const auto& d : drops) {
+    SCOPED_TRACE(d.Place);
+    grid->VertScrollBarScroll(win::SB_THUMBPOSITION, d.Place);
+    EXPECT_EQ(data->RecNo(), d.RecNo);
+    EXPECT_EQ(Bar(grid).Position, d.Place);
+  }
   grid->Sums = nullptr;
 }
 
