@@ -33,6 +33,25 @@ void TMemoryDataSet::AssignAutoInc(std::vector<rtl::Variant>& Values) {
 
 // ---- Storage -------------------------------------------------------------------------
 
+TMemoryDataSet::~TMemoryDataSet() {
+  if (!FKeeper) return;
+  FKeeper->Changed();
+  FKeeper->RetireAll(FStore);
+}
+
+void TMemoryDataSet::Retire(TStoredRecordPtr Record) {
+  if (FKeeper)
+    FKeeper->Retire(std::move(Record));
+  else
+    Record.reset();
+}
+
+std::unique_ptr<TFrozenRecords> TMemoryDataSet::FreezeRecords() {
+  if (!FKeeper) FKeeper = std::make_shared<TRecordsKeeper>();
+  return std::make_unique<TFrozenRecords>(FKeeper, std::vector<const TStoredRecord*>(FOrder.begin(), FOrder.end()),
+                                          FLayout);
+}
+
 TMemoryDataSet::TRecord* TMemoryDataSet::FromBookmark(const TBookmark& Bookmark) const {
   std::uint64_t id = 0;
   if (Bookmark.size() != sizeof(id)) return nullptr;
@@ -53,6 +72,7 @@ void TMemoryDataSet::InsertAt(std::size_t Position, TStoredRecordPtr Record) {
   Record->Pos = Position;
   TRecord* record = Record.get();
   FStore.push_back(std::move(Record));
+  NoteChange();
   FAccepted.Inserted(Position);
   const bool fresh = FStaleFrom == FOrder.size();
   if (Position >= FOrder.size()) {
@@ -70,7 +90,10 @@ void TMemoryDataSet::Replace(TStoredRecordPtr Record) {
   Record->Pos = position;
   FOrder[position] = Record.get();
   FAccepted.Changed(position);
+  NoteChange();
+  TStoredRecordPtr old = std::move(place);
   place = std::move(Record);
+  Retire(std::move(old));
 }
 
 void TMemoryDataSet::AddRecordData(std::vector<rtl::Variant> Values) {
@@ -92,7 +115,11 @@ void TMemoryDataSet::ReserveRecords(std::size_t Count) {
 void TMemoryDataSet::EmptyTable() {
   if (Active()) CheckBrowseMode();
   FOrder.clear();
-  FStore.clear();
+  NoteChange();
+  if (FKeeper)
+    FKeeper->RetireAll(FStore);
+  else
+    FStore.clear();
   FAccepted.Forget();
   FStaleFrom = 0;
   FCursor = -1;
@@ -241,7 +268,8 @@ void TMemoryDataSet::InternalDelete() {
   FOrder.erase(FOrder.begin() + FCursor);
   FAccepted.Erased(position);
   FStaleFrom = std::min(FStaleFrom, position);
-  FStore[record->Id - 1].reset();
+  NoteChange();
+  Retire(std::move(FStore[record->Id - 1]));
 }
 
 // ---- Positions and counts ------------------------------------------------------------

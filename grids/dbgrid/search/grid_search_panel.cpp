@@ -2,7 +2,9 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/search/grid_search_panel.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "components/base/platform_helpers.h"
@@ -13,6 +15,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/search/search_hit_count.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/dc.h"
@@ -77,26 +80,42 @@ bool KeyDownWaitingForFocus() {
 
 }  // namespace
 
-// Counts the matching cells of every row of the grid's table. The grid is only ever touched
-// on the main thread: each row is counted there through Synchronize.
+// Counts the matching cells of every row of the grid's table. Where the table offers a
+// frozen copy of its view and the grid's cell test can be taken off the grid, the thread
+// counts from the copy alone and touches nothing of the main thread's; a change of the
+// table's data meanwhile makes it take a new copy and count again. Otherwise the grid is
+// only ever touched on the main thread: runs of rows are counted there through Synchronize.
 class TSearchResultThread : public sys::TThread {
  public:
   explicit TSearchResultThread(TCustomDBGridVd* Grid) : sys::TThread(true), FGrid(Grid) {
     FColCount = static_cast<rtl::Integer>(VisibleColumns(Grid).size());
     IMemTableVd* table = Grid->IntMemTable();
     FRowCount = table != nullptr ? table->GetViewRecordCount() : 0;
+    if (table != nullptr) Freeze(table);
   }
 
   [[nodiscard]] rtl::Integer ColCount() const { return FColCount; }
   [[nodiscard]] rtl::Integer RowCount() const { return FRowCount; }
   // -1 until the count is done, and when it was stopped; then the count.
   [[nodiscard]] rtl::Integer FoundCells() const { return FFoundCells; }
+  // The count reads a frozen copy of the table and not the grid.
+  [[nodiscard]] bool CountsFrozenView() const { return FView != nullptr; }
   void SetOnUpdateHitCount(rtl::TNotifyEvent Value) { FOnUpdateHitCount = std::move(Value); }
 
   // The row's count, asked of the main thread. Col is not used: every visible column counts.
   rtl::Integer GetHitCountAt(rtl::Integer Row, rtl::Integer Col) {
     (void)Col;
+    return GetRunHitCount(Row, Row + 1, GetTickCountVd());
+  }
+
+  // The count of the rows from Row up to End, asked of the main thread. The run ends early
+  // where a partial count is due (Shown is when the last one was), and after the row in hand
+  // when a key is typed meanwhile; FRunDone tells how many rows it counted.
+  rtl::Integer GetRunHitCount(rtl::Integer Row, rtl::Integer End, rtl::Cardinal Shown) {
     FCurRow = Row;
+    FCurEnd = End;
+    FCurShown = Shown;
+    FRunDone = 0;
     FDoGetHitCountAtResult = 0;
     Synchronize([this] { DoGetHitCountAt(); });
     return FDoGetHitCountAtResult;
@@ -104,18 +123,23 @@ class TSearchResultThread : public sys::TThread {
 
   // Main thread.
   void DoGetHitCountAt() {
-    // Once stopped the count is thrown away, and the grid may already be on its way out.
-    if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
-    IMemTableVd* table = FGrid->IntMemTable();
-    if (table == nullptr || FCurRow >= table->GetViewRecordCount()) return;
-    // A key typed meanwhile changes the text: this count is wasted, and the key should not
-    // wait for it. The row in hand is still counted.
-    if (KeyDownWaitingForFocus()) Terminate();
-    const TViewRowReading reading(FGrid, table, FCurRow);
-    for (TColumnVd* column : VisibleColumns(FGrid)) {
-      bool accept = false;
-      FGrid->CheckCellHitSearchPanelData(column, accept);
-      if (accept) ++FDoGetHitCountAtResult;
+    for (rtl::Integer row = FCurRow; row < FCurEnd; ++row) {
+      // Once stopped the count is thrown away, and the grid may already be on its way out.
+      if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
+      // Unsigned: the tick count wraps every 49.7 days.
+      if (row > FCurRow && GetTickCountVd() - FCurShown > kPartialCountInterval) return;
+      ++FRunDone;
+      IMemTableVd* table = FGrid->IntMemTable();
+      if (table == nullptr || row >= table->GetViewRecordCount()) continue;
+      // A key typed meanwhile changes the text: this count is wasted, and the key should not
+      // wait for it. The row in hand is still counted.
+      if (KeyDownWaitingForFocus()) Terminate();
+      const TViewRowReading reading(FGrid, table, row);
+      for (TColumnVd* column : VisibleColumns(FGrid)) {
+        bool accept = false;
+        FGrid->CheckCellHitSearchPanelData(column, accept);
+        if (accept) ++FDoGetHitCountAtResult;
+      }
     }
   }
 
@@ -123,7 +147,8 @@ class TSearchResultThread : public sys::TThread {
   void Execute() override {
     rtl::Cardinal shown = GetTickCountVd();
     rtl::Integer sum = 0;
-    for (rtl::Integer row = 0; row < FRowCount; ++row) {
+    rtl::Integer row = 0;
+    while (row < FRowCount) {
       // Unsigned: the tick count wraps every 49.7 days.
       if (GetTickCountVd() - shown > kPartialCountInterval) {
         FFoundCells = sum;
@@ -132,7 +157,22 @@ class TSearchResultThread : public sys::TThread {
         });
         shown = GetTickCountVd();
       }
-      sum += GetHitCountAt(row, -1);
+      if (FView != nullptr) {
+        const rtl::Integer end = std::min(row + kFrozenRun, FRowCount);
+        for (; row < end; ++row) {
+          const rtl::Integer found = FPlan->CountRecord(*FView, row);
+          sum += found >= 0 ? found : GetHitCountAt(row, -1);
+        }
+        if (FView->Changed() && !Terminated()) {
+          Synchronize([this] { Refreeze(); });
+          sum = 0;
+          row = 0;
+        }
+      } else {
+        sum += GetRunHitCount(row, std::min(row + kSynchronizedRun, FRowCount), shown);
+        // A run the main thread could not even begin (the grid going) ends the count.
+        row = FRunDone > 0 ? row + FRunDone : FRowCount;
+      }
       if (Terminated()) {
         FFoundCells = -1;
         return;
@@ -143,13 +183,48 @@ class TSearchResultThread : public sys::TThread {
   }
 
  private:
+  // Rows counted from a frozen copy between two looks at a stop or a change.
+  static constexpr rtl::Integer kFrozenRun = 4096;
+  // Rows counted per call into the main thread: short enough that a key waits for none.
+  static constexpr rtl::Integer kSynchronizedRun = 64;
+
+  // Main thread: the copy and the cell test together, or neither.
+  void Freeze(IMemTableVd* Table) {
+    FView.reset();
+    FPlan = TSearchHitCountPlanVd::Make(FGrid);
+    if (FPlan != nullptr) FView = Table->FreezeView();
+    if (FView == nullptr) {
+      FPlan.reset();
+      return;
+    }
+    FRowCount = FView->RecordCount();
+  }
+
+  // Main thread: the table changed under the count, which starts again on what it is now.
+  void Refreeze() {
+    if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
+    IMemTableVd* table = FGrid->IntMemTable();
+    if (table == nullptr) {
+      Terminate();
+      return;
+    }
+    FColCount = static_cast<rtl::Integer>(VisibleColumns(FGrid).size());
+    FRowCount = table->GetViewRecordCount();
+    Freeze(table);
+  }
+
   rtl::Integer FColCount = 0;
   rtl::Integer FCurRow = 0;
+  rtl::Integer FCurEnd = 0;
+  rtl::Cardinal FCurShown = 0;
+  rtl::Integer FRunDone = 0;
   rtl::Integer FDoGetHitCountAtResult = 0;
   TCustomDBGridVd* FGrid;
   rtl::TNotifyEvent FOnUpdateHitCount;
   rtl::Integer FRowCount = 0;
   std::atomic<rtl::Integer> FFoundCells{-1};
+  std::unique_ptr<TSearchHitCountPlanVd> FPlan;
+  std::unique_ptr<TMemTableFrozenViewVd> FView;
 };
 
 // --- The panel.
@@ -174,6 +249,10 @@ TSearchPanelControlVd* TDBGridSearchPanelVd::Control() const {
 }
 
 sys::TThread* TDBGridSearchPanelControlVd::SearchResultThread() const { return FSearchResultThread; }
+
+bool TDBGridSearchPanelControlVd::SearchResultFromFrozenView() const {
+  return FSearchResultThread != nullptr && FSearchResultThread->CountsFrozenView();
+}
 
 void TDBGridSearchPanelControlVd::ShowFoundCells(rtl::Integer Value) {
   FFoundCells = Value;
