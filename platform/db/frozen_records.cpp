@@ -55,7 +55,22 @@ void TRecordsKeeper::RemoveReader() {
   // Freed outside the lock: the dataset's thread may be retiring meanwhile.
 }
 
-TFrozenRecords::TFrozenRecords(std::shared_ptr<TRecordsKeeper> Keeper, std::vector<const TStoredRecord*> Order,
+bool TRecordsKeeper::HasReaders() {
+  const std::lock_guard<std::mutex> guard(FLock);
+  return FReaders > 0;
+}
+
+TRecordOrderItems& TRecordOrder::Own() {
+  if (FKeeper) {
+    // A copy that still reads the order keeps it as it is; one that went leaves it to us.
+    // Its going passed the keeper's lock after its last read, and so does this question.
+    if (FKeeper->HasReaders()) FItems = std::make_shared<TRecordOrderItems>(*FItems);
+    FKeeper.reset();
+  }
+  return *FItems;
+}
+
+TFrozenRecords::TFrozenRecords(std::shared_ptr<TRecordsKeeper> Keeper, std::shared_ptr<const TRecordOrderItems> Order,
                                TRecordLayout Layout)
     : FKeeper(std::move(Keeper)), FOrder(std::move(Order)), FLayout(std::move(Layout)), FStamp(FKeeper->Stamp()) {
   FKeeper->AddReader();

@@ -1,10 +1,12 @@
 #pragma once
 // The in-memory dataset's records as they stood at one moment, for a reader on another
-// thread while the dataset goes on changing on its own. The copy holds the record order and
+// thread while the dataset goes on changing on its own. The copy shares the record order
+// with the dataset, which works on an order of its own from its next change on, and holds
 // the layout; the records themselves are the dataset's, which never changes a stored record
 // in place: a post stores a new one. While any copy lives, the records the dataset lets go
-// of are kept, unchanged, and freed with the last copy. The reader learns from Changed that
-// what it reads is no longer the dataset's data.
+// of are kept, unchanged, and freed with the last copy. Making a copy thus costs the same
+// whatever the number of records. The reader learns from Changed that what it reads is no
+// longer the dataset's data.
 
 #include <atomic>
 #include <cstddef>
@@ -30,6 +32,7 @@ class TRecordsKeeper {
 
   void AddReader();
   void RemoveReader();
+  [[nodiscard]] bool HasReaders();
 
  private:
   std::mutex FLock;
@@ -40,24 +43,63 @@ class TRecordsKeeper {
   std::atomic<std::uint64_t> FStamp{0};
 };
 
+using TRecordOrderItems = std::vector<TStoredRecord*>;
+
+// The dataset's record order. Once shared with a frozen copy it is never changed again: the
+// next change while a copy lives works on a copy of its own.
+class TRecordOrder {
+ public:
+  [[nodiscard]] std::size_t size() const { return FItems->size(); }
+  [[nodiscard]] bool empty() const { return FItems->empty(); }
+  TStoredRecord* operator[](std::size_t Position) const { return (*FItems)[Position]; }
+  [[nodiscard]] TRecordOrderItems::const_iterator begin() const { return FItems->begin(); }
+  [[nodiscard]] TRecordOrderItems::const_iterator end() const { return FItems->end(); }
+
+  void push_back(TStoredRecord* Record) { Own().push_back(Record); }
+  void insert(std::size_t Position, TStoredRecord* Record) {
+    TRecordOrderItems& items = Own();
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(Position), Record);
+  }
+  void erase(std::size_t Position) {
+    TRecordOrderItems& items = Own();
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(Position));
+  }
+  void set(std::size_t Position, TStoredRecord* Record) { Own()[Position] = Record; }
+  void clear() { Own().clear(); }
+  void reserve(std::size_t Count) { Own().reserve(Count); }
+
+  // The order as it is now, for a copy that Keeper counts among its readers.
+  std::shared_ptr<const TRecordOrderItems> Share(const std::shared_ptr<TRecordsKeeper>& Keeper) {
+    FKeeper = Keeper;
+    return FItems;
+  }
+
+ private:
+  TRecordOrderItems& Own();
+
+  std::shared_ptr<TRecordOrderItems> FItems{std::make_shared<TRecordOrderItems>()};
+  // Set while FItems was handed out; then a change asks whether a copy still reads it.
+  std::shared_ptr<TRecordsKeeper> FKeeper;
+};
+
 class TFrozenRecords {
  public:
-  TFrozenRecords(std::shared_ptr<TRecordsKeeper> Keeper, std::vector<const TStoredRecord*> Order,
+  TFrozenRecords(std::shared_ptr<TRecordsKeeper> Keeper, std::shared_ptr<const TRecordOrderItems> Order,
                  TRecordLayout Layout);
   ~TFrozenRecords();
   TFrozenRecords(const TFrozenRecords&) = delete;
   TFrozenRecords& operator=(const TFrozenRecords&) = delete;
 
   // The records in record order, whatever the dataset's filter.
-  [[nodiscard]] std::size_t Count() const { return FOrder.size(); }
-  [[nodiscard]] const TStoredRecord& Record(std::size_t Position) const { return *FOrder[Position]; }
+  [[nodiscard]] std::size_t Count() const { return FOrder->size(); }
+  [[nodiscard]] const TStoredRecord& Record(std::size_t Position) const { return *(*FOrder)[Position]; }
   [[nodiscard]] const TRecordLayout& Layout() const { return FLayout; }
   // The dataset's records changed (or the dataset went) after the copy was made.
   [[nodiscard]] bool Changed() const { return FKeeper->Stamp() != FStamp; }
 
  private:
   std::shared_ptr<TRecordsKeeper> FKeeper;
-  std::vector<const TStoredRecord*> FOrder;
+  std::shared_ptr<const TRecordOrderItems> FOrder;
   TRecordLayout FLayout;
   std::uint64_t FStamp;
 };

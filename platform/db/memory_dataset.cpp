@@ -48,8 +48,7 @@ void TMemoryDataSet::Retire(TStoredRecordPtr Record) {
 
 std::unique_ptr<TFrozenRecords> TMemoryDataSet::FreezeRecords() {
   if (!FKeeper) FKeeper = std::make_shared<TRecordsKeeper>();
-  return std::make_unique<TFrozenRecords>(FKeeper, std::vector<const TStoredRecord*>(FOrder.begin(), FOrder.end()),
-                                          FLayout);
+  return std::make_unique<TFrozenRecords>(FKeeper, FOrder.Share(FKeeper), FLayout);
 }
 
 TMemoryDataSet::TRecord* TMemoryDataSet::FromBookmark(const TBookmark& Bookmark) const {
@@ -79,7 +78,7 @@ void TMemoryDataSet::InsertAt(std::size_t Position, TStoredRecordPtr Record) {
     FOrder.push_back(record);
     if (fresh) FStaleFrom = FOrder.size();
   } else {
-    FOrder.insert(FOrder.begin() + static_cast<std::ptrdiff_t>(Position), record);
+    FOrder.insert(Position, record);
     FStaleFrom = std::min(FStaleFrom, Position);
   }
 }
@@ -88,7 +87,7 @@ void TMemoryDataSet::Replace(TStoredRecordPtr Record) {
   TStoredRecordPtr& place = FStore[Record->Id - 1];
   const std::size_t position = PositionOf(*place);
   Record->Pos = position;
-  FOrder[position] = Record.get();
+  FOrder.set(position, Record.get());
   FAccepted.Changed(position);
   NoteChange();
   TStoredRecordPtr old = std::move(place);
@@ -265,7 +264,7 @@ void TMemoryDataSet::InternalDelete() {
   if (FCursor < 0 || FCursor >= static_cast<std::ptrdiff_t>(FOrder.size())) DatabaseError(SRecordNotFound, this);
   const auto position = static_cast<std::size_t>(FCursor);
   TRecord* record = FOrder[position];
-  FOrder.erase(FOrder.begin() + FCursor);
+  FOrder.erase(position);
   FAccepted.Erased(position);
   FStaleFrom = std::min(FStaleFrom, position);
   NoteChange();

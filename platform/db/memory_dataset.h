@@ -109,7 +109,7 @@ class TMemoryDataSet : public TDataSet {
 
   // By identity (Id - 1); a deleted record leaves its place empty.
   std::vector<TStoredRecordPtr> FStore;
-  std::vector<TRecord*> FOrder;
+  TRecordOrder FOrder;
   mutable std::size_t FStaleFrom = 0;
   // The layout every stored record is written in.
   TRecordLayout FLayout;
