@@ -5,19 +5,26 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "components/base/platform_helpers.h"
+#include "components/tools/text/text_search.h"
 #include "grids/axis/axis_grid_routines.h"
+#include "grids/axis/bars/bar_kinds.h"
+#include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
+#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/search/search_hit_count.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
+#include "platform/db/fields.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/numbers.h"
@@ -70,6 +77,73 @@ class TViewRowReading {
   IMemTableVd* FTable;
   bool FThroughGrid;
 };
+
+// The field classes whose display text, without formats and handlers, is their stored text
+// or their stored integer in decimal. Only these classes: a derived one may show otherwise.
+bool PlainTextField(const db::TField* Field) {
+  const std::type_info& type = typeid(*Field);
+  return type == typeid(db::TStringField) || type == typeid(db::TWideStringField);
+}
+
+bool PlainIntegerField(const db::TField* Field) {
+  const std::type_info& type = typeid(*Field);
+  return type == typeid(db::TIntegerField) || type == typeid(db::TSmallintField) ||
+         type == typeid(db::TShortintField) || type == typeid(db::TByteField) || type == typeid(db::TWordField) ||
+         type == typeid(db::TLongWordField) || type == typeid(db::TAutoIncField) ||
+         type == typeid(db::TLargeintField);
+}
+
+// The cell test is the grid's own only in the grid's own class: a derived one may replace
+// any of its steps.
+bool GridKeepsCellTest(const TCustomDBGridVd* Grid) { return typeid(*Grid) == typeid(TCustomDBGridVd); }
+
+// Whether the grid's own test decides the cell of Column from the field's stored value,
+// which FieldIndex then names; false when it needs the grid.
+bool StoredValueDecides(TColumnVd* Column, rtl::Integer& FieldIndex) {
+  FieldIndex = -1;
+  // The grid's own column classes; a column derived further may make its text otherwise.
+  if (typeid(*Column) != typeid(TDBGridColumnVd) && typeid(*Column) != typeid(TColumnVd)) return false;
+  if (TDBLookupDataVd* lookup = Column->LookupParams(); lookup != nullptr && lookup->LookupActive()) return false;
+  db::TField* field = Column->Field();
+  // No text: the search never matches the cell.
+  if (field == nullptr || !BarKindOfVd(Column).HasText) return true;
+  if (Column->IsKeyListStored() || !Column->DisplayFormat().empty()) return false;
+  if (field->FieldKind() != db::fkData || field->OnGetText() || field->FieldNo() < 1) return false;
+  if (PlainIntegerField(field)) {
+    if (!dynamic_cast<db::TNumericField*>(field)->DisplayFormat().empty()) return false;
+  } else if (!PlainTextField(field)) {
+    return false;
+  }
+  FieldIndex = field->FieldNo() - 1;
+  return true;
+}
+
+// The grid's cell test taken off the grid for the count from a frozen copy; nil when some
+// cell can only be decided by the grid: a handler or an override of the test, text-search
+// hooks of the program's own, lookups, key lists, display formats, text handlers, or fields
+// whose display text is more than their stored text or integer.
+std::unique_ptr<TSearchHitCountPlanVd> MakeHitCountPlan(TCustomDBGridVd* Grid) {
+  if (Grid == nullptr || !GridKeepsCellTest(Grid) || !Grid->DataSetActive()) return nullptr;
+  // The text search goes through the hooks only while they are the grid utilities' own.
+  if (TextPrepareHookVd != nullptr || (TextPosHookVd != nullptr && TextPosHookVd != &DefaultTextPosVd) ||
+      (TextSearchHookVd != nullptr && TextSearchHookVd != &DefaultTextSearchVd))
+    return nullptr;
+  TDBGridSearchPanelVd* panel = Grid->SearchPanel();
+  if (panel != nullptr && panel->OnCheckCellHitSearch()) return nullptr;
+  const bool acceptAll = panel == nullptr || panel->SearchingText().empty();
+  auto plan = acceptAll ? std::make_unique<TSearchHitCountPlanVd>(rtl::String(), false, false, false)
+                        : std::make_unique<TSearchHitCountPlanVd>(panel->SearchingText(), panel->CaseSensitive(),
+                                                                  panel->WholeWords(), panel->CellBeginsWithMode());
+  for (TColumnVd* column : VisibleColumns(Grid)) {
+    rtl::Integer fieldIndex = -1;
+    if (!acceptAll) {
+      const bool inScope = panel->SearchScope() != gssCurrentColumnVd || column->Index() == Grid->SelectedIndex();
+      if (inScope && !StoredValueDecides(column, fieldIndex)) return nullptr;
+    }
+    plan->AddCell(fieldIndex);
+  }
+  return plan;
+}
 
 // The user is typing on: a key-down waits for the window that has the focus.
 bool KeyDownWaitingForFocus() {
@@ -191,7 +265,7 @@ class TSearchResultThread : public sys::TThread {
   // Main thread: the copy and the cell test together, or neither.
   void Freeze(IMemTableVd* Table) {
     FView.reset();
-    FPlan = TSearchHitCountPlanVd::Make(FGrid);
+    FPlan = MakeHitCountPlan(FGrid);
     if (FPlan != nullptr) FView = Table->FreezeView();
     if (FView == nullptr) {
       FPlan.reset();

@@ -1,67 +1,16 @@
-// TSearchHitCountPlanVd: the grid's search cell test, read off the grid once and then
-// applied to stored values on any thread.
+// TSearchHitCountPlanVd: the grid's search cell test on stored values, on any thread.
 
 #include "grids/dbgrid/search/search_hit_count.h"
 
 #include <charconv>
-#include <typeinfo>
 
 #include "components/tools/text/text_search.h"
-#include "grids/axis/bars/bar_kinds.h"
-#include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/mem_table_intf.h"
-#include "grids/dbgrid/columns/column.h"
-#include "grids/dbgrid/columns/columns.h"
-#include "grids/dbgrid/columns/dbgrid_column.h"
-#include "grids/dbgrid/db_utils.h"
-#include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/search/search_panel.h"
-#include "platform/db/fields.h"
 #include "platform/rtl/strings.h"
 
 namespace vd {
 
 namespace {
-
-// The field classes whose display text, without formats and handlers, is their stored text
-// or their stored integer in decimal. Only these classes: a derived one may show otherwise.
-bool PlainTextField(const db::TField* Field) {
-  const std::type_info& type = typeid(*Field);
-  return type == typeid(db::TStringField) || type == typeid(db::TWideStringField);
-}
-
-bool PlainIntegerField(const db::TField* Field) {
-  const std::type_info& type = typeid(*Field);
-  return type == typeid(db::TIntegerField) || type == typeid(db::TSmallintField) ||
-         type == typeid(db::TShortintField) || type == typeid(db::TByteField) || type == typeid(db::TWordField) ||
-         type == typeid(db::TLongWordField) || type == typeid(db::TAutoIncField) ||
-         type == typeid(db::TLargeintField);
-}
-
-// The cell test is the grid's own only in the grid's own class: a derived one may replace
-// any of its steps.
-bool GridKeepsCellTest(const TCustomDBGridVd* Grid) { return typeid(*Grid) == typeid(TCustomDBGridVd); }
-
-// Whether the grid's own test decides the cell of Column from the field's stored value,
-// which FieldIndex then names; false when it needs the grid.
-bool StoredValueDecides(TColumnVd* Column, rtl::Integer& FieldIndex) {
-  FieldIndex = -1;
-  // The grid's own column classes; a column derived further may make its text otherwise.
-  if (typeid(*Column) != typeid(TDBGridColumnVd) && typeid(*Column) != typeid(TColumnVd)) return false;
-  if (TDBLookupDataVd* lookup = Column->LookupParams(); lookup != nullptr && lookup->LookupActive()) return false;
-  db::TField* field = Column->Field();
-  // No text: the search never matches the cell.
-  if (field == nullptr || !BarKindOfVd(Column).HasText) return true;
-  if (Column->IsKeyListStored() || !Column->DisplayFormat().empty()) return false;
-  if (field->FieldKind() != db::fkData || field->OnGetText() || field->FieldNo() < 1) return false;
-  if (PlainIntegerField(field)) {
-    if (!dynamic_cast<db::TNumericField*>(field)->DisplayFormat().empty()) return false;
-  } else if (!PlainTextField(field)) {
-    return false;
-  }
-  FieldIndex = field->FieldNo() - 1;
-  return true;
-}
 
 bool IsAscii(std::u16string_view Text) {
   char16_t any = 0;
@@ -71,36 +20,15 @@ bool IsAscii(std::u16string_view Text) {
 
 }  // namespace
 
-std::unique_ptr<TSearchHitCountPlanVd> TSearchHitCountPlanVd::Make(TCustomDBGridVd* Grid) {
-  if (Grid == nullptr || !GridKeepsCellTest(Grid) || !Grid->DataSetActive()) return nullptr;
-  // The text search goes through the hooks only while they are the grid utilities' own.
-  if (TextPrepareHookVd != nullptr || (TextPosHookVd != nullptr && TextPosHookVd != &DefaultTextPosVd) ||
-      (TextSearchHookVd != nullptr && TextSearchHookVd != &DefaultTextSearchVd))
-    return nullptr;
-  TDBGridSearchPanelVd* panel = Grid->SearchPanel();
-  if (panel != nullptr && panel->OnCheckCellHitSearch()) return nullptr;
-  std::unique_ptr<TSearchHitCountPlanVd> plan(new TSearchHitCountPlanVd());
-  TDBGridColumnsVd* columns = Grid->Columns();
-  plan->FAcceptAll = panel == nullptr || panel->SearchingText().empty();
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
-    TColumnVd* column = columns->Columns(i);
-    if (!column->Visible()) continue;
-    TCell cell;
-    if (!plan->FAcceptAll) {
-      const bool inScope = panel->SearchScope() != gssCurrentColumnVd || column->Index() == Grid->SelectedIndex();
-      if (inScope && !StoredValueDecides(column, cell.FieldIndex)) return nullptr;
-    }
-    plan->FCells.push_back(cell);
-  }
-  if (plan->FAcceptAll) return plan;
-  plan->FCaseSensitive = panel->CaseSensitive();
-  plan->FWholeWords = panel->WholeWords();
-  plan->FBeginsWith = panel->CellBeginsWithMode();
-  plan->FFolds = plan->FCaseSensitive ? 0 : plan->FWholeWords ? 2 : 1;
-  plan->FWordDelimiters = WordDelimitersVd;
-  plan->FSearched = panel->SearchingText();
-  for (int i = 0; i < plan->FFolds; ++i) plan->FSearched = rtl::AnsiUpperCase(plan->FSearched);
-  return plan;
+TSearchHitCountPlanVd::TSearchHitCountPlanVd(const rtl::String& SearchingText, bool CaseSensitive, bool WholeWords,
+                                             bool BeginsWith)
+    : FAcceptAll(SearchingText.empty()),
+      FWholeWords(WholeWords),
+      FBeginsWith(BeginsWith),
+      FFolds(CaseSensitive ? 0 : WholeWords ? 2 : 1),
+      FSearched(SearchingText),
+      FWordDelimiters(WordDelimitersVd) {
+  for (int i = 0; i < FFolds; ++i) FSearched = rtl::AnsiUpperCase(FSearched);
 }
 
 bool TSearchHitCountPlanVd::MakeText(const db::TPlainValue& Value) {
@@ -124,15 +52,15 @@ bool TSearchHitCountPlanVd::MakeText(const db::TPlainValue& Value) {
   return false;
 }
 
-bool TSearchHitCountPlanVd::Fold() {
-  if (FFolds == 0) return true;
+void TSearchHitCountPlanVd::Fold() {
+  if (FFolds == 0) return;
+  // ASCII letters upper-case alike however often: the rest goes the grid's own way.
   if (IsAscii(FText)) {
     for (char16_t& c : FText)
       if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
-    return true;
+    return;
   }
   for (int i = 0; i < FFolds; ++i) FText = rtl::AnsiUpperCase(FText);
-  return true;
 }
 
 // The grid's word search: the first match with a delimiter, or either end, on both sides.
@@ -155,9 +83,7 @@ rtl::Integer TSearchHitCountPlanVd::FindWholeWord(std::u16string_view Text) cons
   }
 }
 
-bool TSearchHitCountPlanVd::TextMatches(std::u16string_view Text) {
-  if (FAcceptAll) return true;
-  if (Text.data() != FText.data()) FText.assign(Text);
+bool TSearchHitCountPlanVd::TextMatches() {
   Fold();
   const std::u16string_view cell = FText;
   if (FSearched.empty() && cell.empty()) return true;
@@ -177,7 +103,7 @@ rtl::Integer TSearchHitCountPlanVd::CountRecord(const TMemTableFrozenViewVd& Vie
   for (const TCell& cell : FCells) {
     if (cell.FieldIndex < 0) continue;
     if (!MakeText(View.Value(ViewRecNo, cell.FieldIndex))) return -1;
-    if (TextMatches(FText)) ++found;
+    if (TextMatches()) ++found;
   }
   return found;
 }
