@@ -82,6 +82,7 @@ class TRecordOrder {
   std::shared_ptr<TRecordsKeeper> FKeeper;
 };
 
+// The dataset's records in record order as they stood when it was made, with their layout.
 class TFrozenRecords {
  public:
   TFrozenRecords(std::shared_ptr<TRecordsKeeper> Keeper, std::shared_ptr<const TRecordOrderItems> Order,

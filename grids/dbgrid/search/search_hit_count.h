@@ -16,6 +16,7 @@ namespace vd {
 
 class TMemTableFrozenViewVd;
 
+// Counts the matching cells of a frozen view's records, one record at a time.
 class TSearchHitCountPlanVd {
  public:
   // An empty search text matches every cell.
