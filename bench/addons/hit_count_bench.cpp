@@ -1,25 +1,41 @@
-// The search panel's hit count over a table that offers the in-memory-table interface: the
-// count in its own thread, which asks the main thread for every row through one synchronised
-// call, against the count without a thread, which reads the same rows on the main thread
-// directly, both over 1 000 000 records in the same run: rows per second on both sides, and
-// their ratio is the price of the call per row. Then a keystroke's share of the count (the
-// running count stopped, waited for and freed, a new one started) over 1 000 and 1 000 000
-// records: the stop never waits for the rows still to come, so both cost the same.
+// The search panel's hit count over a table that offers the in-memory-table interface, over
+// 1 000 000 records of two shown columns (n, an integer, and s, "R" and the number), the
+// text "7" in any part of a cell, any letter case:
+// - in its thread from a frozen copy of the table's view: wall time from the start of the
+//   count to its result on the main thread, and the CPU time of the main thread (the copy
+//   taken, the thread started, the result shown) and of the worker, apart;
+// - in its thread through calls into the main thread, a run of rows each (the road a grid
+//   takes whose cells only it can turn into text);
+// - without a thread, every row read on the main thread;
+// - SQLite's in-memory database holding the same records, counting the same cells in one
+//   scan: SELECT sum(n LIKE '%7%') + sum(s LIKE '%7%') (its LIKE ignores ASCII case, as the
+//   count does), prepared once, stepped each iteration.
+// Every side must count the same cells, or the run stops. Then a keystroke's share of a
+// count (the running count stopped, waited for and freed, a new one started) over 1 000 and
+// 1 000 000 records: the stop never waits for the rows still to come, so both cost the same.
 //
-// The counts run one iteration each (the threaded one takes seconds), timed by the wall
-// clock: the threaded count's work is split between two threads.
+// The counts' rates are records per second of wall time. Run pinned to one core
+// (taskset -c N): the worker and the main thread then share it, as they would a busy one.
 //
-// Measured (taskset -c 7, Release, on a shared machine with a load of 5):
+// Measured (taskset -c 3, Release, on a shared machine with a load of 19; wall time per
+// count of 1 000 000 records, CPU per count):
 //
-//   count of 1 000 000 rows (2 columns)   in its thread 321 000 rows/s, without 1 508 000 rows/s
-//   keystroke during a count              1 000 rows 14.6 us, 1 000 000 rows 13.2 us (medians
-//                                         of four repetitions; single runs spread 13 to 21 us)
+//   frozen copy, in its thread          68 ms   main thread 0.7 ms CPU, worker 60 ms CPU
+//   through the main thread            761 ms   main thread 610 ms CPU, worker 74 ms CPU
+//   without a thread                   816 ms
+//   SQLite, one scan                   136 ms
+//   keystroke during a count           1 000 rows 60 us, 1 000 000 rows 61 us
 //
-// The synchronised call per row makes the threaded count about five times slower than the
-// direct one: the price of a user interface that stays responsive while it counts.
+// The frozen count runs at twice SQLite's rate, and the main thread's share of its CPU is
+// about 1 %: the copy shares the table's record order instead of copying it. Through the
+// main thread, a run of rows per call, the count costs what the count without a thread does.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <time.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -39,6 +55,8 @@
 
 namespace {
 
+constexpr int kLargeRecords = 1000000;
+
 // A grid on a form over Records records of "n" (the record's number) and "s" ("R" and the
 // number), its search panel shown with the text "7" in its editor.
 struct THitCountWorld {
@@ -51,6 +69,7 @@ struct THitCountWorld {
   explicit THitCountWorld(int Records) {
     Data->FieldDefs()->Add(u"n", db::ftInteger);
     Data->FieldDefs()->Add(u"s", db::ftWideString, 12);
+    Data->ReserveRecords(static_cast<std::size_t>(Records));
     for (int i = 0; i < Records; ++i)
       Data->AddRecordData({rtl::Variant(i), rtl::Variant(u"R" + rtl::Utf8ToString(std::to_string(i)))});
     Source->SetDataSet(Data.get());
@@ -100,32 +119,132 @@ rtl::Integer ExpectedHits(int Records) {
   return hits;
 }
 
-void BM_HitCountInThread(benchmark::State& state, int Records) {
-  THitCountWorld& world = World(Records);
+double CpuMs(clockid_t Clock) {
+  timespec at{};
+  clock_gettime(Clock, &at);
+  return static_cast<double>(at.tv_sec) * 1e3 + static_cast<double>(at.tv_nsec) / 1e6;
+}
+
+// The CPU milliseconds per count of the main thread and of the rest of the process (the
+// worker), of the last threaded case run: for the closing table.
+struct TThreadCpu {
+  double Main = 0;
+  double Worker = 0;
+};
+TThreadCpu gFrozenCpu;
+TThreadCpu gSynchronizedCpu;
+
+// One threaded count after another, timed by the wall clock from the start to the result on
+// the main thread; the main thread's CPU and the worker's are counted apart.
+void RunThreadedCounts(benchmark::State& state, bool Frozen, TThreadCpu& Cpu) {
+  THitCountWorld& world = World(kLargeRecords);
+  world.Data->Freezes = Frozen;
+  double mainMs = 0;
+  double processMs = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double main0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     world.Panel->UpdateFoundInfoInThread();
     world.RunCount();
+    mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - main0;
+    processMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  if (!world.Panel->SearchResultFinished() || world.Panel->FoundCells() != ExpectedHits(Records))
+  if (world.Panel->SearchResultFromFrozenView() != Frozen) state.SkipWithError("the count took the other road");
+  if (!world.Panel->SearchResultFinished() || world.Panel->FoundCells() != ExpectedHits(kLargeRecords))
     state.SkipWithError("the threaded count is wrong");
-  state.SetItemsProcessed(state.iterations() * Records);
+  const auto n = static_cast<double>(state.iterations());
+  Cpu.Main = mainMs / n;
+  Cpu.Worker = (processMs - mainMs) / n;
+  state.counters["main_cpu_ms"] = Cpu.Main;
+  state.counters["worker_cpu_ms"] = Cpu.Worker;
+  state.SetItemsProcessed(state.iterations() * kLargeRecords);
 }
 
-void BM_HitCountNoThread(benchmark::State& state, int Records) {
-  THitCountWorld& world = World(Records);
+void BM_HitCountFrozen(benchmark::State& state) { RunThreadedCounts(state, true, gFrozenCpu); }
+
+void BM_HitCountSynchronized(benchmark::State& state) { RunThreadedCounts(state, false, gSynchronizedCpu); }
+
+void BM_HitCountNoThread(benchmark::State& state) {
+  THitCountWorld& world = World(kLargeRecords);
   for (auto _ : state) world.Panel->UpdateFoundInfoNoThread();
-  if (world.Panel->FoundCells() != ExpectedHits(Records)) state.SkipWithError("the count is wrong");
-  state.SetItemsProcessed(state.iterations() * Records);
+  if (world.Panel->FoundCells() != ExpectedHits(kLargeRecords)) state.SkipWithError("the count is wrong");
+  state.SetItemsProcessed(state.iterations() * kLargeRecords);
 }
 
-// Each keystroke finds a count under way a few rows in: it stops it, waits for it, frees it
-// and starts the next.
+void SqliteCheck(int Result, sqlite3* Db) {
+  if (Result != SQLITE_OK && Result != SQLITE_DONE && Result != SQLITE_ROW) {
+    std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(Db));
+    std::abort();
+  }
+}
+
+// The same records in SQLite's in-memory database, and the count of the same cells.
+class TSqliteTable {
+ public:
+  TSqliteTable() {
+    SqliteCheck(sqlite3_open(":memory:", &FDb), FDb);
+    Exec("CREATE TABLE t (n INTEGER, s TEXT)");
+    Exec("BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    SqliteCheck(sqlite3_prepare_v2(FDb, "INSERT INTO t VALUES (?1, ?2)", -1, &insert, nullptr), FDb);
+    for (int i = 0; i < kLargeRecords; ++i) {
+      const std::string text = "R" + std::to_string(i);
+      sqlite3_bind_int(insert, 1, i);
+      sqlite3_bind_text(insert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      SqliteCheck(sqlite3_step(insert), FDb);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Exec("COMMIT");
+    SqliteCheck(sqlite3_prepare_v2(FDb, "SELECT sum(n LIKE ?1) + sum(s LIKE ?1) FROM t", -1, &FCount, nullptr), FDb);
+  }
+  ~TSqliteTable() {
+    sqlite3_finalize(FCount);
+    sqlite3_close(FDb);
+  }
+  TSqliteTable(const TSqliteTable&) = delete;
+  TSqliteTable& operator=(const TSqliteTable&) = delete;
+
+  rtl::Int64 Count(const std::string& Pattern) {
+    sqlite3_bind_text(FCount, 1, Pattern.data(), static_cast<int>(Pattern.size()), SQLITE_STATIC);
+    SqliteCheck(sqlite3_step(FCount), FDb);
+    const rtl::Int64 count = sqlite3_column_int64(FCount, 0);
+    sqlite3_reset(FCount);
+    return count;
+  }
+
+ private:
+  void Exec(const char* Sql) { SqliteCheck(sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr), FDb); }
+
+  sqlite3* FDb = nullptr;
+  sqlite3_stmt* FCount = nullptr;
+};
+
+std::unique_ptr<TSqliteTable> gSqlite;
+
+void BM_SqliteCount(benchmark::State& state) {
+  if (!gSqlite) gSqlite = std::make_unique<TSqliteTable>();
+  rtl::Int64 count = 0;
+  for (auto _ : state) {
+    count = gSqlite->Count("%7%");
+    benchmark::DoNotOptimize(count);
+  }
+  if (count != ExpectedHits(kLargeRecords)) state.SkipWithError("SQLite counts otherwise");
+  state.SetItemsProcessed(state.iterations() * kLargeRecords);
+}
+
+// Each keystroke finds a count under way a few runs of rows in: it stops it, waits for it,
+// frees it and starts the next. The count goes through the main thread here, so that it is
+// still under way after the runs made between keystrokes.
 void BM_KeystrokeDuringCount(benchmark::State& state, int Records) {
   THitCountWorld& world = World(Records);
+  world.Data->Freezes = false;
   world.Panel->UpdateFoundInfoInThread();
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < 20; ++i) sys::CheckSynchronize(10);
+    for (int i = 0; i < 2; ++i) sys::CheckSynchronize(10);
     state.ResumeTiming();
     world.Panel->UpdateFoundInfoInThread();
   }
@@ -140,8 +259,10 @@ void BM_KeystrokeDuringCount(benchmark::State& state, int Records) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK_CAPTURE(BM_HitCountInThread, records1000000, 1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HitCountNoThread, records1000000, 1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitCountFrozen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitCountSynchronized)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitCountNoThread)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteCount)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeDuringCount, records1000, 1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KeystrokeDuringCount, records1000000, 1000000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -151,14 +272,22 @@ int main(int argc, char** argv) {
   return RunGridBenchmarks(
       argc, argv,
       [](bench::TSummaryReporter& reporter) {
-        bench::TSummaryReporter::Heading("rows counted per second; keystrokes per second");
-        reporter.Row("hit count, 1 000 000 rows: thread vs no thread", "BM_HitCountInThread/records1000000",
-                     "BM_HitCountNoThread/records1000000");
+        bench::TSummaryReporter::Heading("records counted per second; keystrokes per second");
+        reporter.Row("hit count, 1 000 000 rows: frozen thread vs SQLite", "BM_HitCountFrozen", "BM_SqliteCount");
+        reporter.Row("hit count: frozen thread vs through the main thread", "BM_HitCountFrozen",
+                     "BM_HitCountSynchronized");
+        reporter.Row("hit count: through the main thread vs no thread", "BM_HitCountSynchronized",
+                     "BM_HitCountNoThread");
         reporter.Row("keystroke during a count: 1 000 000 vs 1 000 rows", "BM_KeystrokeDuringCount/records1000000",
                      "BM_KeystrokeDuringCount/records1000");
+        for (const auto& [what, cpu] : {std::pair{"frozen", gFrozenCpu}, std::pair{"through the main thread", gSynchronizedCpu}})
+          if (cpu.Main + cpu.Worker > 0)
+            std::printf("hit count %s: main thread %.1f ms CPU, worker %.1f ms CPU, main share %.1f %%\n", what,
+                        cpu.Main, cpu.Worker, 100 * cpu.Main / (cpu.Main + cpu.Worker));
       },
       [] {
         gSmall.reset();
         gLarge.reset();
+        gSqlite.reset();
       });
 }

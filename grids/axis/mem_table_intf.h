@@ -4,9 +4,11 @@
 // of it.
 
 #include <functional>
+#include <memory>
 
 #include "components/tools/data/field_value_list.h"
 #include "platform/db/dataset.h"
+#include "platform/db/record_store.h"
 #include "platform/rtl/refptr.h"
 #include "platform/rtl/interfaces.h"
 #include "platform/rtl/variant.h"
@@ -29,6 +31,18 @@ class IMTEventReceiverVd {
 
 // Decides for the record being read whether a filter keeps it.
 using TMemTableFilterRecordVd = std::function<bool()>;
+
+// The table's view as it stood at one moment, for a reader on another thread while the
+// table goes on: values come from the stored records, never through fields or the cursor.
+class TMemTableFrozenViewVd {
+ public:
+  virtual ~TMemTableFrozenViewVd() = default;
+  [[nodiscard]] virtual rtl::Integer RecordCount() const = 0;
+  // The stored value of the data field defined at FieldIndex in the view record ViewRecNo.
+  [[nodiscard]] virtual db::TPlainValue Value(rtl::Integer ViewRecNo, rtl::Integer FieldIndex) const = 0;
+  // The table's records or its view changed after the copy was made.
+  [[nodiscard]] virtual bool Changed() const = 0;
+};
 
 class IMemTableVd : public virtual rtl::IInterface {
  public:
@@ -70,6 +84,9 @@ class IMemTableVd : public virtual rtl::IInterface {
   // The view number of the record a bookmark names; -1 for a table that cannot tell, or a
   // record outside the view.
   virtual rtl::Integer GetViewRecNoOfBookmark(const db::TBookmark&) { return -1; }
+
+  // The view frozen for a reader on another thread; nil for a table that offers none.
+  virtual std::unique_ptr<TMemTableFrozenViewVd> FreezeView() { return nullptr; }
 
   // The receiver hears the table's record events until it unregisters.
   virtual void RegisterEventReceiver(IMTEventReceiverVd*) {}

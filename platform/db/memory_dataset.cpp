@@ -33,6 +33,24 @@ void TMemoryDataSet::AssignAutoInc(std::vector<rtl::Variant>& Values) {
 
 // ---- Storage -------------------------------------------------------------------------
 
+TMemoryDataSet::~TMemoryDataSet() {
+  if (!FKeeper) return;
+  FKeeper->Changed();
+  FKeeper->RetireAll(FStore);
+}
+
+void TMemoryDataSet::Retire(TStoredRecordPtr Record) {
+  if (FKeeper)
+    FKeeper->Retire(std::move(Record));
+  else
+    Record.reset();
+}
+
+std::unique_ptr<TFrozenRecords> TMemoryDataSet::FreezeRecords() {
+  if (!FKeeper) FKeeper = std::make_shared<TRecordsKeeper>();
+  return std::make_unique<TFrozenRecords>(FKeeper, FOrder.Share(FKeeper), FLayout);
+}
+
 TMemoryDataSet::TRecord* TMemoryDataSet::FromBookmark(const TBookmark& Bookmark) const {
   std::uint64_t id = 0;
   if (Bookmark.size() != sizeof(id)) return nullptr;
@@ -53,13 +71,14 @@ void TMemoryDataSet::InsertAt(std::size_t Position, TStoredRecordPtr Record) {
   Record->Pos = Position;
   TRecord* record = Record.get();
   FStore.push_back(std::move(Record));
+  NoteChange();
   FAccepted.Inserted(Position);
   const bool fresh = FStaleFrom == FOrder.size();
   if (Position >= FOrder.size()) {
     FOrder.push_back(record);
     if (fresh) FStaleFrom = FOrder.size();
   } else {
-    FOrder.insert(FOrder.begin() + static_cast<std::ptrdiff_t>(Position), record);
+    FOrder.insert(Position, record);
     FStaleFrom = std::min(FStaleFrom, Position);
   }
 }
@@ -68,9 +87,12 @@ void TMemoryDataSet::Replace(TStoredRecordPtr Record) {
   TStoredRecordPtr& place = FStore[Record->Id - 1];
   const std::size_t position = PositionOf(*place);
   Record->Pos = position;
-  FOrder[position] = Record.get();
+  FOrder.set(position, Record.get());
   FAccepted.Changed(position);
+  NoteChange();
+  TStoredRecordPtr old = std::move(place);
   place = std::move(Record);
+  Retire(std::move(old));
 }
 
 void TMemoryDataSet::AddRecordData(std::vector<rtl::Variant> Values) {
@@ -92,7 +114,11 @@ void TMemoryDataSet::ReserveRecords(std::size_t Count) {
 void TMemoryDataSet::EmptyTable() {
   if (Active()) CheckBrowseMode();
   FOrder.clear();
-  FStore.clear();
+  NoteChange();
+  if (FKeeper)
+    FKeeper->RetireAll(FStore);
+  else
+    FStore.clear();
   FAccepted.Forget();
   FStaleFrom = 0;
   FCursor = -1;
@@ -238,10 +264,11 @@ void TMemoryDataSet::InternalDelete() {
   if (FCursor < 0 || FCursor >= static_cast<std::ptrdiff_t>(FOrder.size())) DatabaseError(SRecordNotFound, this);
   const auto position = static_cast<std::size_t>(FCursor);
   TRecord* record = FOrder[position];
-  FOrder.erase(FOrder.begin() + FCursor);
+  FOrder.erase(position);
   FAccepted.Erased(position);
   FStaleFrom = std::min(FStaleFrom, position);
-  FStore[record->Id - 1].reset();
+  NoteChange();
+  Retire(std::move(FStore[record->Id - 1]));
 }
 
 // ---- Positions and counts ------------------------------------------------------------

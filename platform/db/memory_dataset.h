@@ -17,6 +17,7 @@
 #include "platform/db/accepted_records.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/frozen_records.h"
 #include "platform/db/record_filter.h"
 #include "platform/db/record_store.h"
 
@@ -30,6 +31,8 @@ class TMemoryDataSet : public TDataSet {
   RTL_PUBLISHED(TMemoryDataSet, TDataSet, RTL_PROP(MasterSource), RTL_PROP(ReadOnly).Default(false))
  public:
   explicit TMemoryDataSet(rtl::TComponent* AOwner) : TDataSet(AOwner) {}
+  // Records a frozen copy still names outlive the dataset.
+  ~TMemoryDataSet() override;
 
   // Adds a record at the end with the data-field values in field-definition order (missing
   // trailing values are Null), without events: the way to fill large tables. An open
@@ -41,6 +44,9 @@ class TMemoryDataSet : public TDataSet {
   void EmptyTable();
   // The records stored, whatever the filter.
   Integer StoredRecordCount() const { return static_cast<Integer>(FOrder.size()); }
+  // The stored records in record order, whatever the filter, as they stand now: another
+  // thread may read the copy while this one goes on using and changing the dataset.
+  std::unique_ptr<TFrozenRecords> FreezeRecords();
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
@@ -97,10 +103,15 @@ class TMemoryDataSet : public TDataSet {
   void AssignAutoInc(std::vector<rtl::Variant>& Values);
   // The kept filter answers brought up to date with the records.
   const TAcceptedRecords& Accepted();
+  // Frees a record the dataset no longer holds, or keeps it for the frozen copies.
+  void Retire(TStoredRecordPtr Record);
+  void NoteChange() {
+    if (FKeeper) FKeeper->Changed();
+  }
 
   // By identity (Id - 1); a deleted record leaves its place empty.
   std::vector<TStoredRecordPtr> FStore;
-  std::vector<TRecord*> FOrder;
+  TRecordOrder FOrder;
   mutable std::size_t FStaleFrom = 0;
   // The layout every stored record is written in.
   TRecordLayout FLayout;
@@ -114,6 +125,8 @@ class TMemoryDataSet : public TDataSet {
   const TFilterExpression* FRecordFilterFrom = nullptr;
   TFilterOptions FRecordFilterOptions;
   TAcceptedRecords FAccepted;
+  // Made with the first frozen copy.
+  std::shared_ptr<TRecordsKeeper> FKeeper;
 };
 
 }  // namespace db

@@ -357,6 +357,42 @@ rtl::Variant TRecordLayout::ReadColumn(const TStoredRecord& Record, std::size_t 
   return value;
 }
 
+TPlainValue TRecordLayout::ReadPlain(const TStoredRecord& Record, std::size_t Column) const {
+  TPlainValue value;
+  if (Column >= FColumns.size()) {
+    value.Kind = TPlainValue::pvOther;
+    return value;
+  }
+  const std::uint8_t* data = Record.Data();
+  const TState state = StateOf(data, Column);
+  if (state == stNull) return value;
+  const TColumn& column = FColumns[Column];
+  value.Kind = TPlainValue::pvOther;
+  if (state == stWhole) return value;
+  const std::uint8_t* from = data + column.Offset;
+  switch (column.Kind) {
+    case TKind::Text: {
+      const TTextView text = TextOf(data, Column);
+      value.Kind = TPlainValue::pvText;
+      value.Chars = text.Chars;
+      value.Length = text.Length;
+      value.Wide = text.Wide;
+      return value;
+    }
+    // Both kinds an integer slot holds are integers, read in the slot's own width.
+    case TKind::ShortInt: value.Integer = Load<std::int8_t>(from); break;
+    case TKind::Byte: value.Integer = Load<std::uint8_t>(from); break;
+    case TKind::Smallint: value.Integer = Load<std::int16_t>(from); break;
+    case TKind::Word: value.Integer = Load<std::uint16_t>(from); break;
+    case TKind::Integer: value.Integer = Load<std::int32_t>(from); break;
+    case TKind::LongWord: value.Integer = Load<std::uint32_t>(from); break;
+    case TKind::Int64: value.Integer = Load<std::int64_t>(from); break;
+    default: return value;
+  }
+  value.Kind = TPlainValue::pvInteger;
+  return value;
+}
+
 std::size_t TRecordLayout::SizeOf(const TStoredRecord& Record) const {
   const std::uint8_t* data = Record.Data();
   std::size_t end = FFixedEnd;

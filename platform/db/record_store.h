@@ -42,6 +42,18 @@ struct TStoredRecordDeleter {
 };
 using TStoredRecordPtr = std::unique_ptr<TStoredRecord, TStoredRecordDeleter>;
 
+// A stored value as it lies in its record, for readers that make no Variant of it: a text
+// (one byte per character or UTF-16 code units, pointing into the record), an integer of
+// any width, Null, or a value of another kind, which only ReadColumn gives.
+struct TPlainValue {
+  enum TKind : std::uint8_t { pvNull, pvText, pvInteger, pvOther };
+  TKind Kind = pvNull;
+  bool Wide = false;
+  const std::uint8_t* Chars = nullptr;
+  std::size_t Length = 0;
+  rtl::Int64 Integer = 0;
+};
+
 // Where each column of a structure lives in a record, made from the columns' field types.
 class TRecordLayout {
  public:
@@ -58,6 +70,9 @@ class TRecordLayout {
   void Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const;
   // The value of one column of the record.
   rtl::Variant ReadColumn(const TStoredRecord& Record, std::size_t Column) const;
+  // The value of one column as it lies in the record; it reads nothing but the record, so
+  // another thread may call it on a record no one changes or frees meanwhile.
+  TPlainValue ReadPlain(const TStoredRecord& Record, std::size_t Column) const;
   // The bytes the record takes: its header, its data and its side list.
   std::size_t SizeOf(const TStoredRecord& Record) const;
 

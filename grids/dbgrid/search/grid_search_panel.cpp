@@ -2,19 +2,29 @@
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/search/grid_search_panel.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "components/base/platform_helpers.h"
+#include "components/tools/text/text_search.h"
 #include "grids/axis/axis_grid_routines.h"
+#include "grids/axis/bars/bar_kinds.h"
+#include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
+#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/search/search_hit_count.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
+#include "platform/db/fields.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/numbers.h"
@@ -68,6 +78,73 @@ class TViewRowReading {
   bool FThroughGrid;
 };
 
+// The field classes whose display text, without formats and handlers, is their stored text
+// or their stored integer in decimal. Only these classes: a derived one may show otherwise.
+bool PlainTextField(const db::TField* Field) {
+  const std::type_info& type = typeid(*Field);
+  return type == typeid(db::TStringField) || type == typeid(db::TWideStringField);
+}
+
+bool PlainIntegerField(const db::TField* Field) {
+  const std::type_info& type = typeid(*Field);
+  return type == typeid(db::TIntegerField) || type == typeid(db::TSmallintField) ||
+         type == typeid(db::TShortintField) || type == typeid(db::TByteField) || type == typeid(db::TWordField) ||
+         type == typeid(db::TLongWordField) || type == typeid(db::TAutoIncField) ||
+         type == typeid(db::TLargeintField);
+}
+
+// The cell test is the grid's own only in the grid's own class: a derived one may replace
+// any of its steps.
+bool GridKeepsCellTest(const TCustomDBGridVd* Grid) { return typeid(*Grid) == typeid(TCustomDBGridVd); }
+
+// Whether the grid's own test decides the cell of Column from the field's stored value,
+// which FieldIndex then names; false when it needs the grid.
+bool StoredValueDecides(TColumnVd* Column, rtl::Integer& FieldIndex) {
+  FieldIndex = -1;
+  // The grid's own column classes; a column derived further may make its text otherwise.
+  if (typeid(*Column) != typeid(TDBGridColumnVd) && typeid(*Column) != typeid(TColumnVd)) return false;
+  if (TDBLookupDataVd* lookup = Column->LookupParams(); lookup != nullptr && lookup->LookupActive()) return false;
+  db::TField* field = Column->Field();
+  // No text: the search never matches the cell.
+  if (field == nullptr || !BarKindOfVd(Column).HasText) return true;
+  if (Column->IsKeyListStored() || !Column->DisplayFormat().empty()) return false;
+  if (field->FieldKind() != db::fkData || field->OnGetText() || field->FieldNo() < 1) return false;
+  if (PlainIntegerField(field)) {
+    if (!dynamic_cast<db::TNumericField*>(field)->DisplayFormat().empty()) return false;
+  } else if (!PlainTextField(field)) {
+    return false;
+  }
+  FieldIndex = field->FieldNo() - 1;
+  return true;
+}
+
+// The grid's cell test taken off the grid for the count from a frozen copy; nil when some
+// cell can only be decided by the grid: a handler or an override of the test, text-search
+// hooks of the program's own, lookups, key lists, display formats, text handlers, or fields
+// whose display text is more than their stored text or integer.
+std::unique_ptr<TSearchHitCountPlanVd> MakeHitCountPlan(TCustomDBGridVd* Grid) {
+  if (Grid == nullptr || !GridKeepsCellTest(Grid) || !Grid->DataSetActive()) return nullptr;
+  // The text search goes through the hooks only while they are the grid utilities' own.
+  if (TextPrepareHookVd != nullptr || (TextPosHookVd != nullptr && TextPosHookVd != &DefaultTextPosVd) ||
+      (TextSearchHookVd != nullptr && TextSearchHookVd != &DefaultTextSearchVd))
+    return nullptr;
+  TDBGridSearchPanelVd* panel = Grid->SearchPanel();
+  if (panel != nullptr && panel->OnCheckCellHitSearch()) return nullptr;
+  const bool acceptAll = panel == nullptr || panel->SearchingText().empty();
+  auto plan = acceptAll ? std::make_unique<TSearchHitCountPlanVd>(rtl::String(), false, false, false)
+                        : std::make_unique<TSearchHitCountPlanVd>(panel->SearchingText(), panel->CaseSensitive(),
+                                                                  panel->WholeWords(), panel->CellBeginsWithMode());
+  for (TColumnVd* column : VisibleColumns(Grid)) {
+    rtl::Integer fieldIndex = -1;
+    if (!acceptAll) {
+      const bool inScope = panel->SearchScope() != gssCurrentColumnVd || column->Index() == Grid->SelectedIndex();
+      if (inScope && !StoredValueDecides(column, fieldIndex)) return nullptr;
+    }
+    plan->AddCell(fieldIndex);
+  }
+  return plan;
+}
+
 // The user is typing on: a key-down waits for the window that has the focus.
 bool KeyDownWaitingForFocus() {
   const win::HWND focus = win::GetFocus();
@@ -77,26 +154,42 @@ bool KeyDownWaitingForFocus() {
 
 }  // namespace
 
-// Counts the matching cells of every row of the grid's table. The grid is only ever touched
-// on the main thread: each row is counted there through Synchronize.
+// Counts the matching cells of every row of the grid's table. Where the table offers a
+// frozen copy of its view and the grid's cell test can be taken off the grid, the thread
+// counts from the copy alone and touches nothing of the main thread's; a change of the
+// table's data meanwhile makes it take a new copy and count again. Otherwise the grid is
+// only ever touched on the main thread: runs of rows are counted there through Synchronize.
 class TSearchResultThread : public sys::TThread {
  public:
   explicit TSearchResultThread(TCustomDBGridVd* Grid) : sys::TThread(true), FGrid(Grid) {
     FColCount = static_cast<rtl::Integer>(VisibleColumns(Grid).size());
     IMemTableVd* table = Grid->IntMemTable();
     FRowCount = table != nullptr ? table->GetViewRecordCount() : 0;
+    if (table != nullptr) Freeze(table);
   }
 
   [[nodiscard]] rtl::Integer ColCount() const { return FColCount; }
   [[nodiscard]] rtl::Integer RowCount() const { return FRowCount; }
   // -1 until the count is done, and when it was stopped; then the count.
   [[nodiscard]] rtl::Integer FoundCells() const { return FFoundCells; }
+  // The count reads a frozen copy of the table and not the grid.
+  [[nodiscard]] bool CountsFrozenView() const { return FView != nullptr; }
   void SetOnUpdateHitCount(rtl::TNotifyEvent Value) { FOnUpdateHitCount = std::move(Value); }
 
   // The row's count, asked of the main thread. Col is not used: every visible column counts.
   rtl::Integer GetHitCountAt(rtl::Integer Row, rtl::Integer Col) {
     (void)Col;
+    return GetRunHitCount(Row, Row + 1, GetTickCountVd());
+  }
+
+  // The count of the rows from Row up to End, asked of the main thread. The run ends early
+  // where a partial count is due (Shown is when the last one was), and after the row in hand
+  // when a key is typed meanwhile; FRunDone tells how many rows it counted.
+  rtl::Integer GetRunHitCount(rtl::Integer Row, rtl::Integer End, rtl::Cardinal Shown) {
     FCurRow = Row;
+    FCurEnd = End;
+    FCurShown = Shown;
+    FRunDone = 0;
     FDoGetHitCountAtResult = 0;
     Synchronize([this] { DoGetHitCountAt(); });
     return FDoGetHitCountAtResult;
@@ -104,18 +197,23 @@ class TSearchResultThread : public sys::TThread {
 
   // Main thread.
   void DoGetHitCountAt() {
-    // Once stopped the count is thrown away, and the grid may already be on its way out.
-    if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
-    IMemTableVd* table = FGrid->IntMemTable();
-    if (table == nullptr || FCurRow >= table->GetViewRecordCount()) return;
-    // A key typed meanwhile changes the text: this count is wasted, and the key should not
-    // wait for it. The row in hand is still counted.
-    if (KeyDownWaitingForFocus()) Terminate();
-    const TViewRowReading reading(FGrid, table, FCurRow);
-    for (TColumnVd* column : VisibleColumns(FGrid)) {
-      bool accept = false;
-      FGrid->CheckCellHitSearchPanelData(column, accept);
-      if (accept) ++FDoGetHitCountAtResult;
+    for (rtl::Integer row = FCurRow; row < FCurEnd; ++row) {
+      // Once stopped the count is thrown away, and the grid may already be on its way out.
+      if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
+      // Unsigned: the tick count wraps every 49.7 days.
+      if (row > FCurRow && GetTickCountVd() - FCurShown > kPartialCountInterval) return;
+      ++FRunDone;
+      IMemTableVd* table = FGrid->IntMemTable();
+      if (table == nullptr || row >= table->GetViewRecordCount()) continue;
+      // A key typed meanwhile changes the text: this count is wasted, and the key should not
+      // wait for it. The row in hand is still counted.
+      if (KeyDownWaitingForFocus()) Terminate();
+      const TViewRowReading reading(FGrid, table, row);
+      for (TColumnVd* column : VisibleColumns(FGrid)) {
+        bool accept = false;
+        FGrid->CheckCellHitSearchPanelData(column, accept);
+        if (accept) ++FDoGetHitCountAtResult;
+      }
     }
   }
 
@@ -123,7 +221,8 @@ class TSearchResultThread : public sys::TThread {
   void Execute() override {
     rtl::Cardinal shown = GetTickCountVd();
     rtl::Integer sum = 0;
-    for (rtl::Integer row = 0; row < FRowCount; ++row) {
+    rtl::Integer row = 0;
+    while (row < FRowCount) {
       // Unsigned: the tick count wraps every 49.7 days.
       if (GetTickCountVd() - shown > kPartialCountInterval) {
         FFoundCells = sum;
@@ -132,7 +231,22 @@ class TSearchResultThread : public sys::TThread {
         });
         shown = GetTickCountVd();
       }
-      sum += GetHitCountAt(row, -1);
+      if (FView != nullptr) {
+        const rtl::Integer end = std::min(row + kFrozenRun, FRowCount);
+        for (; row < end; ++row) {
+          const rtl::Integer found = FPlan->CountRecord(*FView, row);
+          sum += found >= 0 ? found : GetHitCountAt(row, -1);
+        }
+        if (FView->Changed() && !Terminated()) {
+          Synchronize([this] { Refreeze(); });
+          sum = 0;
+          row = 0;
+        }
+      } else {
+        sum += GetRunHitCount(row, std::min(row + kSynchronizedRun, FRowCount), shown);
+        // A run the main thread could not even begin (the grid going) ends the count.
+        row = FRunDone > 0 ? row + FRunDone : FRowCount;
+      }
       if (Terminated()) {
         FFoundCells = -1;
         return;
@@ -143,13 +257,48 @@ class TSearchResultThread : public sys::TThread {
   }
 
  private:
+  // Rows counted from a frozen copy between two looks at a stop or a change.
+  static constexpr rtl::Integer kFrozenRun = 4096;
+  // Rows counted per call into the main thread: short enough that a key waits for none.
+  static constexpr rtl::Integer kSynchronizedRun = 64;
+
+  // Main thread: the copy and the cell test together, or neither.
+  void Freeze(IMemTableVd* Table) {
+    FView.reset();
+    FPlan = MakeHitCountPlan(FGrid);
+    if (FPlan != nullptr) FView = Table->FreezeView();
+    if (FView == nullptr) {
+      FPlan.reset();
+      return;
+    }
+    FRowCount = FView->RecordCount();
+  }
+
+  // Main thread: the table changed under the count, which starts again on what it is now.
+  void Refreeze() {
+    if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
+    IMemTableVd* table = FGrid->IntMemTable();
+    if (table == nullptr) {
+      Terminate();
+      return;
+    }
+    FColCount = static_cast<rtl::Integer>(VisibleColumns(FGrid).size());
+    FRowCount = table->GetViewRecordCount();
+    Freeze(table);
+  }
+
   rtl::Integer FColCount = 0;
   rtl::Integer FCurRow = 0;
+  rtl::Integer FCurEnd = 0;
+  rtl::Cardinal FCurShown = 0;
+  rtl::Integer FRunDone = 0;
   rtl::Integer FDoGetHitCountAtResult = 0;
   TCustomDBGridVd* FGrid;
   rtl::TNotifyEvent FOnUpdateHitCount;
   rtl::Integer FRowCount = 0;
   std::atomic<rtl::Integer> FFoundCells{-1};
+  std::unique_ptr<TSearchHitCountPlanVd> FPlan;
+  std::unique_ptr<TMemTableFrozenViewVd> FView;
 };
 
 // --- The panel.
@@ -174,6 +323,10 @@ TSearchPanelControlVd* TDBGridSearchPanelVd::Control() const {
 }
 
 sys::TThread* TDBGridSearchPanelControlVd::SearchResultThread() const { return FSearchResultThread; }
+
+bool TDBGridSearchPanelControlVd::SearchResultFromFrozenView() const {
+  return FSearchResultThread != nullptr && FSearchResultThread->CountsFrozenView();
+}
 
 void TDBGridSearchPanelControlVd::ShowFoundCells(rtl::Integer Value) {
   FFoundCells = Value;

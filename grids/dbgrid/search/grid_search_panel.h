@@ -2,7 +2,9 @@
 // The data grid's search strip: the panel's hooks answered by the grid, its search settings
 // and its search filter, and the count of matching cells shown in the hit-count box. The
 // count runs in a thread of its own, only for a grid that reads through an in-memory table,
-// and reads every row through a call into the main thread, so typing never waits for it.
+// so typing never waits for it: from a frozen copy of the table's view where the table
+// offers one and the grid's cell test can be read off the grid, else through calls into the
+// main thread, a short run of rows at a time.
 
 #include "grids/dbgrid/search/search_panel_control.h"
 
@@ -39,6 +41,8 @@ class TDBGridSearchPanelControlVd : public TSearchPanelControlVd {
   [[nodiscard]] bool SearchResultFinished() const { return FSearchResultFinished; }
   // The running or finished count; nil when none.
   [[nodiscard]] sys::TThread* SearchResultThread() const;
+  // The running or finished count reads a frozen copy of the table, not the grid.
+  [[nodiscard]] bool SearchResultFromFrozenView() const;
 
   // Counts anew for the editor's text: the thread's count.
   void UpdateFoundInfo() { UpdateFoundInfoInThread(); }

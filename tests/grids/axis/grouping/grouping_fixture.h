@@ -3,6 +3,7 @@
 // move the dataset and move it back, and a grid host that answers from a test grid's bars
 // and writes what it is asked into a log. The benchmarks use them too: no test framework.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +97,16 @@ class TMemTableDouble : public vd::IMemTableVd {
     const rtl::Integer result = ViewOfRecord(FDataSet->RecNo() - 1);
     if (!saved.empty()) FDataSet->GotoBookmark(saved);
     return result;
+  }
+
+  // The memory dataset's records frozen, and the view's records copied when it maps them.
+  // Under the dataset's own filter the view is the records it accepts, which the double
+  // does not copy: no frozen view then.
+  std::unique_ptr<vd::TMemTableFrozenViewVd> FreezeView() override {
+    auto* memory = dynamic_cast<db::TMemoryDataSet*>(FDataSet);
+    if (!Freezes || memory == nullptr || !memory->Active() || memory->Filtered()) return nullptr;
+    return std::make_unique<TFrozenView>(memory->FreezeRecords(), Mapped() ? FView : std::vector<int>{}, Mapped(),
+                                         FViewStamp);
   }
 
   void RegisterEventReceiver(vd::IMTEventReceiverVd* Receiver) override {
@@ -209,6 +220,9 @@ class TMemTableDouble : public vd::IMemTableVd {
   rtl::UInt64 ReadStepMs = 0;
   int Fetches = 0;
   bool MoveAnswer = true;
+  // Whether the double offers frozen copies of its view; a test of the readers that go
+  // through the main thread switches it off.
+  bool Freezes = true;
   bool TreeView = false;
   std::vector<int> Levels;
   std::vector<bool> Expanded;
@@ -216,6 +230,7 @@ class TMemTableDouble : public vd::IMemTableVd {
 
   // Recomputes which records the view shows after a test changed Levels or Expanded.
   void RebuildView() {
+    FViewStamp->fetch_add(1);
     FView.clear();
     FViewOf.clear();
     if (!Mapped()) return;
@@ -235,6 +250,33 @@ class TMemTableDouble : public vd::IMemTableVd {
   }
 
  private:
+  class TFrozenView final : public vd::TMemTableFrozenViewVd {
+   public:
+    TFrozenView(std::unique_ptr<db::TFrozenRecords> Records, std::vector<int> View, bool Mapped,
+                std::shared_ptr<std::atomic<std::uint64_t>> Stamp)
+        : FRecords(std::move(Records)),
+          FView(std::move(View)),
+          FMapped(Mapped),
+          FStamp(std::move(Stamp)),
+          FMadeAt(FStamp->load()) {}
+    rtl::Integer RecordCount() const override {
+      return static_cast<rtl::Integer>(FMapped ? FView.size() : FRecords->Count());
+    }
+    db::TPlainValue Value(rtl::Integer ViewRecNo, rtl::Integer FieldIndex) const override {
+      const std::size_t record =
+          FMapped ? static_cast<std::size_t>(FView[static_cast<std::size_t>(ViewRecNo)]) : static_cast<std::size_t>(ViewRecNo);
+      return FRecords->Layout().ReadPlain(FRecords->Record(record), static_cast<std::size_t>(FieldIndex));
+    }
+    bool Changed() const override { return FRecords->Changed() || FStamp->load() != FMadeAt; }
+
+   private:
+    std::unique_ptr<db::TFrozenRecords> FRecords;
+    std::vector<int> FView;
+    bool FMapped;
+    std::shared_ptr<std::atomic<std::uint64_t>> FStamp;
+    std::uint64_t FMadeAt;
+  };
+
   [[nodiscard]] bool Mapped() const { return (TreeView && !Levels.empty()) || !FAccepted.empty(); }
   [[nodiscard]] bool InTree(int r) const {
     return TreeView && r >= 0 && r < static_cast<int>(Levels.size());
@@ -275,6 +317,8 @@ class TMemTableDouble : public vd::IMemTableVd {
   std::vector<bool> FAccepted;
   std::unique_ptr<rtl::TObject> FFilterObject;
   int FSilent = 0;
+  // Moves with every rebuild of the view: a frozen copy of it is out of date.
+  std::shared_ptr<std::atomic<std::uint64_t>> FViewStamp{std::make_shared<std::atomic<std::uint64_t>>(0)};
 };
 
 // A memory dataset that hands whoever asks the in-memory table double over itself.

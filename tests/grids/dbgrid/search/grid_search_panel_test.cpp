@@ -65,6 +65,9 @@ class TWatchdog {
 class GridSearchPanelTest : public vd_test::TMemTableGridTest<> {
  protected:
   GridSearchPanelTest() : TMemTableGridTest<>(200) {
+    // Most cases follow the count through its calls into the main thread, which read the
+    // rows there; the cases of the frozen copy switch it back on.
+    Table()->Freezes = false;
     Search()->SetEnabled(true);
     Grid->UpdateSearchPanelPlacement();
   }
