@@ -89,6 +89,9 @@ void FinalizeTextEngines();
 // or reconfigured at run time are looked up afresh. A change of pango's font map clears
 // them by itself; FinalizeTextEngines clears them too.
 void ClearTextEngineCaches();
+// Drops the calling thread's shaped texts and keeps its fonts and their metrics, so the
+// next texts drawn or measured are shaped afresh, as a page of texts never met is.
+void ClearTextEngineShapes();
 // Another toolkit in the process (GTK, for the real display) shares pango's font map and
 // cairo's and fontconfig's caches and still holds objects in them at exit: from this call
 // on, FinalizeTextEngines frees only what is ours and leaves the shared caches alone.

@@ -232,6 +232,11 @@ class TPangoCache {
     FFontMap = nullptr;
   }
 
+  void ClearShapes() {
+    FRuns.Clear();
+    FUncached = TRunEntry{};
+  }
+
   // Drops everything once pango's font map is another or has changed (fonts installed,
   // fontconfig reconfigured): what was built from the old one may no longer be right.
   void Check() {
@@ -557,6 +562,8 @@ rtl::Integer TPangoTextEngine::UnknownGlyphs(const TFontDescription& Font, std::
 TPangoTextEngine::TBuildCounts TPangoTextEngine::BuildCounts() { return build_counts; }
 
 void ClearTextEngineCaches() { cache.Clear(); }
+
+void ClearTextEngineShapes() { cache.ClearShapes(); }
 
 namespace {
 bool shared_with_toolkit = false;
