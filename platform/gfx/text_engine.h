@@ -69,11 +69,13 @@ class TPangoTextEngine : public TTextEngine {
   rtl::Integer UnknownGlyphs(const TFontDescription& Font, std::u16string_view Text);
 
   // What the calling thread has asked pango to build since it started: font metrics, text
-  // layouts (each one a shaping) and contexts. The caches keep the first two rare.
+  // shapings (Layouts; FullLayouts of them through a PangoLayout, the others straight from
+  // pango's itemizing and shaping) and contexts. The caches keep the first two rare.
   struct TBuildCounts {
     std::size_t Metrics = 0;
     std::size_t Layouts = 0;
     std::size_t Contexts = 0;
+    std::size_t FullLayouts = 0;
   };
   static TBuildCounts BuildCounts();
 };

@@ -5,9 +5,17 @@
 // Building a font's metrics or shaping a layout costs far more than drawing the glyphs,
 // and a painted screen measures and draws the same few fonts and the same texts again and
 // again, so each thread keeps what it built: one context for measuring (and one for each
-// forced reading order), the metrics of each font, and the shaped layouts of the texts it
-// met last. A layout measured is the layout drawn whenever the drawing context would have
-// shaped it alike: the same font options and no transform beyond a translation.
+// forced reading order), the metrics of each font, and the shaped texts it met last. A
+// text measured is the text drawn whenever the drawing context would have shaped it
+// alike: the same font options and no transform beyond a translation.
+//
+// Shaping a text never met is what a page of real data costs, so a plain text skips the
+// PangoLayout: pango's own itemizing and shaping give its glyphs, which are drawn as
+// glyph strings where the layout would have drawn them. The full layout is kept for what
+// only it does: a reading order other than left to right (bidi text, or the order forced
+// by the caller), tabs and control characters, soft hyphens and invisible formatting
+// marks, underline and strikeout, and characters outside the basic plane; and for the
+// per-character extents and the count of unknown glyphs, which are asked rarely.
 
 #include <dlfcn.h>
 #include <pango/pangocairo.h>
@@ -117,7 +125,8 @@ enum class TOrder : char16_t { Natural, LeftToRight, RightToLeft };
 struct TFontEntry {
   std::uint32_t Id = 0;
   PangoFontDescription* Desc = nullptr;
-  PangoAttrList* Attrs = nullptr;  // underline and strikeout, null for neither
+  PangoAttrList* Attrs = nullptr;      // underline and strikeout, null for neither
+  PangoAttrList* Itemizing = nullptr;  // the description alone, for itemizing without a layout
   bool HaveMetric = false;
   TTextMetric Metric;  // all but the charset, which is the caller's
 
@@ -127,6 +136,7 @@ struct TFontEntry {
     std::swap(Id, Other.Id);
     std::swap(Desc, Other.Desc);
     std::swap(Attrs, Other.Attrs);
+    std::swap(Itemizing, Other.Itemizing);
     std::swap(HaveMetric, Other.HaveMetric);
     std::swap(Metric, Other.Metric);
     return *this;
@@ -134,14 +144,39 @@ struct TFontEntry {
   ~TFontEntry() {
     if (Desc != nullptr) pango_font_description_free(Desc);
     if (Attrs != nullptr) pango_attr_list_unref(Attrs);
+    if (Itemizing != nullptr) pango_attr_list_unref(Itemizing);
   }
 };
 
+// One item of a text shaped without a layout: its font, its glyphs and where they start,
+// in pango units from the start of the text.
+struct TGlyphRun {
+  PangoFont* Font = nullptr;
+  PangoGlyphString* Glyphs = nullptr;
+  int X = 0;
+
+  TGlyphRun() = default;
+  TGlyphRun(TGlyphRun&& Other) noexcept { *this = std::move(Other); }
+  TGlyphRun& operator=(TGlyphRun&& Other) noexcept {
+    std::swap(Font, Other.Font);
+    std::swap(Glyphs, Other.Glyphs);
+    std::swap(X, Other.X);
+    return *this;
+  }
+  ~TGlyphRun() {
+    if (Glyphs != nullptr) pango_glyph_string_free(Glyphs);
+    if (Font != nullptr) g_object_unref(Font);
+  }
+};
+
+// A shaped text: its glyph runs when it was shaped without a layout, its layout when it
+// needed one (or once something only a layout answers was asked of it), or both.
 struct TRunEntry {
   PangoLayout* Layout = nullptr;
+  std::vector<TGlyphRun> Runs;
   rtl::Integer Width = 0;
-  double Baseline = 0;       // from the top of the layout, in pixels
-  bool RightToLeft = false;  // the reading order the layout resolved to
+  double Baseline = 0;       // from the top of the text's line, in pixels
+  bool RightToLeft = false;  // the reading order the text resolved to
   bool HaveCumulative = false;
   std::vector<rtl::Integer> Cumulative;
 
@@ -149,6 +184,7 @@ struct TRunEntry {
   TRunEntry(TRunEntry&& Other) noexcept { *this = std::move(Other); }
   TRunEntry& operator=(TRunEntry&& Other) noexcept {
     std::swap(Layout, Other.Layout);
+    std::swap(Runs, Other.Runs);
     std::swap(Width, Other.Width);
     std::swap(Baseline, Other.Baseline);
     std::swap(RightToLeft, Other.RightToLeft);
@@ -160,6 +196,26 @@ struct TRunEntry {
     if (Layout != nullptr) g_object_unref(Layout);
   }
 };
+
+// Whether a text read in its natural order needs what only a full layout does (see the
+// top of the file): a character that may read right to left or set the reading order,
+// one the layout treats as a tab, a line or paragraph break or a control, a soft hyphen
+// or an invisible formatting mark, or a surrogate (emoji sequences, the planes above).
+bool NeedsLayout(std::u16string_view Text) {
+  for (const char16_t c : Text) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD) return true;
+    if (c < 0x0590) continue;
+    if (c < 0x0900) return true;  // Hebrew, Arabic, Syriac, Thaana, N'Ko and their neighbours
+    if (c >= 0x200B && c <= 0x200F) return true;
+    if (c >= 0x2028 && c <= 0x202E) return true;
+    if (c >= 0x2060 && c <= 0x206F) return true;
+    if (c >= 0xD800 && c <= 0xDFFF) return true;
+    if (c >= 0xFB1D && c <= 0xFDFF) return true;
+    if (c >= 0xFE70 && c <= 0xFEFF) return true;
+    if (c >= 0xFFF9 && c <= 0xFFFB) return true;
+  }
+  return false;
+}
 
 // Entries under a string key, the least recently used dropped first once there are more
 // than MaxCount of them or their keys hold more than MaxUnits characters together.
@@ -338,12 +394,15 @@ class TPangoCache {
 
   // The layout of Text in Font read in Order; drawing asks for a side, and gets the layout
   // measuring made when the text reads that way by itself.
-  TRunEntry& Run(const TFontEntry& Font, std::u16string_view Text, TOrder Order) {
+  TRunEntry& Run(TFontEntry& Font, std::u16string_view Text, TOrder Order) {
     TRunEntry* natural = Find(Font, Text, TOrder::Natural);
     std::string utf8;
     if (natural == nullptr) {
       utf8 = rtl::StringToUtf8(Text);
-      natural = &Store(Font, Text, TOrder::Natural, Shape(Context(TOrder::Natural), Font, utf8, false));
+      TRunEntry entry;
+      if (Font.Attrs != nullptr || NeedsLayout(Text) || !ShapeDirect(Font, utf8, entry))
+        entry = Shape(Context(TOrder::Natural), Font, utf8, false);
+      natural = &Store(Font, Text, TOrder::Natural, std::move(entry));
     }
     if (Order == TOrder::Natural || natural->RightToLeft == (Order == TOrder::RightToLeft)) return *natural;
     if (TRunEntry* forced = Find(Font, Text, Order)) return *forced;
@@ -351,9 +410,16 @@ class TPangoCache {
     return Store(Font, Text, Order, Shape(Context(Order), Font, utf8, true));
   }
 
+  // The layout of a text read in its natural order, built now if it was shaped without.
+  PangoLayout* Layout(const TFontEntry& Font, std::u16string_view Text, TRunEntry& Run) {
+    if (Run.Layout == nullptr) Run.Layout = NewLayout(Context(TOrder::Natural), Font, rtl::StringToUtf8(Text), false);
+    return Run.Layout;
+  }
+
   // A layout as the uncached engine built it; the caller owns it.
   static PangoLayout* NewLayout(PangoContext* Context, const TFontEntry& Font, const std::string& Utf8, bool Forced) {
     ++build_counts.Layouts;
+    ++build_counts.FullLayouts;
     PangoLayout* layout = pango_layout_new(Context);
     pango_layout_set_font_description(layout, Font.Desc);
     if (Font.Attrs != nullptr) pango_layout_set_attributes(layout, Font.Attrs);
@@ -398,6 +464,51 @@ class TPangoCache {
     entry.RightToLeft = pango_layout_line_get_resolved_direction(pango_layout_get_line_readonly(entry.Layout, 0)) ==
                         PANGO_DIRECTION_RTL;
     return entry;
+  }
+
+  // The glyphs the natural layout of a text would hold, got from the calls the layout
+  // makes: itemizing under the font's description with the context's language, and
+  // shaping each item in the text around it with positions rounded. False, with nothing
+  // kept, when an item would not read left to right after all.
+  bool ShapeDirect(TFontEntry& Font, const std::string& Utf8, TRunEntry& Entry) {
+    if (Font.Itemizing == nullptr) {
+      Font.Itemizing = pango_attr_list_new();
+      pango_attr_list_insert(Font.Itemizing, pango_attr_font_desc_new(Font.Desc));
+    }
+    PangoContext* context = Context(TOrder::Natural);
+    const int length = static_cast<int>(Utf8.size());
+    GList* items =
+        pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, Utf8.data(), 0, length, Font.Itemizing, nullptr);
+    bool leftToRight = true;
+    for (GList* i = items; i != nullptr; i = i->next)
+      if (static_cast<PangoItem*>(i->data)->analysis.level != 0) leftToRight = false;
+    int x = 0;
+    int ascent = 0;
+    if (leftToRight) {
+      ++build_counts.Layouts;
+      const PangoShapeFlags flags =
+          pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+      Entry.Runs.reserve(g_list_length(items));
+      for (GList* i = items; i != nullptr; i = i->next) {
+        auto* item = static_cast<PangoItem*>(i->data);
+        TGlyphRun& run = Entry.Runs.emplace_back();
+        run.Glyphs = pango_glyph_string_new();
+        run.Font = PANGO_FONT(g_object_ref(item->analysis.font));
+        run.X = x;
+        pango_shape_with_flags(Utf8.data() + item->offset, item->length, Utf8.data(), length, &item->analysis,
+                               run.Glyphs, flags);
+        PangoRectangle logical;
+        pango_glyph_string_extents(run.Glyphs, run.Font, nullptr, &logical);
+        x += logical.width;
+        ascent = std::max(ascent, -logical.y);
+      }
+    }
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+    if (!leftToRight) return false;
+    Entry.Width = PANGO_PIXELS(x);
+    Entry.Baseline = static_cast<double>(ascent) / PANGO_SCALE;
+    Entry.RightToLeft = false;
+    return true;
   }
 
   TRunEntry& Store(const TFontEntry& Font, std::u16string_view Text, TOrder Order, TRunEntry Entry) {
@@ -517,10 +628,11 @@ rtl::Integer TPangoTextEngine::Measure(const TFontDescription& Font, std::u16str
   if (Cumulative != nullptr) Cumulative->clear();
   if (Text.empty()) return 0;
   TPangoCache& c = Cache();
-  TRunEntry& run = c.Run(c.Font(Font), Text, TOrder::Natural);
+  TFontEntry& font = c.Font(Font);
+  TRunEntry& run = c.Run(font, Text, TOrder::Natural);
   if (Cumulative != nullptr) {
     if (!run.HaveCumulative) {
-      run.Cumulative = CumulativeExtents(run.Layout, Text, run.Width);
+      run.Cumulative = CumulativeExtents(c.Layout(font, Text, run), Text, run.Width);
       run.HaveCumulative = true;
     }
     *Cumulative = run.Cumulative;
@@ -537,8 +649,18 @@ void TPangoTextEngine::Draw(cairo_t* Cr, const TFontDescription& Font, double X,
   const double ascent = c.Metric(font).tmAscent;
   if (DrawsLikeMeasuring(Cr)) {
     const TRunEntry& run = c.Run(font, Text, RightToLeft ? TOrder::RightToLeft : TOrder::LeftToRight);
-    cairo_move_to(Cr, X, Y + ascent - run.Baseline);
-    pango_cairo_show_layout(Cr, run.Layout);
+    const double top = Y + ascent - run.Baseline;
+    if (run.Runs.empty()) {
+      cairo_move_to(Cr, X, top);
+      pango_cairo_show_layout(Cr, run.Layout);
+    } else {
+      // Where the layout's renderer puts each run: its line's baseline under the layout's
+      // top, the run its offset along.
+      for (const TGlyphRun& glyphs : run.Runs) {
+        cairo_move_to(Cr, X + static_cast<double>(glyphs.X) / PANGO_SCALE, top + run.Baseline);
+        pango_cairo_show_glyph_string(Cr, glyphs.Font, glyphs.Glyphs);
+      }
+    }
     cairo_new_path(Cr);
     return;
   }
@@ -556,7 +678,8 @@ void TPangoTextEngine::Draw(cairo_t* Cr, const TFontDescription& Font, double X,
 rtl::Integer TPangoTextEngine::UnknownGlyphs(const TFontDescription& Font, std::u16string_view Text) {
   if (Text.empty()) return 0;
   TPangoCache& c = Cache();
-  return pango_layout_get_unknown_glyphs_count(c.Run(c.Font(Font), Text, TOrder::Natural).Layout);
+  TFontEntry& font = c.Font(Font);
+  return pango_layout_get_unknown_glyphs_count(c.Layout(font, Text, c.Run(font, Text, TOrder::Natural)));
 }
 
 TPangoTextEngine::TBuildCounts TPangoTextEngine::BuildCounts() { return build_counts; }
