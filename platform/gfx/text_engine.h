@@ -70,12 +70,14 @@ class TPangoTextEngine : public TTextEngine {
 
   // What the calling thread has asked pango to build since it started: font metrics, text
   // shapings (Layouts; FullLayouts of them through a PangoLayout, the others straight from
-  // pango's itemizing and shaping) and contexts. The caches keep the first two rare.
+  // pango's shaping, Itemized of those after itemizing the text) and contexts. The caches
+  // keep the first two rare.
   struct TBuildCounts {
     std::size_t Metrics = 0;
     std::size_t Layouts = 0;
     std::size_t Contexts = 0;
     std::size_t FullLayouts = 0;
+    std::size_t Itemized = 0;
   };
   static TBuildCounts BuildCounts();
 };

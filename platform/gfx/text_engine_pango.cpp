@@ -16,6 +16,11 @@
 // by the caller), tabs and control characters, soft hyphens and invisible formatting
 // marks, underline and strikeout, and characters outside the basic plane; and for the
 // per-character extents and the count of unknown glyphs, which are asked rarely.
+//
+// Itemizing is half of that shaping again, and a grid's texts are mostly of one script
+// (digits, dates and sums of none) in a font that has all their characters: such a text
+// is one item, the one itemizing a character of its script gives, so the item is kept per
+// font and script and the text goes straight to shaping.
 
 #include <dlfcn.h>
 #include <pango/pangocairo.h>
@@ -25,7 +30,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -122,11 +129,42 @@ TFontMapWatch& FontMapWatch() {
 // caller, left to right or right to left (as drawing does).
 enum class TOrder : char16_t { Natural, LeftToRight, RightToLeft };
 
+// Characters whose item follows from their script alone: printable ones below the
+// scripts read right to left, and the punctuation, currency signs and numero sign of the
+// general punctuation block; none of them starts an emoji, changes the width class or the
+// reading order. Their index in a script item's table, -1 for any other.
+constexpr int kScriptTableSize = 0x590 + 0x130;
+int ScriptTableIndex(char16_t C) {
+  if (C < 0x20 || (C >= 0x7F && C < 0xA0) || C == 0xAD) return -1;
+  if (C < 0x590) return C;
+  if ((C >= 0x2010 && C <= 0x2027) || (C >= 0x2030 && C <= 0x205E) || (C >= 0x20A0 && C <= 0x20C0) || C == 0x2116)
+    return 0x590 + (C - 0x2000);
+  return -1;
+}
+
+// The item itemizing gives a text of one script in a font, and which characters it holds
+// for: those whose first font in the font set of the item's language is the item's font.
+struct TScriptItem {
+  GUnicodeScript Script = G_UNICODE_SCRIPT_COMMON;
+  PangoAnalysis Analysis{};  // Analysis.font referenced; null when such texts are itemized
+  PangoFontset* Fontset = nullptr;
+  std::vector<std::int8_t> Covers = std::vector<std::int8_t>(kScriptTableSize);  // 0 not known yet, 1 yes, -1 no
+
+  TScriptItem() = default;
+  TScriptItem(const TScriptItem&) = delete;
+  TScriptItem& operator=(const TScriptItem&) = delete;
+  ~TScriptItem() {
+    if (Analysis.font != nullptr) g_object_unref(Analysis.font);
+    if (Fontset != nullptr) g_object_unref(Fontset);
+  }
+};
+
 struct TFontEntry {
   std::uint32_t Id = 0;
   PangoFontDescription* Desc = nullptr;
   PangoAttrList* Attrs = nullptr;      // underline and strikeout, null for neither
   PangoAttrList* Itemizing = nullptr;  // the description alone, for itemizing without a layout
+  std::vector<std::unique_ptr<TScriptItem>> ScriptItems;
   bool HaveMetric = false;
   TTextMetric Metric;  // all but the charset, which is the caller's
 
@@ -137,6 +175,7 @@ struct TFontEntry {
     std::swap(Desc, Other.Desc);
     std::swap(Attrs, Other.Attrs);
     std::swap(Itemizing, Other.Itemizing);
+    std::swap(ScriptItems, Other.ScriptItems);
     std::swap(HaveMetric, Other.HaveMetric);
     std::swap(Metric, Other.Metric);
     return *this;
@@ -400,7 +439,7 @@ class TPangoCache {
     if (natural == nullptr) {
       utf8 = rtl::StringToUtf8(Text);
       TRunEntry entry;
-      if (Font.Attrs != nullptr || NeedsLayout(Text) || !ShapeDirect(Font, utf8, entry))
+      if (Font.Attrs != nullptr || NeedsLayout(Text) || !ShapeDirect(Font, Text, utf8, entry))
         entry = Shape(Context(TOrder::Natural), Font, utf8, false);
       natural = &Store(Font, Text, TOrder::Natural, std::move(entry));
     }
@@ -469,25 +508,38 @@ class TPangoCache {
   // The glyphs the natural layout of a text would hold, got from the calls the layout
   // makes: itemizing under the font's description with the context's language, and
   // shaping each item in the text around it with positions rounded. False, with nothing
-  // kept, when an item would not read left to right after all.
-  bool ShapeDirect(TFontEntry& Font, const std::string& Utf8, TRunEntry& Entry) {
-    if (Font.Itemizing == nullptr) {
-      Font.Itemizing = pango_attr_list_new();
-      pango_attr_list_insert(Font.Itemizing, pango_attr_font_desc_new(Font.Desc));
-    }
+  // kept, when an item would not read left to right after all or has no font.
+  bool ShapeDirect(TFontEntry& Font, std::u16string_view Text, const std::string& Utf8, TRunEntry& Entry) {
     PangoContext* context = Context(TOrder::Natural);
     const int length = static_cast<int>(Utf8.size());
-    GList* items =
-        pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, Utf8.data(), 0, length, Font.Itemizing, nullptr);
-    bool leftToRight = true;
-    for (GList* i = items; i != nullptr; i = i->next)
-      if (static_cast<PangoItem*>(i->data)->analysis.level != 0) leftToRight = false;
-    int x = 0;
-    int ascent = 0;
-    if (leftToRight) {
+    if (const TScriptItem* known = KnownItem(Font, Text)) {
       ++build_counts.Layouts;
-      const PangoShapeFlags flags =
-          pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+      TGlyphRun& run = Entry.Runs.emplace_back();
+      run.Glyphs = pango_glyph_string_new();
+      run.Font = PANGO_FONT(g_object_ref(known->Analysis.font));
+      pango_shape_with_flags(Utf8.data(), length, Utf8.data(), length, &known->Analysis, run.Glyphs, ShapeFlags());
+      PangoRectangle logical;
+      pango_glyph_string_extents(run.Glyphs, run.Font, nullptr, &logical);
+      Entry.Width = PANGO_PIXELS(logical.width);
+      Entry.Baseline = static_cast<double>(-logical.y) / PANGO_SCALE;
+      Entry.RightToLeft = false;
+      return true;
+    }
+    ++build_counts.Itemized;
+    GList* items =
+        pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, Utf8.data(), 0, length, Itemizing(Font), nullptr);
+    // An item without a font (no font found at all) is left to the layout too, which
+    // draws what pango draws for it.
+    bool direct = items != nullptr;
+    for (GList* i = items; i != nullptr; i = i->next) {
+      const PangoAnalysis& analysis = static_cast<PangoItem*>(i->data)->analysis;
+      if (analysis.level != 0 || analysis.font == nullptr) direct = false;
+    }
+    int x = 0;
+    int ascent = std::numeric_limits<int>::min();
+    if (direct) {
+      ++build_counts.Layouts;
+      const PangoShapeFlags flags = ShapeFlags();
       Entry.Runs.reserve(g_list_length(items));
       for (GList* i = items; i != nullptr; i = i->next) {
         auto* item = static_cast<PangoItem*>(i->data);
@@ -504,11 +556,93 @@ class TPangoCache {
       }
     }
     g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
-    if (!leftToRight) return false;
+    if (!direct) return false;
     Entry.Width = PANGO_PIXELS(x);
     Entry.Baseline = static_cast<double>(ascent) / PANGO_SCALE;
     Entry.RightToLeft = false;
     return true;
+  }
+
+  static PangoAttrList* Itemizing(TFontEntry& Font) {
+    if (Font.Itemizing == nullptr) {
+      Font.Itemizing = pango_attr_list_new();
+      pango_attr_list_insert(Font.Itemizing, pango_attr_font_desc_new(Font.Desc));
+    }
+    return Font.Itemizing;
+  }
+
+  PangoShapeFlags ShapeFlags() {
+    return pango_context_get_round_glyph_positions(Context(TOrder::Natural)) ? PANGO_SHAPE_ROUND_POSITIONS
+                                                                             : PANGO_SHAPE_NONE;
+  }
+
+  // The one item itemizing Text would give, when its characters are all of one script (or
+  // of none) and the font's item of that script holds for each of them; null otherwise.
+  const TScriptItem* KnownItem(TFontEntry& Font, std::u16string_view Text) {
+    GUnicodeScript script = G_UNICODE_SCRIPT_COMMON;
+    char16_t sample = Text.front();
+    for (const char16_t c : Text) {
+      if (ScriptTableIndex(c) < 0) return nullptr;
+      const GUnicodeScript s = g_unichar_get_script(c);
+      if (s == G_UNICODE_SCRIPT_COMMON || s == G_UNICODE_SCRIPT_INHERITED) continue;
+      if (script == G_UNICODE_SCRIPT_COMMON) {
+        script = s;
+        sample = c;
+      } else if (s != script) {
+        return nullptr;
+      }
+    }
+    // Marks alone make an item of their own kind; itemizing says which.
+    if (script == G_UNICODE_SCRIPT_COMMON && g_unichar_get_script(sample) != G_UNICODE_SCRIPT_COMMON) return nullptr;
+    TScriptItem* item = nullptr;
+    for (const std::unique_ptr<TScriptItem>& i : Font.ScriptItems)
+      if (i->Script == script) item = i.get();
+    if (item == nullptr) item = NewScriptItem(Font, script, sample);
+    if (item->Analysis.font == nullptr) return nullptr;
+    for (const char16_t c : Text) {
+      std::int8_t& covers = item->Covers[static_cast<std::size_t>(ScriptTableIndex(c))];
+      if (covers == 0) {
+        PangoFont* first = pango_fontset_get_font(item->Fontset, c);
+        covers = first == item->Analysis.font && pango_font_has_char(first, c) ? 1 : -1;
+        g_object_unref(first);
+      }
+      if (covers < 0) return nullptr;
+    }
+    return item;
+  }
+
+  // The item of Script in Font, from itemizing Sample, a character of it; one that could
+  // not stand for every text of the script has no font.
+  TScriptItem* NewScriptItem(TFontEntry& Font, GUnicodeScript Script, char16_t Sample) {
+    auto item = std::make_unique<TScriptItem>();
+    item->Script = Script;
+    PangoContext* context = Context(TOrder::Natural);
+    const std::string utf8 = rtl::StringToUtf8(std::u16string_view(&Sample, 1));
+    GList* items = pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, utf8.data(), 0,
+                                               static_cast<int>(utf8.size()), Itemizing(Font), nullptr);
+    if (items != nullptr && items->next == nullptr) {
+      const PangoAnalysis& analysis = static_cast<PangoItem*>(items->data)->analysis;
+      // Its flags are kept as they are but must ask nothing of the shaping (a centred
+      // baseline, an ellipsis, a hyphen).
+      constexpr guint8 kShapingFlags =
+          PANGO_ANALYSIS_FLAG_CENTERED_BASELINE | PANGO_ANALYSIS_FLAG_IS_ELLIPSIS | PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+      if (analysis.font != nullptr && analysis.level == 0 && analysis.extra_attrs == nullptr &&
+          (analysis.flags & kShapingFlags) == 0) {
+        // The font set itemizing chose from: the context's description under the font's,
+        // in the item's language.
+        PangoFontDescription* desc = pango_font_description_copy(pango_context_get_font_description(context));
+        pango_font_description_merge(desc, Font.Desc, TRUE);
+        item->Fontset = pango_context_load_fontset(context, desc, analysis.language);
+        pango_font_description_free(desc);
+        if (item->Fontset != nullptr) {
+          item->Analysis = analysis;
+          item->Analysis.font = PANGO_FONT(g_object_ref(analysis.font));
+        }
+      }
+    }
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+    Font.ScriptItems.push_back(std::move(item));
+    return Font.ScriptItems.back().get();
   }
 
   TRunEntry& Store(const TFontEntry& Font, std::u16string_view Text, TOrder Order, TRunEntry Entry) {
