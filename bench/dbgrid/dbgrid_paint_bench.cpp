@@ -10,10 +10,10 @@
 //   page    a page scrolled and repainted: the cursor on the page's last row moves 30
 //           records on (and back up from the first row, in turn), the whole way a user's
 //           step goes (bench/dbgrid/dbgrid_bench_grid.h, GridScrolls);
-//   page_distinct  the same over a table whose records all have texts of their own
-//           (bench/axis/frame_rows.h), so the page brings texts never shaped before, as
-//           real data does; steps cover pages far enough apart that the engine keeps none
-//           of them.
+//   page_distinct  pages scrolled down one after another over a table whose records all
+//           have texts of their own (bench/axis/frame_rows.h), so each page brings texts
+//           never shaped before, as real data does (back to the first page, outside the
+//           timing, at the table's end: by then the engine has let the first pages go).
 //
 // The peer: Qt's QTableView over a computed model of as many rows and the same columns,
 // 30 whole rows of our row height, its whole window repainted into the offscreen
@@ -111,13 +111,33 @@ void OursPage(benchmark::State& state, int Rows, int Start) {
   bd::GridScrolls(state, gSides.Ours(Rows), Start, kVisibleRows);
 }
 
-// A step down and one up in turn come back to texts shaped a step before; the distinct
-// table's steps are made many pages long, more than the engine keeps.
-constexpr int kDistinctStep = 10 * kVisibleRows;
-
+// Pages scrolled down one after another from Start, the cursor on the page's last row: a
+// step down and one up in turn would come back to texts shaped a step before.
 void OursPageDistinct(benchmark::State& state, int Rows, int Start) {
-  if (!Fits(Rows, Start + kDistinctStep)) return state.SkipWithError("too few records for the step");
-  bd::GridScrolls(state, gSides.Ours(Rows, fr::TTexts::Distinct), Start, kDistinctStep);
+  bd::TBenchGridForm& form = gSides.Ours(Rows, fr::TTexts::Distinct);
+  win::headless::THeadless& headless = *gGridBenchHeadless;
+  form.Place(Start, kVisibleRows - 1);
+  const long cellsBefore = form.Grid->CellsDrawn;
+  for (auto _ : state) {
+    if (form.TopRecord() + 2 * kVisibleRows > Rows) {
+      state.PauseTiming();
+      form.Place(Start, kVisibleRows - 1);
+      state.ResumeTiming();
+    }
+    const int top = form.TopRecord();
+    form.Grid->MoveBy(kVisibleRows);
+    headless.Pump();
+    state.PauseTiming();
+    headless.ClearInvalidations();
+    if (form.TopRecord() != top + kVisibleRows) {
+      state.SkipWithError("the step did not scroll the page by a page");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["cells"] =
+      static_cast<double>(form.Grid->CellsDrawn - cellsBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
 }
 
 void QtPaint(benchmark::State& state, int Rows, int Start) {
@@ -136,8 +156,20 @@ void QtPage(benchmark::State& state, int Rows, int Start) {
 }
 
 void QtPageDistinct(benchmark::State& state, int Rows, int Start) {
-  if (!Fits(Rows, Start + kDistinctStep)) return state.SkipWithError("too few records for the step");
-  bd::QtScrolls(state, gSides.Qt(Rows, fr::TTexts::Distinct), Start, kDistinctStep);
+  bench::qt_peer::TQtTableFrame& qt = gSides.Qt(Rows, fr::TTexts::Distinct);
+  qt.ScrollTo(Start);
+  const long areaBefore = qt.PaintedArea();
+  for (auto _ : state) {
+    if (qt.TopRow() + 2 * kVisibleRows > Rows) {
+      state.PauseTiming();
+      qt.ScrollTo(Start);
+      state.ResumeTiming();
+    }
+    qt.ScrollBy(kVisibleRows);
+  }
+  state.counters["viewport_px"] =
+      static_cast<double>(qt.PaintedArea() - areaBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
 }
 
 // The page's cells, read from the grid placed there, drawn into an image in the grid's
