@@ -29,6 +29,8 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
         auto it = run.counters.find(counter);
         if (it != run.counters.end()) FRates[run.run_name.function_name] = it->second.value;
       }
+      if (run.iterations > 0)
+        FCpuSeconds[run.run_name.function_name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
     }
     ConsoleReporter::ReportRuns(reports);
   }
@@ -37,6 +39,14 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
   double Rate(const std::string& Name) const {
     auto it = FRates.find(Name);
     return it == FRates.end() ? 0 : it->second;
+  }
+
+  // The CPU time the benchmark's thread spent per iteration, in seconds; 0 when it did not
+  // run. On a busy core the wall clock favours a peer that hands work to threads of its
+  // own; the thread's CPU time does not.
+  double CpuSeconds(const std::string& Name) const {
+    auto it = FCpuSeconds.find(Name);
+    return it == FCpuSeconds.end() ? 0 : it->second;
   }
 
   static void Heading(const char* Unit, const char* Ratio = "ratio = ours / peer, above 1 ours is faster") {
@@ -82,6 +92,7 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> FRates;
+  std::map<std::string, double> FCpuSeconds;
 };
 
 }  // namespace bench

@@ -2,10 +2,13 @@
 // dataset of ten fields (integer, two short strings, date, a float shown "0.00", a boolean
 // shown as a check box, three long strings, currency), 24-pixel rows, and Qt's QTableView
 // over a model computing the same values (bench/peers/qt_table_view_peer.h), both drawing
-// real glyphs (our pango text engine; Qt's own). At 100, 10 000 and 1 000 000 rows, five
+// real glyphs (our pango text engine; Qt's own). At 100, 10 000 and 1 000 000 rows, these
 // operations on each side:
 //
 //   full_paint_top    the whole frame repainted with the first row at the top;
+//   full_paint_top_cold  the same with our text engine's shaped texts dropped before each
+//                     paint, so every text is shaped afresh, as Qt shapes every paint (its
+//                     side is the same full paint): what a page of texts never met costs;
 //   full_paint_last   the same on the last page;
 //   page_down         Page Down pressed and what it invalidated repainted; the cursor is on
 //                     the page's last row, so every step scrolls a full page (at the end
@@ -14,7 +17,10 @@
 //                     cursor moves a row, the old and the new current cell repaint (back
 //                     to the page's first row outside the timing before it would scroll);
 //   first_show        the form and the grid (the view) made, the dataset (model) bound,
-//                     shown and painted the first time.
+//                     shown and painted the first time;
+//   page_down_distinct  Page Down over a table whose records all have texts of their own
+//                     (frame_rows.h), so each page brings texts never shaped before, as
+//                     real data does; the repeating table's pages share most of theirs.
 //
 // Every paint goes through the window system on both sides: ours invalidates and the
 // window's WM_PAINT paints the invalid region into the window's surface (Update); Qt marks
@@ -30,7 +36,9 @@
 //
 // The million-row dataset is filled once per size and freed before the next size starts;
 // the benchmarks of one size run together. The closing table gives milliseconds per
-// operation and Qt's time / ours (above 1 ours is faster). A full paint with the fixed
+// operation and Qt's time / ours (above 1 ours is faster), by the wall clock and by the
+// CPU time of the thread that paints (on a busy core the wall clock favours Qt, which
+// hands some work to threads of its own). A full paint with the fixed
 // text engine (plain boxes for glyphs) beside the pango one shows what the frame costs
 // without text.
 
@@ -86,8 +94,8 @@ struct TOurData {
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
   int Rows;
 
-  explicit TOurData(int ARows) : Rows(ARows) {
-    fr::FillFrameTable(Data.get(), Rows);
+  TOurData(int ARows, fr::TTexts Texts) : Rows(ARows) {
+    fr::FillFrameTable(Data.get(), Rows, Texts);
     Source->SetDataSet(Data.get());
     Data->Open();
   }
@@ -233,6 +241,7 @@ struct TOurFrame {
 // --- The tables of the size being measured ---------------------------------------------
 
 int gSize = 0;
+fr::TTexts gTexts = fr::TTexts::Repeating;
 std::unique_ptr<TOurData> gOurData;
 std::unique_ptr<TOurFrame> gOurFrame;
 std::unique_ptr<qp::TQtTableFrame> gQt;
@@ -255,16 +264,17 @@ void CheckSameTexts() {
   }
 }
 
-void UseSize(int Rows) {
-  if (gSize == Rows) return;
+void UseSize(int Rows, fr::TTexts Texts = fr::TTexts::Repeating) {
+  if (gSize == Rows && gTexts == Texts) return;
   FreeTables();
-  gOurData = std::make_unique<TOurData>(Rows);
-  gQt = std::make_unique<qp::TQtTableFrame>(Rows);
+  gOurData = std::make_unique<TOurData>(Rows, Texts);
+  gQt = std::make_unique<qp::TQtTableFrame>(Rows, Texts);
   gSize = Rows;
+  gTexts = Texts;
 }
 
-TOurFrame& Ours(int Rows) {
-  UseSize(Rows);
+TOurFrame& Ours(int Rows, fr::TTexts Texts = fr::TTexts::Repeating) {
+  UseSize(Rows, Texts);
   if (!gOurFrame) {
     gOurFrame = std::make_unique<TOurFrame>(gOurData.get());
     if (gQt->Shown()) CheckSameTexts();
@@ -272,8 +282,8 @@ TOurFrame& Ours(int Rows) {
   return *gOurFrame;
 }
 
-qp::TQtTableFrame& Qt(int Rows) {
-  UseSize(Rows);
+qp::TQtTableFrame& Qt(int Rows, fr::TTexts Texts = fr::TTexts::Repeating) {
+  UseSize(Rows, Texts);
   if (!gQt->Shown()) {
     gQt->Show();
     if (gOurFrame) CheckSameTexts();
@@ -350,9 +360,24 @@ void KeyDown(benchmark::State& state, TSide& Side) {
 }
 
 void OursFullPaintTop(benchmark::State& state, int Rows) { FullPaintTop(state, Ours(Rows)); }
+// Every text shaped afresh: the engine's shaped texts dropped before each paint, its
+// fonts and their metrics kept, as Qt keeps its font engines.
+void OursFullPaintTopCold(benchmark::State& state, int Rows) {
+  TOurFrame& ours = Ours(Rows);
+  ours.GoTop(0);
+  const double before = WorkOf(ours);
+  for (auto _ : state) {
+    gfx::ClearTextEngineShapes();
+    ours.FullPaint();
+  }
+  ReportWork(state, ours, WorkOf(ours) - before);
+}
 void OursFullPaintLast(benchmark::State& state, int Rows) { FullPaintLast(state, Ours(Rows)); }
 void OursPageDown(benchmark::State& state, int Rows) { PageDown(state, Ours(Rows), Rows); }
 void OursKeyDown(benchmark::State& state, int Rows) { KeyDown(state, Ours(Rows)); }
+void OursPageDownDistinct(benchmark::State& state, int Rows) {
+  PageDown(state, Ours(Rows, fr::TTexts::Distinct), Rows);
+}
 
 // The frame without text: the fixed engine draws each glyph as a plain box.
 void OursFixedTextFullPaintTop(benchmark::State& state, int Rows) {
@@ -378,6 +403,7 @@ void QtFullPaintTop(benchmark::State& state, int Rows) { FullPaintTop(state, Qt(
 void QtFullPaintLast(benchmark::State& state, int Rows) { FullPaintLast(state, Qt(Rows)); }
 void QtPageDown(benchmark::State& state, int Rows) { PageDown(state, Qt(Rows), Rows); }
 void QtKeyDown(benchmark::State& state, int Rows) { KeyDown(state, Qt(Rows)); }
+void QtPageDownDistinct(benchmark::State& state, int Rows) { PageDown(state, Qt(Rows, fr::TTexts::Distinct), Rows); }
 
 void QtFirstShow(benchmark::State& state, int Rows) {
   UseSize(Rows);
@@ -400,30 +426,39 @@ struct TOperation {
 
 const TOperation kOperations[] = {
     {"full_paint_top", "full paint top", OursFullPaintTop, QtFullPaintTop},
+    {"full_paint_top_cold", "full paint top, cold text", OursFullPaintTopCold, QtFullPaintTop},
     {"full_paint_last", "full paint last page", OursFullPaintLast, QtFullPaintLast},
     {"page_down", "page down + paint", OursPageDown, QtPageDown},
     {"key_down", "key down + paint", OursKeyDown, QtKeyDown},
     {"first_show", "first show", OursFirstShow, QtFirstShow},
+};
+// Over the table of distinct texts, after the others of its size so that each table is
+// filled once.
+const TOperation kDistinctOperations[] = {
+    {"page_down_distinct", "page down + paint, distinct texts", OursPageDownDistinct, QtPageDownDistinct},
 };
 
 std::string CaseName(const TOperation& Op, int Rows, const char* Side) {
   return std::string("frame/") + Op.Name + "/rows" + std::to_string(Rows) + "/" + Side;
 }
 
+void RegisterPair(const TOperation& Op, int Rows) {
+  benchmark::RegisterBenchmark(CaseName(Op, Rows, "ours_pango").c_str(), Op.Ours, Rows)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark(CaseName(Op, Rows, "qt").c_str(), Op.Qt, Rows)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
 void RegisterAll() {
   for (int rows : kSizes) {
-    for (const TOperation& op : kOperations) {
-      benchmark::RegisterBenchmark(CaseName(op, rows, "ours_pango").c_str(), op.Ours, rows)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-      benchmark::RegisterBenchmark(CaseName(op, rows, "qt").c_str(), op.Qt, rows)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-    }
+    for (const TOperation& op : kOperations) RegisterPair(op, rows);
     benchmark::RegisterBenchmark(CaseName(kOperations[0], rows, "ours_fixed_text").c_str(), OursFixedTextFullPaintTop,
                                  rows)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    for (const TOperation& op : kDistinctOperations) RegisterPair(op, rows);
   }
 }
 
@@ -432,18 +467,30 @@ double Ms(const bench::TSummaryReporter& Reporter, const std::string& Name) {
   return rate > 0 ? 1000 / rate : 0;
 }
 
+double CpuMs(const bench::TSummaryReporter& Reporter, const std::string& Name) {
+  return 1000 * Reporter.CpuSeconds(Name);
+}
+
+// A pair's row by the wall clock and one by the painting thread's CPU time.
+void PrintPair(const bench::TSummaryReporter& Reporter, const std::string& Title, const std::string& Ours,
+               const std::string& Qt) {
+  bench::TSummaryReporter::PrintRow("frame ms: " + Title, Ms(Reporter, Ours), Ms(Reporter, Qt), true);
+  bench::TSummaryReporter::PrintRow("frame cpu ms: " + Title, CpuMs(Reporter, Ours), CpuMs(Reporter, Qt), true);
+}
+
 void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("\n%-56s %12s %12s %8s   (ms per operation; ratio = Qt / ours, above 1 ours is faster)\n", "pair", "ours",
               "Qt", "ratio");
-  for (const TOperation& op : kOperations)
+  auto print = [&](const TOperation& Op) {
     for (int rows : kSizes)
-      bench::TSummaryReporter::PrintRow(std::string("frame ms: ") + op.Title + ", " + std::to_string(rows) + " rows",
-                                        Ms(Reporter, CaseName(op, rows, "ours_pango")),
-                                        Ms(Reporter, CaseName(op, rows, "qt")), true);
+      PrintPair(Reporter, std::string(Op.Title) + ", " + std::to_string(rows) + " rows",
+                CaseName(Op, rows, "ours_pango"), CaseName(Op, rows, "qt"));
+  };
+  for (const TOperation& op : kOperations) print(op);
+  for (const TOperation& op : kDistinctOperations) print(op);
   for (int rows : kSizes)
-    bench::TSummaryReporter::PrintRow("frame ms: full paint top, fixed text, " + std::to_string(rows) + " rows",
-                                      Ms(Reporter, CaseName(kOperations[0], rows, "ours_fixed_text")),
-                                      Ms(Reporter, CaseName(kOperations[0], rows, "qt")), true);
+    PrintPair(Reporter, "full paint top, fixed text, " + std::to_string(rows) + " rows",
+              CaseName(kOperations[0], rows, "ours_fixed_text"), CaseName(kOperations[0], rows, "qt"));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // The table both sides of the frame benchmark show: ten columns whose values are computed
 // from the row number, so that our in-memory dataset and Qt's computed model hold the
 // same values and draw texts of the same lengths at the top and at the end of a million
-// rows. Standard C++ only: the Qt side includes it without our headers and ours without
+// rows. The table comes in two kinds: texts that repeat (a few dozen patients, cities and
+// notes, as the first benchmarks had them) and texts that are all distinct (each record's
+// own, as real data mostly is), so that a page never met before brings texts never shaped
+// before. Standard C++ only: the Qt side includes it without our headers and ours without
 // Qt's.
 
 #include <cstdint>
@@ -15,6 +18,8 @@ constexpr int kHeight = 1024;
 constexpr int kRowHeight = 24;
 constexpr int kColumns = 10;
 
+enum class TTexts { Repeating, Distinct };
+
 enum TColumn { colId, colCode, colCity, colDate, colWeight, colPaid, colPatient, colDoctor, colNote, colAmount };
 
 // 1 190 pixels of columns in a frame of 1 280: the vertical scroll bar and the frame fit
@@ -25,23 +30,26 @@ constexpr const char* kTitles[kColumns] = {"Id",   "Code",    "City",   "Visit",
 
 inline std::int64_t Id(int Row) { return 1000000 + Row; }
 
-inline std::string Code(int Row) {
+inline std::string Code(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kLetters[] = {"AB", "CK", "DM", "EP", "FT", "GX", "HR", "JS"};
-  return std::string(kLetters[Row % 8]) + "-" + std::to_string(1000 + Row % 9000);
+  return std::string(kLetters[Row % 8]) + "-" +
+         std::to_string(Texts == TTexts::Distinct ? 1000000 + Row : 1000 + Row % 9000);
 }
 
-inline std::string City(int Row) {
+inline std::string City(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kCities[] = {"Kazan", "Samara", "Tver",    "Omsk",   "Perm",
                                         "Tula",  "Kursk",  "Vologda", "Ryazan", "Penza"};
+  if (Texts == TTexts::Distinct) return std::string(kCities[Row % 10]) + " " + std::to_string(Row / 10);
   return kCities[(Row / 3) % 10];
 }
 
-// A day of 2000 to 2024 (the Gregorian calendar from days since 1970-01-01).
+// A day of 2000 to 2024 (the Gregorian calendar from days since 1970-01-01); with distinct
+// texts a day of its own from 2000 on.
 struct TCivilDate {
   int Year, Month, Day;
 };
-inline TCivilDate Date(int Row) {
-  const std::int64_t days = 10957 + (Row * 37LL) % 9131;
+inline TCivilDate Date(int Row, TTexts Texts = TTexts::Repeating) {
+  const std::int64_t days = 10957 + (Texts == TTexts::Distinct ? Row : (Row * 37LL) % 9131);
   const std::int64_t z = days + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const std::int64_t doe = z - era * 146097;
@@ -54,27 +62,32 @@ inline TCivilDate Date(int Row) {
 }
 
 // Kilograms shown with two decimals.
-inline double Weight(int Row) { return 40 + (Row * 13 % 9000) / 100.0; }
+inline double Weight(int Row, TTexts Texts = TTexts::Repeating) {
+  return 40 + (Texts == TTexts::Distinct ? Row : Row * 13 % 9000) / 100.0;
+}
 
 inline bool Paid(int Row) { return Row % 3 != 1; }
 
-inline std::string Patient(int Row) {
+inline std::string Patient(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kSurnames[] = {"Ivanova", "Petrov",  "Sidorova", "Kuznetsov", "Smirnova", "Popov",
                                           "Volkova", "Morozov", "Lebedeva", "Kozlov",    "Novikova", "Sokolov"};
   static const char* const kNames[] = {"Anna Petrovna",  "Igor Sergeevich",   "Olga Ivanovna", "Pavel Andreevich",
                                        "Maria Olegovna", "Denis Viktorovich", "Elena Pavlovna"};
-  return std::string(kSurnames[Row % 12]) + " " + kNames[(Row / 12) % 7];
+  std::string name = std::string(kSurnames[Row % 12]) + " " + kNames[(Row / 12) % 7];
+  if (Texts == TTexts::Distinct) name += ", card " + std::to_string(Row);
+  return name;
 }
 
-inline std::string Doctor(int Row) {
+inline std::string Doctor(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kFields[] = {"therapist", "surgeon", "dentist", "cardiologist", "neurologist"};
   return std::string("Dr ") + (Row % 2 ? "Orlova" : "Belov") + ", " + kFields[(Row / 2) % 5] + ", room " +
-         std::to_string(100 + Row % 400);
+         std::to_string(Texts == TTexts::Distinct ? 100 + Row : 100 + Row % 400);
 }
 
-inline std::string Note(int Row) {
+inline std::string Note(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kNotes[] = {"by appointment", "first visit", "follow-up", "on call", "referral"};
-  return std::string(kNotes[Row % 5]) + ", window " + std::to_string(1 + Row % 12);
+  return std::string(kNotes[Row % 5]) + ", window " +
+         std::to_string(Texts == TTexts::Distinct ? 1 + Row : 1 + Row % 12);
 }
 
 // Amounts in cents.

@@ -17,7 +17,7 @@ inline const char16_t* const kFieldNames[kColumns] = {u"Id",   u"Code",    u"Cit
                                                       u"Paid", u"Patient", u"Doctor", u"Note",  u"Amount"};
 
 // Defines the fields of a closed Data and appends Rows records; the caller opens it.
-inline void FillFrameTable(db::TMemoryDataSet* Data, int Rows) {
+inline void FillFrameTable(db::TMemoryDataSet* Data, int Rows, TTexts Texts = TTexts::Repeating) {
   db::TFieldDefs* defs = Data->FieldDefs();
   defs->Add(kFieldNames[colId], db::ftInteger);
   defs->Add(kFieldNames[colCode], db::ftString, 16);
@@ -31,13 +31,13 @@ inline void FillFrameTable(db::TMemoryDataSet* Data, int Rows) {
   defs->Add(kFieldNames[colAmount], db::ftCurrency);
   Data->ReserveRecords(static_cast<std::size_t>(Rows));
   for (int r = 0; r < Rows; ++r) {
-    const TCivilDate d = Date(r);
+    const TCivilDate d = Date(r, Texts);
     Data->AddRecordData(
-        {static_cast<int>(Id(r)), rtl::Utf8ToString(Code(r)), rtl::Utf8ToString(City(r)),
+        {static_cast<int>(Id(r)), rtl::Utf8ToString(Code(r, Texts)), rtl::Utf8ToString(City(r, Texts)),
          rtl::Variant::FromDate(rtl::EncodeDate(static_cast<rtl::Word>(d.Year), static_cast<rtl::Word>(d.Month),
                                                 static_cast<rtl::Word>(d.Day))),
-         Weight(r), Paid(r), rtl::Utf8ToString(Patient(r)), rtl::Utf8ToString(Doctor(r)), rtl::Utf8ToString(Note(r)),
-         static_cast<double>(AmountCents(r)) / 100});
+         Weight(r, Texts), Paid(r), rtl::Utf8ToString(Patient(r, Texts)), rtl::Utf8ToString(Doctor(r, Texts)),
+         rtl::Utf8ToString(Note(r, Texts)), static_cast<double>(AmountCents(r)) / 100});
   }
 }
 

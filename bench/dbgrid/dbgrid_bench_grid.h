@@ -39,13 +39,13 @@ namespace bench::dbgrid {
 
 namespace fr = bench::frame;
 
-// The frame table's Rows records, open.
+// The frame table's Rows records with texts of the given kind, open.
 struct TBenchTable {
   rtl::Owned<db::TMemoryDataSet> Data{rtl::Create<db::TMemoryDataSet>(nullptr)};
   int Rows;
 
-  explicit TBenchTable(int ARows) : Rows(ARows) {
-    fr::FillFrameTable(Data.get(), Rows);
+  explicit TBenchTable(int ARows, fr::TTexts Texts = fr::TTexts::Repeating) : Rows(ARows) {
+    fr::FillFrameTable(Data.get(), Rows, Texts);
     Data->Open();
   }
 };
@@ -271,14 +271,14 @@ inline int RunGridBenchmarksBesideQt(int argc, char** argv,
 // The sides of one table size: our grid, a reader of the data layer alone (TReader, made
 // over the table) and Qt's view, each made when first asked for. One reader of the dataset
 // at a time: the grid and the reader would see each other's moves. Qt's view takes the
-// grid's row pitch, so the grid is made first.
+// grid's row pitch, so the grid is made first. A table of distinct texts is another table.
 template <class TReader>
 class TBenchSides {
  public:
   explicit TBenchSides(int AVisibleRows) : FVisibleRows(AVisibleRows) {}
 
-  TBenchGridForm& Ours(int Rows) {
-    UseSize(Rows);
+  TBenchGridForm& Ours(int Rows, fr::TTexts Texts = fr::TTexts::Repeating) {
+    UseSize(Rows, Texts);
     FReader.reset();
     if (!FGrid) {
       FGrid = std::make_unique<TBenchGridForm>(FTable.get(), FVisibleRows);
@@ -287,16 +287,16 @@ class TBenchSides {
     return *FGrid;
   }
   TReader& Reader(int Rows) {
-    UseSize(Rows);
+    UseSize(Rows, fr::TTexts::Repeating);
     FGrid.reset();
     if (!FReader) FReader = std::make_unique<TReader>(FTable.get());
     return *FReader;
   }
-  bench::qt_peer::TQtTableFrame& Qt(int Rows) {
-    UseSize(Rows);
-    if (FPitch == 0) Ours(Rows);
+  bench::qt_peer::TQtTableFrame& Qt(int Rows, fr::TTexts Texts = fr::TTexts::Repeating) {
+    UseSize(Rows, Texts);
+    if (FPitch == 0) Ours(Rows, Texts);
     if (!FQt) {
-      FQt = std::make_unique<bench::qt_peer::TQtTableFrame>(Rows);
+      FQt = std::make_unique<bench::qt_peer::TQtTableFrame>(Rows, Texts);
       FQt->SetShape(FVisibleRows, FPitch);
       FQt->Show();
       if (FQt->PageRows() != FVisibleRows) Abort("Qt's view shows " + std::to_string(FQt->PageRows()) + " rows");
@@ -314,15 +314,17 @@ class TBenchSides {
   }
 
  private:
-  void UseSize(int Rows) {
-    if (FSize == Rows) return;
+  void UseSize(int Rows, fr::TTexts Texts) {
+    if (FSize == Rows && FTexts == Texts) return;
     Free();
-    FTable = std::make_unique<TBenchTable>(Rows);
+    FTable = std::make_unique<TBenchTable>(Rows, Texts);
     FSize = Rows;
+    FTexts = Texts;
   }
 
   int FVisibleRows;
   int FSize = 0;
+  fr::TTexts FTexts = fr::TTexts::Repeating;
   int FPitch = 0;
   std::unique_ptr<TBenchTable> FTable;
   std::unique_ptr<TBenchGridForm> FGrid;

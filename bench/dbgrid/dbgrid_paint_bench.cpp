@@ -1,13 +1,19 @@
 // The data grid painting what a user sees, beside Qt and beside the bare canvas: a grid of
 // 30 data rows and 10 columns (bench/dbgrid/dbgrid_bench_grid.h) over an in-memory dataset
 // of 1 000 and 1 000 000 records, the page's first record at 0 and, where the size allows,
-// at 900 000, drawing real glyphs (the pango engine). Two operations:
+// at 900 000, drawing real glyphs (the pango engine). The operations:
 //
 //   paint   the whole grid invalidated and repainted through the window system (the
 //           window's paint into its surface), the cursor on the page's first row;
+//   paint_cold  the same with the text engine's shaped texts dropped before each paint, so
+//           every text is shaped afresh, as Qt shapes every paint (Qt's side is its paint);
 //   page    a page scrolled and repainted: the cursor on the page's last row moves 30
 //           records on (and back up from the first row, in turn), the whole way a user's
-//           step goes (bench/dbgrid/dbgrid_bench_grid.h, GridScrolls).
+//           step goes (bench/dbgrid/dbgrid_bench_grid.h, GridScrolls);
+//   page_distinct  pages scrolled down one after another over a table whose records all
+//           have texts of their own (bench/axis/frame_rows.h), so each page brings texts
+//           never shaped before, as real data does (back to the first page, outside the
+//           timing, at the table's end: by then the engine has let the first pages go).
 //
 // The peer: Qt's QTableView over a computed model of as many rows and the same columns,
 // 30 whole rows of our row height, its whole window repainted into the offscreen
@@ -23,7 +29,8 @@
 // it drew; the closing table says how many it found (the check column shows boxes, not
 // texts, and is not counted), so a figure taken while the cells are not painted says so.
 //
-// The closing table gives microseconds per paint and per page scroll, the ratio of each
+// The closing table gives microseconds per paint and per page scroll (by the wall clock, and
+// by the painting thread's CPU time, which a busy core does not skew towards Qt's threads), the ratio of each
 // size and place to the first page of 1 000 records (the bound: 1), Qt / ours (above 1 ours
 // is faster) and ours / floor (the grid's overhead over the bare canvas). One size's
 // dataset is filled once and freed before the next.
@@ -46,6 +53,7 @@
 namespace {
 
 namespace bd = bench::dbgrid;
+namespace fr = bench::frame;
 
 constexpr int kSizes[] = {1000, 1000000};
 constexpr int kStarts[] = {0, 900000};
@@ -85,8 +93,51 @@ void OursPaint(benchmark::State& state, int Rows, int Start) {
   if (form.TopRecord() != Start) state.SkipWithError("the paint moved the page");
 }
 
+void OursPaintCold(benchmark::State& state, int Rows, int Start) {
+  bd::TBenchGridForm& form = gSides.Ours(Rows);
+  form.Place(Start, 0);
+  const long cellsBefore = form.Grid->CellsDrawn;
+  for (auto _ : state) {
+    gfx::ClearTextEngineShapes();
+    form.FullPaint();
+  }
+  state.counters["cells"] =
+      static_cast<double>(form.Grid->CellsDrawn - cellsBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+  if (form.TopRecord() != Start) state.SkipWithError("the paint moved the page");
+}
+
 void OursPage(benchmark::State& state, int Rows, int Start) {
   bd::GridScrolls(state, gSides.Ours(Rows), Start, kVisibleRows);
+}
+
+// Pages scrolled down one after another from Start, the cursor on the page's last row: a
+// step down and one up in turn would come back to texts shaped a step before.
+void OursPageDistinct(benchmark::State& state, int Rows, int Start) {
+  bd::TBenchGridForm& form = gSides.Ours(Rows, fr::TTexts::Distinct);
+  win::headless::THeadless& headless = *gGridBenchHeadless;
+  form.Place(Start, kVisibleRows - 1);
+  const long cellsBefore = form.Grid->CellsDrawn;
+  for (auto _ : state) {
+    if (form.TopRecord() + 2 * kVisibleRows > Rows) {
+      state.PauseTiming();
+      form.Place(Start, kVisibleRows - 1);
+      state.ResumeTiming();
+    }
+    const int top = form.TopRecord();
+    form.Grid->MoveBy(kVisibleRows);
+    headless.Pump();
+    state.PauseTiming();
+    headless.ClearInvalidations();
+    if (form.TopRecord() != top + kVisibleRows) {
+      state.SkipWithError("the step did not scroll the page by a page");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["cells"] =
+      static_cast<double>(form.Grid->CellsDrawn - cellsBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
 }
 
 void QtPaint(benchmark::State& state, int Rows, int Start) {
@@ -102,6 +153,23 @@ void QtPaint(benchmark::State& state, int Rows, int Start) {
 
 void QtPage(benchmark::State& state, int Rows, int Start) {
   bd::QtScrolls(state, gSides.Qt(Rows), Start, kVisibleRows);
+}
+
+void QtPageDistinct(benchmark::State& state, int Rows, int Start) {
+  bench::qt_peer::TQtTableFrame& qt = gSides.Qt(Rows, fr::TTexts::Distinct);
+  qt.ScrollTo(Start);
+  const long areaBefore = qt.PaintedArea();
+  for (auto _ : state) {
+    if (qt.TopRow() + 2 * kVisibleRows > Rows) {
+      state.PauseTiming();
+      qt.ScrollTo(Start);
+      state.ResumeTiming();
+    }
+    qt.ScrollBy(kVisibleRows);
+  }
+  state.counters["viewport_px"] =
+      static_cast<double>(qt.PaintedArea() - areaBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
 }
 
 // The page's cells, read from the grid placed there, drawn into an image in the grid's
@@ -129,37 +197,45 @@ void FloorPaint(benchmark::State& state, int Rows, int Start) {
 struct TOperation {
   const char* Name;
   const char* What;
+  fr::TTexts Texts;  // the table's
 };
-const TOperation kOperations[] = {{"paint", "full paint"}, {"page", "page scroll"}};
+const TOperation kOperations[] = {{"paint", "full paint", fr::TTexts::Repeating},
+                                  {"paint_cold", "full paint, cold text", fr::TTexts::Repeating},
+                                  {"page", "page scroll", fr::TTexts::Repeating},
+                                  {"page_distinct", "page scroll, distinct texts", fr::TTexts::Distinct}};
 
 using TCase = void (*)(benchmark::State&, int, int);
 struct TSide {
   const char* Name;
   TCase Cases[std::size(kOperations)];  // by operation; nil where the side has none
 };
-const TSide kSides[] = {{"ours", {OursPaint, OursPage}}, {"qt", {QtPaint, QtPage}}, {"floor", {FloorPaint, nullptr}}};
+const TSide kSides[] = {{"ours", {OursPaint, OursPaintCold, OursPage, OursPageDistinct}},
+                        {"qt", {QtPaint, QtPaint, QtPage, QtPageDistinct}},
+                        {"floor", {FloorPaint, nullptr, nullptr, nullptr}}};
 
 void RegisterAll() {
   for (int rows : kSizes) {
-    // A size's cases by side, so the grid and Qt's view are each made once.
-    for (const TSide& side : kSides) {
-      for (int start : kStarts) {
-        if (!Fits(rows, start)) continue;
-        for (std::size_t o = 0; o < std::size(kOperations); ++o) {
-          if (side.Cases[o] == nullptr) continue;
-          benchmark::RegisterBenchmark(CaseName(kOperations[o].Name, rows, start, side.Name).c_str(), side.Cases[o],
-                                       rows, start)
-              ->Unit(benchmark::kMicrosecond)
-              ->UseRealTime();
+    // A size's cases by table and side, so each table is filled once and the grid and Qt's
+    // view are each made once over it.
+    for (fr::TTexts texts : {fr::TTexts::Repeating, fr::TTexts::Distinct})
+      for (const TSide& side : kSides) {
+        for (int start : kStarts) {
+          if (!Fits(rows, start)) continue;
+          for (std::size_t o = 0; o < std::size(kOperations); ++o) {
+            if (side.Cases[o] == nullptr || kOperations[o].Texts != texts) continue;
+            benchmark::RegisterBenchmark(CaseName(kOperations[o].Name, rows, start, side.Name).c_str(), side.Cases[o],
+                                         rows, start)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+          }
         }
       }
-    }
   }
 }
 
 void Summary(const bench::TSummaryReporter& Reporter) {
-  std::printf("\n%-40s %9s %9s %9s %10s %8s %10s   (us per operation)\n", "data grid paint", "ours", "Qt", "floor",
-              "vs first", "Qt/ours", "ours/floor");
+  std::printf("\n%-44s %9s %9s %9s %10s %8s %10s %9s %9s %8s   (us per operation)\n", "data grid paint", "ours", "Qt",
+              "floor", "vs first", "Qt/ours", "ours/floor", "ours cpu", "Qt cpu", "Qt/ours");
   for (const TOperation& operation : kOperations) {
     const double first = bd::Us(Reporter, CaseName(operation.Name, kSizes[0], kStarts[0], "ours"));
     for (int rows : kSizes) {
@@ -171,13 +247,18 @@ void Summary(const bench::TSummaryReporter& Reporter) {
         if (ours <= 0 && qt <= 0) continue;
         const std::string what =
             std::string(operation.What) + ", " + std::to_string(rows) + " records, at " + std::to_string(start);
-        std::printf("%-40s %9.1f %9.1f %9.1f %10s %8s %10s\n", what.c_str(), ours, qt, floor,
-                    bd::Ratio(ours, first).c_str(), bd::Ratio(qt, ours).c_str(), bd::Ratio(ours, floor).c_str());
+        const double oursCpu = 1e6 * Reporter.CpuSeconds(CaseName(operation.Name, rows, start, "ours"));
+        const double qtCpu = 1e6 * Reporter.CpuSeconds(CaseName(operation.Name, rows, start, "qt"));
+        std::printf("%-44s %9.1f %9.1f %9.1f %10s %8s %10s %9.1f %9.1f %8s\n", what.c_str(), ours, qt, floor,
+                    bd::Ratio(ours, first).c_str(), bd::Ratio(qt, ours).c_str(), bd::Ratio(ours, floor).c_str(),
+                    oursCpu, qtCpu, bd::Ratio(qtCpu, oursCpu).c_str());
       }
     }
   }
-  std::printf("(vs first: ours / ours on the first page of %d records, bound 1; the floor draws the 300 cells once)\n",
-              kSizes[0]);
+  std::printf(
+      "(vs first: ours / ours on the first page of %d records, bound 1; the floor draws the 300 cells once; cpu: the "
+      "painting thread's)\n",
+      kSizes[0]);
   for (const auto& [name, texts] : gTextsDrawn)
     std::printf("%s: the paint drew %d texts, %d of them the page's %d cell texts\n", name.c_str(), texts.Texts,
                 texts.Found, texts.Wanted);

@@ -37,7 +37,7 @@ QString CurrencyText(std::int64_t Cents) {
 
 class TFrameModel : public QAbstractTableModel {
  public:
-  explicit TFrameModel(int Rows) : FRows(Rows) {}
+  TFrameModel(int Rows, fr::TTexts Texts) : FRows(Rows), FTexts(Texts) {}
 
   int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : FRows; }
   int columnCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : fr::kColumns; }
@@ -51,7 +51,7 @@ class TFrameModel : public QAbstractTableModel {
           auto edited = FEdits.constFind(Key(row, column));
           if (edited != FEdits.constEnd()) return *edited;
         }
-        return Text(row, column);
+        return Text(row, column, FTexts);
       case Qt::CheckStateRole:
         if (column == fr::colPaid) return fr::Paid(row) ? Qt::Checked : Qt::Unchecked;
         return {};
@@ -79,32 +79,34 @@ class TFrameModel : public QAbstractTableModel {
     return true;
   }
 
+  fr::TTexts Texts() const { return FTexts; }
+
   Qt::ItemFlags flags(const QModelIndex& Index) const override {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (Index.column() == fr::colPaid) f |= Qt::ItemIsUserCheckable;
     return f;
   }
 
-  static QVariant Text(int Row, int Column) {
+  static QVariant Text(int Row, int Column, fr::TTexts Texts) {
     switch (Column) {
       case fr::colId:
         return QString::number(fr::Id(Row));
       case fr::colCode:
-        return QString::fromStdString(fr::Code(Row));
+        return QString::fromStdString(fr::Code(Row, Texts));
       case fr::colCity:
-        return QString::fromStdString(fr::City(Row));
+        return QString::fromStdString(fr::City(Row, Texts));
       case fr::colDate: {
-        const fr::TCivilDate d = fr::Date(Row);
+        const fr::TCivilDate d = fr::Date(Row, Texts);
         return QString::asprintf("%02d/%02d/%04d", d.Month, d.Day, d.Year);
       }
       case fr::colWeight:
-        return QString::number(fr::Weight(Row), 'f', 2);
+        return QString::number(fr::Weight(Row, Texts), 'f', 2);
       case fr::colPatient:
-        return QString::fromStdString(fr::Patient(Row));
+        return QString::fromStdString(fr::Patient(Row, Texts));
       case fr::colDoctor:
-        return QString::fromStdString(fr::Doctor(Row));
+        return QString::fromStdString(fr::Doctor(Row, Texts));
       case fr::colNote:
-        return QString::fromStdString(fr::Note(Row));
+        return QString::fromStdString(fr::Note(Row, Texts));
       case fr::colAmount:
         return CurrencyText(fr::AmountCents(Row));
       default:
@@ -116,6 +118,7 @@ class TFrameModel : public QAbstractTableModel {
   static qint64 Key(int Row, int Column) { return static_cast<qint64>(Row) * fr::kColumns + Column; }
 
   int FRows;
+  fr::TTexts FTexts;
   QHash<qint64, QVariant> FEdits;
 };
 
@@ -159,7 +162,7 @@ void StopQt() {
 }
 
 struct TQtTableFrame::TImpl {
-  explicit TImpl(int Rows) : Model(Rows) {}
+  TImpl(int Rows, fr::TTexts Texts) : Model(Rows, Texts) {}
   // The view goes first, before its model and its filter.
   TFrameModel Model;
   TPaintCounter Counter;
@@ -175,7 +178,7 @@ struct TQtTableFrame::TImpl {
   static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 };
 
-TQtTableFrame::TQtTableFrame(int Rows) : FImpl(std::make_unique<TImpl>(Rows)) {}
+TQtTableFrame::TQtTableFrame(int Rows, frame::TTexts Texts) : FImpl(std::make_unique<TImpl>(Rows, Texts)) {}
 TQtTableFrame::~TQtTableFrame() = default;
 
 void TQtTableFrame::SetShape(int VisibleRows, int RowHeight) {
@@ -290,7 +293,7 @@ int TQtTableFrame::CurrentRow() const { return FImpl->View->currentIndex().row()
 
 std::string TQtTableFrame::CellText(int Row, int Column) const {
   if (Column == fr::colPaid) return fr::Paid(Row) ? "1" : "0";
-  return TFrameModel::Text(Row, Column).toString().toStdString();
+  return TFrameModel::Text(Row, Column, FImpl->Model.Texts()).toString().toStdString();
 }
 
 long TQtTableFrame::Paints() const { return FImpl->Counter.Paints; }

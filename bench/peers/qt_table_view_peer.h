@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/axis/frame_rows.h"
+
 namespace bench::qt_peer {
 
 // The QApplication, made once before anything else of Qt (QT_QPA_PLATFORM set to
@@ -26,8 +28,8 @@ enum class TKey { Down, PageDown };
 
 class TQtTableFrame {
  public:
-  // A model of Rows rows; no view yet.
-  explicit TQtTableFrame(int Rows);
+  // A model of Rows rows with the frame table's texts of that kind; no view yet.
+  explicit TQtTableFrame(int Rows, frame::TTexts Texts = frame::TTexts::Repeating);
   ~TQtTableFrame();
   TQtTableFrame(const TQtTableFrame&) = delete;
   TQtTableFrame& operator=(const TQtTableFrame&) = delete;

@@ -69,11 +69,15 @@ class TPangoTextEngine : public TTextEngine {
   rtl::Integer UnknownGlyphs(const TFontDescription& Font, std::u16string_view Text);
 
   // What the calling thread has asked pango to build since it started: font metrics, text
-  // layouts (each one a shaping) and contexts. The caches keep the first two rare.
+  // shapings (Layouts; FullLayouts of them through a PangoLayout, the others straight from
+  // pango's shaping, Itemized of those after itemizing the text) and contexts. The caches
+  // keep the first two rare.
   struct TBuildCounts {
     std::size_t Metrics = 0;
     std::size_t Layouts = 0;
     std::size_t Contexts = 0;
+    std::size_t FullLayouts = 0;
+    std::size_t Itemized = 0;
   };
   static TBuildCounts BuildCounts();
 };
@@ -89,6 +93,9 @@ void FinalizeTextEngines();
 // or reconfigured at run time are looked up afresh. A change of pango's font map clears
 // them by itself; FinalizeTextEngines clears them too.
 void ClearTextEngineCaches();
+// Drops the calling thread's shaped texts and keeps its fonts and their metrics, so the
+// next texts drawn or measured are shaped afresh, as a page of texts never met is.
+void ClearTextEngineShapes();
 // Another toolkit in the process (GTK, for the real display) shares pango's font map and
 // cairo's and fontconfig's caches and still holds objects in them at exit: from this call
 // on, FinalizeTextEngines frees only what is ours and leaves the shared caches alone.

@@ -5,9 +5,22 @@
 // Building a font's metrics or shaping a layout costs far more than drawing the glyphs,
 // and a painted screen measures and draws the same few fonts and the same texts again and
 // again, so each thread keeps what it built: one context for measuring (and one for each
-// forced reading order), the metrics of each font, and the shaped layouts of the texts it
-// met last. A layout measured is the layout drawn whenever the drawing context would have
-// shaped it alike: the same font options and no transform beyond a translation.
+// forced reading order), the metrics of each font, and the shaped texts it met last. A
+// text measured is the text drawn whenever the drawing context would have shaped it
+// alike: the same font options and no transform beyond a translation.
+//
+// Shaping a text never met is what a page of real data costs, so a plain text skips the
+// PangoLayout: pango's own itemizing and shaping give its glyphs, which are drawn as
+// glyph strings where the layout would have drawn them. The full layout is kept for what
+// only it does: a reading order other than left to right (bidi text, or the order forced
+// by the caller), tabs and control characters, soft hyphens and invisible formatting
+// marks, underline and strikeout, and characters outside the basic plane; and for the
+// per-character extents and the count of unknown glyphs, which are asked rarely.
+//
+// Itemizing is half of that shaping again, and a grid's texts are mostly of one script
+// (digits, dates and sums of none) in a font that has all their characters: such a text
+// is one item, the one itemizing a character of its script gives, so the item is kept per
+// font and script and the text goes straight to shaping.
 
 #include <dlfcn.h>
 #include <pango/pangocairo.h>
@@ -17,7 +30,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -114,10 +129,42 @@ TFontMapWatch& FontMapWatch() {
 // caller, left to right or right to left (as drawing does).
 enum class TOrder : char16_t { Natural, LeftToRight, RightToLeft };
 
+// Characters whose item follows from their script alone: printable ones below the
+// scripts read right to left, and the punctuation, currency signs and numero sign of the
+// general punctuation block; none of them starts an emoji, changes the width class or the
+// reading order. Their index in a script item's table, -1 for any other.
+constexpr int kScriptTableSize = 0x590 + 0x130;
+int ScriptTableIndex(char16_t C) {
+  if (C < 0x20 || (C >= 0x7F && C < 0xA0) || C == 0xAD) return -1;
+  if (C < 0x590) return C;
+  if ((C >= 0x2010 && C <= 0x2027) || (C >= 0x2030 && C <= 0x205E) || (C >= 0x20A0 && C <= 0x20C0) || C == 0x2116)
+    return 0x590 + (C - 0x2000);
+  return -1;
+}
+
+// The item itemizing gives a text of one script in a font, and which characters it holds
+// for: those whose first font in the font set of the item's language is the item's font.
+struct TScriptItem {
+  GUnicodeScript Script = G_UNICODE_SCRIPT_COMMON;
+  PangoAnalysis Analysis{};  // Analysis.font referenced; null when such texts are itemized
+  PangoFontset* Fontset = nullptr;
+  std::vector<std::int8_t> Covers = std::vector<std::int8_t>(kScriptTableSize);  // 0 not known yet, 1 yes, -1 no
+
+  TScriptItem() = default;
+  TScriptItem(const TScriptItem&) = delete;
+  TScriptItem& operator=(const TScriptItem&) = delete;
+  ~TScriptItem() {
+    if (Analysis.font != nullptr) g_object_unref(Analysis.font);
+    if (Fontset != nullptr) g_object_unref(Fontset);
+  }
+};
+
 struct TFontEntry {
   std::uint32_t Id = 0;
   PangoFontDescription* Desc = nullptr;
-  PangoAttrList* Attrs = nullptr;  // underline and strikeout, null for neither
+  PangoAttrList* Attrs = nullptr;      // underline and strikeout, null for neither
+  PangoAttrList* Itemizing = nullptr;  // the description alone, for itemizing without a layout
+  std::vector<std::unique_ptr<TScriptItem>> ScriptItems;
   bool HaveMetric = false;
   TTextMetric Metric;  // all but the charset, which is the caller's
 
@@ -127,6 +174,8 @@ struct TFontEntry {
     std::swap(Id, Other.Id);
     std::swap(Desc, Other.Desc);
     std::swap(Attrs, Other.Attrs);
+    std::swap(Itemizing, Other.Itemizing);
+    std::swap(ScriptItems, Other.ScriptItems);
     std::swap(HaveMetric, Other.HaveMetric);
     std::swap(Metric, Other.Metric);
     return *this;
@@ -134,14 +183,39 @@ struct TFontEntry {
   ~TFontEntry() {
     if (Desc != nullptr) pango_font_description_free(Desc);
     if (Attrs != nullptr) pango_attr_list_unref(Attrs);
+    if (Itemizing != nullptr) pango_attr_list_unref(Itemizing);
   }
 };
 
+// One item of a text shaped without a layout: its font, its glyphs and where they start,
+// in pango units from the start of the text.
+struct TGlyphRun {
+  PangoFont* Font = nullptr;
+  PangoGlyphString* Glyphs = nullptr;
+  int X = 0;
+
+  TGlyphRun() = default;
+  TGlyphRun(TGlyphRun&& Other) noexcept { *this = std::move(Other); }
+  TGlyphRun& operator=(TGlyphRun&& Other) noexcept {
+    std::swap(Font, Other.Font);
+    std::swap(Glyphs, Other.Glyphs);
+    std::swap(X, Other.X);
+    return *this;
+  }
+  ~TGlyphRun() {
+    if (Glyphs != nullptr) pango_glyph_string_free(Glyphs);
+    if (Font != nullptr) g_object_unref(Font);
+  }
+};
+
+// A shaped text: its glyph runs when it was shaped without a layout, its layout when it
+// needed one (or once something only a layout answers was asked of it), or both.
 struct TRunEntry {
   PangoLayout* Layout = nullptr;
+  std::vector<TGlyphRun> Runs;
   rtl::Integer Width = 0;
-  double Baseline = 0;       // from the top of the layout, in pixels
-  bool RightToLeft = false;  // the reading order the layout resolved to
+  double Baseline = 0;       // from the top of the text's line, in pixels
+  bool RightToLeft = false;  // the reading order the text resolved to
   bool HaveCumulative = false;
   std::vector<rtl::Integer> Cumulative;
 
@@ -149,6 +223,7 @@ struct TRunEntry {
   TRunEntry(TRunEntry&& Other) noexcept { *this = std::move(Other); }
   TRunEntry& operator=(TRunEntry&& Other) noexcept {
     std::swap(Layout, Other.Layout);
+    std::swap(Runs, Other.Runs);
     std::swap(Width, Other.Width);
     std::swap(Baseline, Other.Baseline);
     std::swap(RightToLeft, Other.RightToLeft);
@@ -160,6 +235,26 @@ struct TRunEntry {
     if (Layout != nullptr) g_object_unref(Layout);
   }
 };
+
+// Whether a text read in its natural order needs what only a full layout does (see the
+// top of the file): a character that may read right to left or set the reading order,
+// one the layout treats as a tab, a line or paragraph break or a control, a soft hyphen
+// or an invisible formatting mark, or a surrogate (emoji sequences, the planes above).
+bool NeedsLayout(std::u16string_view Text) {
+  for (const char16_t c : Text) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD) return true;
+    if (c < 0x0590) continue;
+    if (c < 0x0900) return true;  // Hebrew, Arabic, Syriac, Thaana, N'Ko and their neighbours
+    if (c >= 0x200B && c <= 0x200F) return true;
+    if (c >= 0x2028 && c <= 0x202E) return true;
+    if (c >= 0x2060 && c <= 0x206F) return true;
+    if (c >= 0xD800 && c <= 0xDFFF) return true;
+    if (c >= 0xFB1D && c <= 0xFDFF) return true;
+    if (c >= 0xFE70 && c <= 0xFEFF) return true;
+    if (c >= 0xFFF9 && c <= 0xFFFB) return true;
+  }
+  return false;
+}
 
 // Entries under a string key, the least recently used dropped first once there are more
 // than MaxCount of them or their keys hold more than MaxUnits characters together.
@@ -230,6 +325,11 @@ class TPangoCache {
         context = nullptr;
       }
     FFontMap = nullptr;
+  }
+
+  void ClearShapes() {
+    FRuns.Clear();
+    FUncached = TRunEntry{};
   }
 
   // Drops everything once pango's font map is another or has changed (fonts installed,
@@ -333,12 +433,15 @@ class TPangoCache {
 
   // The layout of Text in Font read in Order; drawing asks for a side, and gets the layout
   // measuring made when the text reads that way by itself.
-  TRunEntry& Run(const TFontEntry& Font, std::u16string_view Text, TOrder Order) {
+  TRunEntry& Run(TFontEntry& Font, std::u16string_view Text, TOrder Order) {
     TRunEntry* natural = Find(Font, Text, TOrder::Natural);
     std::string utf8;
     if (natural == nullptr) {
       utf8 = rtl::StringToUtf8(Text);
-      natural = &Store(Font, Text, TOrder::Natural, Shape(Context(TOrder::Natural), Font, utf8, false));
+      TRunEntry entry;
+      if (Font.Attrs != nullptr || NeedsLayout(Text) || !ShapeDirect(Font, Text, utf8, entry))
+        entry = Shape(Context(TOrder::Natural), Font, utf8, false);
+      natural = &Store(Font, Text, TOrder::Natural, std::move(entry));
     }
     if (Order == TOrder::Natural || natural->RightToLeft == (Order == TOrder::RightToLeft)) return *natural;
     if (TRunEntry* forced = Find(Font, Text, Order)) return *forced;
@@ -346,9 +449,16 @@ class TPangoCache {
     return Store(Font, Text, Order, Shape(Context(Order), Font, utf8, true));
   }
 
+  // The layout of a text read in its natural order, built now if it was shaped without.
+  PangoLayout* Layout(const TFontEntry& Font, std::u16string_view Text, TRunEntry& Run) {
+    if (Run.Layout == nullptr) Run.Layout = NewLayout(Context(TOrder::Natural), Font, rtl::StringToUtf8(Text), false);
+    return Run.Layout;
+  }
+
   // A layout as the uncached engine built it; the caller owns it.
   static PangoLayout* NewLayout(PangoContext* Context, const TFontEntry& Font, const std::string& Utf8, bool Forced) {
     ++build_counts.Layouts;
+    ++build_counts.FullLayouts;
     PangoLayout* layout = pango_layout_new(Context);
     pango_layout_set_font_description(layout, Font.Desc);
     if (Font.Attrs != nullptr) pango_layout_set_attributes(layout, Font.Attrs);
@@ -393,6 +503,146 @@ class TPangoCache {
     entry.RightToLeft = pango_layout_line_get_resolved_direction(pango_layout_get_line_readonly(entry.Layout, 0)) ==
                         PANGO_DIRECTION_RTL;
     return entry;
+  }
+
+  // The glyphs the natural layout of a text would hold, got from the calls the layout
+  // makes: itemizing under the font's description with the context's language, and
+  // shaping each item in the text around it with positions rounded. False, with nothing
+  // kept, when an item would not read left to right after all or has no font.
+  bool ShapeDirect(TFontEntry& Font, std::u16string_view Text, const std::string& Utf8, TRunEntry& Entry) {
+    PangoContext* context = Context(TOrder::Natural);
+    const int length = static_cast<int>(Utf8.size());
+    if (const TScriptItem* known = KnownItem(Font, Text)) {
+      ++build_counts.Layouts;
+      TGlyphRun& run = Entry.Runs.emplace_back();
+      run.Glyphs = pango_glyph_string_new();
+      run.Font = PANGO_FONT(g_object_ref(known->Analysis.font));
+      pango_shape_with_flags(Utf8.data(), length, Utf8.data(), length, &known->Analysis, run.Glyphs, ShapeFlags());
+      PangoRectangle logical;
+      pango_glyph_string_extents(run.Glyphs, run.Font, nullptr, &logical);
+      Entry.Width = PANGO_PIXELS(logical.width);
+      Entry.Baseline = static_cast<double>(-logical.y) / PANGO_SCALE;
+      Entry.RightToLeft = false;
+      return true;
+    }
+    ++build_counts.Itemized;
+    GList* items =
+        pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, Utf8.data(), 0, length, Itemizing(Font), nullptr);
+    // An item without a font (no font found at all) is left to the layout too, which
+    // draws what pango draws for it.
+    bool direct = items != nullptr;
+    for (GList* i = items; i != nullptr; i = i->next) {
+      const PangoAnalysis& analysis = static_cast<PangoItem*>(i->data)->analysis;
+      if (analysis.level != 0 || analysis.font == nullptr) direct = false;
+    }
+    int x = 0;
+    int ascent = std::numeric_limits<int>::min();
+    if (direct) {
+      ++build_counts.Layouts;
+      const PangoShapeFlags flags = ShapeFlags();
+      Entry.Runs.reserve(g_list_length(items));
+      for (GList* i = items; i != nullptr; i = i->next) {
+        auto* item = static_cast<PangoItem*>(i->data);
+        TGlyphRun& run = Entry.Runs.emplace_back();
+        run.Glyphs = pango_glyph_string_new();
+        run.Font = PANGO_FONT(g_object_ref(item->analysis.font));
+        run.X = x;
+        pango_shape_with_flags(Utf8.data() + item->offset, item->length, Utf8.data(), length, &item->analysis,
+                               run.Glyphs, flags);
+        PangoRectangle logical;
+        pango_glyph_string_extents(run.Glyphs, run.Font, nullptr, &logical);
+        x += logical.width;
+        ascent = std::max(ascent, -logical.y);
+      }
+    }
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+    if (!direct) return false;
+    Entry.Width = PANGO_PIXELS(x);
+    Entry.Baseline = static_cast<double>(ascent) / PANGO_SCALE;
+    Entry.RightToLeft = false;
+    return true;
+  }
+
+  static PangoAttrList* Itemizing(TFontEntry& Font) {
+    if (Font.Itemizing == nullptr) {
+      Font.Itemizing = pango_attr_list_new();
+      pango_attr_list_insert(Font.Itemizing, pango_attr_font_desc_new(Font.Desc));
+    }
+    return Font.Itemizing;
+  }
+
+  PangoShapeFlags ShapeFlags() {
+    return pango_context_get_round_glyph_positions(Context(TOrder::Natural)) ? PANGO_SHAPE_ROUND_POSITIONS
+                                                                             : PANGO_SHAPE_NONE;
+  }
+
+  // The one item itemizing Text would give, when its characters are all of one script (or
+  // of none) and the font's item of that script holds for each of them; null otherwise.
+  const TScriptItem* KnownItem(TFontEntry& Font, std::u16string_view Text) {
+    GUnicodeScript script = G_UNICODE_SCRIPT_COMMON;
+    char16_t sample = Text.front();
+    for (const char16_t c : Text) {
+      if (ScriptTableIndex(c) < 0) return nullptr;
+      const GUnicodeScript s = g_unichar_get_script(c);
+      if (s == G_UNICODE_SCRIPT_COMMON || s == G_UNICODE_SCRIPT_INHERITED) continue;
+      if (script == G_UNICODE_SCRIPT_COMMON) {
+        script = s;
+        sample = c;
+      } else if (s != script) {
+        return nullptr;
+      }
+    }
+    // Marks alone make an item of their own kind; itemizing says which.
+    if (script == G_UNICODE_SCRIPT_COMMON && g_unichar_get_script(sample) != G_UNICODE_SCRIPT_COMMON) return nullptr;
+    TScriptItem* item = nullptr;
+    for (const std::unique_ptr<TScriptItem>& i : Font.ScriptItems)
+      if (i->Script == script) item = i.get();
+    if (item == nullptr) item = NewScriptItem(Font, script, sample);
+    if (item->Analysis.font == nullptr) return nullptr;
+    for (const char16_t c : Text) {
+      std::int8_t& covers = item->Covers[static_cast<std::size_t>(ScriptTableIndex(c))];
+      if (covers == 0) {
+        PangoFont* first = pango_fontset_get_font(item->Fontset, c);
+        covers = first == item->Analysis.font && pango_font_has_char(first, c) ? 1 : -1;
+        g_object_unref(first);
+      }
+      if (covers < 0) return nullptr;
+    }
+    return item;
+  }
+
+  // The item of Script in Font, from itemizing Sample, a character of it; one that could
+  // not stand for every text of the script has no font.
+  TScriptItem* NewScriptItem(TFontEntry& Font, GUnicodeScript Script, char16_t Sample) {
+    auto item = std::make_unique<TScriptItem>();
+    item->Script = Script;
+    PangoContext* context = Context(TOrder::Natural);
+    const std::string utf8 = rtl::StringToUtf8(std::u16string_view(&Sample, 1));
+    GList* items = pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, utf8.data(), 0,
+                                               static_cast<int>(utf8.size()), Itemizing(Font), nullptr);
+    if (items != nullptr && items->next == nullptr) {
+      const PangoAnalysis& analysis = static_cast<PangoItem*>(items->data)->analysis;
+      // Its flags are kept as they are but must ask nothing of the shaping (a centred
+      // baseline, an ellipsis, a hyphen).
+      constexpr guint8 kShapingFlags =
+          PANGO_ANALYSIS_FLAG_CENTERED_BASELINE | PANGO_ANALYSIS_FLAG_IS_ELLIPSIS | PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+      if (analysis.font != nullptr && analysis.level == 0 && analysis.extra_attrs == nullptr &&
+          (analysis.flags & kShapingFlags) == 0) {
+        // The font set itemizing chose from: the context's description under the font's,
+        // in the item's language.
+        PangoFontDescription* desc = pango_font_description_copy(pango_context_get_font_description(context));
+        pango_font_description_merge(desc, Font.Desc, TRUE);
+        item->Fontset = pango_context_load_fontset(context, desc, analysis.language);
+        pango_font_description_free(desc);
+        if (item->Fontset != nullptr) {
+          item->Analysis = analysis;
+          item->Analysis.font = PANGO_FONT(g_object_ref(analysis.font));
+        }
+      }
+    }
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+    Font.ScriptItems.push_back(std::move(item));
+    return Font.ScriptItems.back().get();
   }
 
   TRunEntry& Store(const TFontEntry& Font, std::u16string_view Text, TOrder Order, TRunEntry Entry) {
@@ -512,10 +762,11 @@ rtl::Integer TPangoTextEngine::Measure(const TFontDescription& Font, std::u16str
   if (Cumulative != nullptr) Cumulative->clear();
   if (Text.empty()) return 0;
   TPangoCache& c = Cache();
-  TRunEntry& run = c.Run(c.Font(Font), Text, TOrder::Natural);
+  TFontEntry& font = c.Font(Font);
+  TRunEntry& run = c.Run(font, Text, TOrder::Natural);
   if (Cumulative != nullptr) {
     if (!run.HaveCumulative) {
-      run.Cumulative = CumulativeExtents(run.Layout, Text, run.Width);
+      run.Cumulative = CumulativeExtents(c.Layout(font, Text, run), Text, run.Width);
       run.HaveCumulative = true;
     }
     *Cumulative = run.Cumulative;
@@ -532,8 +783,18 @@ void TPangoTextEngine::Draw(cairo_t* Cr, const TFontDescription& Font, double X,
   const double ascent = c.Metric(font).tmAscent;
   if (DrawsLikeMeasuring(Cr)) {
     const TRunEntry& run = c.Run(font, Text, RightToLeft ? TOrder::RightToLeft : TOrder::LeftToRight);
-    cairo_move_to(Cr, X, Y + ascent - run.Baseline);
-    pango_cairo_show_layout(Cr, run.Layout);
+    const double top = Y + ascent - run.Baseline;
+    if (run.Runs.empty()) {
+      cairo_move_to(Cr, X, top);
+      pango_cairo_show_layout(Cr, run.Layout);
+    } else {
+      // Where the layout's renderer puts each run: its line's baseline under the layout's
+      // top, the run its offset along.
+      for (const TGlyphRun& glyphs : run.Runs) {
+        cairo_move_to(Cr, X + static_cast<double>(glyphs.X) / PANGO_SCALE, top + run.Baseline);
+        pango_cairo_show_glyph_string(Cr, glyphs.Font, glyphs.Glyphs);
+      }
+    }
     cairo_new_path(Cr);
     return;
   }
@@ -551,12 +812,15 @@ void TPangoTextEngine::Draw(cairo_t* Cr, const TFontDescription& Font, double X,
 rtl::Integer TPangoTextEngine::UnknownGlyphs(const TFontDescription& Font, std::u16string_view Text) {
   if (Text.empty()) return 0;
   TPangoCache& c = Cache();
-  return pango_layout_get_unknown_glyphs_count(c.Run(c.Font(Font), Text, TOrder::Natural).Layout);
+  TFontEntry& font = c.Font(Font);
+  return pango_layout_get_unknown_glyphs_count(c.Layout(font, Text, c.Run(font, Text, TOrder::Natural)));
 }
 
 TPangoTextEngine::TBuildCounts TPangoTextEngine::BuildCounts() { return build_counts; }
 
 void ClearTextEngineCaches() { cache.Clear(); }
+
+void ClearTextEngineShapes() { cache.ClearShapes(); }
 
 namespace {
 bool shared_with_toolkit = false;

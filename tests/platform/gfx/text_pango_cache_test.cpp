@@ -70,7 +70,10 @@ const std::vector<TFontDescription>& Fonts() {
 
 // What a grid's cells and a form's labels hold, and what shaping treats specially: marks
 // that combine, scripts read right to left, a character outside the basic plane, tabs,
-// line breaks, prefix characters, and texts wider than their rectangle.
+// line breaks, prefix characters, texts wider than their rectangle, texts of several
+// scripts and fonts (Greek, Cyrillic, a script that reorders its marks, characters the
+// face lacks) that are shaped item by item without a layout, and punctuation and signs of
+// no script that are shaped as the one item of their font.
 const std::vector<std::u16string>& Texts() {
   static const std::vector<std::u16string> texts = {
       u"",
@@ -86,6 +89,11 @@ const std::vector<std::u16string>& Texts() {
       u"abc שלום 123",
       u"x\U0001D504y",
       u"line one\r\nline two",
+      u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0451\u043b\u0442\u044b\u0439 \u65e5\u672c "
+      u"\u0915\u093f\u0924\u093e\u092c "
+      u"fi\u00a0\u2116 12\u00a0345,67 \u20bd",
+      u"Belov (\u0411\u0435\u043b\u043e\u0432) \u2116\u00a012 \u2013 $1,234.56",
+      u"\u00ab\u2116 7\u00bb \u2014 1\u00a0234,50 \u20ac\u2026",
   };
   return texts;
 }
@@ -271,6 +279,56 @@ TEST(PangoTextCache, RepeatedTextsAreShapedOnceAndMetricsBuiltOnce) {
   ClearTextEngineCaches();
   PangoTextEngine().Measure(font, u"Приём 10:30");
   EXPECT_EQ(TPangoTextEngine::BuildCounts().Layouts - after.Layouts, 1u);
+}
+
+TEST(PangoTextCache, EachTextIsShapedTheCheapestWayThatDrawsItAlike) {
+  // A layout costs more than the shaping it holds, and itemizing a text of one script in a
+  // font that has its characters gives the same one item every time: only what needs more
+  // gets it.
+  // How a text is shaped: as the one item of its script in the font, after itemizing it,
+  // or in a layout.
+  enum class TRoad { ScriptItem, Itemized, Layout };
+  struct TCase {
+    std::u16string Text;
+    TFontStyles Style;
+    TRoad Road;
+  } const cases[] = {
+      {u"Dr Belov, cardiologist, room 123", {}, TRoad::ScriptItem},
+      {u"\u0420\u0430\u0441\u043f\u0438\u0441\u0430\u043d\u0438\u0435 10:30", {fsBold, fsItalic}, TRoad::ScriptItem},
+      {u"$1,234.56", {}, TRoad::ScriptItem},
+      {u"e\u0301le\u0300ve", {}, TRoad::ScriptItem},
+      {u"Belov \u0411\u0435\u043b\u043e\u0432", {}, TRoad::Itemized},
+      {u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u65e5\u672c \u0915\u093f\u0924\u093e\u092c", {}, TRoad::Itemized},
+      {u"abc \u05e9\u05dc\u05d5\u05dd", {}, TRoad::Layout},    // right to left inside
+      {u"\u0645\u0631\u062d\u0628\u0627", {}, TRoad::Layout},  // right to left throughout
+      {u"a\u200fb", {}, TRoad::Layout},                        // a mark that sets the order
+      {u"a\tb", {}, TRoad::Layout},
+      {u"line\r\nnext", {}, TRoad::Layout},
+      {u"soft\u00adhyphen", {}, TRoad::Layout},
+      {u"x\U0001D504y", {}, TRoad::Layout},
+      {u"underlined", {fsUnderline}, TRoad::Layout},
+      {u"struck out", {fsStrikeOut}, TRoad::Layout},
+  };
+  TUncachedPangoEngine reference;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.Text));
+    ClearTextEngineCaches();
+    const TFontDescription font = Face(u"Tahoma", -11, c.Style);
+    PangoTextEngine().Metrics(font);
+    const auto before = TPangoTextEngine::BuildCounts();
+    EXPECT_EQ(PangoTextEngine().Measure(font, c.Text), reference.Measure(font, c.Text));
+    const auto after = TPangoTextEngine::BuildCounts();
+    EXPECT_EQ(after.Layouts - before.Layouts, 1u);
+    EXPECT_EQ(after.FullLayouts - before.FullLayouts, c.Road == TRoad::Layout ? 1u : 0u);
+    EXPECT_EQ(after.Itemized - before.Itemized, c.Road == TRoad::Itemized ? 1u : 0u);
+    // What only a layout answers builds it for a text shaped without one, once.
+    std::vector<rtl::Integer> expected_steps, actual_steps;
+    reference.Measure(font, c.Text, &expected_steps);
+    PangoTextEngine().Measure(font, c.Text, &actual_steps);
+    EXPECT_EQ(actual_steps, expected_steps);
+    PangoTextEngine().Measure(font, c.Text, &actual_steps);
+    EXPECT_EQ(TPangoTextEngine::BuildCounts().FullLayouts - before.FullLayouts, 1u);
+  }
 }
 
 TEST(PangoTextCache, AChangedFontMapDropsWhatWasBuilt) {
