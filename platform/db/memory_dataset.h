@@ -41,6 +41,11 @@ class TMemoryDataSet : public TDataSet {
   void EmptyTable();
   // The records stored, whatever the filter.
   Integer StoredRecordCount() const { return static_cast<Integer>(FOrder.size()); }
+  // The values the data fields Fields of this dataset hold in the stored record at Position
+  // (0-based, in record order, whatever the filter), as the fields answer them; only those
+  // fields are read, and the cursor, the links' buffers and the events stay as they are.
+  // The way to read a few fields of many records.
+  void ReadStoredValues(Integer Position, const std::vector<TField*>& Fields, std::vector<rtl::Variant>& Values);
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
@@ -107,6 +112,8 @@ class TMemoryDataSet : public TDataSet {
   bool FReadOnly = false;
   rtl::Int64 FAutoIncValue = 0;
   TRecordBuffer FScratch;
+  // The few values ReadStoredValues puts where the fields look for them.
+  TRecordBuffer FStoredRead;
   std::unique_ptr<TRecordFilter> FRecordFilter;
   // What FRecordFilter was made from; nullptr when it must be made again.
   const TFilterExpression* FRecordFilterFrom = nullptr;

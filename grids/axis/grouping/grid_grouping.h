@@ -51,6 +51,9 @@ class TGridDataGroupsHostVd {
   virtual rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) = 0;
   // The data-row height of the record being read.
   virtual rtl::Integer DataRowHeight() = 0;
+  // Whether DataRowHeight depends on the record read; where it does not, record rows are
+  // measured without reading their records.
+  virtual bool DataRowHeightReadsRecord() { return true; }
   virtual void FlatListChanged() = 0;
   virtual void RefreshFlatRowHeight(rtl::Integer FlatIndex) = 0;
   virtual void SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) = 0;
@@ -147,6 +150,10 @@ class TGridDataGroupLevelVd : public rtl::TCollectionItem {
   virtual rtl::String GetGroupRowText(TGroupDataTreeNodeVd*) { return {}; }
   virtual rtl::Variant GetKeyValue();
   virtual rtl::String GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode);
+  // The field whose stored value GetKeyValue gives unchanged, read as the record's other
+  // fields are not needed; nil where the key needs the record read (a key handler, no
+  // field, a field that is not stored data).
+  virtual db::TField* StoredKeyField();
 
   TGridDataGroupLevelsVd* GridDataGroupLevels() const { return static_cast<TGridDataGroupLevelsVd*>(Collection()); }
   TGridDataGroupsVd* DataGroups() const;
@@ -345,6 +352,11 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   rtl::Variant GetKeyValueForViewRecNo(rtl::Integer ViewRecNo);
   // The same for the record being read, without starting a read of its own.
   rtl::Variant KeyOfRecordRead(rtl::Integer ViewRecNo);
+  // The stored fields that give every active level's key, in level order; false, and Fields
+  // no use, where a level's key needs its record read.
+  bool StoredKeyFields(std::vector<db::TField*>& Fields);
+  // The full key of view record ViewRecNo made from its key fields' Values.
+  rtl::Variant KeyOfValues(const std::vector<rtl::Variant>& Values, rtl::Integer ViewRecNo) const;
   const rtl::Variant& InsertingKeyValue() const { return FInsertingKeyValue; }
   void SetInsertingKeyValue(const rtl::Variant& KeyValue) { FInsertingKeyValue = KeyValue; }
 

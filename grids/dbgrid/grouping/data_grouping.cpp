@@ -126,6 +126,12 @@ rtl::Variant TDBGridVdDataGroupLevelVd::GetKeyValue() {
   return key;
 }
 
+// The column's and the level's key handlers may give another key than the field's.
+db::TField* TDBGridVdDataGroupLevelVd::StoredKeyField() {
+  if (FOnGetKeyValue || (Column() != nullptr && Column()->OnGroupGetKeyValue())) return nullptr;
+  return TGridDataGroupLevelVd::StoredKeyField();
+}
+
 rtl::String TDBGridVdDataGroupLevelVd::GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode) {
   TColumnVd* column = Column();
   if (column == nullptr) return rtl::VarToStr(GroupDataTreeNode->KeyValue());
@@ -184,8 +190,7 @@ bool TDBGridVdDataGroupsVd::IsGroupingWorks() {
 // runs in this program, so nothing is shown.
 void TDBGridVdDataGroupsVd::ActiveChanged() {
   if (FDBGrid == nullptr) return;
-  if (FDBGrid->HasIntMemTable()) FDBGrid->HandleMemTableEvent(0, 4, 0);
-  FDBGrid->LinkActive(FDBGrid->DataLink()->Active());
+  FDBGrid->GroupingActiveChanged({});
   StructureChanged();
 }
 

@@ -54,6 +54,7 @@ class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
   void Assign(rtl::TPersistent* Source) override;
 
   rtl::Variant GetKeyValue() override;
+  db::TField* StoredKeyField() override;
   rtl::String GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode) override;
   rtl::String GetGroupRowText(TGroupDataTreeNodeVd* GroupDataTreeNode) override;
   void Changed() override;

@@ -43,10 +43,17 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
   const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
   if (DataLink() == nullptr || !DataLink()->Active() || (!OptionsVd().Contains(dghAutoFitRowHeight) && !grouped))
     return StdDefaultRowHeight();
-  auto reading = InstantRead(DataRow);
   // A group row, a footer row and a record row alike take their node's height; a row past
-  // the group rows has no node.
-  if (GroupedInstantReading(DataGrouping())) {
+  // the group rows has no node. Where no height looks at a record, the row is not read.
+  const bool groupedRows = GroupedInstantReading(grouping);
+  if (groupedRows && !DataRowHeightReadsRecord()) {
+    TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+    TGroupDataTreeNodeVd* node =
+        DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
+    return node != nullptr ? node->RowHeight() : StdDefaultRowHeight();
+  }
+  auto reading = InstantRead(DataRow);
+  if (groupedRows) {
     TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
     return node != nullptr ? node->RowHeight() : StdDefaultRowHeight();
   }
@@ -205,7 +212,10 @@ bool TCustomDBGridVd::TRowLayoutStepsVd::WholeTableChanged(bool Grouped) {
   IMemTableVd* table = G.IntMemTable();
   if (Grouped) {
     TGridGroupDataTreeVd* tree = G.DataGrouping()->GroupDataTree();
-    if (tree->UpdateCount() == 0) {
+    const bool builds = tree->UpdateCount() == 0;
+    // The data change below stands on the tree built here.
+    rtl::TemporaryChange<bool> fresh(G.FGroupingState->GroupTreeFresh, G.FGroupingState->GroupTreeFresh || builds);
+    if (builds) {
       tree->RebuildDataTreeEx(table);
       if (G.DataLink()->Active() && table != nullptr) {
         // The grid's own move of the dataset brought the change: the node it chose stays.
