@@ -35,7 +35,6 @@
 #include "grids/dbgrid/data/selection_types.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
-#include "platform/rtl/passkey.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/hint_window.h"
 #include "platform/ui/timer.h"
@@ -720,10 +719,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   db::TDataSource* DataSource() override;
   rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) override;
   rtl::Integer DataRowHeight() override;
-  bool DataRowHeightReadsRecord() override;
   void FlatListChanged() override;
-  // Grouping switched on or off: the rows laid out afresh over one build of the group tree.
-  void GroupingActiveChanged(rtl::Passkey<TDBGridVdDataGroupsVd>);
   void RefreshFlatRowHeight(rtl::Integer FlatIndex) override;
   bool CurrentRowSelected() override;
   bool InternalUpdatingDatasetPos() override;

@@ -76,9 +76,6 @@ struct TCustomDBGridVd::TGroupingStateVd {
   rtl::Owned<TGroupFooterParamsVd> GroupFooterParams;
   rtl::Owned<TObjectListVd> DrawnGroupList;
   bool InternalUpdatingDatasetPos = false;
-  // The group tree was just built over the whole table: a rebuild asked for in the same
-  // step would build the same tree again.
-  bool GroupTreeFresh = false;
 };
 
 // The search panel.

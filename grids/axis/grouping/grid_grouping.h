@@ -51,9 +51,6 @@ class TGridDataGroupsHostVd {
   virtual rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) = 0;
   // The data-row height of the record being read.
   virtual rtl::Integer DataRowHeight() = 0;
-  // Whether DataRowHeight depends on the record read; where it does not, record rows are
-  // measured without reading their records.
-  virtual bool DataRowHeightReadsRecord() { return true; }
   virtual void FlatListChanged() = 0;
   virtual void RefreshFlatRowHeight(rtl::Integer FlatIndex) = 0;
   virtual void SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) = 0;
@@ -304,6 +301,9 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   virtual void RebuildActiveGroupLevels();
   virtual void LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder);
   virtual bool IsGroupingWorks() { return Active(); }
+  // Whether the host's data-row height depends on the record read; where it does not, record
+  // rows are measured without reading their records.
+  virtual bool RecordRowHeightReadsRecord() { return true; }
   virtual void ColumnsChanged();
   virtual void ColumnsLoaded();
   virtual void FooterStructureChanged();

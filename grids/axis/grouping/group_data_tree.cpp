@@ -93,7 +93,7 @@ void TGroupDataTreeNodeVd::UpdateRowHeight() {
   TGridGroupDataTreeVd* tree = Owner();
   TGridDataGroupsHostVd* grid = tree->Grid();
   if (FGroupDataTreeNodeType == dntDataSetRecordVd) {
-    if (grid->DataRowHeightReadsRecord()) {
+    if (tree->GridDataGroups()->RecordRowHeightReadsRecord()) {
       TGroupTreeRecordRead read(tree->Table(), FDataSetRecordViewNo);
       FRowHeight = grid->DataRowHeight();
     } else {

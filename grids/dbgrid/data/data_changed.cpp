@@ -53,7 +53,7 @@ void TCustomDBGridVd::DataChanged() {
       panel->SetVisible(false);
   }
   if (grouped && DataLink()->Active() && dataSet != nullptr && dataSet->State() == db::dsBrowse && UpdateLock() == 0 &&
-      !FGroupingState->GroupTreeFresh)
+      !grouping->TreeJustBuilt())
     grouping->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
   if (ComponentState().Contains(rtl::csDesigning) && SumList() != nullptr && SumList()->Active()) {
     rtl::TemporaryChange<bool> recalcing(FLayoutState->SumListRecalcing, true);

@@ -107,23 +107,6 @@ rtl::Integer TCustomDBGridVd::CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node)
 
 rtl::Integer TCustomDBGridVd::DataRowHeight() { return CalcCurrentRowHeight(); }
 
-// Only fitted rows and a row-height handler look at the record; otherwise every record row
-// is as tall as the grid's default row.
-bool TCustomDBGridVd::DataRowHeightReadsRecord() {
-  return OptionsVd().Contains(dghAutoFitRowHeight) || static_cast<bool>(OnGetRowHeight());
-}
-
-// The table's change builds the group tree over the whole table; the link's answer that
-// follows would only build the same tree again.
-void TCustomDBGridVd::GroupingActiveChanged(rtl::Passkey<TDBGridVdDataGroupsVd>) {
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  const bool builds =
-      HasIntMemTable() && grouping->IsGroupingWorks() && grouping->GroupDataTree()->UpdateCount() == 0;
-  if (HasIntMemTable()) HandleMemTableEvent(0, 4, 0);
-  rtl::TemporaryChange<bool> fresh(FGroupingState->GroupTreeFresh, FGroupingState->GroupTreeFresh || builds);
-  LinkActive(DataLink()->Active());
-}
-
 // One grid row per row of the flat list, and one empty row for an empty view. The count is
 // checked again after the row layout, so that it stands whichever row layout ran; a layout
 // that brings the list back meanwhile is not followed again.

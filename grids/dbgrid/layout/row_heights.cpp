@@ -46,7 +46,7 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
   // A group row, a footer row and a record row alike take their node's height; a row past
   // the group rows has no node. Where no height looks at a record, the row is not read.
   const bool groupedRows = GroupedInstantReading(grouping);
-  if (groupedRows && !DataRowHeightReadsRecord()) {
+  if (groupedRows && !grouping->RecordRowHeightReadsRecord()) {
     TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
     TGroupDataTreeNodeVd* node =
         DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
@@ -212,9 +212,12 @@ bool TCustomDBGridVd::TRowLayoutStepsVd::WholeTableChanged(bool Grouped) {
   IMemTableVd* table = G.IntMemTable();
   if (Grouped) {
     TGridGroupDataTreeVd* tree = G.DataGrouping()->GroupDataTree();
+    TDBGridVdDataGroupsVd* grouping = G.DataGrouping();
     const bool builds = tree->UpdateCount() == 0;
     // The data change below stands on the tree built here.
-    rtl::TemporaryChange<bool> fresh(G.FGroupingState->GroupTreeFresh, G.FGroupingState->GroupTreeFresh || builds);
+    const bool wasBuilt = grouping->TreeJustBuilt();
+    grouping->SetTreeJustBuilt(wasBuilt || builds);
+    rtl::ScopeExit restoreBuilt([grouping, wasBuilt] { grouping->SetTreeJustBuilt(wasBuilt); });
     if (builds) {
       tree->RebuildDataTreeEx(table);
       if (G.DataLink()->Active() && table != nullptr) {
