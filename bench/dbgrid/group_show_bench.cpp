@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/axis/frame_rows.h"
+#include "bench/axis/grouped_frame_table.h"
 #include "bench/dbgrid/dbgrid_bench_grid.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
@@ -48,38 +48,7 @@ namespace bd = bench::dbgrid;
 namespace fr = bench::frame;
 
 constexpr int kSizes[] = {20000, 100000, 1000000};
-constexpr int kGroup1 = 1000;
-constexpr int kGroup2 = 100;
 constexpr int kVisibleRows = 40;
-constexpr const char16_t* kGroupFields[] = {u"G1", u"G2"};
-
-// The frame table's ten fields and the two grouping keys after them.
-void FillTable(db::TMemoryDataSet* Data, int Records) {
-  db::TFieldDefs* defs = Data->FieldDefs();
-  defs->Add(fr::kFieldNames[fr::colId], db::ftInteger);
-  defs->Add(fr::kFieldNames[fr::colCode], db::ftString, 16);
-  defs->Add(fr::kFieldNames[fr::colCity], db::ftString, 16);
-  defs->Add(fr::kFieldNames[fr::colDate], db::ftDate);
-  defs->Add(fr::kFieldNames[fr::colWeight], db::ftFloat);
-  defs->Add(fr::kFieldNames[fr::colPaid], db::ftBoolean);
-  defs->Add(fr::kFieldNames[fr::colPatient], db::ftString, 48);
-  defs->Add(fr::kFieldNames[fr::colDoctor], db::ftString, 48);
-  defs->Add(fr::kFieldNames[fr::colNote], db::ftString, 48);
-  defs->Add(fr::kFieldNames[fr::colAmount], db::ftCurrency);
-  defs->Add(kGroupFields[0], db::ftInteger);
-  defs->Add(kGroupFields[1], db::ftInteger);
-  Data->ReserveRecords(static_cast<std::size_t>(Records));
-  for (int r = 0; r < Records; ++r) {
-    const fr::TCivilDate d = fr::Date(r);
-    Data->AddRecordData(
-        {static_cast<int>(fr::Id(r)), rtl::Utf8ToString(fr::Code(r)), rtl::Utf8ToString(fr::City(r)),
-         rtl::Variant::FromDate(rtl::EncodeDate(static_cast<rtl::Word>(d.Year), static_cast<rtl::Word>(d.Month),
-                                                static_cast<rtl::Word>(d.Day))),
-         fr::Weight(r), fr::Paid(r), rtl::Utf8ToString(fr::Patient(r)), rtl::Utf8ToString(fr::Doctor(r)),
-         rtl::Utf8ToString(fr::Note(r)), static_cast<double>(fr::AmountCents(r)) / 100, r / kGroup1, r / kGroup2});
-  }
-  Data->Open();
-}
 
 // The table and, once shown, the grid over it on a borderless form.
 struct TShownTable {
@@ -89,7 +58,8 @@ struct TShownTable {
   bd::TBenchDBGridVd* Grid = nullptr;
 
   explicit TShownTable(int Records) {
-    FillTable(Data.get(), Records);
+    fr::FillGroupedFrameTable(Data.get(), Records);
+    Data->Open();
     Source->SetDataSet(Data.get());
   }
   ~TShownTable() {
@@ -105,7 +75,7 @@ struct TShownTable {
 
   void Show(bool Grouped = false) {
     Grid = bd::MakeFrameGrid(Form.get());
-    for (const char16_t* name : kGroupFields) {
+    for (const char16_t* name : fr::kGroupFields) {
       vd::TColumnVd* column = Grid->Columns()->Add();
       column->SetFieldName(name);
       column->SetVisible(false);
@@ -208,8 +178,8 @@ void SqliteGroupBy(benchmark::State& state, int Records) {
   sqlite3_stmt* insert = nullptr;
   SqliteCheck(sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?1, ?2)", -1, &insert, nullptr), db);
   for (int r = 0; r < Records; ++r) {
-    sqlite3_bind_int(insert, 1, r / kGroup1);
-    sqlite3_bind_int(insert, 2, r / kGroup2);
+    sqlite3_bind_int(insert, 1, r / fr::kGroup1);
+    sqlite3_bind_int(insert, 2, r / fr::kGroup2);
     SqliteCheck(sqlite3_step(insert), db);
     sqlite3_reset(insert);
   }

@@ -59,6 +59,7 @@
 
 #include "bench/axis/frame_rows.h"
 #include "bench/axis/frame_table.h"
+#include "bench/axis/grouped_frame_table.h"
 #include "bench/dbgrid/dbgrid_bench_grid.h"
 #include "bench/grids_bench_main.h"
 #include "bench/peers/qt_table_view_peer.h"
@@ -89,39 +90,9 @@ namespace fr = bench::frame;
 namespace qp = bench::qt_peer;
 
 constexpr int kRecords = 1000000;
-constexpr int kGroup1 = 1000;
-constexpr int kGroup2 = 100;
 constexpr int kPlaces[] = {0, 900000};
 constexpr int kVisibleRows = 40;
 constexpr int kCursorRow = 5;
-constexpr const char16_t* kGroupFields[] = {u"G1", u"G2"};
-
-// The frame table's fields and records, and the two grouping keys after them.
-void FillGroupedTable(db::TMemoryDataSet* Data) {
-  db::TFieldDefs* defs = Data->FieldDefs();
-  defs->Add(fr::kFieldNames[fr::colId], db::ftInteger);
-  defs->Add(fr::kFieldNames[fr::colCode], db::ftString, 16);
-  defs->Add(fr::kFieldNames[fr::colCity], db::ftString, 16);
-  defs->Add(fr::kFieldNames[fr::colDate], db::ftDate);
-  defs->Add(fr::kFieldNames[fr::colWeight], db::ftFloat);
-  defs->Add(fr::kFieldNames[fr::colPaid], db::ftBoolean);
-  defs->Add(fr::kFieldNames[fr::colPatient], db::ftString, 48);
-  defs->Add(fr::kFieldNames[fr::colDoctor], db::ftString, 48);
-  defs->Add(fr::kFieldNames[fr::colNote], db::ftString, 48);
-  defs->Add(fr::kFieldNames[fr::colAmount], db::ftCurrency);
-  defs->Add(kGroupFields[0], db::ftInteger);
-  defs->Add(kGroupFields[1], db::ftInteger);
-  Data->ReserveRecords(static_cast<std::size_t>(kRecords));
-  for (int r = 0; r < kRecords; ++r) {
-    const fr::TCivilDate d = fr::Date(r);
-    Data->AddRecordData(
-        {static_cast<int>(fr::Id(r)), rtl::Utf8ToString(fr::Code(r)), rtl::Utf8ToString(fr::City(r)),
-         rtl::Variant::FromDate(rtl::EncodeDate(static_cast<rtl::Word>(d.Year), static_cast<rtl::Word>(d.Month),
-                                                static_cast<rtl::Word>(d.Day))),
-         fr::Weight(r), fr::Paid(r), rtl::Utf8ToString(fr::Patient(r)), rtl::Utf8ToString(fr::Doctor(r)),
-         rtl::Utf8ToString(fr::Note(r)), static_cast<double>(fr::AmountCents(r)) / 100, r / kGroup1, r / kGroup2});
-  }
-}
 
 enum class TMode { None, Grouped, Tree };
 
@@ -135,11 +106,11 @@ struct TGroupTreeForm {
   TMode Mode = TMode::None;
 
   TGroupTreeForm() {
-    FillGroupedTable(Data.get());
+    fr::FillGroupedFrameTable(Data.get(), kRecords);
     Data->Open();
     Source->SetDataSet(Data.get());
     Grid = bd::MakeFrameGrid(Form.get());
-    for (const char16_t* name : kGroupFields) {
+    for (const char16_t* name : fr::kGroupFields) {
       vd::TColumnVd* column = Grid->Columns()->Add();
       column->SetFieldName(name);
       column->SetVisible(false);
@@ -180,7 +151,7 @@ struct TGroupTreeForm {
     } else {
       Grid->DataGrouping()->SetActive(false);
       std::vector<int> levels(static_cast<std::size_t>(kRecords), 2);
-      for (int r = 0; r < kRecords; r += kGroup1) levels[static_cast<std::size_t>(r)] = 1;
+      for (int r = 0; r < kRecords; r += fr::kGroup1) levels[static_cast<std::size_t>(r)] = 1;
       Data->SetTree(std::move(levels));
       Data->Notify(0, 4);
     }
@@ -194,9 +165,9 @@ struct TGroupTreeForm {
     if (Mode != TMode::Grouped) return Record;
     vd::TGridGroupDataTreeVd* tree = Tree();
     // Open groups: a level-1 group row, then per level-2 group its row and its records.
-    const rtl::Integer perGroup = 1 + (kGroup1 / kGroup2) * (1 + kGroup2);
-    rtl::Integer guess =
-        (Record / kGroup1) * perGroup + 1 + ((Record % kGroup1) / kGroup2) * (1 + kGroup2) + 1 + Record % kGroup2;
+    const rtl::Integer perGroup = 1 + (fr::kGroup1 / fr::kGroup2) * (1 + fr::kGroup2);
+    rtl::Integer guess = (Record / fr::kGroup1) * perGroup + 1 +
+                         ((Record % fr::kGroup1) / fr::kGroup2) * (1 + fr::kGroup2) + 1 + Record % fr::kGroup2;
     auto holds = [&](rtl::Integer Index) {
       vd::TGroupDataTreeNodeVd* node = tree->FlatVisibleItem(Index);
       return node->NodeType() == vd::dntDataSetRecordVd && node->DataSetRecordViewNo() == Record;
@@ -378,8 +349,8 @@ void Summary(const bench::TSummaryReporter& Reporter) {
                   bd::Ratio(qt, ours).c_str());
     }
   }
-  std::printf("(%d records in %d groups of %d, subgroups of %d; %d rows of 10 columns)\n", kRecords, kRecords / kGroup1,
-              kGroup1, kGroup2, kVisibleRows);
+  std::printf("(%d records in %d groups of %d, subgroups of %d; %d rows of 10 columns)\n", kRecords,
+              kRecords / fr::kGroup1, fr::kGroup1, fr::kGroup2, kVisibleRows);
   for (const std::string& name : gUnplaced)
     std::printf("%s: the grid's rows did not reach the place; the figure is of its first page\n", name.c_str());
   bench::TSummaryReporter::Heading("operations per second");

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/tools/data/field_value_list.h"
 #include "platform/db/dataset.h"
@@ -53,6 +54,12 @@ class IMemTableVd : public virtual rtl::IInterface {
   // Field values come from the record of that view number until the reading ends.
   virtual void BeginRecordReading(rtl::Integer ViewRecNo) = 0;
   virtual void EndRecordReading() = 0;
+  // The values of Fields (data fields of the dataset) in view record ViewRecNo, as they
+  // would answer while it is read, taken without reading the rest of the record or moving
+  // the dataset; false for a table that cannot, whose readers then read the record.
+  virtual bool ReadViewRecordValues(rtl::Integer, const std::vector<db::TField*>&, std::vector<rtl::Variant>&) {
+    return false;
+  }
   virtual bool IsBookmarkInVisibleView(const db::TBookmark& Bookmark) = 0;
   virtual rtl::String GetLikeWildcardForSeveralCharacters() = 0;
   // Bracket a change of the grid's grouping structure; the closing call passes True.

@@ -326,6 +326,9 @@ class TDataSet : public rtl::TComponent {
   // Whether the record in Buffer passes OnFilterRecord (true when not filtered or without
   // a handler), for a descendant that tested the filter expression on its own.
   bool HandlerAccepts(TRecordBuffer& Buffer);
+  // The values of Fields as they answer from Buffer, read the way a filter handler reads a
+  // record: nothing moves and no one is told.
+  void ReadFieldsFrom(TRecordBuffer& Buffer, const std::vector<TField*>& Fields, std::vector<rtl::Variant>& Values);
   // The filter expression in force; nullptr when there is none.
   const TFilterExpression* FilterExpression() const { return FFilterExpr.get(); }
   // Whether a filter applies (Filtered with a text or a handler).

@@ -94,4 +94,13 @@ bool TDataSet::HandlerAccepts(TRecordBuffer& Buffer) {
   return accept;
 }
 
+void TDataSet::ReadFieldsFrom(TRecordBuffer& Buffer, const std::vector<TField*>& Fields,
+                              std::vector<rtl::Variant>& Values) {
+  Values.clear();
+  const TDataSetState savedState = SetTempState(dsFilter);
+  rtl::ScopeExit restore([&] { RestoreState(savedState); });
+  rtl::TemporaryChange<TRecordBuffer*> buffer(FTempBuffer, &Buffer);
+  for (TField* field : Fields) Values.push_back(field->Value());
+}
+
 }  // namespace db

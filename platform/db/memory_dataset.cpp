@@ -312,6 +312,26 @@ const TAcceptedRecords& TMemoryDataSet::Accepted() {
   return FAccepted;
 }
 
+void TMemoryDataSet::ReadStoredValues(Integer Position, const std::vector<TField*>& Fields,
+                                      std::vector<rtl::Variant>& Values) {
+  CheckActive();
+  if (Position < 0 || static_cast<std::size_t>(Position) >= FOrder.size()) DatabaseError(SRecordNotFound, this);
+  const TRecord& record = *FOrder[static_cast<std::size_t>(Position)];
+  std::vector<rtl::Variant>& slots = FStoredRead.Values;
+  if (slots.size() < FLayout.Width()) slots.resize(FLayout.Width());
+  for (TField* field : Fields) {
+    const Integer slot = field->DataSet() == this && field->FieldKind() == fkData ? FieldSlot(field) : -1;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < FLayout.Width())
+      slots[static_cast<std::size_t>(slot)] = FLayout.ReadColumn(record, static_cast<std::size_t>(slot));
+  }
+  ReadFieldsFrom(FStoredRead, Fields, Values);
+  // Left behind, a value would answer for a field the next read does not ask for.
+  for (TField* field : Fields) {
+    const Integer slot = field->DataSet() == this ? FieldSlot(field) : -1;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size()) slots[static_cast<std::size_t>(slot)] = rtl::Variant();
+  }
+}
+
 Integer TMemoryDataSet::RecNo() const {
   CheckActive();
   const TRecordBuffer* buffer = ActiveBuffer();

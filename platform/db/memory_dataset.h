@@ -47,6 +47,11 @@ class TMemoryDataSet : public TDataSet {
   // The stored records in record order, whatever the filter, as they stand now: another
   // thread may read the copy while this one goes on using and changing the dataset.
   std::unique_ptr<TFrozenRecords> FreezeRecords();
+  // The values the data fields Fields of this dataset hold in the stored record at Position
+  // (0-based, in record order, whatever the filter), as the fields answer them; only those
+  // fields are read, and the cursor, the links' buffers and the events stay as they are.
+  // The way to read a few fields of many records.
+  void ReadStoredValues(Integer Position, const std::vector<TField*>& Fields, std::vector<rtl::Variant>& Values);
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
@@ -120,6 +125,8 @@ class TMemoryDataSet : public TDataSet {
   bool FReadOnly = false;
   rtl::Int64 FAutoIncValue = 0;
   TRecordBuffer FScratch;
+  // The few values ReadStoredValues puts where the fields look for them.
+  TRecordBuffer FStoredRead;
   std::unique_ptr<TRecordFilter> FRecordFilter;
   // What FRecordFilter was made from; nullptr when it must be made again.
   const TFilterExpression* FRecordFilterFrom = nullptr;

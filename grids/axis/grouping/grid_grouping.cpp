@@ -162,6 +162,14 @@ rtl::Variant TGridDataGroupLevelVd::GetKeyValue() {
   return result;
 }
 
+db::TField* TGridDataGroupLevelVd::StoredKeyField() {
+  if (OnGetKeyValue || FColumn == nullptr) return nullptr;
+  db::TField* field = FColumn->Field();
+  if (field == nullptr || field->FieldKind() != db::fkData || field->DataSet() == nullptr || !field->DataSet()->Active())
+    return nullptr;
+  return field;
+}
+
 rtl::String TGridDataGroupLevelVd::GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode) {
   return rtl::VarToStr(GroupDataTreeNode->KeyValue());
 }
@@ -505,6 +513,24 @@ rtl::Variant TGridDataGroupsVd::KeyOfRecordRead(rtl::Integer ViewRecNo) {
   const rtl::Integer n = ActiveGroupLevelsCount();
   rtl::Variant key = rtl::VarArrayCreate({0, n}, rtl::varVariant);
   for (rtl::Integer i = 0; i < n; ++i) key.SetElement(i, FActiveGroupLevels[static_cast<size_t>(i)]->GetKeyValue());
+  key.SetElement(n, rtl::Variant(ViewRecNo));
+  return key;
+}
+
+bool TGridDataGroupsVd::StoredKeyFields(std::vector<db::TField*>& Fields) {
+  Fields.clear();
+  for (TGridDataGroupLevelVd* level : FActiveGroupLevels) {
+    db::TField* field = level->StoredKeyField();
+    if (field == nullptr) return false;
+    Fields.push_back(field);
+  }
+  return true;
+}
+
+rtl::Variant TGridDataGroupsVd::KeyOfValues(const std::vector<rtl::Variant>& Values, rtl::Integer ViewRecNo) const {
+  const rtl::Integer n = ActiveGroupLevelsCount();
+  rtl::Variant key = rtl::VarArrayCreate({0, n}, rtl::varVariant);
+  for (rtl::Integer i = 0; i < n; ++i) key.SetElement(i, Values.at(static_cast<size_t>(i)));
   key.SetElement(n, rtl::Variant(ViewRecNo));
   return key;
 }

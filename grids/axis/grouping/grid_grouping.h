@@ -147,6 +147,10 @@ class TGridDataGroupLevelVd : public rtl::TCollectionItem {
   virtual rtl::String GetGroupRowText(TGroupDataTreeNodeVd*) { return {}; }
   virtual rtl::Variant GetKeyValue();
   virtual rtl::String GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode);
+  // The field whose stored value GetKeyValue gives unchanged, read as the record's other
+  // fields are not needed; nil where the key needs the record read (a key handler, no
+  // field, a field that is not stored data).
+  virtual db::TField* StoredKeyField();
 
   TGridDataGroupLevelsVd* GridDataGroupLevels() const { return static_cast<TGridDataGroupLevelsVd*>(Collection()); }
   TGridDataGroupsVd* DataGroups() const;
@@ -297,6 +301,9 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   virtual void RebuildActiveGroupLevels();
   virtual void LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder);
   virtual bool IsGroupingWorks() { return Active(); }
+  // Whether the host's data-row height depends on the record read; where it does not, record
+  // rows are measured without reading their records.
+  virtual bool RecordRowHeightReadsRecord() { return true; }
   virtual void ColumnsChanged();
   virtual void ColumnsLoaded();
   virtual void FooterStructureChanged();
@@ -345,6 +352,11 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   rtl::Variant GetKeyValueForViewRecNo(rtl::Integer ViewRecNo);
   // The same for the record being read, without starting a read of its own.
   rtl::Variant KeyOfRecordRead(rtl::Integer ViewRecNo);
+  // The stored fields that give every active level's key, in level order; false, and Fields
+  // no use, where a level's key needs its record read.
+  bool StoredKeyFields(std::vector<db::TField*>& Fields);
+  // The full key of view record ViewRecNo made from its key fields' Values.
+  rtl::Variant KeyOfValues(const std::vector<rtl::Variant>& Values, rtl::Integer ViewRecNo) const;
   const rtl::Variant& InsertingKeyValue() const { return FInsertingKeyValue; }
   void SetInsertingKeyValue(const rtl::Variant& KeyValue) { FInsertingKeyValue = KeyValue; }
 

@@ -93,8 +93,12 @@ void TGroupDataTreeNodeVd::UpdateRowHeight() {
   TGridGroupDataTreeVd* tree = Owner();
   TGridDataGroupsHostVd* grid = tree->Grid();
   if (FGroupDataTreeNodeType == dntDataSetRecordVd) {
-    TGroupTreeRecordRead read(tree->Table(), FDataSetRecordViewNo);
-    FRowHeight = grid->DataRowHeight();
+    if (tree->GridDataGroups()->RecordRowHeightReadsRecord()) {
+      TGroupTreeRecordRead read(tree->Table(), FDataSetRecordViewNo);
+      FRowHeight = grid->DataRowHeight();
+    } else {
+      FRowHeight = grid->DataRowHeight();
+    }
   } else {
     FRowHeight = grid->CalcGroupNodeRowHeight(this);
   }
@@ -269,7 +273,12 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Varia
     group->SetNodeType(dntDataGroupVd);
     group->SetDataSetRecordViewNo(RecViewNo);
     group->SetKeyValue(key);
-    group->SetDisplayValue(level->GetKeyValueAsText(group));
+    if (FUnreadTable != nullptr) {
+      TGroupTreeRecordRead read(FUnreadTable, RecViewNo);
+      group->SetDisplayValue(level->GetKeyValueAsText(group));
+    } else {
+      group->SetDisplayValue(level->GetKeyValueAsText(group));
+    }
     group->SetExpanded(FGridDataGroups->DefaultStateExpanded());
     group->RowDataChanged();
     group->ResetFooters();
@@ -285,26 +294,40 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Varia
   return AddChildDataNode(rtl::String(), parent, nullptr);
 }
 
-TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(const rtl::Variant& FullKey, rtl::Integer RecViewNo) {
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(rtl::Variant FullKey, rtl::Integer RecViewNo) {
   TGroupDataTreeNodeVd* node = AddRecordNodeForKey(FullKey, RecViewNo);
   node->SetDataGroupLevel(nullptr);
   node->SetNodeType(dntDataSetRecordVd);
   node->SetDataSetRecordViewNo(RecViewNo);
-  node->SetFullKey(FullKey);
+  node->SetFullKey(std::move(FullKey));
   node->SetKeyValue(rtl::Variant(RecViewNo));
   node->RowDataChanged();
   return node;
+}
+
+// Reading a whole record to take two keys from it costs far more than the keys: the stored
+// key fields are read alone wherever the levels take their keys straight from them.
+void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
+  std::vector<db::TField*> fields;
+  std::vector<rtl::Variant> values;
+  const bool stored = FGridDataGroups->StoredKeyFields(fields);
+  const rtl::Integer count = AIntMemTable->GetViewRecordCount();
+  for (rtl::Integer v = 0; v < count; ++v) {
+    if (stored && AIntMemTable->ReadViewRecordValues(v, fields, values)) {
+      rtl::TemporaryChange<IMemTableVd*> unread(FUnreadTable, AIntMemTable);
+      AddRecordNode(FGridDataGroups->KeyOfValues(values, v), v);
+      continue;
+    }
+    TGroupTreeRecordRead read(AIntMemTable, v);
+    AddRecordNode(FGridDataGroups->KeyOfRecordRead(v), v);
+  }
 }
 
 void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
   {
     auto update = rtl::ScopedUpdate(*this);
     DeleteRecordNodes();
-    const rtl::Integer count = AIntMemTable->GetViewRecordCount();
-    for (rtl::Integer v = 0; v < count; ++v) {
-      TGroupTreeRecordRead read(AIntMemTable, v);
-      AddRecordNode(FGridDataGroups->KeyOfRecordRead(v), v);
-    }
+    AddViewRecordNodes(AIntMemTable);
     DeleteEmptyNodes();
   }
   RecalculateFootersValues();
@@ -319,11 +342,7 @@ void TGridGroupDataTreeVd::RebuildDataTree(IMemTableVd* AIntMemTable) {
   Root()->ResetFooters();
   {
     auto update = rtl::ScopedUpdate(*this);
-    const rtl::Integer count = AIntMemTable->GetViewRecordCount();
-    for (rtl::Integer v = 0; v < count; ++v) {
-      TGroupTreeRecordRead read(AIntMemTable, v);
-      AddRecordNode(FGridDataGroups->KeyOfRecordRead(v), v);
-    }
+    AddViewRecordNodes(AIntMemTable);
   }
   RebuildFlatVisibleList();
   UpdateAllDataRowHeights();

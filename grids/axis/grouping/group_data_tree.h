@@ -3,6 +3,7 @@
 // record nodes under the groups of the last level, and footer nodes closing every group's
 // children (and the root's). The grid draws its rows from the flat list of visible nodes.
 
+#include <utility>
 #include <vector>
 
 #include "grids/axis/grouping/grid_grouping.h"
@@ -54,7 +55,7 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   const rtl::Variant& KeyValue() const { return FKeyValue; }
   void SetKeyValue(const rtl::Variant& Value) { FKeyValue = Value; }
   const rtl::Variant& FullKey() const { return FFullKey; }
-  void SetFullKey(const rtl::Variant& Value) { FFullKey = Value; }
+  void SetFullKey(rtl::Variant Value) { FFullKey = std::move(Value); }
   const rtl::String& DisplayValue() const { return FDisplayValue; }
   void SetDisplayValue(const rtl::String& Value) { FDisplayValue = Value; }
 
@@ -161,7 +162,10 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   static TGroupDataTreeNodeVd* Cast(TBaseTreeNodeVd* Node) { return static_cast<TGroupDataTreeNodeVd*>(Node); }
   void SetLevelExpanded(rtl::Integer Level, bool Value);
   // Adds the record node of the record being read, with its fields filled in.
-  TGroupDataTreeNodeVd* AddRecordNode(const rtl::Variant& FullKey, rtl::Integer RecViewNo);
+  TGroupDataTreeNodeVd* AddRecordNode(rtl::Variant FullKey, rtl::Integer RecViewNo);
+  // A record node for every view record, each key read from the stored key fields where the
+  // levels and the table allow, else from the record read.
+  void AddViewRecordNodes(IMemTableVd* AIntMemTable);
   // Moves every view number from From up by Delta, record keys along.
   void ShiftViewNumbers(rtl::Integer From, rtl::Integer Delta);
   bool InsertingCurrentRecord(rtl::Integer RecNum) const;
@@ -169,6 +173,9 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   TGridDataGroupsVd* FGridDataGroups;
   std::vector<TGroupDataTreeNodeVd*> FFlatVisibleList;
   rtl::Integer FUpateCount = 0;
+  // While record nodes are added from stored keys, the table whose record is not being read:
+  // a new group reads it for its display text.
+  IMemTableVd* FUnreadTable = nullptr;
 };
 
 }  // namespace vd

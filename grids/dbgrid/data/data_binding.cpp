@@ -33,7 +33,7 @@ void TCustomDBGridVd::LinkActive(bool Value) {
   if (SumList() != nullptr) FFooters->SumListFollowDataSource(*this);
   // A table scrolled through its own view gives the groups and the rows afresh.
   if (ViewScrolling()) {
-    if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
+    if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks() && !DataGrouping()->TreeJustBuilt())
       DataGrouping()->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
     if (!ComponentState().Contains(rtl::csLoading)) RecalcRowLayout();
   }

@@ -52,7 +52,8 @@ void TCustomDBGridVd::DataChanged() {
     if (dataSet->Bookmark() != DataLink()->LastBookmark() || active < 0 || active >= DataLink()->RecordCount())
       panel->SetVisible(false);
   }
-  if (grouped && DataLink()->Active() && dataSet != nullptr && dataSet->State() == db::dsBrowse && UpdateLock() == 0)
+  if (grouped && DataLink()->Active() && dataSet != nullptr && dataSet->State() == db::dsBrowse && UpdateLock() == 0 &&
+      !grouping->TreeJustBuilt())
     grouping->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
   if (ComponentState().Contains(rtl::csDesigning) && SumList() != nullptr && SumList()->Active()) {
     rtl::TemporaryChange<bool> recalcing(FLayoutState->SumListRecalcing, true);

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -126,6 +127,12 @@ rtl::Variant TDBGridVdDataGroupLevelVd::GetKeyValue() {
   return key;
 }
 
+// The column's and the level's key handlers may give another key than the field's.
+db::TField* TDBGridVdDataGroupLevelVd::StoredKeyField() {
+  if (FOnGetKeyValue || (Column() != nullptr && Column()->OnGroupGetKeyValue())) return nullptr;
+  return TGridDataGroupLevelVd::StoredKeyField();
+}
+
 rtl::String TDBGridVdDataGroupLevelVd::GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode) {
   TColumnVd* column = Column();
   if (column == nullptr) return rtl::VarToStr(GroupDataTreeNode->KeyValue());
@@ -175,6 +182,11 @@ TDBGridVdDataGroupLevelVd* TDBGridVdDataGroupsVd::ActiveGroupLevel(rtl::Integer 
   return static_cast<TDBGridVdDataGroupLevelVd*>(GetActiveGroupLevels(Index));
 }
 
+bool TDBGridVdDataGroupsVd::RecordRowHeightReadsRecord() {
+  return FDBGrid == nullptr || FDBGrid->OptionsVd().Contains(dghAutoFitRowHeight) ||
+         static_cast<bool>(FDBGrid->OnGetRowHeight());
+}
+
 bool TDBGridVdDataGroupsVd::IsGroupingWorks() {
   return Active() && FDBGrid != nullptr && FDBGrid->HasIntMemTable() && FDBGrid->DataLink() != nullptr &&
          FDBGrid->DataLink()->Active();
@@ -184,8 +196,14 @@ bool TDBGridVdDataGroupsVd::IsGroupingWorks() {
 // runs in this program, so nothing is shown.
 void TDBGridVdDataGroupsVd::ActiveChanged() {
   if (FDBGrid == nullptr) return;
+  // The table's change builds the tree over the whole table; the link's answer that follows
+  // would only build the same tree again.
+  const bool builds = FDBGrid->HasIntMemTable() && IsGroupingWorks() && GroupDataTree()->UpdateCount() == 0;
   if (FDBGrid->HasIntMemTable()) FDBGrid->HandleMemTableEvent(0, 4, 0);
-  FDBGrid->LinkActive(FDBGrid->DataLink()->Active());
+  {
+    rtl::TemporaryChange<bool> fresh(FTreeJustBuilt, FTreeJustBuilt || builds);
+    FDBGrid->LinkActive(FDBGrid->DataLink()->Active());
+  }
   StructureChanged();
 }
 

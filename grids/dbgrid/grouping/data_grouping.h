@@ -54,6 +54,7 @@ class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
   void Assign(rtl::TPersistent* Source) override;
 
   rtl::Variant GetKeyValue() override;
+  db::TField* StoredKeyField() override;
   rtl::String GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode) override;
   rtl::String GetGroupRowText(TGroupDataTreeNodeVd* GroupDataTreeNode) override;
   void Changed() override;
@@ -99,6 +100,8 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
   TGridDataGroupLevelsVd* CreateGroupLevels() override;
   bool IsGroupingWorks() override;
+  // Only fitted rows and the grid's row-height handler look at the record.
+  bool RecordRowHeightReadsRecord() override;
   [[nodiscard]] bool IsGroupingWorksWithLevel() { return IsGroupingWorks() && ActiveGroupLevelsCount() > 0; }
   void ActiveChanged() override;
   void ActiveGroupingStructChanged() override;
@@ -125,6 +128,10 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   void SetHotLevelIndex(rtl::Integer Value) { FHotLevelIndex = Value; }
   // The node of the grid's current row; nil while grouping does not work.
   [[nodiscard]] TGroupDataTreeNodeVd* CurDataNode() const;
+  // Whether the group tree was just built over the whole table, within the step that built
+  // it: a rebuild asked for in the same step would build the same tree again.
+  [[nodiscard]] bool TreeJustBuilt() const { return FTreeJustBuilt; }
+  void SetTreeJustBuilt(bool Value) { FTreeJustBuilt = Value; }
 
  private:
   // The steps both activity changes end with.
@@ -134,6 +141,7 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   rtl::Owned<TDBGridVdGroupingPanelVd> FGroupPanel;
   rtl::Integer FTop = 0;
   rtl::Integer FHotLevelIndex = -1;
+  bool FTreeJustBuilt = false;
 };
 
 // Grouping shows group rows between the records: it works with levels and its tree has

@@ -43,10 +43,17 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
   const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
   if (DataLink() == nullptr || !DataLink()->Active() || (!OptionsVd().Contains(dghAutoFitRowHeight) && !grouped))
     return StdDefaultRowHeight();
-  auto reading = InstantRead(DataRow);
   // A group row, a footer row and a record row alike take their node's height; a row past
-  // the group rows has no node.
-  if (GroupedInstantReading(DataGrouping())) {
+  // the group rows has no node. Where no height looks at a record, the row is not read.
+  const bool groupedRows = GroupedInstantReading(grouping);
+  if (groupedRows && !grouping->RecordRowHeightReadsRecord()) {
+    TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+    TGroupDataTreeNodeVd* node =
+        DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
+    return node != nullptr ? node->RowHeight() : StdDefaultRowHeight();
+  }
+  auto reading = InstantRead(DataRow);
+  if (groupedRows) {
     TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
     return node != nullptr ? node->RowHeight() : StdDefaultRowHeight();
   }
@@ -208,7 +215,13 @@ bool TCustomDBGridVd::TRowLayoutStepsVd::WholeTableChanged(bool Grouped) {
   IMemTableVd* table = G.IntMemTable();
   if (Grouped) {
     TGridGroupDataTreeVd* tree = G.DataGrouping()->GroupDataTree();
-    if (tree->UpdateCount() == 0) {
+    TDBGridVdDataGroupsVd* grouping = G.DataGrouping();
+    const bool builds = tree->UpdateCount() == 0;
+    // The data change below stands on the tree built here.
+    const bool wasBuilt = grouping->TreeJustBuilt();
+    grouping->SetTreeJustBuilt(wasBuilt || builds);
+    rtl::ScopeExit restoreBuilt([grouping, wasBuilt] { grouping->SetTreeJustBuilt(wasBuilt); });
+    if (builds) {
       tree->RebuildDataTreeEx(table);
       if (G.DataLink()->Active() && table != nullptr) {
         // The grid's own move of the dataset brought the change: the node it chose stays.

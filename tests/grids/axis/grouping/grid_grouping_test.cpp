@@ -343,6 +343,62 @@ TEST_F(GroupingTest, GroupOrderFollowsTheLevelSortOrder) {
   EXPECT_EQ(Flat(), "G(2) r1 G(1) r0 r2 r4 G() r3");
 }
 
+// A table that cannot read single fields: its readers read every record whole.
+class TWholeRecordTable : public TMemTableDouble {
+ public:
+  using TMemTableDouble::TMemTableDouble;
+  bool ReadViewRecordValues(rtl::Integer, const std::vector<db::TField*>&, std::vector<rtl::Variant>&) override {
+    return false;
+  }
+};
+
+// Every node of the tree in order: kind, depth, key and its type, view number, display text
+// and full key.
+std::string DescribeTree(TGridGroupDataTreeVd* Tree) {
+  std::string out;
+  const auto text = [](const rtl::Variant& V) {
+    return std::to_string(rtl::VarType(V)) + ":" + (rtl::VarIsNull(V) ? "null" : rtl::StringToUtf8(rtl::VarToStr(V)));
+  };
+  for (TGroupDataTreeNodeVd* n = Tree->GetFirst(); n != nullptr; n = Tree->GetNext(n)) {
+    out += std::to_string(n->NodeType()) + "/" + std::to_string(n->Level()) + " " + text(n->KeyValue()) + " v" +
+           std::to_string(n->DataSetRecordViewNo()) + " '" + rtl::StringToUtf8(n->DisplayValue()) + "'";
+    if (rtl::VarIsArray(n->FullKey()))
+      for (rtl::Integer i = 0; i <= rtl::VarArrayHighBound(n->FullKey(), 1); ++i)
+        out += " " + text(n->FullKey().GetElement(i));
+    out += "\n";
+  }
+  return out;
+}
+
+// The keys taken from the stored key fields alone build the tree that reading every record
+// builds, Null keys, text keys and a descending level included; only the new groups read
+// their record, for the text they show.
+TEST_F(GroupingTest, StoredKeysBuildTheTreeThatReadRecordsBuild) {
+  Open();
+  AddLevel(0)->SetSortOrder(soDescVd);
+  AddLevel(1);
+  Rebuild();
+  const std::string stored = DescribeTree(Tree());
+  EXPECT_EQ(Flat(), "G(2) G(y) r1 G(1) G(x) r0 r4 G(y) r2 G() G(x) r3");
+  // The keys of each record from its key fields; whole records only for the text of each new
+  // group (3 groups, 4 below them) and for each record row's height.
+  EXPECT_EQ(Table->FieldReads, 5);
+  EXPECT_EQ(Table->Reads - Table->FieldReads, 7 + 5);
+
+  Groups->SetActive(false);
+  Tree()->Clear();
+  TWholeRecordTable whole(DataSet.get());
+  Host->Table = &whole;
+  Groups->SetActive(true);
+  Tree()->RebuildDataTreeEx(&whole);
+  EXPECT_EQ(DescribeTree(Tree()), stored);
+  // Each record read whole for its keys, its groups' texts made in the same read; then the
+  // heights.
+  EXPECT_EQ(whole.FieldReads, 0);
+  EXPECT_EQ(whole.Reads, 5 + 5);
+  Host->Table = Table.get();
+}
+
 TEST_F(GroupingTest, ExpandedStatesSurviveARebuildAndEmptyGroupsGo) {
   Open();
   AddLevel(0);

@@ -16,6 +16,7 @@
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "platform/db/data_source.h"
+#include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/scope.h"
@@ -62,6 +63,23 @@ class TMemTableDouble : public vd::IMemTableVd {
     ++FSilent;
     rtl::ScopeExit loud([this] { --FSilent; });
     if (FDataSet->State() == db::dsBrowse && !saved.empty()) FDataSet->GotoBookmark(saved);
+  }
+  // A table reads a few fields of a record straight from its store. The double does so from
+  // the memory dataset's stored records while it browses unfiltered, where view numbers map
+  // to stored positions; elsewhere its readers read the record. Counted among Reads, and
+  // apart in FieldReads.
+  bool ReadViewRecordValues(rtl::Integer ViewRecNo, const std::vector<db::TField*>& Fields,
+                            std::vector<rtl::Variant>& Values) override {
+    auto* data = dynamic_cast<db::TMemoryDataSet*>(FDataSet);
+    if (data == nullptr || data->State() != db::dsBrowse || data->Filtered() || ReadStepMs > 0) return false;
+    for (db::TField* field : Fields)
+      if (field == nullptr || field->DataSet() != FDataSet || field->FieldKind() != db::fkData) return false;
+    const int r = RecordOfView(ViewRecNo);
+    if (r < 0 || r >= data->StoredRecordCount()) return false;
+    ++Reads;
+    ++FieldReads;
+    data->ReadStoredValues(r, Fields, Values);
+    return true;
   }
   // Whether the dataset's events are the double's own moves, which links must not hear.
   [[nodiscard]] bool Silent() const { return FSilent > 0; }
@@ -216,6 +234,7 @@ class TMemTableDouble : public vd::IMemTableVd {
   int BookmarkLookups = 0;
   rtl::Integer InsertingViewRecNo = -1;
   int Reads = 0;
+  int FieldReads = 0;
   // Milliseconds of the virtual clock each record read takes; 0 for none.
   rtl::UInt64 ReadStepMs = 0;
   int Fetches = 0;

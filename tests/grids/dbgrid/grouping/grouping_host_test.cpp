@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid_option_sets.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "platform/rtl/scope.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 
@@ -65,6 +66,22 @@ TEST_F(DBGridGroupingHostRows, ARecordWhoseTextGrewInItsGroupGetsItsNewHeight) {
 TEST_F(DBGridGroupingHostRows, TheHostAnswersWithTheGridsOwnColumns) {
   TGridDataGroupsHostVd* host = Grid;
   EXPECT_EQ(host->Columns(), static_cast<rtl::TCollection*>(Grid->Columns()));
+}
+
+// Switching grouping on builds the group tree over the table once: a column's key handler
+// hears each record once.
+using DBGridGroupingSwitch = TMemTableGridTest<>;
+
+TEST_F(DBGridGroupingSwitch, SwitchingGroupingOnBuildsTheTreeOnce) {
+  int calls = 0;
+  Column(1)->SetOnGroupGetKeyValue([&calls](TCustomDBGridVd*, TColumnVd*, rtl::Variant&) { ++calls; });
+  auto* level = static_cast<TDBGridVdDataGroupLevelVd*>(Grid->DataGrouping()->GroupLevels()->Add());
+  level->SetColumn(Column(1));
+  EXPECT_EQ(calls, 0);
+  Grid->DataGrouping()->SetActive(true);
+  EXPECT_EQ(calls, Table()->GetViewRecordCount());
+  // Four groups of five, each closed or open as the grouping's default says.
+  EXPECT_EQ(Tree()->FlatVisibleCount(), 4 + (Grid->DataGrouping()->DefaultStateExpanded() ? 20 : 0));
 }
 
 }  // namespace
