@@ -50,6 +50,10 @@ class TAxisGridDataLinkVd : public db::TDataLink {
   // The grid asks for the layout the dataset would, when what it allows changes.
   void GridLayoutChanged(rtl::Passkey<TCustomDBAxisGridVd>) { LayoutChanged(); }
   db::TDataSetState LastDataSetState() const { return FLastDataSetState; }
+  // Repaints what a change of the current record as a whole (no field named) makes look
+  // different, where the grid's rows tell it; false leaves the whole grid to repaint, as any
+  // row may show the record.
+  virtual bool InvalidateCurrentRecord() { return false; }
 
  protected:
   void ActiveChanged() override;

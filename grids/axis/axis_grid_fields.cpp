@@ -104,7 +104,7 @@ void TCustomDBAxisGridVd::RecordChanged(db::TField* Field) {
       bar->DataRecordChanged(Field);
       if (bar->Field() == Field) InvalidateRow(Row());
     }
-  } else {
+  } else if (!FDataLink->InvalidateCurrentRecord()) {
     Invalidate();
   }
   db::TField* selected = SelectedField();

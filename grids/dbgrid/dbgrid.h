@@ -905,8 +905,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetSuppressDataSetChanged(bool Value);
 
   // --- editing_gates.cpp: taking the focus, whether the cell editor may show, modify and take
-  // filter keys, the cell click, the indicator cell as editing starts or ends, and the cell
-  // editor's mask and text.
+  // filter keys, the cell click, the indicator cell and the rows shown as editing starts or
+  // ends, and the cell editor's mask and text.
   bool AcquireFocus() override;
   // The column may be modified and the grid edits.
   bool CanEditColumnData(rtl::Integer DataCol) override;

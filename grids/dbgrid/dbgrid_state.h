@@ -185,6 +185,10 @@ struct TCustomDBGridVd::TLayoutStateVd {
   bool SuppressDataSetChanged = false;
   // Set while the grid recalculates its sum list itself; its data reactions wait meanwhile.
   bool SumListRecalcing = false;
+  // The records the rows showed as an edit of the current record began, and the current
+  // one's place among them; empty while no edit is open.
+  std::vector<db::TBookmark> EditWindow;
+  rtl::Integer EditActiveRecord = -1;
   rtl::TNotifyEvent OnColWidthsChanged;
   TMovedEvent OnColumnMoved;
 };
@@ -223,6 +227,12 @@ class TCustomDBGridVd::TDataViewStepsVd {
   // Defined in data_changed.cpp.
   // The vertical bar as the panels were last laid out, not as the data would need it now.
   [[nodiscard]] bool VertScrollBarLaidOut() const;
+  // An edit of the current record begun notes the records the rows show; browse state
+  // keeps them for the data change that ends the edit, any other state forgets them.
+  void NoteEditWindow();
+  // The edit's end brought back the rows it began with, the current record on the same
+  // row: a post or a cancel of the record, which changed its own row alone.
+  [[nodiscard]] bool EditEndedOnSameRows() const;
 
  private:
   TCustomDBGridVd& G;

@@ -1,4 +1,7 @@
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
@@ -7,12 +10,85 @@
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "platform/db/dataset.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
 bool TCustomDBGridVd::TDataViewStepsVd::VertScrollBarLaidOut() const {
   const TGridScrollBarPanelControlVd* panel = G.VertScrollBarPanelControl();
   return panel != nullptr && panel->Width() > 0;
+}
+
+void TCustomDBGridVd::TDataViewStepsVd::NoteEditWindow() {
+  db::TDataSet* dataSet = G.DataLink()->DataSet();
+  // Back in browse state the rows are kept for the data change that ends the edit.
+  if (dataSet != nullptr && dataSet->State() == db::dsBrowse) return;
+  std::vector<db::TBookmark>& window = G.FLayoutState->EditWindow;
+  window.clear();
+  G.FLayoutState->EditActiveRecord = -1;
+  if (dataSet == nullptr || dataSet->State() != db::dsEdit || !TGridDataLinkVd::RecordShowsOnItsRowAlone(&G))
+    return;
+  TAxisGridDataLinkVd* link = G.DataLink();
+  const rtl::Integer active = link->ActiveRecord();
+  rtl::ScopeExit back([link, active] { link->SetActiveRecord(active); });
+  for (rtl::Integer i = 0; i < link->RecordCount(); ++i) {
+    link->SetActiveRecord(i);
+    window.push_back(dataSet->Bookmark());
+  }
+  G.FLayoutState->EditActiveRecord = active;
+}
+
+bool TCustomDBGridVd::TDataViewStepsVd::EditEndedOnSameRows() const {
+  const std::vector<db::TBookmark>& window = G.FLayoutState->EditWindow;
+  db::TDataSet* dataSet = G.DataLink()->DataSet();
+  TAxisGridDataLinkVd* link = G.DataLink();
+  if (window.empty() || dataSet == nullptr || dataSet->State() != db::dsBrowse ||
+      link->LastDataSetState() != db::dsEdit || !TGridDataLinkVd::RecordShowsOnItsRowAlone(&G))
+    return false;
+  const rtl::Integer active = link->ActiveRecord();
+  if (active != G.FLayoutState->EditActiveRecord || link->RecordCount() != static_cast<rtl::Integer>(window.size()))
+    return false;
+  rtl::ScopeExit back([link, active] { link->SetActiveRecord(active); });
+  for (rtl::Integer i = 0; i < link->RecordCount(); ++i) {
+    link->SetActiveRecord(i);
+    if (dataSet->Bookmark() != window[static_cast<std::size_t>(i)]) return false;
+  }
+  return true;
+}
+
+// --- The link's view of the grid's rows.
+
+bool TGridDataLinkVd::RecordShowsOnItsRowAlone(TCustomDBGridVd* Grid) {
+  if (!Grid->DataLink()->Active() || Grid->ViewScrolling() || Grid->HasHideDuplicatesColumns() ||
+      Grid->OptionsVd().Contains(dghAutoFitRowHeight) || Grid->OnGetRowHeight())
+    return false;
+  TDBGridVdDataGroupsVd* grouping = Grid->DataGrouping();
+  return grouping == nullptr || !grouping->IsGroupingWorks();
+}
+
+bool TGridDataLinkVd::FootersShowData(TCustomDBGridVd* Grid) {
+  if (Grid->FullFooterRowCount() == 0) return false;
+  if (Grid->OnGetFooterParams() || Grid->OnDrawFooterCell()) return true;
+  const auto figures = [](const TColumnFooterVd* Footer) {
+    return Footer->ValueType() != fvtNon && Footer->ValueType() != fvtStaticText;
+  };
+  const TDBGridColumnsVd* columns = Grid->Columns();
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    const TColumnVd* column = columns->Columns(i);
+    if (figures(column->Footer())) return true;
+    for (rtl::Integer j = 0; j < column->Footers()->Count(); ++j)
+      if (figures(column->Footers()->GetFooter(j))) return true;
+  }
+  return false;
+}
+
+bool TGridDataLinkVd::InvalidateCurrentRecord() {
+  auto* grid = static_cast<TCustomDBGridVd*>(Grid());
+  if (!RecordShowsOnItsRowAlone(grid)) return false;
+  grid->InvalidateRow(grid->Row());
+  if (FootersShowData(grid)) grid->InvalidateFooter();
+  return true;
 }
 
 TAxisGridDataLinkVd* TCustomDBGridVd::CreateDataLink() { return rtl::Create<TGridDataLinkVd>(this); }
@@ -52,6 +128,19 @@ void TCustomDBGridVd::DataChanged() {
     if (dataSet->Bookmark() != DataLink()->LastBookmark() || active < 0 || active >= DataLink()->RecordCount())
       panel->SetVisible(false);
   }
+  // A posted or cancelled edit that left every row on its record changed the edited row
+  // alone: the rows, their heights and the selected rows stand as they were.
+  TDataViewStepsVd view(*this);
+  const bool sameRows = !ComponentState().Contains(rtl::csDesigning) && view.EditEndedOnSameRows();
+  FLayoutState->EditWindow.clear();
+  if (sameRows) {
+    UpdateScrollBars();
+    if (UpdateLock() == 0 && LayoutLock() == 0) SyncCurrentCellToRecord();
+    InvalidateEditor();
+    UpdateRowDetailPanel();
+    if (!DataLink()->InvalidateCurrentRecord()) Invalidate();
+    return;
+  }
   if (grouped && DataLink()->Active() && dataSet != nullptr && dataSet->State() == db::dsBrowse && UpdateLock() == 0 &&
       !grouping->TreeJustBuilt())
     grouping->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
@@ -61,7 +150,6 @@ void TCustomDBGridVd::DataChanged() {
   }
   // Noted before the layout: the end of a layout brings the bars up to date already, after
   // the columns were fitted to the client as it was.
-  const TDataViewStepsVd view(*this);
   const bool vertBarShown = view.VertScrollBarLaidOut();
   LayoutChanged();
   UpdateScrollBars();

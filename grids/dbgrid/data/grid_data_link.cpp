@@ -4,6 +4,8 @@
 
 namespace vd {
 
+// What the link asks of the data grid's rows and footers is in data/data_changed.cpp, which
+// knows the grid.
 void TGridDataLinkVd::ActiveChanged() {
   TAxisGridDataLinkVd::ActiveChanged();
   Grid()->UpdateScrollBars();

@@ -18,6 +18,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "grids/dbgrid/input/mouse_steps.h"
+#include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "platform/db/dataset.h"
@@ -119,14 +120,15 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
   const rtl::Integer oldTop = TopRow();
   const bool recordNode = current != nullptr && current->NodeType() == dntDataSetRecordVd;
   if (target != Row() && target < RowCount()) {
-    InvalidateRow(Row());
+    TRowLayoutStepsVd steps(*this);
+    steps.InvalidateCurrentRowLook(Row(), nullptr);
     if (!recordNode) HideEditor();
     const bool scroll = !keep && MoveDataSet && !FMouse->LockAutoShowCurCell;
     const bool scrollHorz = scroll && !RowPanelActive() && recordNode && !Options().Contains(dgRowSelect);
     MoveCurrent(Col(), target, scrollHorz, scroll);
     if (RowPanelActive() && scroll) ScrollToPanelColumn(SelectedIndex());
     InvalidateEditor();
-    InvalidateRow(target);
+    steps.InvalidateCurrentRowLook(target, nullptr);
     if (MoveDataSet) SyncDataSetToDataNode();
   }
   TDBGridColumnsVd* columns = Columns();

@@ -93,6 +93,7 @@ void TCustomDBGridVd::CellClick(TColumnVd* Column) {
 
 void TCustomDBGridVd::EditingChanged() {
   TCustomDBAxisGridVd::EditingChanged();
+  if (DataLink()->Active()) TDataViewStepsVd(*this).NoteEditWindow();
   // The indicator shows the editing mark on the row it last drew as current. That row may be
   // gone (an appended record on a full page, then the dataset closed); the notice this runs
   // in must reach the data source's other links all the same.

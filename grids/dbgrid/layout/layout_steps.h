@@ -51,6 +51,10 @@ class TCustomDBGridVd::TRowLayoutStepsVd {
   // of it, the search panel's found column, and handlers or styles of the owner's, which
   // may paint the current row as they like.
   [[nodiscard]] bool CurrentRowLookSpansRow();
+  // Whether row ARow shows being current across the whole row: where the current row's
+  // look spans rows, and on a group or group footer row of a grouped grid, which a group
+  // row's highlight and text run across.
+  [[nodiscard]] bool CurrentLookSpansRow(rtl::Integer ARow);
   // What changes look on row ARow as it stops or starts being the current row: where the
   // look spans the row, WholeRow (the row's cells when nil), else the row's cell in the
   // current column and its indicator.

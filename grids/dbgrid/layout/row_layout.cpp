@@ -4,6 +4,7 @@
 
 #include "components/base/platform_helpers.h"
 #include "grids/axis/grouping/footer_sums.h"
+#include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
@@ -238,12 +239,13 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
   if (grouping != nullptr && grouping->IsGroupingWorks()) {
     // The rows of the record left and of the record reached are the current row before and
     // after the node follows; looking them up in the group rows would cost a walk through
-    // them all.
-    if (Distance != 0) InvalidateRow(Row());
-    // The grid moved the dataset to the node it made current: nothing to follow.
+    // them all. The grid's own move of the dataset follows the node it made current, whose
+    // rows it repainted already.
     if (FGroupingState->InternalUpdatingDatasetPos) return;
+    TRowLayoutStepsVd steps(*this);
+    if (Distance != 0) steps.InvalidateCurrentRowLook(Row(), nullptr);
     GroupDataSetPosChanged();
-    if (Distance != 0) InvalidateRow(Row());
+    if (Distance != 0) steps.InvalidateCurrentRowLook(Row(), nullptr);
   } else {
     const rtl::Integer oldTop = TopRow();
     TRowLayoutStepsVd steps(*this);
@@ -298,8 +300,18 @@ bool TCustomDBGridVd::TRowLayoutStepsVd::CurrentRowLookSpansRow() {
   return false;
 }
 
+bool TCustomDBGridVd::TRowLayoutStepsVd::CurrentLookSpansRow(rtl::Integer ARow) {
+  if (CurrentRowLookSpansRow()) return true;
+  TDBGridVdDataGroupsVd* grouping = G.DataGrouping();
+  if (grouping == nullptr || !grouping->IsGroupingWorks()) return false;
+  TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+  const rtl::Integer index = ARow - G.TopDataOffset();
+  if (index < 0 || index >= tree->FlatVisibleCount()) return false;
+  return tree->FlatVisibleItem(index)->NodeType() != dntDataSetRecordVd;
+}
+
 void TCustomDBGridVd::TRowLayoutStepsVd::InvalidateCurrentRowLook(rtl::Integer ARow, const gfx::TRect* WholeRow) {
-  if (CurrentRowLookSpansRow()) {
+  if (CurrentLookSpansRow(ARow)) {
     if (WholeRow != nullptr)
       InvalidateRectVd(G.Handle(), WholeRow, false);
     else

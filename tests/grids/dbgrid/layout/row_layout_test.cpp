@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/axis/grouping/footer_sums.h"
 #include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/win/keys.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
 
@@ -445,6 +448,24 @@ bool CellInvalidated(win::headless::THeadless& H, TCustomDBGridVd* Grid, rtl::In
   });
 }
 
+testing::AssertionResult SameSurface(const gfx::TSurface& A, const gfx::TSurface& B) {
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x)
+      if (A.Pixel(x, y) != B.Pixel(x, y)) return testing::AssertionFailure() << "pixel " << x << "," << y;
+  return testing::AssertionSuccess();
+}
+
+// Whether the screen, as the invalidated parts were repainted, shows what a repaint of the
+// whole grid shows.
+testing::AssertionResult ScreenEqualsWholeRepaint(win::headless::THeadless& H, ui::TForm* Form,
+                                                  TCustomDBGridVd* Grid) {
+  H.Pump();
+  const std::unique_ptr<gfx::TSurface> partly = H.Snapshot(Form->Handle());
+  Grid->Invalidate();
+  H.Pump();
+  return SameSurface(*partly, *H.Snapshot(Form->Handle()));
+}
+
 struct TRowLookCase {
   const char* Name;
   void (*Set)(TCustomDBGridVd* Grid);
@@ -495,13 +516,6 @@ TEST_F(RowLayoutTest, ADownInvalidatesTheChangedCellsAndWholeRowsOnlyWhereTheLoo
 // The screen after key moves (within the page, past its last row, a page on and back) shows
 // what a repaint of the whole grid shows, in every look of the current row.
 TEST_F(RowLayoutTest, TheScreenAfterAKeyMoveEqualsAWholeRepaint) {
-  const auto snapshot = [&] { return H.Snapshot(Form->Handle()); };
-  const auto same = [](const gfx::TSurface& A, const gfx::TSurface& B) {
-    for (int y = 0; y < A.Height(); ++y)
-      for (int x = 0; x < A.Width(); ++x)
-        if (A.Pixel(x, y) != B.Pixel(x, y)) return testing::AssertionFailure() << "pixel " << x << "," << y;
-    return testing::AssertionSuccess();
-  };
   const win::WORD keys[] = {win::VK_DOWN, win::VK_DOWN, win::VK_UP, win::VK_NEXT, win::VK_DOWN, win::VK_PRIOR, win::VK_RIGHT,
                        win::VK_DOWN};
   for (const TRowLookCase& c : kRowLooks) {
@@ -516,10 +530,102 @@ TEST_F(RowLayoutTest, TheScreenAfterAKeyMoveEqualsAWholeRepaint) {
     for (win::WORD key : keys) {
       SCOPED_TRACE(key);
       H.Press(key);
-      const std::unique_ptr<gfx::TSurface> moved = snapshot();
-      grid->Invalidate();
-      H.Pump();
-      EXPECT_TRUE(same(*moved, *snapshot()));
+      EXPECT_TRUE(ScreenEqualsWholeRepaint(H, Form, grid));
+    }
+    rtl::Free(grid);
+  }
+}
+
+// --- What a posted edit repaints.
+
+struct TFooterLookCase {
+  const char* Name;
+  TFooterValueType Type;
+  bool Repainted;
+};
+
+const TFooterLookCase kFooterLooks[] = {
+    {"no footer value", fvtNon, false},
+    {"static footer text", fvtStaticText, false},
+    {"a sum", fvtSum, true},
+    {"the current record's value", fvtFieldValue, true},
+};
+
+// Posts a new value of field f1 into the current record.
+void PostEdit(db::TDataSet* Data, int Value) {
+  Data->Edit();
+  Data->FieldByName(TColumnsTable::FieldName(1))->SetAsInteger(Value);
+  Data->Post();
+}
+
+// A posted edit of a record on the page invalidates that record's row and, where they show
+// figures of the data, the footers; no other row.
+TEST_F(RowLayoutTest, APostedEditInvalidatesItsRowAndTheFootersOnlyWhereTheyShowTheData) {
+  for (const TFooterLookCase& c : kFooterLooks) {
+    SCOPED_TRACE(c.Name);
+    TRowsGridVd* grid = MakeGrid(100);
+    grid->SetFooterRowCount(1);
+    TColumnFooterVd* footer = grid->Columns()->Columns(1)->Footer();
+    footer->SetValueType(c.Type);
+    footer->SetValue(u"Total");
+    footer->SetFieldName(TColumnsTable::FieldName(1));
+    if (c.Type == fvtSum) grid->SumList()->SetActive(true);
+    grid->SetFocus();
+    table->DataSet->MoveBy(3);
+    H.Pump();
+    const rtl::Integer row = grid->Row();
+    const rtl::Integer footerRow = grid->FullRowCount() - 1;
+    ASSERT_GT(footerRow, row + 1);
+    H.ClearInvalidations();
+
+    PostEdit(table->DataSet.get(), 1000);
+
+    for (rtl::Integer col : {1, 2}) EXPECT_TRUE(CellInvalidated(H, grid, col, row)) << "column " << col;
+    EXPECT_FALSE(CellInvalidated(H, grid, 1, row - 1)) << "the row above";
+    EXPECT_FALSE(CellInvalidated(H, grid, 1, row + 1)) << "the row below";
+    EXPECT_EQ(CellInvalidated(H, grid, 2, footerRow), c.Repainted) << "the footer";
+    EXPECT_TRUE(ScreenEqualsWholeRepaint(H, Form, grid));
+    rtl::Free(grid);
+  }
+}
+
+// The screen after a posted or cancelled edit, and after edits that move the rows (a record
+// inserted, one deleted), shows what a repaint of the whole grid shows.
+TEST_F(RowLayoutTest, TheScreenAfterAnEditEqualsAWholeRepaint) {
+  struct TEditCase {
+    const char* Name;
+    void (*Edit)(db::TDataSet* Data);
+  };
+  const TEditCase edits[] = {
+      {"posted", [](db::TDataSet* D) { PostEdit(D, 1000); }},
+      {"cancelled",
+       [](db::TDataSet* D) {
+         D->Edit();
+         D->FieldByName(TColumnsTable::FieldName(0))->SetAsInteger(2000);
+         D->Cancel();
+       }},
+      {"a record inserted",
+       [](db::TDataSet* D) {
+         D->Insert();
+         D->FieldByName(TColumnsTable::FieldName(0))->SetAsInteger(3000);
+         D->Post();
+       }},
+      {"a record deleted", [](db::TDataSet* D) { D->Delete(); }},
+      {"posted once more", [](db::TDataSet* D) { PostEdit(D, 4000); }},
+  };
+  for (const TRowLookCase& c : kRowLooks) {
+    SCOPED_TRACE(c.Name);
+    TRowsGridVd* grid = MakeGrid(100);
+    c.Set(grid);
+    grid->SetFooterRowCount(1);
+    grid->Columns()->Columns(1)->Footer()->SetValueType(fvtFieldValue);
+    grid->SetFocus();
+    table->DataSet->MoveBy(3);
+    H.Pump();
+    for (const TEditCase& edit : edits) {
+      SCOPED_TRACE(edit.Name);
+      edit.Edit(table->DataSet.get());
+      EXPECT_TRUE(ScreenEqualsWholeRepaint(H, Form, grid));
     }
     rtl::Free(grid);
   }
@@ -544,6 +650,76 @@ TEST_F(RowLayoutTest, PageDownPaintsOnce) {
     EXPECT_EQ(grid->Paints, 1);
   }
   EXPECT_NE(topRecord(), top) << "the rows scrolled";
+}
+
+// --- What a key repaints in a grouped grid.
+
+// Forty records in groups of five by g1, every group open: a group row, then its five
+// records.
+class GroupedRowLayoutTest : public TMemTableGridTest<TRowsGridVd> {
+ protected:
+  GroupedRowLayoutTest() : TMemTableGridTest<TRowsGridVd>(40, 5, 2) {
+    Group(1);
+    Tree()->ExpandLevel(1);
+    Grid->SetFocus();
+    H.Pump();
+  }
+  // The grid row of the node that shows record ViewNo.
+  [[nodiscard]] rtl::Integer RowOf(int ViewNo) const {
+    return Tree()->IndexOfVisibleNode(Tree()->GetNodeByRecordViewNo(ViewNo)) + Grid->TopDataOffset();
+  }
+};
+
+// Down between records invalidates their current cells and indicator cells alone; a group
+// row, whose look runs across the row, is invalidated whole as it stops or starts being
+// current.
+TEST_F(GroupedRowLayoutTest, ADownInvalidatesTheChangedCellsAndGroupRowsWhole) {
+  Grid->SetCurrentDataNode(Tree()->GetNodeByRecordViewNo(2), true);
+  H.Pump();
+  const rtl::Integer col = Grid->Col();
+  const rtl::Integer last = Grid->IndicatorOffset() + 3;
+  const rtl::Integer other = col == last ? Grid->IndicatorOffset() : last;
+  struct TStep {
+    const char* Name;
+    bool FromGroupRow;
+    bool ToGroupRow;
+  };
+  const TStep steps[] = {{"record to record", false, false},
+                         {"record to record, the group's last", false, false},
+                         {"record to group row", false, true},
+                         {"group row to record", true, false}};
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    const rtl::Integer from = Grid->Row();
+    H.ClearInvalidations();
+
+    H.Press(win::VK_DOWN);
+
+    ASSERT_EQ(Grid->Row(), from + 1);
+    ASSERT_EQ(Grid->Col(), col);
+    for (const auto& [row, groupRow] : {std::pair{from, step.FromGroupRow}, std::pair{from + 1, step.ToGroupRow}}) {
+      EXPECT_TRUE(CellInvalidated(H, Grid, col, row)) << "the current column, row " << row;
+      EXPECT_TRUE(CellInvalidated(H, Grid, 0, row)) << "the indicator, row " << row;
+      EXPECT_EQ(CellInvalidated(H, Grid, other, row), groupRow) << "another column, row " << row;
+    }
+    EXPECT_FALSE(CellInvalidated(H, Grid, col, from + 2)) << "the row below";
+    EXPECT_FALSE(CellInvalidated(H, Grid, other, from - 1)) << "the row above";
+  }
+  EXPECT_EQ(Grid->Row(), RowOf(5));
+}
+
+// The screen after key moves over records and group rows, a page on and back, shows what a
+// repaint of the whole grid shows.
+TEST_F(GroupedRowLayoutTest, TheScreenAfterAKeyMoveEqualsAWholeRepaint) {
+  Grid->SetCurrentDataNode(Tree()->GetNodeByRecordViewNo(2), true);
+  H.Pump();
+  const win::WORD keys[] = {win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_UP,
+                            win::VK_NEXT, win::VK_DOWN, win::VK_PRIOR, win::VK_RIGHT, win::VK_DOWN};
+  for (win::WORD key : keys) {
+    SCOPED_TRACE(key);
+    H.Press(key);
+    EXPECT_TRUE(ScreenEqualsWholeRepaint(H, Form, Grid));
+  }
 }
 
 }  // namespace
