@@ -23,6 +23,7 @@
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/parts/row_panel_part.h"
+#include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/search/search_panel.h"
