@@ -16,19 +16,23 @@ namespace bench::frame {
 inline const char16_t* const kFieldNames[kColumns] = {u"Id",   u"Code",    u"City",   u"Visit", u"Weight",
                                                       u"Paid", u"Patient", u"Doctor", u"Note",  u"Amount"};
 
+// The ten fields, in column order; tables that add fields of their own add them after.
+inline void AddFrameFieldDefs(db::TFieldDefs* Defs) {
+  Defs->Add(kFieldNames[colId], db::ftInteger);
+  Defs->Add(kFieldNames[colCode], db::ftString, 16);
+  Defs->Add(kFieldNames[colCity], db::ftString, 16);
+  Defs->Add(kFieldNames[colDate], db::ftDate);
+  Defs->Add(kFieldNames[colWeight], db::ftFloat);
+  Defs->Add(kFieldNames[colPaid], db::ftBoolean);
+  Defs->Add(kFieldNames[colPatient], db::ftString, 48);
+  Defs->Add(kFieldNames[colDoctor], db::ftString, 48);
+  Defs->Add(kFieldNames[colNote], db::ftString, 48);
+  Defs->Add(kFieldNames[colAmount], db::ftCurrency);
+}
+
 // Defines the fields of a closed Data and appends Rows records; the caller opens it.
 inline void FillFrameTable(db::TMemoryDataSet* Data, int Rows, TTexts Texts = TTexts::Repeating) {
-  db::TFieldDefs* defs = Data->FieldDefs();
-  defs->Add(kFieldNames[colId], db::ftInteger);
-  defs->Add(kFieldNames[colCode], db::ftString, 16);
-  defs->Add(kFieldNames[colCity], db::ftString, 16);
-  defs->Add(kFieldNames[colDate], db::ftDate);
-  defs->Add(kFieldNames[colWeight], db::ftFloat);
-  defs->Add(kFieldNames[colPaid], db::ftBoolean);
-  defs->Add(kFieldNames[colPatient], db::ftString, 48);
-  defs->Add(kFieldNames[colDoctor], db::ftString, 48);
-  defs->Add(kFieldNames[colNote], db::ftString, 48);
-  defs->Add(kFieldNames[colAmount], db::ftCurrency);
+  AddFrameFieldDefs(Data->FieldDefs());
   Data->ReserveRecords(static_cast<std::size_t>(Rows));
   for (int r = 0; r < Rows; ++r) {
     const TCivilDate d = Date(r, Texts);

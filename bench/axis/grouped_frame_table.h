@@ -22,16 +22,7 @@ inline const char16_t* const kGroupFields[] = {u"G1", u"G2"};
 // Defines the fields of a closed Data and appends Rows records; the caller opens it.
 inline void FillGroupedFrameTable(db::TMemoryDataSet* Data, int Rows) {
   db::TFieldDefs* defs = Data->FieldDefs();
-  defs->Add(kFieldNames[colId], db::ftInteger);
-  defs->Add(kFieldNames[colCode], db::ftString, 16);
-  defs->Add(kFieldNames[colCity], db::ftString, 16);
-  defs->Add(kFieldNames[colDate], db::ftDate);
-  defs->Add(kFieldNames[colWeight], db::ftFloat);
-  defs->Add(kFieldNames[colPaid], db::ftBoolean);
-  defs->Add(kFieldNames[colPatient], db::ftString, 48);
-  defs->Add(kFieldNames[colDoctor], db::ftString, 48);
-  defs->Add(kFieldNames[colNote], db::ftString, 48);
-  defs->Add(kFieldNames[colAmount], db::ftCurrency);
+  AddFrameFieldDefs(defs);
   defs->Add(kGroupFields[0], db::ftInteger);
   defs->Add(kGroupFields[1], db::ftInteger);
   Data->ReserveRecords(static_cast<std::size_t>(Rows));
