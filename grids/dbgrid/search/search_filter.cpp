@@ -194,12 +194,24 @@ void TCustomDBGridVd::RestoreDataSetFilter() {
   const db::TFilterRecordEvent own = FSearchFilter->LastFilterPanelEvent;
   FSearchFilter->LastFilterPanelEvent = nullptr;
   FSearchFilter->LastDataSet = nullptr;
-  dataSet->SetOnFilterRecord(own);
-  if (usable) {
+  // Handing the handler back filters again, which runs the program's own handler; it may
+  // raise. A grid on its way out has the handler back on the dataset before that, and lets the
+  // error go rather than end the program from its destruction.
+  const auto handBack = [&] {
+    dataSet->SetOnFilterRecord(own);
+    if (!usable) return;
     dataSet->SetFiltered(false);
     if (!dataSet->Filter().empty() || dataSet->OnFilterRecord()) dataSet->SetFiltered(true);
     if (DataLink()->DataSet() != nullptr && !bookmark.empty() && BookmarkInVisibleView(bookmark))
       dataSet->GotoBookmark(bookmark);
+  };
+  if (!ComponentState().Contains(rtl::csDestroying)) {
+    handBack();
+    return;
+  }
+  try {
+    handBack();
+  } catch (const rtl::Exception&) {
   }
 }
 

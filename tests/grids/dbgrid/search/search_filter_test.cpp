@@ -312,6 +312,28 @@ TEST_F(SearchFilterTest, AnEditThatCannotBeWrittenKeepsTheFilterOnCancelAndIsDro
   EXPECT_EQ(DataSet->State(), db::dsBrowse);
 }
 
+// The dataset's own handler runs again as the grid hands it back; one that raises (here: it
+// tries to close its dataset, which the dataset refuses) cannot end the program from the
+// grid's destruction, and the handler is back on the dataset all the same.
+TEST_F(SearchFilterTest, AHandlerThatRaisesAsTheGridGoesDoesNotEscapeTheGridsDestruction) {
+  Build();
+  bool raise = false;
+  const db::TFilterRecordEvent own = [&raise](db::TDataSet* DataSet, bool& Accept) {
+    Accept = true;
+    if (raise) DataSet->Close();
+  };
+  DataSet->SetOnFilterRecord(own);
+  Filter(u"ab");
+  raise = true;
+
+  EXPECT_NO_THROW(rtl::Free(Grid));
+  Grid = nullptr;
+  EXPECT_TRUE(DataSet->OnFilterRecord() == own);
+  EXPECT_TRUE(DataSet->Active());
+  raise = false;
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 // --- Over an in-memory table: the table filters through its filter object, the grid's
 // record test as its callback.
 
