@@ -136,7 +136,8 @@ constexpr int kLaterDBGridProperties = 15;
 // - A plain Exception with one of the grid's refusals the user is shown: a title filter
 //   text that does not parse (typed in the filter row, set by code or restored from a
 //   layout), and a column that cannot be grouped or sorted by; and the selected rows'
-//   refusal to look at the current row of a closed table.
+//   refusal to look at the current row of a closed table; and the grid's own import format
+//   refusing bytes that are not of it, which the input may hand over as that format.
 // Deliberately not here: list, variant and cast errors, which no input should reach.
 bool RefusalShownToUser(const rtl::Exception& E) {
   if (typeid(E) != typeid(rtl::Exception)) return false;
@@ -150,7 +151,9 @@ bool RefusalShownToUser(const rtl::Exception& E) {
                                   texts->UnexpectedExpressionBeforeNullVd(),
                                   texts->GroupingByThisColumnIsNotPossibleVd(),
                                   texts->SortingByThisColumnIsNotPossibleVd(),
-                                  db::SDataSetClosed};
+                                  db::SDataSetClosed,
+                                  u"TDBGridVdImportAsVCLDBIF.ReadPrefix: " + texts->InvalidVCLDBIFFormat(),
+                                  u"ReadValueFromVCLDBIFStream: Unixpected value type: "};
   return std::any_of(std::begin(refusals), std::end(refusals),
                      [&](const rtl::String& Text) { return E.Message().starts_with(Text); });
 }
