@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -108,19 +109,73 @@ class TTextWidths {
 };
 
 // One column's texts in its own font, the font nearly every record of a column is
-// measured in: a look-up by text alone.
+// measured in: a look-up by text alone, in one table and one block of characters rather
+// than a node and a string per text.
 class TColumnTextWidths {
  public:
-  rtl::Integer Width(gfx::HFONT Font, rtl::String&& Text) {
-    if (const auto found = FWidths.find(Text); found != FWidths.end()) return found->second;
+  rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
+    // A column whose texts filled the table and seldom came back (numbers, names) is
+    // measured text by text: looking each up would only add a miss to each.
+    if (FRare) return gfx::CurrentTextEngine().Measure(*Font, Text);
+    const std::size_t hash = std::hash<std::u16string_view>{}(Text);
+    ++FLookups;
+    if (!FSlots.empty()) {
+      for (std::size_t i = hash & FMask; FSlots[i].Width >= 0; i = (i + 1) & FMask) {
+        const TSlot& slot = FSlots[i];
+        if (slot.Hash == hash && slot.Length == Text.size() &&
+            std::u16string_view(FTexts).substr(slot.Offset, slot.Length) == Text) {
+          ++FHits;
+          return slot.Width;
+        }
+      }
+    }
     const rtl::Integer width = gfx::CurrentTextEngine().Measure(*Font, Text);
-    if (FWidths.size() < kLimit) FWidths.emplace(std::move(Text), width);
+    if (!Keep(hash, Text, width) && FHits < FLookups / 8) FRare = true;
     return width;
   }
 
  private:
-  static constexpr std::size_t kLimit = 1 << 15;
-  std::unordered_map<rtl::String, rtl::Integer> FWidths;
+  // Texts that never repeat (numbers, names) would only fill memory: past either limit
+  // the new ones are measured and not kept.
+  static constexpr std::size_t kMaxTexts = 1 << 16;
+  static constexpr std::size_t kMaxUnits = 1 << 21;
+  struct TSlot {
+    std::size_t Hash = 0;
+    std::uint32_t Offset = 0;
+    std::uint32_t Length = 0;
+    rtl::Integer Width = -1;  // -1: empty
+  };
+
+  // False when the table is full.
+  bool Keep(std::size_t Hash, std::u16string_view Text, rtl::Integer Width) {
+    if (FCount >= kMaxTexts || FTexts.size() + Text.size() > kMaxUnits) return false;
+    if (2 * (FCount + 1) > FSlots.size()) Grow();
+    const TSlot slot{Hash, static_cast<std::uint32_t>(FTexts.size()), static_cast<std::uint32_t>(Text.size()), Width};
+    FTexts += Text;
+    Place(slot);
+    ++FCount;
+    return true;
+  }
+  void Place(const TSlot& Slot) {
+    std::size_t i = Slot.Hash & FMask;
+    while (FSlots[i].Width >= 0) i = (i + 1) & FMask;
+    FSlots[i] = Slot;
+  }
+  void Grow() {
+    std::vector<TSlot> old(FSlots.empty() ? 1024 : 2 * FSlots.size());
+    old.swap(FSlots);
+    FMask = FSlots.size() - 1;
+    for (const TSlot& slot : old)
+      if (slot.Width >= 0) Place(slot);
+  }
+
+  std::vector<TSlot> FSlots;
+  std::size_t FMask = 0;
+  std::size_t FCount = 0;
+  std::u16string FTexts;
+  std::size_t FLookups = 0;
+  std::size_t FHits = 0;
+  bool FRare = false;
 };
 
 // What a pass finds out once about a column whose cells show their display text as it
@@ -370,7 +425,7 @@ rtl::Integer TCustomDBGridVd::TColumnFitStepsVd::PlainCellWidth(column_fit_impl:
   gfx::TColor background = canvas->Brush()->Color();
   G.GetCellParams(column, font, background, {});
   const gfx::HFONT handle = font->Handle();
-  if (handle == Kept.Font) return width + Kept.Widths.Width(handle, std::move(text));
+  if (handle == Kept.Font) return width + Kept.Widths.Width(handle, text);
   return width + column_fit_impl::tFitPass->Widths.Width(handle, text);
 }
 
