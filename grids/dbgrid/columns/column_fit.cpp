@@ -122,7 +122,7 @@ class TColumnTextWidths {
     if (!FSlots.empty()) {
       for (std::size_t i = hash & FMask; FSlots[i].Width >= 0; i = (i + 1) & FMask) {
         const TSlot& slot = FSlots[i];
-        if (slot.Hash == hash && slot.Length == Text.size() &&
+        if (slot.Hash == static_cast<std::uint32_t>(hash) && slot.Length == Text.size() &&
             std::u16string_view(FTexts).substr(slot.Offset, slot.Length) == Text) {
           ++FHits;
           return slot.Width;
@@ -139,8 +139,9 @@ class TColumnTextWidths {
   // the new ones are measured and not kept.
   static constexpr std::size_t kMaxTexts = 1 << 16;
   static constexpr std::size_t kMaxUnits = 1 << 21;
+  // Sixteen bytes: the table of a column stays small enough for the cache to hold.
   struct TSlot {
-    std::size_t Hash = 0;
+    std::uint32_t Hash = 0;  // the low half of the text's hash
     std::uint32_t Offset = 0;
     std::uint32_t Length = 0;
     rtl::Integer Width = -1;  // -1: empty
@@ -150,14 +151,15 @@ class TColumnTextWidths {
   bool Keep(std::size_t Hash, std::u16string_view Text, rtl::Integer Width) {
     if (FCount >= kMaxTexts || FTexts.size() + Text.size() > kMaxUnits) return false;
     if (2 * (FCount + 1) > FSlots.size()) Grow();
-    const TSlot slot{Hash, static_cast<std::uint32_t>(FTexts.size()), static_cast<std::uint32_t>(Text.size()), Width};
+    const TSlot slot{static_cast<std::uint32_t>(Hash), static_cast<std::uint32_t>(FTexts.size()),
+                     static_cast<std::uint32_t>(Text.size()), Width};
     FTexts += Text;
-    Place(slot);
+    Place(Hash, slot);
     ++FCount;
     return true;
   }
-  void Place(const TSlot& Slot) {
-    std::size_t i = Slot.Hash & FMask;
+  void Place(std::size_t Hash, const TSlot& Slot) {
+    std::size_t i = Hash & FMask;
     while (FSlots[i].Width >= 0) i = (i + 1) & FMask;
     FSlots[i] = Slot;
   }
@@ -165,8 +167,10 @@ class TColumnTextWidths {
     std::vector<TSlot> old(FSlots.empty() ? 1024 : 2 * FSlots.size());
     old.swap(FSlots);
     FMask = FSlots.size() - 1;
+    // A slot keeps the low half of its hash, which is all the place needs: the table never
+    // grows past that many slots.
     for (const TSlot& slot : old)
-      if (slot.Width >= 0) Place(slot);
+      if (slot.Width >= 0) Place(slot.Hash, slot);
   }
 
   std::vector<TSlot> FSlots;
