@@ -422,11 +422,14 @@ void TDBGridVdExportAsCSV::AddQuoted(const rtl::String& Value) {
       FDocument.Append(MarkSpreadsheetPieces(Value, breaks));
     return;
   }
-  FDocument.Append(FQuoteChar);
-  if (NeedsSpreadsheetTextMark(Value)) {
-    FDocument.Append(kSpreadsheetTextMark);
-    if (FQuoteChar == kSpreadsheetTextMark[0]) FDocument.Append(FQuoteChar);
+  if (!NeedsSpreadsheetTextMark(Value)) {
+    FDocument.AppendQuoted(Value, FQuoteChar);
+    return;
   }
+  // The mark goes inside the quotes, a quote character itself doubled as any other.
+  FDocument.Append(FQuoteChar);
+  FDocument.Append(kSpreadsheetTextMark);
+  if (FQuoteChar == kSpreadsheetTextMark[0]) FDocument.Append(FQuoteChar);
   // The runs between quote characters go in whole, each quote character with its double.
   const std::u16string_view value = Value;
   for (std::size_t start = 0;;) {

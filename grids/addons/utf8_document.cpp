@@ -1,7 +1,8 @@
 #include "grids/addons/utf8_document.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 
 #include "platform/rtl/utf.h"
 
@@ -10,6 +11,7 @@ namespace vd {
 namespace {
 
 bool IsHighSurrogate(char16_t Unit) { return Unit >= 0xD800 && Unit <= 0xDBFF; }
+bool IsSurrogate(char16_t Unit) { return Unit >= 0xD800 && Unit <= 0xDFFF; }
 
 }  // namespace
 
@@ -20,12 +22,15 @@ void TUtf8Document::Clear() {
   FPendingHigh = 0;
 }
 
+void TUtf8Document::TFree::operator()(char* Block) const { std::free(Block); }
+
 void TUtf8Document::Reserve(std::size_t More) {
   if (FCapacity - FSize >= More) return;
   const std::size_t capacity = std::max({FCapacity * 2, FSize + More, std::size_t{1} << 16});
-  std::unique_ptr<char[]> buffer(new char[capacity]);
-  if (FSize > 0) std::memcpy(buffer.get(), FBuffer.get(), FSize);
-  FBuffer = std::move(buffer);
+  auto* block = static_cast<char*>(std::realloc(FBuffer.get(), capacity));
+  if (block == nullptr) throw std::bad_alloc();
+  (void)FBuffer.release();
+  FBuffer.reset(block);
   FCapacity = capacity;
 }
 
@@ -53,6 +58,41 @@ void TUtf8Document::Append(std::u16string_view Text) {
     Text.remove_suffix(1);
   }
   Encode(Text);
+}
+
+void TUtf8Document::AppendQuoted(std::u16string_view Text, char16_t Quote) {
+  if (FPendingHigh != 0 || IsSurrogate(Quote)) {
+    Append(Quote);
+    for (std::size_t start = 0;;) {
+      const std::size_t quote = Text.find(Quote, start);
+      if (quote == std::u16string_view::npos) {
+        Append(Text.substr(start));
+        break;
+      }
+      Append(Text.substr(start, quote + 1 - start));
+      Append(Quote);
+      start = quote + 1;
+    }
+    Append(Quote);
+    return;
+  }
+  // Every unit a doubled quote at most, three bytes each.
+  Reserve(6 * Text.size() + 6);
+  char* out = FBuffer.get() + FSize;
+  const std::u16string_view quote(&Quote, 1);
+  out += rtl::Utf16ToUtf8(quote, out);
+  for (std::size_t start = 0;;) {
+    const std::size_t found = Text.find(Quote, start);
+    if (found == std::u16string_view::npos) {
+      out += rtl::Utf16ToUtf8(Text.substr(start), out);
+      break;
+    }
+    out += rtl::Utf16ToUtf8(Text.substr(start, found + 1 - start), out);
+    out += rtl::Utf16ToUtf8(quote, out);
+    start = found + 1;
+  }
+  out += rtl::Utf16ToUtf8(quote, out);
+  FSize = static_cast<std::size_t>(out - FBuffer.get());
 }
 
 std::string_view TUtf8Document::Bytes() {

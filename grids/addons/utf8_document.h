@@ -15,6 +15,10 @@ class TUtf8Document {
   void Clear();
   void Append(std::u16string_view Text);
   void Append(char16_t Unit) { Append(std::u16string_view(&Unit, 1)); }
+  // Appends Quote, Text with every Quote in it doubled, and Quote again: the same bytes as
+  // appending the pieces one by one, from one reservation, the runs between quotes
+  // encoded whole.
+  void AppendQuoted(std::u16string_view Text, char16_t Quote);
   // The document's bytes; a high surrogate left waiting at the end counts as a lone one.
   std::string_view Bytes();
 
@@ -22,7 +26,12 @@ class TUtf8Document {
   void Reserve(std::size_t More);
   void Encode(std::u16string_view Text);
 
-  std::unique_ptr<char[]> FBuffer;
+  struct TFree {
+    void operator()(char* Block) const;
+  };
+  // Grown in place where the allocator can: a document of a million rows is not copied
+  // at every doubling.
+  std::unique_ptr<char, TFree> FBuffer;
   std::size_t FSize = 0;
   std::size_t FCapacity = 0;
   char16_t FPendingHigh = 0;

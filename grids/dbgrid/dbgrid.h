@@ -1828,6 +1828,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- dbgrid_options.cpp: what the option writers share.
   class TOptionStepsVd;
 
+  // --- column_fit.cpp: what a fitting pass reads of a column once, and a record's width.
+  class TColumnFitStepsVd;
+
   // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
   struct TCreateStateVd;
   std::unique_ptr<TCreateStateVd> FCreate;

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
@@ -24,12 +28,14 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/data/selection.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/text.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/variant.h"
 
@@ -79,12 +85,12 @@ class TCanvasFontKeeper {
 // million records holds far fewer distinct texts than records, and measuring a text is
 // what the pass costs; the answers hold only while the pass runs, so nothing outlives a
 // change of the text engine or of the fonts.
-class TPassTextWidths {
+class TTextWidths {
  public:
-  rtl::Integer Width(gfx::TCanvas* Canvas, const rtl::String& Text) {
-    const TKey key{Canvas->Font()->Handle(), Text};
+  rtl::Integer Width(gfx::HFONT Font, const rtl::String& Text) {
+    const TKey key{Font, Text};
     if (const auto found = FWidths.find(key); found != FWidths.end()) return found->second;
-    const rtl::Integer width = Canvas->TextWidth(Text);
+    const rtl::Integer width = gfx::CurrentTextEngine().Measure(*Font, Text);
     // Texts that never repeat (numbers, names) would only fill memory: past the limit the
     // new ones are measured and not kept.
     if (FWidths.size() < kLimit) FWidths.emplace(key, width);
@@ -102,8 +108,133 @@ class TPassTextWidths {
   std::unordered_map<TKey, rtl::Integer, THash> FWidths;
 };
 
+// One column's texts in its own font, the font nearly every record of a column is
+// measured in: a look-up by text alone, in one table and one block of characters rather
+// than a node and a string per text.
+class TColumnTextWidths {
+ public:
+  rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
+    // A column whose texts filled the table and seldom came back (numbers, names) is
+    // measured text by text: looking each up would only add a miss to each.
+    if (FRare) return gfx::CurrentTextEngine().Measure(*Font, Text);
+    const std::size_t hash = std::hash<std::u16string_view>{}(Text);
+    ++FLookups;
+    if (!FSlots.empty()) {
+      for (std::size_t i = hash & FMask; FSlots[i].Width >= 0; i = (i + 1) & FMask) {
+        const TSlot& slot = FSlots[i];
+        if (slot.Hash == static_cast<std::uint32_t>(hash) && slot.Length == Text.size() &&
+            std::u16string_view(FTexts).substr(slot.Offset, slot.Length) == Text) {
+          ++FHits;
+          return slot.Width;
+        }
+      }
+    }
+    const rtl::Integer width = gfx::CurrentTextEngine().Measure(*Font, Text);
+    if (!Keep(hash, Text, width) && FHits < FLookups / 8) FRare = true;
+    return width;
+  }
+
+ private:
+  // Texts that never repeat (numbers, names) would only fill memory: past either limit
+  // the new ones are measured and not kept.
+  static constexpr std::size_t kMaxTexts = 1 << 16;
+  static constexpr std::size_t kMaxUnits = 1 << 21;
+  // Sixteen bytes: the table of a column stays small enough for the cache to hold.
+  struct TSlot {
+    std::uint32_t Hash = 0;  // the low half of the text's hash
+    std::uint32_t Offset = 0;
+    std::uint32_t Length = 0;
+    rtl::Integer Width = -1;  // -1: empty
+  };
+
+  // False when the table is full.
+  bool Keep(std::size_t Hash, std::u16string_view Text, rtl::Integer Width) {
+    if (FCount >= kMaxTexts || FTexts.size() + Text.size() > kMaxUnits) return false;
+    if (2 * (FCount + 1) > FSlots.size()) Grow();
+    const TSlot slot{static_cast<std::uint32_t>(Hash), static_cast<std::uint32_t>(FTexts.size()),
+                     static_cast<std::uint32_t>(Text.size()), Width};
+    FTexts += Text;
+    Place(Hash, slot);
+    ++FCount;
+    return true;
+  }
+  void Place(std::size_t Hash, const TSlot& Slot) {
+    std::size_t i = Hash & FMask;
+    while (FSlots[i].Width >= 0) i = (i + 1) & FMask;
+    FSlots[i] = Slot;
+  }
+  void Grow() {
+    std::vector<TSlot> old(FSlots.empty() ? 1024 : 2 * FSlots.size());
+    old.swap(FSlots);
+    FMask = FSlots.size() - 1;
+    // A slot keeps the low half of its hash, which is all the place needs: the table never
+    // grows past that many slots.
+    for (const TSlot& slot : old)
+      if (slot.Width >= 0) Place(slot.Hash, slot);
+  }
+
+  std::vector<TSlot> FSlots;
+  std::size_t FMask = 0;
+  std::size_t FCount = 0;
+  std::u16string FTexts;
+  std::size_t FLookups = 0;
+  std::size_t FHits = 0;
+  bool FRare = false;
+};
+
+// What a pass finds out once about a column whose cells show their display text as it
+// is: no cell-parameter handler of the grid, the column or a centre of its own may change
+// the text or the font, and no link is under the mouse to underline one. Such a column's
+// text is its display text, measured in its font as the grid's GetCellParams leaves it,
+// and what stands beside the text is the same for every record but the tree's area.
+struct TColumnFitPlan {
+  TColumnVd* Column = nullptr;
+  bool Plain = false;
+  bool FirstVisible = false;
+  // Margins, edit buttons, the detail sign and the cell image.
+  rtl::Integer Beside = 0;
+  // The width of a check box or key image drawn in place of the text; -1 for text.
+  rtl::Integer Drawn = -1;
+  gfx::HFONT Font = nullptr;
+  TColumnTextWidths Widths;
+};
+
+// What one fitting pass keeps: the widths of texts in any font, and a plan per column.
+struct TFitPass {
+  TTextWidths Widths;
+  std::vector<std::unique_ptr<TColumnFitPlan>> Plans;
+  // The grid leaves cells alone: it has no cell-parameter handler and no link under the
+  // mouse; and neither does its centre.
+  bool GridPlain = false;
+  bool CentrePlain = false;
+  // The columns come in the same order for every record: where the next one is looked
+  // for first.
+  std::size_t Next = 0;
+
+  TColumnFitPlan* Find(TColumnVd* Column) {
+    const std::size_t count = Plans.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t at = (Next + i) % count;
+      if (Plans[at]->Column == Column) {
+        Next = at + 1;
+        return Plans[at].get();
+      }
+    }
+    return nullptr;
+  }
+};
 // The pass running on this thread, if any.
-thread_local TPassTextWidths* tPassTextWidths = nullptr;
+thread_local TFitPass* tFitPass = nullptr;
+
+bool CentreLeavesCellsAlone(TDBGridVdCenter* Centre) {
+  return Centre == nullptr || typeid(*Centre) == typeid(TDBGridVdCenter);
+}
+
+// The column classes whose cells are their display texts: a class of its own may make
+// them otherwise, and is asked record by record.
+bool ColumnClassLeavesCellsAlone(TColumnVd* Column) {
+  return typeid(*Column) == typeid(TDBGridColumnVd) || typeid(*Column) == typeid(TColumnVd);
+}
 
 }  // namespace column_fit_impl
 
@@ -118,8 +249,12 @@ void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Intege
   }
   // Without data the titles alone would shrink columns the data needs: nothing is applied.
   if (!DataLink()->Active()) return;
-  column_fit_impl::TPassTextWidths passWidths;
-  rtl::TemporaryChange<column_fit_impl::TPassTextWidths*> pass(column_fit_impl::tPassTextWidths, &passWidths);
+  column_fit_impl::TFitPass fitPass;
+  fitPass.GridPlain = !OnGetCellParams() && !IsMouseOverLink();
+  fitPass.CentrePlain = column_fit_impl::CentreLeavesCellsAlone(CenterOrDefault());
+  rtl::TemporaryChange<column_fit_impl::TFitPass*> pass(column_fit_impl::tFitPass, &fitPass);
+  // Plain columns leave the canvas in their fonts between records.
+  column_fit_impl::TCanvasFontKeeper keepFont(Canvas());
   db::TDataSet* data = DataLink()->DataSet();
   data->DisableControls();
   rtl::ScopeExit enableControls([data] { data->EnableControls(); });
@@ -216,17 +351,94 @@ rtl::Integer TCustomDBGridVd::CalcTitleFitWidth(TColumnVd* Column) {
     wrap = false;
   }
   gfx::TRect measured{0, 0, rect.Width() - (wrap ? 2 : 0) - 4, rect.Height()};
+  // The context measures in the font it holds: the title's, not the last one drawn with.
+  canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
   gfx::DrawText(canvas->Handle(), caption, measured,
                 gfx::DT_CALCRECT | gfx::DT_NOPREFIX | (wrap ? gfx::DT_WORDBREAK : gfx::DT_SINGLELINE));
   return width + markerRoom + (vertical ? measured.Height() : measured.Width());
 }
 
+class TCustomDBGridVd::TColumnFitStepsVd {
+ public:
+  explicit TColumnFitStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  // What the pass keeps of Column: whether its cells are plain, and what stands beside
+  // the text of each.
+  column_fit_impl::TColumnFitPlan* Plan(TColumnVd* Column, column_fit_impl::TFitPass& Pass);
+  // A plain column's width for the current record.
+  rtl::Integer PlainCellWidth(column_fit_impl::TColumnFitPlan& Kept);
+  // Any column's width for the current record, its cell's parameters asked as a paint
+  // asks them.
+  rtl::Integer CellWidth(TColumnVd* Column);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
 rtl::Integer TCustomDBGridVd::CalcDataFitWidth(TColumnVd* Column) {
+  column_fit_impl::TFitPass* pass = column_fit_impl::tFitPass;
+  if (pass != nullptr) {
+    column_fit_impl::TColumnFitPlan* plan = pass->Find(Column);
+    if (plan == nullptr) plan = TColumnFitStepsVd(*this).Plan(Column, *pass);
+    if (plan->Plain) return TColumnFitStepsVd(*this).PlainCellWidth(*plan);
+  }
+  return TColumnFitStepsVd(*this).CellWidth(Column);
+}
+
+column_fit_impl::TColumnFitPlan* TCustomDBGridVd::TColumnFitStepsVd::Plan(TColumnVd* Column,
+                                                                         column_fit_impl::TFitPass& Pass) {
+  auto& plan = *Pass.Plans.emplace_back(std::make_unique<column_fit_impl::TColumnFitPlan>());
+  plan.Column = Column;
+  plan.Plain = Pass.GridPlain && Pass.CentrePlain && column_fit_impl::ColumnClassLeavesCellsAlone(Column) &&
+               !Column->OnGetCellParams();
+  if (!plan.Plain) return &plan;
+  plan.FirstVisible = column_fit_impl::IsFirstVisibleColumn(&G, Column);
+  rtl::Integer beside = column_fit_impl::CellTextMargins(Column);
+  if (Column->AlwaysShowEditButton()) beside += Column->EditButtonsWidth();
+  if (plan.FirstVisible && G.RowDetailPanel() != nullptr && G.RowDetailPanel()->Active())
+    beside += column_fit_impl::kDetailPanelSignWidth;
+  if (Column->ShowImageAndText() && Column->ImageList() != nullptr)
+    beside += Column->ImageList()->Width() + column_fit_impl::kCellImageGap;
+  plan.Beside = beside;
+  switch (BarKindOfVd(Column).Drawing) {
+    case TBarKindDrawingVd::KeyImage:
+      plan.Drawn = Column->ImageList() != nullptr ? Column->ImageList()->Width() : 0;
+      break;
+    case TBarKindDrawingVd::Checkbox:
+      plan.Drawn = CheckBoxCellSizeVd().cx;
+      break;
+    case TBarKindDrawingVd::Text:
+    case TBarKindDrawingVd::Picture:
+      break;
+  }
+  gfx::TFont* font = G.Canvas()->Font();
+  font->Assign(Column->Font());
+  plan.Font = font->Handle();
+  return &plan;
+}
+
+rtl::Integer TCustomDBGridVd::TColumnFitStepsVd::PlainCellWidth(column_fit_impl::TColumnFitPlan& Kept) {
+  TColumnVd* column = Kept.Column;
+  rtl::Integer width = Kept.Beside;
+  if (Kept.FirstVisible) width += G.GetCellTreeElmentsAreaWidth();
+  if (Kept.Drawn >= 0) return width + Kept.Drawn;
+  rtl::String text = column->DisplayText();
+  // The grid's GetCellParams may still choose another font for a record.
+  gfx::TCanvas* canvas = G.Canvas();
+  gfx::TFont* font = canvas->Font();
+  font->Assign(column->Font());
+  gfx::TColor background = canvas->Brush()->Color();
+  G.GetCellParams(column, font, background, {});
+  const gfx::HFONT handle = font->Handle();
+  if (handle == Kept.Font) return width + Kept.Widths.Width(handle, text);
+  return width + column_fit_impl::tFitPass->Widths.Width(handle, text);
+}
+
+rtl::Integer TCustomDBGridVd::TColumnFitStepsVd::CellWidth(TColumnVd* Column) {
   rtl::Integer width = column_fit_impl::CellTextMargins(Column);
   if (Column->AlwaysShowEditButton()) width += Column->EditButtonsWidth();
-  if (column_fit_impl::IsFirstVisibleColumn(this, Column)) {
-    width += GetCellTreeElmentsAreaWidth();
-    if (RowDetailPanel() != nullptr && RowDetailPanel()->Active()) width += column_fit_impl::kDetailPanelSignWidth;
+  if (column_fit_impl::IsFirstVisibleColumn(&G, Column)) {
+    width += G.GetCellTreeElmentsAreaWidth();
+    if (G.RowDetailPanel() != nullptr && G.RowDetailPanel()->Active()) width += column_fit_impl::kDetailPanelSignWidth;
   }
   if (Column->ShowImageAndText() && Column->ImageList() != nullptr)
     width += Column->ImageList()->Width() + column_fit_impl::kCellImageGap;
@@ -239,10 +451,10 @@ rtl::Integer TCustomDBGridVd::CalcDataFitWidth(TColumnVd* Column) {
     case TBarKindDrawingVd::Picture:
       break;
   }
-  gfx::TCanvas* canvas = Canvas();
+  gfx::TCanvas* canvas = G.Canvas();
   column_fit_impl::TCanvasFontKeeper keepFont(canvas);
   canvas->Font()->Assign(Column->Font());
-  TAxisColCellParamsVd* params = GetColCellParamsVd();
+  TAxisColCellParamsVd* params = G.GetColCellParamsVd();
   Column->FillColCellParams(params);
   params->SetBackground(canvas->Brush()->Color());
   params->SetFont(canvas->Font());
@@ -250,14 +462,14 @@ rtl::Integer TCustomDBGridVd::CalcDataFitWidth(TColumnVd* Column) {
   rtl::ScopeExit forget([params] { params->SetFont(nullptr); });
   params->SetState({});
   params->SetAlignment(Column->Alignment());
-  params->SetCol(DataColToGridCol(Column->Index()));
+  params->SetCol(G.DataColToGridCol(Column->Index()));
   params->SetRow(0);
   gfx::TColor background = params->Background();
-  GetCellParams(Column, params->Font(), background, params->State());
+  G.GetCellParams(Column, params->Font(), background, params->State());
   params->SetBackground(background);
   Column->GetColCellParams(false, params);
-  if (column_fit_impl::TPassTextWidths* pass = column_fit_impl::tPassTextWidths)
-    return width + pass->Width(canvas, params->Text());
+  if (column_fit_impl::TFitPass* pass = column_fit_impl::tFitPass)
+    return width + pass->Widths.Width(canvas->Font()->Handle(), params->Text());
   gfx::TSize size;
   GetWrappedTextExtentVd(canvas, 0, params->Text(), size, false);
   return width + size.cx;
@@ -279,6 +491,7 @@ rtl::Integer TCustomDBGridVd::CalcFooterFitWidth(TColumnVd* Column) {
     GetFooterParams(Column->Index(), row, Column, canvas->Font(), background, alignment, {}, text);
     const bool wrap = footer->WordWrap() && AllowWordWrap();
     gfx::TRect measured{0, 0, 0, StdDefaultRowHeight()};
+    canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
     gfx::DrawText(canvas->Handle(), text, measured,
                   gfx::DT_CALCRECT | gfx::DT_NOPREFIX | (wrap ? gfx::DT_WORDBREAK : gfx::DT_SINGLELINE));
     result = std::max(result, measured.Width() + column_fit_impl::CellTextMargins(Column));

@@ -150,6 +150,37 @@ TEST_F(DBGridTextFormats, CsvQuoteAndSeparatorChoicesIncludingNul) {
 
 // A text a spreadsheet would run as a formula goes out after an apostrophe in titles, data
 // and footers of every format; numbers, dates, phone numbers and the other signs do not.
+// Every value is enclosed whole: what would cut it (the separator, a line break) stays
+// inside the quotes, a quote is doubled, blanks at either end are kept, and Null writes
+// what the empty text writes.
+TEST_F(DBGridTextFormats, CsvEnclosesEveryValueWholeWhateverItHolds) {
+  struct Case {
+    const char* Name;
+    rtl::Variant Value;
+    std::string Cell;
+  };
+  const Case cases[] = {
+      {"separator", rtl::Variant(u"a;b"), "\"a;b\""},
+      {"quotes", rtl::Variant(u"say \"hi\""), "\"say \"\"hi\"\"\""},
+      {"a quote alone", rtl::Variant(u"\""), "\"\"\"\""},
+      {"CR LF", rtl::Variant(u"line\r\nbreak"), "\"line\r\nbreak\""},
+      {"CR alone", rtl::Variant(u"a\rb"), "\"a\rb\""},
+      {"LF alone", rtl::Variant(u"a\nb"), "\"a\nb\""},
+      {"blanks at the ends", rtl::Variant(u"  padded "), "\"  padded \""},
+      {"empty", rtl::Variant(u""), "\"\""},
+      {"Null", rtl::Variant::Null(), "\"\""},
+      {"non-ASCII", rtl::Variant(u"\u0401\u0436 \U0001F600"), "\"\xD0\x81\xD0\xB6 \xF0\x9F\x98\x80\""},
+  };
+  std::vector<std::vector<rtl::Variant>> rows;
+  std::string expected = "\"V\";\"N\"";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    rows.push_back({cases[i].Value, rtl::Variant(static_cast<int>(i))});
+    expected += "\r\n" + cases[i].Cell + ";\"" + std::to_string(i) + "\"";
+  }
+  Build({{u"V", db::ftWideString, 40}, {u"N", db::ftInteger}}, rows);
+  EXPECT_EQ(Export(TDBGridVdExportAsCSV::StaticClass()), expected);
+}
+
 TEST_F(DBGridTextFormats, TextsASpreadsheetWouldRunAreMarkedAndNothingElse) {
   const struct {
     const char16_t* Value;

@@ -49,4 +49,38 @@ TEST(Utf8DocumentTest, PiecesCutAnywhereGiveTheBytesOfTheWholeText) {
   }
 }
 
+// The quoted form the CSV writer appends in one pass is the bytes of its pieces appended
+// one by one: the quote, each run up to and with a quote, the doubling quote, the quote.
+TEST(Utf8DocumentTest, AQuotedTextIsTheBytesOfItsPiecesAppendedOneByOne) {
+  const std::vector<char16_t> units = {u'a', u'"', u'\'', u'Ж', 0xD83D, 0xDE00, 0xD800, 0xDC00, u'\r', u'\n', u' '};
+  unsigned seed = 11;
+  const auto next = [&seed](unsigned Bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % Bound;
+  };
+  // A surrogate as the quote, and a high half left waiting before the text, take the
+  // piece by piece road themselves; the others must match it.
+  for (const char16_t quote : {u'"', u'\'', u'Ж', char16_t{0xD83D}}) {
+    for (int round = 0; round < 200; ++round) {
+      std::u16string text;
+      const unsigned length = next(24);
+      for (unsigned i = 0; i < length; ++i) text += units[next(static_cast<unsigned>(units.size()))];
+      const bool waiting = next(3) == 0;
+      vd::TUtf8Document quoted;
+      vd::TUtf8Document pieces;
+      for (vd::TUtf8Document* document : {&quoted, &pieces})
+        if (waiting) document->Append(char16_t{0xD83D});
+      quoted.AppendQuoted(text, quote);
+      pieces.Append(quote);
+      for (const char16_t unit : text) {
+        pieces.Append(unit);
+        if (unit == quote) pieces.Append(quote);
+      }
+      pieces.Append(quote);
+      ASSERT_EQ(std::string(quoted.Bytes()), std::string(pieces.Bytes()))
+          << "quote " << static_cast<int>(quote) << ", round " << round;
+    }
+  }
+}
+
 }  // namespace
