@@ -31,9 +31,49 @@ rtl::Variant GroupTreeWithLastElement(rtl::Variant Key, const rtl::Variant& Valu
   return Key;
 }
 
+// The same value of the same kind, not merely equal as keys (1 and 1.0, or two texts a
+// comparison takes as equal): only then may a record's key be told by its groups' keys.
+bool GroupTreeSameValue(const rtl::Variant& A, const rtl::Variant& B) {
+  const rtl::TVarType type = A.VarType();
+  if (type != B.VarType()) return false;
+  switch (type) {
+    case rtl::varEmpty:
+    case rtl::varNull:
+      return true;
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      return A.AsInt64() == B.AsInt64();
+    case rtl::varBoolean:
+      return A.AsBoolean() == B.AsBoolean();
+    case rtl::varUString:
+      return *A.StringData() == *B.StringData();
+    case rtl::varString:
+      return *A.AnsiStringData() == *B.AnsiStringData();
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // ---- node ----
+
+rtl::Variant TGroupDataTreeNodeVd::FullKey() const {
+  if (!FFullKeyFromPath) return FFullKey;
+  std::vector<const TGroupDataTreeNodeVd*> groups;
+  for (const TGroupDataTreeNodeVd* p = Parent(); p != nullptr && p->NodeType() == dntDataGroupVd; p = p->Parent())
+    groups.push_back(p);
+  const auto n = static_cast<rtl::Integer>(groups.size());
+  rtl::Variant key = rtl::VarArrayCreate({0, n}, rtl::varVariant);
+  for (rtl::Integer i = 0; i < n; ++i) key.SetElement(i, groups[static_cast<size_t>(n - 1 - i)]->KeyValue());
+  key.SetElement(n, rtl::Variant(FDataSetRecordViewNo));
+  return key;
+}
 
 rtl::Integer TGroupDataTreeNodeVd::Count() const {
   const rtl::Integer n = TBaseTreeNodeVd::Count() - FFooterItemCount;
@@ -194,8 +234,14 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeToInsertForKey1(TGroupDataTre
     InsertMode = naInsertVd;
     return ParentNode->GetDataItem(0);
   }
-  if (relation(n - 1) == beforeRel) {
+  const rtl::TVariantRelationship lastRel = relation(n - 1);
+  if (lastRel == beforeRel) {
     InsertMode = naAddVd;
+    return ParentNode->GetDataItem(n - 1);
+  }
+  // Records come mostly in their groups' order: the last group is the one asked for again.
+  if (lastRel == rtl::vrEqual && GroupTreeSameValue(ParentNode->GetDataItem(n - 1)->KeyValue(), Key1)) {
+    InsertMode = naAddChildVd;
     return ParentNode->GetDataItem(n - 1);
   }
   rtl::Integer lo = 0;
@@ -245,13 +291,22 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddChildDataNode(const rtl::String& 
 }
 
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Variant& AKey, rtl::Integer RecViewNo) {
+  const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
+  std::vector<rtl::Variant> keys;
+  keys.reserve(static_cast<size_t>(levels));
+  for (rtl::Integer i = 0; i < levels; ++i) keys.push_back(AKey.GetElement(i));
+  return AddNodeForKeys(keys.data(), AKey.GetElement(levels), RecViewNo);
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* Keys, const rtl::Variant& RecKey,
+                                                           rtl::Integer RecViewNo) {
   TGroupDataTreeNodeVd* parent = Root();
   TNodeAttachModeVd mode = naAddChildVd;
   bool existing = true;
   const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
   for (rtl::Integer i = 0; i < levels; ++i) {
     TGridDataGroupLevelVd* level = FGridDataGroups->GetActiveGroupLevels(i);
-    const rtl::Variant key = AKey.GetElement(i);
+    const rtl::Variant& key = Keys[i];
     TGroupDataTreeNodeVd* group = nullptr;
     TGroupDataTreeNodeVd* at = nullptr;
     if (existing) {
@@ -284,8 +339,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Varia
     group->ResetFooters();
     parent = group;
   }
-  const rtl::Variant recKey = AKey.GetElement(levels);
-  TGroupDataTreeNodeVd* at = existing ? GetNodeToInsertForKey1(parent, recKey, soAscVd, mode) : nullptr;
+  TGroupDataTreeNodeVd* at = existing ? GetNodeToInsertForKey1(parent, RecKey, soAscVd, mode) : nullptr;
   if (at != nullptr) {
     auto* node = Cast(NewNode(rtl::String(), nullptr));
     AddDataNode(node, at, mode == naAddChildVd ? naInsertVd : mode, true);
@@ -305,6 +359,31 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(rtl::Variant FullKey, 
   return node;
 }
 
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeOfValues(const std::vector<rtl::Variant>& Values,
+                                                                  rtl::Integer RecViewNo) {
+  const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
+  if (static_cast<rtl::Integer>(Values.size()) < levels)
+    return AddRecordNode(FGridDataGroups->KeyOfValues(Values, RecViewNo), RecViewNo);
+  TGroupDataTreeNodeVd* node = AddNodeForKeys(Values.data(), rtl::Variant(RecViewNo), RecViewNo);
+  node->SetDataGroupLevel(nullptr);
+  node->SetNodeType(dntDataSetRecordVd);
+  node->SetDataSetRecordViewNo(RecViewNo);
+  node->SetKeyValue(rtl::Variant(RecViewNo));
+  node->RowDataChanged();
+  // The groups the record went into hold its key values unless a group of an equal key that
+  // came first holds another form of it.
+  bool fromPath = true;
+  const TGroupDataTreeNodeVd* group = node->Parent();
+  for (rtl::Integer i = levels - 1; fromPath && i >= 0; --i, group = group->Parent())
+    fromPath = group != nullptr && group->NodeType() == dntDataGroupVd &&
+               GroupTreeSameValue(group->KeyValue(), Values[static_cast<size_t>(i)]);
+  if (fromPath)
+    node->TakeFullKeyFromPath({});
+  else
+    node->SetFullKey(FGridDataGroups->KeyOfValues(Values, RecViewNo));
+  return node;
+}
+
 // Reading a whole record to take two keys from it costs far more than the keys: the stored
 // key fields are read alone wherever the levels take their keys straight from them.
 void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
@@ -315,11 +394,12 @@ void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
   for (rtl::Integer v = 0; v < count; ++v) {
     if (stored && AIntMemTable->ReadViewRecordValues(v, fields, values)) {
       rtl::TemporaryChange<IMemTableVd*> unread(FUnreadTable, AIntMemTable);
-      AddRecordNode(FGridDataGroups->KeyOfValues(values, v), v);
+      AddRecordNodeOfValues(values, v);
       continue;
     }
     TGroupTreeRecordRead read(AIntMemTable, v);
-    AddRecordNode(FGridDataGroups->KeyOfRecordRead(v), v);
+    FGridDataGroups->KeyValuesOfRecordRead(values);
+    AddRecordNodeOfValues(values, v);
   }
 }
 
@@ -404,7 +484,9 @@ void TGridGroupDataTreeVd::ShiftViewNumbers(rtl::Integer From, rtl::Integer Delt
     n->SetDataSetRecordViewNo(n->DataSetRecordViewNo() + Delta);
     if (n->NodeType() == dntDataSetRecordVd) {
       n->SetKeyValue(rtl::Variant(n->DataSetRecordViewNo()));
-      n->SetFullKey(GroupTreeWithLastElement(n->FullKey(), rtl::Variant(n->DataSetRecordViewNo())));
+      // A key the path tells follows the view number by itself.
+      if (!n->FullKeyFromPath())
+        n->SetFullKey(GroupTreeWithLastElement(n->FullKey(), rtl::Variant(n->DataSetRecordViewNo())));
     }
   }
 }

@@ -54,8 +54,18 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   void SetDataSetRecordViewNo(rtl::Integer Value) { FDataSetRecordViewNo = Value; }
   const rtl::Variant& KeyValue() const { return FKeyValue; }
   void SetKeyValue(const rtl::Variant& Value) { FKeyValue = Value; }
-  const rtl::Variant& FullKey() const { return FFullKey; }
-  void SetFullKey(rtl::Variant Value) { FFullKey = std::move(Value); }
+  // A record's key: the keys of its groups, then its view number. A record whose key values
+  // are its groups' own keeps no copy: the path tells it.
+  rtl::Variant FullKey() const;
+  void SetFullKey(rtl::Variant Value) {
+    FFullKey = std::move(Value);
+    FFullKeyFromPath = false;
+  }
+  [[nodiscard]] bool FullKeyFromPath() const { return FFullKeyFromPath; }
+  void TakeFullKeyFromPath(rtl::Passkey<TGridGroupDataTreeVd>) {
+    FFullKey = rtl::Variant();
+    FFullKeyFromPath = true;
+  }
   const rtl::String& DisplayValue() const { return FDisplayValue; }
   void SetDisplayValue(const rtl::String& Value) { FDisplayValue = Value; }
 
@@ -78,6 +88,7 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer FDataSetRecordViewNo = -1;
   rtl::Variant FKeyValue;
   rtl::Variant FFullKey;
+  bool FFullKeyFromPath = false;
   rtl::String FDisplayValue;
   rtl::Integer FFooterItemCount = 0;
   std::vector<rtl::Variant> FFooterValue;
@@ -163,6 +174,11 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   void SetLevelExpanded(rtl::Integer Level, bool Value);
   // Adds the record node of the record being read, with its fields filled in.
   TGroupDataTreeNodeVd* AddRecordNode(rtl::Variant FullKey, rtl::Integer RecViewNo);
+  // The same from the record's key values, one per active level.
+  TGroupDataTreeNodeVd* AddRecordNodeOfValues(const std::vector<rtl::Variant>& Values, rtl::Integer RecViewNo);
+  // Finds or makes the groups of the key values Keys (one per active level) and adds a bare
+  // node under the last of them, placed by RecKey.
+  TGroupDataTreeNodeVd* AddNodeForKeys(const rtl::Variant* Keys, const rtl::Variant& RecKey, rtl::Integer RecViewNo);
   // A record node for every view record, each key read from the stored key fields where the
   // levels and the table allow, else from the record read.
   void AddViewRecordNodes(IMemTableVd* AIntMemTable);
