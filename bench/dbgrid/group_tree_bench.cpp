@@ -349,6 +349,21 @@ void Summary(const bench::TSummaryReporter& Reporter) {
                   bd::Ratio(qt, ours).c_str());
     }
   }
+  // The same in the thread's CPU time: on a busy core the wall clock favours Qt, which hands
+  // part of its work to threads of its own.
+  std::printf("\n%-44s %9s %9s %9s %8s   (us of thread CPU per operation)\n", "grouped and tree data grid", "ours",
+              "Qt", "vs top", "Qt/ours");
+  for (const TOperation& operation : kOperations) {
+    const double first = 1e6 * Reporter.CpuSeconds(CaseName(operation, kPlaces[0], "ours"));
+    for (int place : kPlaces) {
+      const double ours = 1e6 * Reporter.CpuSeconds(CaseName(operation, place, "ours"));
+      const double qt = 1e6 * Reporter.CpuSeconds(PeerName(operation, place));
+      if (ours <= 0 && qt <= 0) continue;
+      const std::string what = std::string(operation.What) + ", at " + std::to_string(place);
+      std::printf("%-44s %9.1f %9.1f %9s %8s\n", what.c_str(), ours, qt, bd::Ratio(ours, first).c_str(),
+                  bd::Ratio(qt, ours).c_str());
+    }
+  }
   std::printf("(%d records in %d groups of %d, subgroups of %d; %d rows of 10 columns)\n", kRecords,
               kRecords / fr::kGroup1, fr::kGroup1, fr::kGroup2, kVisibleRows);
   for (const std::string& name : gUnplaced)

@@ -574,7 +574,33 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
     node->SetFlatVisibleIndex(static_cast<rtl::Integer>(FFlatVisibleList.size()), {});
     FFlatVisibleList.push_back(node);
   }
+  FFlatRowOfView.clear();
+  for (size_t i = 0; i < FFlatVisibleList.size(); ++i) {
+    const TGroupDataTreeNodeVd* node = FFlatVisibleList[i];
+    const rtl::Integer view = node->DataSetRecordViewNo();
+    if (node->NodeType() != dntDataSetRecordVd || view < 0) continue;
+    if (static_cast<size_t>(view) >= FFlatRowOfView.size()) FFlatRowOfView.resize(static_cast<size_t>(view) + 1, -1);
+    FFlatRowOfView[static_cast<size_t>(view)] = static_cast<rtl::Integer>(i);
+  }
+  FFlatShape = FShape;
   Grid()->FlatListChanged();
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::VisibleRecordNode(rtl::Integer RecordViewNo) const {
+  // The flat list's rows hold while no node came or went since it was made; a record keeps
+  // its view number unique, so the one found there is the one the walk would find.
+  if (FFlatShape == FShape && RecordViewNo >= 0 && static_cast<size_t>(RecordViewNo) < FFlatRowOfView.size()) {
+    const rtl::Integer row = FFlatRowOfView[static_cast<size_t>(RecordViewNo)];
+    TGroupDataTreeNodeVd* node = row >= 0 && row < FlatVisibleCount() ? FFlatVisibleList[static_cast<size_t>(row)] : nullptr;
+    if (node != nullptr && node->NodeType() == dntDataSetRecordVd && node->DataSetRecordViewNo() == RecordViewNo &&
+        node->Visible() && GetPathVisible(node, false))
+      return node;
+  }
+  for (TBaseTreeNodeVd* b = GetFirstVisible(); b != nullptr; b = GetNextVisible(b, false)) {
+    auto* node = Cast(b);
+    if (node->NodeType() == dntDataSetRecordVd && node->DataSetRecordViewNo() == RecordViewNo) return node;
+  }
+  return nullptr;
 }
 
 rtl::Integer TGridGroupDataTreeVd::IndexOfVisibleNode(TGroupDataTreeNodeVd* Node) const {

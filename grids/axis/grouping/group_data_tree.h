@@ -3,6 +3,7 @@
 // record nodes under the groups of the last level, and footer nodes closing every group's
 // children (and the root's). The grid draws its rows from the flat list of visible nodes.
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,8 @@ class TGridGroupDataTreeVd : public TTreeListVd {
       : TTreeListVd(ItemClass), FGridDataGroups(AGridDataGroups) {}
 
   void ExpandedChanged(TBaseTreeNodeVd* Node) override;
+  void NodeAttachChanged(TBaseTreeNodeVd*, rtl::Integer, TBaseTreeNodeVd*, rtl::Integer) override { ++FShape; }
+  void ChildrenDeleted(TBaseTreeNodeVd*) override { ++FShape; }
 
   TGridDataGroupsVd* GridDataGroups() const { return FGridDataGroups; }
   TGroupDataTreeNodeVd* Root() const { return static_cast<TGroupDataTreeNodeVd*>(FRoot.get()); }
@@ -148,6 +151,9 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   rtl::Integer FlatIndexOfNode(TGroupDataTreeNodeVd* Node) const;
   rtl::Integer IndexOfVisibleRecordViewNo(rtl::Integer RecordViewNo) const;
   TGroupDataTreeNodeVd* GetNodeByRecordViewNo(rtl::Integer RecordViewNo) const;
+  // The record node of the view number among the visible nodes, those in closed groups
+  // included; nil where there is none.
+  TGroupDataTreeNodeVd* VisibleRecordNode(rtl::Integer RecordViewNo) const;
   TGroupDataTreeNodeVd* GetFirst() const { return Cast(TTreeListVd::GetFirst()); }
   TGroupDataTreeNodeVd* GetNext(TBaseTreeNodeVd* Node) const { return Cast(TTreeListVd::GetNext(Node)); }
   TGroupDataTreeNodeVd* GetPrevious(TBaseTreeNodeVd* Node) const { return Cast(TTreeListVd::GetPrevious(Node)); }
@@ -188,6 +194,12 @@ class TGridGroupDataTreeVd : public TTreeListVd {
 
   TGridDataGroupsVd* FGridDataGroups;
   std::vector<TGroupDataTreeNodeVd*> FFlatVisibleList;
+  // Moves whenever a node is attached, taken out or freed.
+  std::uint64_t FShape = 0;
+  // The row of each view number's record node in the flat list (-1: none), as of the shape
+  // FFlatShape: finding a record's row does not walk the rows above it.
+  std::vector<rtl::Integer> FFlatRowOfView;
+  std::uint64_t FFlatShape = 0;
   rtl::Integer FUpateCount = 0;
   // While record nodes are added from stored keys, the table whose record is not being read:
   // a new group reads it for its display text.

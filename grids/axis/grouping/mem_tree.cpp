@@ -295,6 +295,7 @@ void TTreeListVd::DeleteChildren(TBaseTreeNodeVd* Node) {
   for (TBaseTreeNodeVd* child : children) rtl::Free(child);
   Node->ClearItems();
   Node->ChildrenFreed({});
+  ChildrenDeleted(Node);
 }
 
 void TTreeListVd::DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex) {
