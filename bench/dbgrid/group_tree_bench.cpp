@@ -23,9 +23,10 @@
 // The peer: Qt's QTableView under the offscreen platform over a computed model of 1 000 000
 // rows and the same columns (bench/peers/qt_table_view_peer.h), 40 whole rows of our row
 // height, painting the same page into its backing store (an image), and taking the same
-// Page Down and Down as posted key events. The closing table gives microseconds per
-// operation, each place against the top (about 1 when the cost follows what is visible),
-// and Qt / ours (above 1 ours is faster).
+// Page Down and Down as posted key events. The closing tables give microseconds per
+// operation, of the wall clock and then of the thread's CPU time, each place against the
+// top (about 1 when the cost follows what is visible), and Qt / ours (above 1 ours is
+// faster).
 //
 // Standing the table up (a million records and the group tree built over them, which reads
 // every record through the table) takes about a minute before the first case runs.
