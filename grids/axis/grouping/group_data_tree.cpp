@@ -706,14 +706,23 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeByRecordViewNo(rtl::Integer R
   return nullptr;
 }
 
+// The next node in pre-order that is not below Level: a walk over the nodes of one level
+// steps over what hangs under them, the records above all.
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::NextNotBelow(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const {
+  if (Node->Level() < Level && Node->FullItemCount() > 0) return Cast(Node->TBaseTreeNodeVd::Items(0));
+  for (TBaseTreeNodeVd* n = Node; n != nullptr && n != Root(); n = n->Parent())
+    if (TBaseTreeNodeVd* sibling = GetNextSibling(n)) return Cast(sibling);
+  return nullptr;
+}
+
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetFirstNodeAtLevel(rtl::Integer Level) const {
-  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n))
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = NextNotBelow(n, Level))
     if (n->Level() == Level) return n;
   return nullptr;
 }
 
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNextNodeAtLevel(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const {
-  for (TGroupDataTreeNodeVd* n = GetNext(Node); n != nullptr; n = GetNext(n))
+  for (TGroupDataTreeNodeVd* n = NextNotBelow(Node, Level); n != nullptr; n = NextNotBelow(n, Level))
     if (n->Level() == Level) return n;
   return nullptr;
 }

@@ -182,6 +182,7 @@ class TGridGroupDataTreeVd : public TTreeListVd {
 
  private:
   static TGroupDataTreeNodeVd* Cast(TBaseTreeNodeVd* Node) { return static_cast<TGroupDataTreeNodeVd*>(Node); }
+  TGroupDataTreeNodeVd* NextNotBelow(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const;
   void SetLevelExpanded(rtl::Integer Level, bool Value);
   // Adds the record node of the record being read, with its fields filled in.
   TGroupDataTreeNodeVd* AddRecordNode(rtl::Variant FullKey, rtl::Integer RecViewNo);
