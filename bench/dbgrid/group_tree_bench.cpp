@@ -23,9 +23,10 @@
 // The peer: Qt's QTableView under the offscreen platform over a computed model of 1 000 000
 // rows and the same columns (bench/peers/qt_table_view_peer.h), 40 whole rows of our row
 // height, painting the same page into its backing store (an image), and taking the same
-// Page Down and Down as posted key events. The closing table gives microseconds per
-// operation, each place against the top (about 1 when the cost follows what is visible),
-// and Qt / ours (above 1 ours is faster).
+// Page Down and Down as posted key events. The closing tables give microseconds per
+// operation, of the wall clock and then of the thread's CPU time, each place against the
+// top (about 1 when the cost follows what is visible), and Qt / ours (above 1 ours is
+// faster).
 //
 // Standing the table up (a million records and the group tree built over them, which reads
 // every record through the table) takes about a minute before the first case runs.
@@ -343,6 +344,21 @@ void Summary(const bench::TSummaryReporter& Reporter) {
     for (int place : kPlaces) {
       const double ours = bd::Us(Reporter, CaseName(operation, place, "ours"));
       const double qt = bd::Us(Reporter, PeerName(operation, place));
+      if (ours <= 0 && qt <= 0) continue;
+      const std::string what = std::string(operation.What) + ", at " + std::to_string(place);
+      std::printf("%-44s %9.1f %9.1f %9s %8s\n", what.c_str(), ours, qt, bd::Ratio(ours, first).c_str(),
+                  bd::Ratio(qt, ours).c_str());
+    }
+  }
+  // The same in the thread's CPU time: on a busy core the wall clock favours Qt, which hands
+  // part of its work to threads of its own.
+  std::printf("\n%-44s %9s %9s %9s %8s   (us of thread CPU per operation)\n", "grouped and tree data grid", "ours",
+              "Qt", "vs top", "Qt/ours");
+  for (const TOperation& operation : kOperations) {
+    const double first = 1e6 * Reporter.CpuSeconds(CaseName(operation, kPlaces[0], "ours"));
+    for (int place : kPlaces) {
+      const double ours = 1e6 * Reporter.CpuSeconds(CaseName(operation, place, "ours"));
+      const double qt = 1e6 * Reporter.CpuSeconds(PeerName(operation, place));
       if (ours <= 0 && qt <= 0) continue;
       const std::string what = std::string(operation.What) + ", at " + std::to_string(place);
       std::printf("%-44s %9.1f %9.1f %9s %8s\n", what.c_str(), ours, qt, bd::Ratio(ours, first).c_str(),

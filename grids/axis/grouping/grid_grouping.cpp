@@ -517,6 +517,11 @@ rtl::Variant TGridDataGroupsVd::KeyOfRecordRead(rtl::Integer ViewRecNo) {
   return key;
 }
 
+void TGridDataGroupsVd::KeyValuesOfRecordRead(std::vector<rtl::Variant>& Values) {
+  Values.clear();
+  for (TGridDataGroupLevelVd* level : FActiveGroupLevels) Values.push_back(level->GetKeyValue());
+}
+
 bool TGridDataGroupsVd::StoredKeyFields(std::vector<db::TField*>& Fields) {
   Fields.clear();
   for (TGridDataGroupLevelVd* level : FActiveGroupLevels) {

@@ -352,6 +352,8 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   rtl::Variant GetKeyValueForViewRecNo(rtl::Integer ViewRecNo);
   // The same for the record being read, without starting a read of its own.
   rtl::Variant KeyOfRecordRead(rtl::Integer ViewRecNo);
+  // The key values alone of the record being read, one per active level.
+  void KeyValuesOfRecordRead(std::vector<rtl::Variant>& Values);
   // The stored fields that give every active level's key, in level order; false, and Fields
   // no use, where a level's key needs its record read.
   bool StoredKeyFields(std::vector<db::TField*>& Fields);

@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
@@ -31,9 +33,125 @@ rtl::Variant GroupTreeWithLastElement(rtl::Variant Key, const rtl::Variant& Valu
   return Key;
 }
 
+// The same value of the same kind, not merely equal as keys (1 and 1.0, or two texts a
+// comparison takes as equal): only then may a record's key be told by its groups' keys.
+bool GroupTreeSameValue(const rtl::Variant& A, const rtl::Variant& B) {
+  const rtl::TVarType type = A.VarType();
+  if (type != B.VarType()) return false;
+  switch (type) {
+    case rtl::varEmpty:
+    case rtl::varNull:
+      return true;
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      return A.AsInt64() == B.AsInt64();
+    case rtl::varBoolean:
+      return A.AsBoolean() == B.AsBoolean();
+    case rtl::varUString:
+      return *A.StringData() == *B.StringData();
+    case rtl::varString:
+      return *A.AnsiStringData() == *B.AnsiStringData();
+    default:
+      return false;
+  }
+}
+
+// The blocks the nodes are carved from. Freed slots are taken again first; once the last
+// node is freed the blocks go back to the heap.
+class TGroupNodePool {
+ public:
+  void* Take() {
+    std::lock_guard<std::mutex> lock(FLock);
+    ++FLive;
+    if (FFree != nullptr) {
+      TSlot* slot = FFree;
+      FFree = slot->Next;
+      return slot;
+    }
+    if (FBlocks.empty() || FUsed == kSlotsPerBlock) {
+      FBlocks.emplace_back(new TSlot[kSlotsPerBlock]);
+      FUsed = 0;
+    }
+    return &FBlocks.back()[FUsed++];
+  }
+  void Give(void* Node) {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto* slot = static_cast<TSlot*>(Node);
+    slot->Next = FFree;
+    FFree = slot;
+    if (--FLive > 0) return;
+    FBlocks.clear();
+    FFree = nullptr;
+    FUsed = 0;
+  }
+
+ private:
+  union TSlot {
+    TSlot* Next;
+    alignas(TGroupDataTreeNodeVd) unsigned char Bytes[sizeof(TGroupDataTreeNodeVd)];
+  };
+  static constexpr std::size_t kSlotsPerBlock = 1024;
+
+  std::mutex FLock;
+  std::vector<std::unique_ptr<TSlot[]>> FBlocks;
+  std::size_t FUsed = 0;
+  TSlot* FFree = nullptr;
+  std::size_t FLive = 0;
+};
+
+// Under the address sanitizer nodes come from the heap, which tells a use of a freed one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolGroupNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolGroupNodes = false;
+#else
+constexpr bool kPoolGroupNodes = true;
+#endif
+#else
+constexpr bool kPoolGroupNodes = true;
+#endif
+
+// Never destroyed, so that a node freed late in the program's exit still finds it.
+TGroupNodePool& GroupNodePool() {
+  static auto* pool = new TGroupNodePool;
+  return *pool;
+}
+
 }  // namespace
 
 // ---- node ----
+
+void* TGroupDataTreeNodeVd::operator new(std::size_t Size) {
+  if (!kPoolGroupNodes || Size != sizeof(TGroupDataTreeNodeVd)) return ::operator new(Size);
+  return GroupNodePool().Take();
+}
+
+void TGroupDataTreeNodeVd::operator delete(void* Node, std::size_t Size) {
+  if (Node == nullptr) return;
+  if (!kPoolGroupNodes || Size != sizeof(TGroupDataTreeNodeVd)) {
+    ::operator delete(Node);
+    return;
+  }
+  GroupNodePool().Give(Node);
+}
+
+rtl::Variant TGroupDataTreeNodeVd::FullKey() const {
+  if (!FFullKeyFromPath) return FFullKey;
+  std::vector<const TGroupDataTreeNodeVd*> groups;
+  for (const TGroupDataTreeNodeVd* p = Parent(); p != nullptr && p->NodeType() == dntDataGroupVd; p = p->Parent())
+    groups.push_back(p);
+  const auto n = static_cast<rtl::Integer>(groups.size());
+  rtl::Variant key = rtl::VarArrayCreate({0, n}, rtl::varVariant);
+  for (rtl::Integer i = 0; i < n; ++i) key.SetElement(i, groups[static_cast<size_t>(n - 1 - i)]->KeyValue());
+  key.SetElement(n, rtl::Variant(FDataSetRecordViewNo));
+  return key;
+}
 
 rtl::Integer TGroupDataTreeNodeVd::Count() const {
   const rtl::Integer n = TBaseTreeNodeVd::Count() - FFooterItemCount;
@@ -194,8 +312,14 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeToInsertForKey1(TGroupDataTre
     InsertMode = naInsertVd;
     return ParentNode->GetDataItem(0);
   }
-  if (relation(n - 1) == beforeRel) {
+  const rtl::TVariantRelationship lastRel = relation(n - 1);
+  if (lastRel == beforeRel) {
     InsertMode = naAddVd;
+    return ParentNode->GetDataItem(n - 1);
+  }
+  // Records come mostly in their groups' order: the last group is the one asked for again.
+  if (lastRel == rtl::vrEqual && GroupTreeSameValue(ParentNode->GetDataItem(n - 1)->KeyValue(), Key1)) {
+    InsertMode = naAddChildVd;
     return ParentNode->GetDataItem(n - 1);
   }
   rtl::Integer lo = 0;
@@ -245,13 +369,22 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddChildDataNode(const rtl::String& 
 }
 
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Variant& AKey, rtl::Integer RecViewNo) {
+  const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
+  std::vector<rtl::Variant> keys;
+  keys.reserve(static_cast<size_t>(levels));
+  for (rtl::Integer i = 0; i < levels; ++i) keys.push_back(AKey.GetElement(i));
+  return AddNodeForKeys(keys.data(), AKey.GetElement(levels), RecViewNo);
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* Keys, const rtl::Variant& RecKey,
+                                                           rtl::Integer RecViewNo) {
   TGroupDataTreeNodeVd* parent = Root();
   TNodeAttachModeVd mode = naAddChildVd;
   bool existing = true;
   const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
   for (rtl::Integer i = 0; i < levels; ++i) {
     TGridDataGroupLevelVd* level = FGridDataGroups->GetActiveGroupLevels(i);
-    const rtl::Variant key = AKey.GetElement(i);
+    const rtl::Variant& key = Keys[i];
     TGroupDataTreeNodeVd* group = nullptr;
     TGroupDataTreeNodeVd* at = nullptr;
     if (existing) {
@@ -284,8 +417,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Varia
     group->ResetFooters();
     parent = group;
   }
-  const rtl::Variant recKey = AKey.GetElement(levels);
-  TGroupDataTreeNodeVd* at = existing ? GetNodeToInsertForKey1(parent, recKey, soAscVd, mode) : nullptr;
+  TGroupDataTreeNodeVd* at = existing ? GetNodeToInsertForKey1(parent, RecKey, soAscVd, mode) : nullptr;
   if (at != nullptr) {
     auto* node = Cast(NewNode(rtl::String(), nullptr));
     AddDataNode(node, at, mode == naAddChildVd ? naInsertVd : mode, true);
@@ -305,6 +437,31 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(rtl::Variant FullKey, 
   return node;
 }
 
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeOfValues(const std::vector<rtl::Variant>& Values,
+                                                                  rtl::Integer RecViewNo) {
+  const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
+  if (static_cast<rtl::Integer>(Values.size()) < levels)
+    return AddRecordNode(FGridDataGroups->KeyOfValues(Values, RecViewNo), RecViewNo);
+  TGroupDataTreeNodeVd* node = AddNodeForKeys(Values.data(), rtl::Variant(RecViewNo), RecViewNo);
+  node->SetDataGroupLevel(nullptr);
+  node->SetNodeType(dntDataSetRecordVd);
+  node->SetDataSetRecordViewNo(RecViewNo);
+  node->SetKeyValue(rtl::Variant(RecViewNo));
+  node->RowDataChanged();
+  // The groups the record went into hold its key values unless a group of an equal key that
+  // came first holds another form of it.
+  bool fromPath = true;
+  const TGroupDataTreeNodeVd* group = node->Parent();
+  for (rtl::Integer i = levels - 1; fromPath && i >= 0; --i, group = group->Parent())
+    fromPath = group != nullptr && group->NodeType() == dntDataGroupVd &&
+               GroupTreeSameValue(group->KeyValue(), Values[static_cast<size_t>(i)]);
+  if (fromPath)
+    node->TakeFullKeyFromPath({});
+  else
+    node->SetFullKey(FGridDataGroups->KeyOfValues(Values, RecViewNo));
+  return node;
+}
+
 // Reading a whole record to take two keys from it costs far more than the keys: the stored
 // key fields are read alone wherever the levels take their keys straight from them.
 void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
@@ -315,11 +472,12 @@ void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
   for (rtl::Integer v = 0; v < count; ++v) {
     if (stored && AIntMemTable->ReadViewRecordValues(v, fields, values)) {
       rtl::TemporaryChange<IMemTableVd*> unread(FUnreadTable, AIntMemTable);
-      AddRecordNode(FGridDataGroups->KeyOfValues(values, v), v);
+      AddRecordNodeOfValues(values, v);
       continue;
     }
     TGroupTreeRecordRead read(AIntMemTable, v);
-    AddRecordNode(FGridDataGroups->KeyOfRecordRead(v), v);
+    FGridDataGroups->KeyValuesOfRecordRead(values);
+    AddRecordNodeOfValues(values, v);
   }
 }
 
@@ -404,7 +562,9 @@ void TGridGroupDataTreeVd::ShiftViewNumbers(rtl::Integer From, rtl::Integer Delt
     n->SetDataSetRecordViewNo(n->DataSetRecordViewNo() + Delta);
     if (n->NodeType() == dntDataSetRecordVd) {
       n->SetKeyValue(rtl::Variant(n->DataSetRecordViewNo()));
-      n->SetFullKey(GroupTreeWithLastElement(n->FullKey(), rtl::Variant(n->DataSetRecordViewNo())));
+      // A key the path tells follows the view number by itself.
+      if (!n->FullKeyFromPath())
+        n->SetFullKey(GroupTreeWithLastElement(n->FullKey(), rtl::Variant(n->DataSetRecordViewNo())));
     }
   }
 }
@@ -492,7 +652,33 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
     node->SetFlatVisibleIndex(static_cast<rtl::Integer>(FFlatVisibleList.size()), {});
     FFlatVisibleList.push_back(node);
   }
+  FFlatRowOfView.clear();
+  for (size_t i = 0; i < FFlatVisibleList.size(); ++i) {
+    const TGroupDataTreeNodeVd* node = FFlatVisibleList[i];
+    const rtl::Integer view = node->DataSetRecordViewNo();
+    if (node->NodeType() != dntDataSetRecordVd || view < 0) continue;
+    if (static_cast<size_t>(view) >= FFlatRowOfView.size()) FFlatRowOfView.resize(static_cast<size_t>(view) + 1, -1);
+    FFlatRowOfView[static_cast<size_t>(view)] = static_cast<rtl::Integer>(i);
+  }
+  FFlatShape = FShape;
   Grid()->FlatListChanged();
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::VisibleRecordNode(rtl::Integer RecordViewNo) const {
+  // The flat list's rows hold while no node came or went since it was made; a record keeps
+  // its view number unique, so the one found there is the one the walk would find.
+  if (FFlatShape == FShape && RecordViewNo >= 0 && static_cast<size_t>(RecordViewNo) < FFlatRowOfView.size()) {
+    const rtl::Integer row = FFlatRowOfView[static_cast<size_t>(RecordViewNo)];
+    TGroupDataTreeNodeVd* node = row >= 0 && row < FlatVisibleCount() ? FFlatVisibleList[static_cast<size_t>(row)] : nullptr;
+    if (node != nullptr && node->NodeType() == dntDataSetRecordVd && node->DataSetRecordViewNo() == RecordViewNo &&
+        node->Visible() && GetPathVisible(node, false))
+      return node;
+  }
+  for (TBaseTreeNodeVd* b = GetFirstVisible(); b != nullptr; b = GetNextVisible(b, false)) {
+    auto* node = Cast(b);
+    if (node->NodeType() == dntDataSetRecordVd && node->DataSetRecordViewNo() == RecordViewNo) return node;
+  }
+  return nullptr;
 }
 
 rtl::Integer TGridGroupDataTreeVd::IndexOfVisibleNode(TGroupDataTreeNodeVd* Node) const {
@@ -520,14 +706,23 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeByRecordViewNo(rtl::Integer R
   return nullptr;
 }
 
+// The next node in pre-order that is not below Level: a walk over the nodes of one level
+// steps over what hangs under them, the records above all.
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::NextNotBelow(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const {
+  if (Node->Level() < Level && Node->FullItemCount() > 0) return Cast(Node->TBaseTreeNodeVd::Items(0));
+  for (TBaseTreeNodeVd* n = Node; n != nullptr && n != Root(); n = n->Parent())
+    if (TBaseTreeNodeVd* sibling = GetNextSibling(n)) return Cast(sibling);
+  return nullptr;
+}
+
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetFirstNodeAtLevel(rtl::Integer Level) const {
-  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n))
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = NextNotBelow(n, Level))
     if (n->Level() == Level) return n;
   return nullptr;
 }
 
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNextNodeAtLevel(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const {
-  for (TGroupDataTreeNodeVd* n = GetNext(Node); n != nullptr; n = GetNext(n))
+  for (TGroupDataTreeNodeVd* n = NextNotBelow(Node, Level); n != nullptr; n = NextNotBelow(n, Level))
     if (n->Level() == Level) return n;
   return nullptr;
 }

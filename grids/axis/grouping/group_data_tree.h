@@ -3,6 +3,8 @@
 // record nodes under the groups of the last level, and footer nodes closing every group's
 // children (and the root's). The grid draws its rows from the flat list of visible nodes.
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,10 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   RTL_CLASS(TGroupDataTreeNodeVd, TBaseTreeNodeVd)
  public:
   TGroupDataTreeNodeVd() = default;
+  // A large table groups into a million nodes: they come from blocks, not one by one from
+  // the heap. A class derived with fields of its own takes the heap's.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Node, std::size_t Size);
 
   // Data children only: footers close the list and are counted apart.
   rtl::Integer Count() const;
@@ -54,8 +60,18 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   void SetDataSetRecordViewNo(rtl::Integer Value) { FDataSetRecordViewNo = Value; }
   const rtl::Variant& KeyValue() const { return FKeyValue; }
   void SetKeyValue(const rtl::Variant& Value) { FKeyValue = Value; }
-  const rtl::Variant& FullKey() const { return FFullKey; }
-  void SetFullKey(rtl::Variant Value) { FFullKey = std::move(Value); }
+  // A record's key: the keys of its groups, then its view number. A record whose key values
+  // are its groups' own keeps no copy: the path tells it.
+  rtl::Variant FullKey() const;
+  void SetFullKey(rtl::Variant Value) {
+    FFullKey = std::move(Value);
+    FFullKeyFromPath = false;
+  }
+  [[nodiscard]] bool FullKeyFromPath() const { return FFullKeyFromPath; }
+  void TakeFullKeyFromPath(rtl::Passkey<TGridGroupDataTreeVd>) {
+    FFullKey = rtl::Variant();
+    FFullKeyFromPath = true;
+  }
   const rtl::String& DisplayValue() const { return FDisplayValue; }
   void SetDisplayValue(const rtl::String& Value) { FDisplayValue = Value; }
 
@@ -78,6 +94,7 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer FDataSetRecordViewNo = -1;
   rtl::Variant FKeyValue;
   rtl::Variant FFullKey;
+  bool FFullKeyFromPath = false;
   rtl::String FDisplayValue;
   rtl::Integer FFooterItemCount = 0;
   std::vector<rtl::Variant> FFooterValue;
@@ -95,6 +112,8 @@ class TGridGroupDataTreeVd : public TTreeListVd {
       : TTreeListVd(ItemClass), FGridDataGroups(AGridDataGroups) {}
 
   void ExpandedChanged(TBaseTreeNodeVd* Node) override;
+  void NodeAttachChanged(TBaseTreeNodeVd*, rtl::Integer, TBaseTreeNodeVd*, rtl::Integer) override { ++FShape; }
+  void ChildrenDeleted(TBaseTreeNodeVd*) override { ++FShape; }
 
   TGridDataGroupsVd* GridDataGroups() const { return FGridDataGroups; }
   TGroupDataTreeNodeVd* Root() const { return static_cast<TGroupDataTreeNodeVd*>(FRoot.get()); }
@@ -137,6 +156,9 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   rtl::Integer FlatIndexOfNode(TGroupDataTreeNodeVd* Node) const;
   rtl::Integer IndexOfVisibleRecordViewNo(rtl::Integer RecordViewNo) const;
   TGroupDataTreeNodeVd* GetNodeByRecordViewNo(rtl::Integer RecordViewNo) const;
+  // The record node of the view number among the visible nodes, those in closed groups
+  // included; nil where there is none.
+  TGroupDataTreeNodeVd* VisibleRecordNode(rtl::Integer RecordViewNo) const;
   TGroupDataTreeNodeVd* GetFirst() const { return Cast(TTreeListVd::GetFirst()); }
   TGroupDataTreeNodeVd* GetNext(TBaseTreeNodeVd* Node) const { return Cast(TTreeListVd::GetNext(Node)); }
   TGroupDataTreeNodeVd* GetPrevious(TBaseTreeNodeVd* Node) const { return Cast(TTreeListVd::GetPrevious(Node)); }
@@ -160,9 +182,15 @@ class TGridGroupDataTreeVd : public TTreeListVd {
 
  private:
   static TGroupDataTreeNodeVd* Cast(TBaseTreeNodeVd* Node) { return static_cast<TGroupDataTreeNodeVd*>(Node); }
+  TGroupDataTreeNodeVd* NextNotBelow(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const;
   void SetLevelExpanded(rtl::Integer Level, bool Value);
   // Adds the record node of the record being read, with its fields filled in.
   TGroupDataTreeNodeVd* AddRecordNode(rtl::Variant FullKey, rtl::Integer RecViewNo);
+  // The same from the record's key values, one per active level.
+  TGroupDataTreeNodeVd* AddRecordNodeOfValues(const std::vector<rtl::Variant>& Values, rtl::Integer RecViewNo);
+  // Finds or makes the groups of the key values Keys (one per active level) and adds a bare
+  // node under the last of them, placed by RecKey.
+  TGroupDataTreeNodeVd* AddNodeForKeys(const rtl::Variant* Keys, const rtl::Variant& RecKey, rtl::Integer RecViewNo);
   // A record node for every view record, each key read from the stored key fields where the
   // levels and the table allow, else from the record read.
   void AddViewRecordNodes(IMemTableVd* AIntMemTable);
@@ -172,6 +200,12 @@ class TGridGroupDataTreeVd : public TTreeListVd {
 
   TGridDataGroupsVd* FGridDataGroups;
   std::vector<TGroupDataTreeNodeVd*> FFlatVisibleList;
+  // Moves whenever a node is attached, taken out or freed.
+  std::uint64_t FShape = 0;
+  // The row of each view number's record node in the flat list (-1: none), as of the shape
+  // FFlatShape: finding a record's row does not walk the rows above it.
+  std::vector<rtl::Integer> FFlatRowOfView;
+  std::uint64_t FFlatShape = 0;
   rtl::Integer FUpateCount = 0;
   // While record nodes are added from stored keys, the table whose record is not being read:
   // a new group reads it for its display text.

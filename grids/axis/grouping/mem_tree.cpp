@@ -18,6 +18,8 @@ bool MemTreeIsChildMode(TNodeAttachModeVd Mode) { return Mode == naAddChildVd ||
 
 // Levels below the node: 0 for a leaf. Iterative, so a deep chain does not exhaust the stack.
 rtl::Integer MemTreeSubtreeHeight(TBaseTreeNodeVd* Node) {
+  // Most nodes attached are new leaves: no walk for them.
+  if (Node->Count() == 0) return 0;
   rtl::Integer height = 0;
   std::vector<std::pair<TBaseTreeNodeVd*, rtl::Integer>> pending{{Node, 0}};
   while (!pending.empty()) {
@@ -293,6 +295,7 @@ void TTreeListVd::DeleteChildren(TBaseTreeNodeVd* Node) {
   for (TBaseTreeNodeVd* child : children) rtl::Free(child);
   Node->ClearItems();
   Node->ChildrenFreed({});
+  ChildrenDeleted(Node);
 }
 
 void TTreeListVd::DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex) {

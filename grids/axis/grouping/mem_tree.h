@@ -121,6 +121,8 @@ class TTreeListVd : public rtl::TComponent {
   virtual void SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort, bool Recurse);
   // Operation 0 after an attachment, 1 after an extraction.
   virtual void NodeAttachChanged(TBaseTreeNodeVd*, rtl::Integer, TBaseTreeNodeVd*, rtl::Integer) {}
+  // After the node's children were freed with their subtrees.
+  virtual void ChildrenDeleted(TBaseTreeNodeVd*) {}
 
   TBaseTreeNodeVd* Root() const { return FRoot.get(); }
   rtl::Integer MaxLevel() const { return FMaxLevel; }

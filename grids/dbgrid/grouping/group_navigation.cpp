@@ -20,7 +20,6 @@
 #include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/layout/layout_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
-#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/scope.h"
@@ -54,10 +53,6 @@ TGroupDataTreeNodeVd* NodeRecord(TGridGroupDataTreeVd* Tree, TGroupDataTreeNodeV
     }
   }
   return Node;
-}
-
-void RepaintPanel(TDBGridVdScrollBarPanelControl* Panel) {
-  if (Panel != nullptr && Panel->Visible()) Panel->Invalidate();
 }
 
 }  // namespace
@@ -98,7 +93,6 @@ TGroupDataTreeNodeVd* TCustomDBGridVd::TGroupNavStepsVd::GroupDataNodeAtRow(rtl:
 void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDataSet) {
   if (!TGroupNavStepsVd::GroupingWorks(*this)) return;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
-  TGroupDataTreeNodeVd* old = CurGroupDataNode();
   // Nil keeps the node, and the row it stands on is not scrolled to.
   const bool keep = Node == nullptr;
   if (!keep && Node->Visible() && tree->GetPathVisible(Node, false)) {
@@ -146,11 +140,8 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
     InvalidateRow(oldTop);
     InvalidateRow(TopRow());
   }
-  // The panels' record figures follow the node.
-  if (current != old) {
-    RepaintPanel(HorzScrollBarPanelControl());
-    RepaintPanel(VertScrollBarPanelControl());
-  }
+  // The scroll bar panels show counts and buttons that follow the dataset's own events, not
+  // the node: a move between rows leaves them be.
 }
 
 void TCustomDBGridVd::SelectVisibleDataNode(TGroupDataTreeNodeVd* Node, bool MoveDataSet) {
@@ -175,13 +166,7 @@ void TCustomDBGridVd::SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo, bool Exp
   if (current != nullptr && current->NodeType() == dntDataSetRecordVd && current->DataSetRecordViewNo() == ViewRecNo) {
     found = current;
   } else {
-    for (TBaseTreeNodeVd* b = tree->GetFirstVisible(); b != nullptr; b = tree->GetNextVisible(b, false)) {
-      auto* node = static_cast<TGroupDataTreeNodeVd*>(b);
-      if (node->NodeType() == dntDataSetRecordVd && node->DataSetRecordViewNo() == ViewRecNo) {
-        found = node;
-        break;
-      }
-    }
+    found = tree->VisibleRecordNode(ViewRecNo);
   }
   if (Expand)
     SetCurrentDataNode(found, true);

@@ -252,8 +252,14 @@ void TCustomDBGridVd::TCellBorderRulesVd::ApplyGroupRowBorderRule(rtl::Integer A
   if (grouping == nullptr || !grouping->IsGroupingWorks() || grouping->ActiveGroupLevelsCount() == 0 ||
       grouping->GroupDataTree()->FlatVisibleCount() == 0 || !G.DataLink()->Active())
     return;
-  auto reading = G.InstantRead(AreaRow);
-  TGroupDataTreeNodeVd* node = G.InstantReadCurDataNode();
+  // The rule asks a row's node only, never its record: through the table's view the flat
+  // list tells the node without reading the record; otherwise no read changes the node.
+  TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+  const auto nodeAt = [&](rtl::Integer DataRow) -> TGroupDataTreeNodeVd* {
+    if (!G.ViewScrolling()) return G.InstantReadCurDataNode();
+    return DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
+  };
+  TGroupDataTreeNodeVd* node = nodeAt(AreaRow);
   if (node == nullptr) return;
   const TColumnVd* first = nullptr;
   for (rtl::Integer i = 0; i < G.Columns()->Count() && first == nullptr; ++i)
@@ -297,8 +303,7 @@ void TCustomDBGridVd::TCellBorderRulesVd::ApplyGroupRowBorderRule(rtl::Integer A
     case dntDataSetRecordVd:
       if (BorderType != cbtBottomVd) break;
       if (AreaRow < G.InstantReadRecordCount() - 1) {
-        auto below = G.InstantRead(AreaRow + 1);
-        TGroupDataTreeNodeVd* next = G.InstantReadCurDataNode();
+        TGroupDataTreeNodeVd* next = nodeAt(AreaRow + 1);
         if (next != nullptr && next->NodeType() == dntDataGroupVd) {
           Drawn = true;
           Color = lines->GetDataHorzColor();

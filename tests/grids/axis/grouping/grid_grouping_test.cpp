@@ -399,6 +399,114 @@ TEST_F(GroupingTest, StoredKeysBuildTheTreeThatReadRecordsBuild) {
   Host->Table = Table.get();
 }
 
+// A table whose key field answers one record's key as a 64-bit integer: equal to the other
+// records' keys of its group, but not the same value.
+class TWideKeyTable : public TMemTableDouble {
+ public:
+  using TMemTableDouble::TMemTableDouble;
+  bool ReadViewRecordValues(rtl::Integer ViewRecNo, const std::vector<db::TField*>& Fields,
+                            std::vector<rtl::Variant>& Values) override {
+    if (!TMemTableDouble::ReadViewRecordValues(ViewRecNo, Fields, Values)) return false;
+    if (ViewRecNo == Wide) Values[0] = rtl::Variant(static_cast<rtl::Int64>(Values[0].AsInteger()));
+    return true;
+  }
+  rtl::Integer Wide = -1;
+};
+
+// A record's full key is its groups' keys and its view number, told by the path where its
+// own key values are the groups' own; a key value of another kind stays the record's.
+TEST_F(GroupingTest, ARecordsFullKeyIsItsGroupsKeysUnlessItsOwnDiffer) {
+  Open();
+  AddLevel(0);
+  AddLevel(1);
+  TWideKeyTable wide(DataSet.get());
+  wide.Wide = 4;
+  Host->Table = &wide;
+  Groups->SetActive(true);
+  Tree()->RebuildDataTreeEx(&wide);
+  EXPECT_EQ(Flat(), "G() G(x) r3 G(1) G(x) r0 r4 G(y) r2 G(2) G(y) r1");
+  const auto keyOf = [&](rtl::Integer ViewNo) {
+    const rtl::Variant key = Tree()->GetNodeByRecordViewNo(ViewNo)->FullKey();
+    std::string out;
+    for (rtl::Integer i = 0; i <= rtl::VarArrayHighBound(key, 1); ++i)
+      out += (i > 0 ? " " : "") + std::to_string(rtl::VarType(key[i])) + ":" +
+             (rtl::VarIsNull(key[i]) ? "null" : rtl::StringToUtf8(rtl::VarToStr(key[i])));
+    return out;
+  };
+  struct Case {
+    rtl::Integer ViewNo;
+    bool FromPath;
+    const char* Key;
+  };
+  const Case built[] = {{0, true, "3:1 258:x 3:0"},
+                        {3, true, "1:null 258:x 3:3"},
+                        {4, false, "20:1 258:x 3:4"}};
+  for (const Case& c : built) {
+    SCOPED_TRACE(c.ViewNo);
+    EXPECT_EQ(Tree()->GetNodeByRecordViewNo(c.ViewNo)->FullKeyFromPath(), c.FromPath);
+    EXPECT_EQ(keyOf(c.ViewNo), c.Key);
+  }
+
+  // A record inserted at 1 moves the later view numbers, in the keys the path tells and in
+  // those kept alike.
+  DataSet->SetRecNo(2);
+  DataSet->Insert();
+  DataSet->FieldByName(u"g")->SetValue(2);
+  DataSet->FieldByName(u"h")->SetValue(u"x");
+  DataSet->Post();
+  Tree()->RecordInserted(1);
+  const Case shifted[] = {{0, true, "3:1 258:x 3:0"},
+                          {2, true, "3:2 258:y 3:2"},
+                          {4, true, "1:null 258:x 3:4"},
+                          {5, false, "20:1 258:x 3:5"}};
+  for (const Case& c : shifted) {
+    SCOPED_TRACE(c.ViewNo);
+    EXPECT_EQ(Tree()->GetNodeByRecordViewNo(c.ViewNo)->FullKeyFromPath(), c.FromPath);
+    EXPECT_EQ(keyOf(c.ViewNo), c.Key);
+  }
+  Host->Table = Table.get();
+}
+
+// The record node of a view number is found through the flat list's rows while they hold,
+// and by a walk of the tree where they do not: a closed group, a node added since.
+TEST_F(GroupingTest, AVisibleRecordNodeIsFoundWhetherTheFlatListHoldsItOrNot) {
+  Open();
+  AddLevel(0);
+  Rebuild();
+  EXPECT_EQ(Flat(), "G() r3 G(1) r0 r2 r4 G(2) r1");
+  const auto walked = [&](rtl::Integer ViewNo) -> TGroupDataTreeNodeVd* {
+    for (TGroupDataTreeNodeVd* n = Tree()->GetFirst(); n != nullptr; n = Tree()->GetNext(n))
+      if (n->NodeType() == dntDataSetRecordVd && n->DataSetRecordViewNo() == ViewNo) return n;
+    return nullptr;
+  };
+  for (rtl::Integer v = 0; v < 5; ++v) EXPECT_EQ(Tree()->VisibleRecordNode(v), walked(v)) << v;
+  EXPECT_EQ(Tree()->VisibleRecordNode(5), nullptr);
+  EXPECT_EQ(Tree()->VisibleRecordNode(-1), nullptr);
+
+  // A closed group keeps its records out of the flat list, not out of reach.
+  Group(1)->SetExpanded(false);
+  EXPECT_EQ(Flat(), "G() r3 G(1) G(2) r1");
+  EXPECT_EQ(Tree()->VisibleRecordNode(2), walked(2));
+
+  // A node added and the list not yet rebuilt: the rows no longer hold, the walk answers.
+  {
+    auto update = rtl::ScopedUpdate(*Tree());
+    TGroupDataTreeNodeVd* moved = walked(1);
+    Tree()->DeleteRecordNode(moved);
+    rtl::Variant key = rtl::VarArrayCreate({0, 1}, rtl::varVariant);
+    key.SetElement(0, rtl::Variant::Null());
+    key.SetElement(1, rtl::Variant(1));
+    TGroupDataTreeNodeVd* node = Tree()->AddRecordNodeForKey(key, 1);
+    node->SetNodeType(dntDataSetRecordVd);
+    node->SetDataSetRecordViewNo(1);
+    EXPECT_EQ(Tree()->VisibleRecordNode(1), node);
+    EXPECT_EQ(Tree()->VisibleRecordNode(3), walked(3));
+  }
+  Tree()->RebuildFlatVisibleList();
+  EXPECT_EQ(Flat(), "G() r1 r3 G(1)");
+  EXPECT_EQ(Tree()->VisibleRecordNode(1), walked(1));
+}
+
 TEST_F(GroupingTest, ExpandedStatesSurviveARebuildAndEmptyGroupsGo) {
   Open();
   AddLevel(0);
