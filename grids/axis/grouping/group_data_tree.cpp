@@ -2,8 +2,6 @@
 
 #include <cassert>
 #include <limits>
-#include <memory>
-#include <mutex>
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
@@ -61,85 +59,9 @@ bool GroupTreeSameValue(const rtl::Variant& A, const rtl::Variant& B) {
   }
 }
 
-// The blocks the nodes are carved from. Freed slots are taken again first; once the last
-// node is freed the blocks go back to the heap.
-class TGroupNodePool {
- public:
-  void* Take() {
-    std::lock_guard<std::mutex> lock(FLock);
-    ++FLive;
-    if (FFree != nullptr) {
-      TSlot* slot = FFree;
-      FFree = slot->Next;
-      return slot;
-    }
-    if (FBlocks.empty() || FUsed == kSlotsPerBlock) {
-      FBlocks.emplace_back(new TSlot[kSlotsPerBlock]);
-      FUsed = 0;
-    }
-    return &FBlocks.back()[FUsed++];
-  }
-  void Give(void* Node) {
-    std::lock_guard<std::mutex> lock(FLock);
-    auto* slot = static_cast<TSlot*>(Node);
-    slot->Next = FFree;
-    FFree = slot;
-    if (--FLive > 0) return;
-    FBlocks.clear();
-    FFree = nullptr;
-    FUsed = 0;
-  }
-
- private:
-  union TSlot {
-    TSlot* Next;
-    alignas(TGroupDataTreeNodeVd) unsigned char Bytes[sizeof(TGroupDataTreeNodeVd)];
-  };
-  static constexpr std::size_t kSlotsPerBlock = 1024;
-
-  std::mutex FLock;
-  std::vector<std::unique_ptr<TSlot[]>> FBlocks;
-  std::size_t FUsed = 0;
-  TSlot* FFree = nullptr;
-  std::size_t FLive = 0;
-};
-
-// Under the address sanitizer nodes come from the heap, which tells a use of a freed one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolGroupNodes = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolGroupNodes = false;
-#else
-constexpr bool kPoolGroupNodes = true;
-#endif
-#else
-constexpr bool kPoolGroupNodes = true;
-#endif
-
-// Never destroyed, so that a node freed late in the program's exit still finds it.
-TGroupNodePool& GroupNodePool() {
-  static auto* pool = new TGroupNodePool;
-  return *pool;
-}
-
 }  // namespace
 
 // ---- node ----
-
-void* TGroupDataTreeNodeVd::operator new(std::size_t Size) {
-  if (!kPoolGroupNodes || Size != sizeof(TGroupDataTreeNodeVd)) return ::operator new(Size);
-  return GroupNodePool().Take();
-}
-
-void TGroupDataTreeNodeVd::operator delete(void* Node, std::size_t Size) {
-  if (Node == nullptr) return;
-  if (!kPoolGroupNodes || Size != sizeof(TGroupDataTreeNodeVd)) {
-    ::operator delete(Node);
-    return;
-  }
-  GroupNodePool().Give(Node);
-}
 
 rtl::Variant TGroupDataTreeNodeVd::FullKey() const {
   if (!FFullKeyFromPath) return FFullKey;

@@ -3,7 +3,6 @@
 // record nodes under the groups of the last level, and footer nodes closing every group's
 // children (and the root's). The grid draws its rows from the flat list of visible nodes.
 
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -21,10 +20,6 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   RTL_CLASS(TGroupDataTreeNodeVd, TBaseTreeNodeVd)
  public:
   TGroupDataTreeNodeVd() = default;
-  // A large table groups into a million nodes: they come from blocks, not one by one from
-  // the heap. A class derived with fields of its own takes the heap's.
-  static void* operator new(std::size_t Size);
-  static void operator delete(void* Node, std::size_t Size);
 
   // Data children only: footers close the list and are counted apart.
   rtl::Integer Count() const;
