@@ -83,14 +83,14 @@ class TBenchDBGridVd : public vd::TCustomDBGridVd {
   long CellsDrawn = 0;
 };
 
-// The grid filling Form, borderless at the frame's size, with a column per frame field in
-// the frame's widths and the frame's font.
-inline TBenchDBGridVd* MakeFrameGrid(ui::TForm* Form) {
+// The grid filling Form, borderless in the frame's width and Height (the frame's by
+// default), with a column per frame field in the frame's widths and the frame's font.
+inline TBenchDBGridVd* MakeFrameGrid(ui::TForm* Form, int Height = fr::kHeight) {
   Form->SetBorderStyle(ui::bsNone);
-  Form->SetBounds(0, 0, fr::kWidth, fr::kHeight);
+  Form->SetBounds(0, 0, fr::kWidth, Height);
   auto* grid = rtl::Create<TBenchDBGridVd>(Form);
   grid->SetParent(Form);
-  grid->SetBounds(0, 0, fr::kWidth, fr::kHeight);
+  grid->SetBounds(0, 0, fr::kWidth, Height);
   grid->Font()->SetName(u"Sans Serif");
   grid->Font()->SetSize(9);
   for (int c = 0; c < fr::kColumns; ++c) {

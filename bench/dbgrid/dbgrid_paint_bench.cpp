@@ -13,7 +13,10 @@
 //   page_distinct  pages scrolled down one after another over a table whose records all
 //           have texts of their own (bench/axis/frame_rows.h), so each page brings texts
 //           never shaped before, as real data does (back to the first page, outside the
-//           timing, at the table's end: by then the engine has let the first pages go).
+//           timing, at the table's end: by then the engine has let the first pages go);
+//   first_show  a form and the grid on it made, its columns added, bound to the table, shown
+//           and painted the first time (at 100 records too); Qt's side makes its view over
+//           the model, shows it and waits for its first paint.
 //
 // The peer: Qt's QTableView over a computed model of as many rows and the same columns,
 // 30 whole rows of our row height, its whole window repainted into the offscreen
@@ -37,6 +40,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -48,7 +52,10 @@
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "grids/dbgrid/grid_params.h"
+#include "platform/db/data_source.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/ui/forms.h"
+#include "platform/win/headless/headless.h"
 
 namespace {
 
@@ -140,6 +147,49 @@ void OursPageDistinct(benchmark::State& state, int Rows, int Start) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The form and the grid are made at the height the shared grid found for its rows, as Qt's
+// view is made in its shape; the dataset's cursor stays where the shared grid left it.
+void OursFirstShow(benchmark::State& state, int Rows, int /*Start*/) {
+  bd::TBenchGridForm& shared = gSides.Ours(Rows);
+  const int height = shared.Grid->Height();
+  win::headless::THeadless& headless = *gGridBenchHeadless;
+  long cells = 0;
+  for (auto _ : state) {
+    rtl::Owned<db::TDataSource> source(rtl::Create<db::TDataSource>(nullptr));
+    rtl::Owned<ui::TForm> form(rtl::Create<ui::TForm>(nullptr));
+    bd::TBenchDBGridVd* grid = bd::MakeFrameGrid(form.get(), height);
+    source->SetDataSet(shared.Table->Data.get());
+    grid->SetDataSource(source.get());
+    form->Show();
+    headless.Pump();
+    state.PauseTiming();
+    cells += grid->CellsDrawn;
+    if (grid->VisibleRowCount() != shared.VisibleRows) {
+      state.SkipWithError("the new grid does not show the page's rows");
+      break;
+    }
+    form.reset();
+    source.reset();
+    headless.ClearInvalidations();
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = static_cast<double>(cells) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+
+void QtFirstShow(benchmark::State& state, int Rows, int /*Start*/) {
+  bench::qt_peer::TQtTableFrame& qt = gSides.Qt(Rows);
+  qt.Hide();
+  for (auto _ : state) {
+    qt.Show();
+    state.PauseTiming();
+    qt.Hide();
+    state.ResumeTiming();
+  }
+  qt.Show();
+  state.SetItemsProcessed(state.iterations());
+}
+
 void QtPaint(benchmark::State& state, int Rows, int Start) {
   bench::qt_peer::TQtTableFrame& qt = gSides.Qt(Rows);
   qt.ScrollTo(Start);
@@ -213,8 +263,27 @@ const TSide kSides[] = {{"ours", {OursPaint, OursPaintCold, OursPage, OursPageDi
                         {"qt", {QtPaint, QtPaint, QtPage, QtPageDistinct}},
                         {"floor", {FloorPaint, nullptr, nullptr, nullptr}}};
 
+constexpr int kShowSizes[] = {100, 1000, 1000000};
+
+std::string ShowCaseName(int Rows, const char* Side) {
+  return std::string("dbgrid_paint/first_show/rows") + std::to_string(Rows) + "/" + Side;
+}
+
+void RegisterShow(int Rows) {
+  benchmark::RegisterBenchmark(ShowCaseName(Rows, "ours").c_str(), OursFirstShow, Rows, 0)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark(ShowCaseName(Rows, "qt").c_str(), QtFirstShow, Rows, 0)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
+}
+
 void RegisterAll() {
+  // The sizes only the first show takes come first, the others with their size's cases.
+  for (int rows : kShowSizes)
+    if (std::find(std::begin(kSizes), std::end(kSizes), rows) == std::end(kSizes)) RegisterShow(rows);
   for (int rows : kSizes) {
+    if (std::find(std::begin(kShowSizes), std::end(kShowSizes), rows) != std::end(kShowSizes)) RegisterShow(rows);
     // A size's cases by table and side, so each table is filled once and the grid and Qt's
     // view are each made once over it.
     for (fr::TTexts texts : {fr::TTexts::Repeating, fr::TTexts::Distinct})
@@ -255,6 +324,16 @@ void Summary(const bench::TSummaryReporter& Reporter) {
       }
     }
   }
+  for (int rows : kShowSizes) {
+    const double ours = bd::Us(Reporter, ShowCaseName(rows, "ours"));
+    const double qt = bd::Us(Reporter, ShowCaseName(rows, "qt"));
+    if (ours <= 0 && qt <= 0) continue;
+    const double oursCpu = 1e6 * Reporter.CpuSeconds(ShowCaseName(rows, "ours"));
+    const double qtCpu = 1e6 * Reporter.CpuSeconds(ShowCaseName(rows, "qt"));
+    const std::string what = "first show, " + std::to_string(rows) + " records";
+    std::printf("%-44s %9.1f %9.1f %9s %10s %8s %10s %9.1f %9.1f %8s\n", what.c_str(), ours, qt, "-", "-",
+                bd::Ratio(qt, ours).c_str(), "-", oursCpu, qtCpu, bd::Ratio(qtCpu, oursCpu).c_str());
+  }
   std::printf(
       "(vs first: ours / ours on the first page of %d records, bound 1; the floor draws the 300 cells once; cpu: the "
       "painting thread's)\n",
@@ -278,6 +357,9 @@ void Summary(const bench::TSummaryReporter& Reporter) {
       }
     }
   }
+  for (int rows : kShowSizes)
+    Reporter.Row("data grid first show, " + std::to_string(rows) + " vs Qt", ShowCaseName(rows, "ours"),
+                 ShowCaseName(rows, "qt"));
 }
 
 }  // namespace

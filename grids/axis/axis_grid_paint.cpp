@@ -663,7 +663,7 @@ gfx::TRect TCustomDBAxisGridVd::GetCellsRect(rtl::Integer Col1, rtl::Integer Row
 void TCustomDBAxisGridVd::Paint() {
   if (FCellPlaceBoxVisibleList != nullptr && !FCellPlaceBoxVisibleList->BufferValid()) {
     const gfx::TRect clip = Canvas()->ClipRect();
-    FCellPlaceBoxVisibleList->ValidateRows(clip.Top, clip.Bottom);
+    FCellPlaceBoxVisibleList->ValidateRect(clip);
   }
   TCustomGridVd::Paint();
 }

@@ -1,6 +1,7 @@
 #include "grids/axis/place_boxes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"
@@ -214,29 +215,56 @@ TInCellPlaceBoxVd* TCellPlaceBoxVisibleListVd::ValidCellBox(const TGridCoord& Ce
   return box;
 }
 
-void TCellPlaceBoxVisibleListVd::ValidateRows(int Top, int Bottom) {
+namespace {
+
+// Per buffer index of an axis: whether the cell's span (client pixels, from Span) reaches
+// into From..To. A cell without a span is counted in all the same, as the painter may still
+// ask for it. False when some cell lies wholly outside.
+template <class TSpan>
+bool MarkInBand(std::vector<bool>& InBand, rtl::Integer Count, int From, int To, TSpan Span) {
+  InBand.assign(static_cast<std::size_t>(Count), true);
+  bool all = true;
+  for (rtl::Integer i = 0; i < Count; ++i) {
+    const auto [lo, hi] = Span(i);
+    if (hi > lo && (hi <= From || lo >= To)) {
+      InBand[static_cast<std::size_t>(i)] = false;
+      all = false;
+    }
+  }
+  return all;
+}
+
+}  // namespace
+
+void TCellPlaceBoxVisibleListVd::ValidateRect(const gfx::TRect& Clip) {
   if (FBufferValid) return;
   FitToVisibleCells();
+  const TPlaceBoxAxisSpanVd h(FGrid->HorzAxis());
   const TPlaceBoxAxisSpanVd v(FGrid->VertAxis());
-  // A row reaches into the band unless its rectangle lies wholly outside; a row without one
-  // is rebuilt all the same, as the painter may still ask for it.
-  std::vector<bool> rowInBand(static_cast<std::size_t>(v.Count()), true);
-  bool allRows = true;
+  // A key that moves the current cell repaints a few cells: their boxes are rebuilt, the
+  // rest of their rows' wait for a paint or a question that reaches them.
+  bool all = true;
   if (FGrid->FullColCount() > 0)
-    for (rtl::Integer j = 0; j < v.Count(); ++j) {
-      const gfx::TRect r = FGrid->CellRect(0, v.GridIndex(j));
-      if (r.Bottom > r.Top && (r.Bottom <= Top || r.Top >= Bottom)) {
-        rowInBand[static_cast<std::size_t>(j)] = false;
-        allRows = false;
-      }
-    }
+    all = MarkInBand(FRowInBand, v.Count(), Clip.Top, Clip.Bottom, [&](rtl::Integer J) {
+      const gfx::TRect r = FGrid->CellRect(0, v.GridIndex(J));
+      return std::pair{r.Top, r.Bottom};
+    });
+  else
+    FRowInBand.assign(static_cast<std::size_t>(v.Count()), true);
+  if (FGrid->FullRowCount() > 0)
+    all = MarkInBand(FColInBand, h.Count(), Clip.Left, Clip.Right, [&](rtl::Integer I) {
+      const gfx::TRect r = FGrid->CellRect(h.GridIndex(I), 0);
+      return std::pair{r.Left, r.Right};
+    }) && all;
+  else
+    FColInBand.assign(static_cast<std::size_t>(h.Count()), true);
   ForEachVisibleCell([&](rtl::Integer BufCol, rtl::Integer BufRow, rtl::Integer GridCol, rtl::Integer GridRow) {
-    if (!rowInBand[static_cast<std::size_t>(BufRow)]) return;
+    if (!FRowInBand[static_cast<std::size_t>(BufRow)] || !FColInBand[static_cast<std::size_t>(BufCol)]) return;
     const TGridCoord cell{GridCol, GridRow};
     const TSlotStampVd& stamp = FStamps[static_cast<std::size_t>(BufCol)][static_cast<std::size_t>(BufRow)];
     if (stamp.Generation != FGeneration || stamp.Cell != cell) BuildSlot(BufCol, BufRow, cell);
   });
-  if (allRows) FBufferValid = true;
+  if (all) FBufferValid = true;
 }
 
 // --- The grid's side.

@@ -104,9 +104,9 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
   void UpdateData();
   // The box of the grid cell, rebuilt first when out of date; nil outside the buffer.
   TInCellPlaceBoxVd* ValidCellBox(const TGridCoord& Cell);
-  // Rebuilds the out-of-date boxes of the visible rows that reach into Top..Bottom (client
-  // pixels): the rows a paint of that band draws.
-  void ValidateRows(int Top, int Bottom);
+  // Rebuilds the out-of-date boxes of the visible cells that reach into Clip (client
+  // pixels): the cells a paint of that rectangle draws.
+  void ValidateRect(const gfx::TRect& Clip);
   // Grows the buffer, never shrinks it: the largest visible area bounds its size.
   void SetColRowCount(rtl::Integer AColCount, rtl::Integer ARowCount);
   TInCellPlaceBoxVd* GetPlaceBox(rtl::Integer ACol, rtl::Integer ARow) const;
@@ -136,6 +136,9 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
 
   TInCellPlaceBoxArrayVd FBuffer;
   std::vector<std::vector<TSlotStampVd>> FStamps;
+  // Which buffer rows and columns the last validated rectangle reached, kept for their room.
+  std::vector<bool> FRowInBand;
+  std::vector<bool> FColInBand;
   bool FBufferValid = false;
   std::uint64_t FGeneration = 1;
   std::uint64_t FFittedGeneration = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
@@ -30,10 +31,69 @@ struct TSurfaceMapping {
 
 const cairo_user_data_key_t kSurfaceMappingKey{};
 
+// A window made again at the size of one just freed (a form shown anew, a paint buffer)
+// takes the freed mapping rather than faulting in a new one: the last few are kept,
+// never more than a couple of screens' worth.
+constexpr std::size_t kKeptMappings = 4;
+constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
+class TKeptMappings {
+ public:
+  // A kept mapping of at least Size bytes and not much more, zeroed; null when none fits.
+  TSurfaceMapping* Take(std::size_t Size) {
+    TSurfaceMapping* found = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      for (std::size_t i = 0; i < FCount; ++i)
+        if (FKept[i]->Size >= Size && FKept[i]->Size - Size <= Size / 4 + kSurfaceHugePage) {
+          found = FKept[i];
+          FBytes -= found->Size;
+          FKept[i] = FKept[--FCount];
+          break;
+        }
+    }
+    if (found != nullptr) std::memset(found->Base, 0, found->Size);
+    return found;
+  }
+  // Keeps Mapping, dropping the oldest kept ones to make room; false when it is not kept.
+  bool Keep(TSurfaceMapping* Mapping) {
+    if (Mapping->Size > kKeptBytes) return false;
+    std::lock_guard<std::mutex> lock(FLock);
+    while (FCount > 0 && (FCount == kKeptMappings || FBytes + Mapping->Size > kKeptBytes)) {
+      TSurfaceMapping* oldest = FKept[0];
+      FBytes -= oldest->Size;
+      std::move(FKept + 1, FKept + FCount, FKept);
+      --FCount;
+      ::munmap(oldest->Base, oldest->Size);
+      delete oldest;
+    }
+    FKept[FCount++] = Mapping;
+    FBytes += Mapping->Size;
+    return true;
+  }
+
+ private:
+  std::mutex FLock;
+  TSurfaceMapping* FKept[kKeptMappings] = {};
+  std::size_t FCount = 0;
+  std::size_t FBytes = 0;
+};
+
+// Images may be freed at exit after statics are gone, so the keeper never is.
+TKeptMappings& KeptMappings() {
+  static TKeptMappings* kept = new TKeptMappings;
+  return *kept;
+}
+
 void SurfaceUnmap(void* Data) {
   auto* mapping = static_cast<TSurfaceMapping*>(Data);
   ::munmap(mapping->Base, mapping->Size);
   delete mapping;
+}
+
+void SurfaceRelease(void* Data) {
+  auto* mapping = static_cast<TSurfaceMapping*>(Data);
+  if (!KeptMappings().Keep(mapping)) SurfaceUnmap(mapping);
 }
 
 cairo_surface_t* NewImage(int Width, int Height) {
@@ -42,15 +102,19 @@ cairo_surface_t* NewImage(int Width, int Height) {
   if (bytes < kSurfaceMappedBytes) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
   // One huge page more than needed, so that the pixels can start on a huge-page boundary.
   const std::size_t size = bytes + kSurfaceHugePage;
-  void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
-  const auto start = (reinterpret_cast<std::uintptr_t>(base) + kSurfaceHugePage - 1) & ~(kSurfaceHugePage - 1);
+  TSurfaceMapping* mapping = KeptMappings().Take(size);
+  if (mapping == nullptr) {
+    void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+    mapping = new TSurfaceMapping{base, size};
+  }
+  const auto start =
+      (reinterpret_cast<std::uintptr_t>(mapping->Base) + kSurfaceHugePage - 1) & ~(kSurfaceHugePage - 1);
   auto* pixels = reinterpret_cast<unsigned char*>(start);
   ::madvise(pixels, bytes, MADV_HUGEPAGE);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, Width, Height, stride);
-  auto* mapping = new TSurfaceMapping{base, size};
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kSurfaceMappingKey, mapping, &SurfaceUnmap) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_set_user_data(surface, &kSurfaceMappingKey, mapping, &SurfaceRelease) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     SurfaceUnmap(mapping);
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);

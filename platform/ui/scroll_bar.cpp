@@ -81,10 +81,18 @@ void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
   APosition = std::clamp(APosition, AMin, AMax);
   const bool Moved = APosition != FPosition;
   const bool Ranged = AMin != FMin || AMax != FMax;
+  // A bar over many records moves its position on every record and its thumb by a pixel
+  // now and then: it repaints only when what it draws changes.
+  const TGeometry Before = Moved || Ranged ? Geometry(ShownPos()) : TGeometry{};
   FMin = AMin;
   FMax = AMax;
   FPosition = APosition;
-  if (Moved || Ranged) Invalidate();
+  if (Moved || Ranged) {
+    const TGeometry After = Geometry(ShownPos());
+    if (After.Length != Before.Length || After.Arrow != Before.Arrow || After.ThumbPos != Before.ThumbPos ||
+        After.ThumbSize != Before.ThumbSize)
+      Invalidate();
+  }
   if (Moved) Change();
 }
 
@@ -162,6 +170,8 @@ void TScrollBar::SendScroll(TScrollCode Code) {
 TScrollBar::TGeometry TScrollBar::Geometry() { return Geometry(MirroredPos(FPosition)); }
 
 bool TScrollBar::Mirrored() const { return FKind == sbHorizontal && UseRightToLeftAlignment(); }
+
+int TScrollBar::ShownPos() const { return FPressedPart == spThumb ? FTrackPos : MirroredPos(FPosition); }
 
 int TScrollBar::MirroredPos(int APosition) const {
   if (!Mirrored()) return APosition;
@@ -361,8 +371,7 @@ void TScrollBar::KeyUp(Word& Key, TShiftState Shift) {
 
 void TScrollBar::Paint() {
   gfx::TCanvas* C = Canvas();
-  const int Shown = FPressedPart == spThumb ? FTrackPos : MirroredPos(FPosition);
-  const TGeometry G = Geometry(Shown);
+  const TGeometry G = Geometry(ShownPos());
   const bool Horizontal = FKind == sbHorizontal;
   const bool CanScroll = G.ThumbSize > 0;
 

@@ -338,6 +338,8 @@ class TScrollBar : public TCustomControl {
   // The geometry of the position shown (APosition as drawn, mirrored or not).
   TGeometry Geometry();
   TGeometry Geometry(int APosition);
+  // The position the thumb is drawn at: the tracked one while the thumb is dragged.
+  [[nodiscard]] int ShownPos() const;
   // A horizontal bar laid out right to left shows its positions mirrored along the track
   // (Max at the left) and keeps reporting logical ones; its left arrow and left page stay
   // the line-up and page-up parts.

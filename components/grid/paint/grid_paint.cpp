@@ -4,6 +4,7 @@
 // mirrored canvas of right-to-left grids, and the invalidation of cells.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "components/grid/grid.h"
@@ -195,17 +196,27 @@ int PaintClamp(rtl::Int64 Pos, int Extent) {
 }  // namespace
 
 void TCustomGridVd::PaintCells(const TGridPaintPass& P) {
-  gfx::TCanvas* c = Canvas();
+  gfx::TDeviceContext* dc = Canvas()->Handle();
   const int cw = ClientWidth();
   const int ch = ClientHeight();
+  // A repaint of a few cells asks the clip region only about the cells in its box; the box
+  // is exact in logical units unless a world transform turns it.
+  gfx::TRect box{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                 std::numeric_limits<int>::max()};
+  if (!dc->HasWorldTransform()) dc->GetClipBox(box);
   rtl::Int64 y = P.YStart;
   for (rtl::Integer row = P.StartRow; y < P.YStop && row < P.StopRow; ++row) {
     const rtl::Int64 h = RowHeights(row);
+    if (PaintClamp(y + h, ch) <= box.Top || PaintClamp(y, ch) >= box.Bottom) {
+      y += h;
+      continue;
+    }
     rtl::Int64 x = P.XStart;
     for (rtl::Integer col = P.StartCol; x < P.XStop && col < P.StopCol; ++col) {
       const rtl::Integer w = ColWidths(col);
       const gfx::TRect r{PaintClamp(x, cw), PaintClamp(y, ch), PaintClamp(x + w, cw), PaintClamp(y + h, ch)};
-      if (w > 0 && h > 0 && c->Handle()->RectVisible(r)) {
+      const bool inBox = r.Right > box.Left && r.Left < box.Right && r.Bottom > box.Top && r.Top < box.Bottom;
+      if (w > 0 && h > 0 && inBox && dc->RectVisible(r)) {
         TGridDrawState state = P.State;
         if (col == FCurCell.X && row == FCurCell.Y) {
           state.Include(gdCurrent);

@@ -1,5 +1,7 @@
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
 
+#include <algorithm>
+
 #include "components/grid/grid.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
@@ -79,13 +81,16 @@ void TGridScrollBarPanelControlVd::ScrollBarScroll(rtl::TObject*, ui::TScrollCod
   ScrollPos = FScrollBar->Position();
 }
 
+// A bar that stays disabled is not enabled for the length of the call: each switch of its
+// state repaints it, and the grid sets its bars on every record move.
 void TGridScrollBarPanelControlVd::SetParams(int APosition, int AMin, int AMax, int APageSize) {
-  FScrollBar->SetEnabled(true);
+  const rtl::Integer max = std::max(AMax, AMin);
+  const bool usable = AMin < max && static_cast<rtl::Int64>(max) - AMin >= APageSize;
+  if (usable) FScrollBar->SetEnabled(true);
   if (AMax < FScrollBar->PageSize()) FScrollBar->SetPageSize(0);
-  if (AMax < AMin) AMax = AMin;
-  FScrollBar->SetParams(APosition, AMin, AMax);
+  FScrollBar->SetParams(APosition, AMin, max);
   FScrollBar->SetPageSize(APageSize);
-  if (AMin >= AMax || static_cast<rtl::Int64>(AMax) - AMin < APageSize) {
+  if (!usable) {
     rtl::TemporaryChange ignore(FIgnoreCancelMode, true);
     FScrollBar->SetEnabled(false);
   }

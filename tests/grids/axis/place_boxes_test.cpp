@@ -13,6 +13,7 @@
 #include "platform/gfx/metrics.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/win/messages.h"
+#include "platform/win/paint.h"
 #include "tests/grids/axis/axis_paint_fixture.h"
 
 using namespace vd;
@@ -212,6 +213,33 @@ TEST_F(PlaceBoxes, BoxesAreReusedAcrossRebuildsAndAHitTestAfterAScrollRebuildsFi
   EXPECT_FALSE(Grid->CellPlaceBoxVisibleList()->BufferValid());
   Paint();
   EXPECT_TRUE(Grid->CellPlaceBoxVisibleList()->BufferValid());
+}
+
+// A key that moves the current cell repaints a few cells: only their boxes are rebuilt for
+// the paint, the others when a paint or a question reaches them.
+TEST_F(PlaceBoxes, APaintOfOneCellRebuildsThatCellsBoxAlone) {
+  Bars({u"a", u"b", u"c"});
+  Grid->SetRowCount(10);
+  H.Pump();
+  TCellPlaceBoxVisibleListVd* list = Grid->CellPlaceBoxVisibleList();
+  ASSERT_TRUE(list->BufferValid());
+  list->Invalidate();
+  Grid->LogPlaceBoxCells = true;
+  const TRect cell = Grid->CellRect(2, 3);
+  win::InvalidateRect(Grid->Handle(), &cell, false);
+  H.Pump();
+  ASSERT_EQ(Grid->PlaceBoxCells.size(), 1u);
+  EXPECT_EQ(Grid->PlaceBoxCells[0].X, 2);
+  EXPECT_EQ(Grid->PlaceBoxCells[0].Y, 3);
+  EXPECT_FALSE(list->BufferValid());
+  // A box asked for is brought up to date then; a whole paint brings the rest.
+  Grid->GetCellPlaceBox(1, 4);
+  ASSERT_EQ(Grid->PlaceBoxCells.size(), 2u);
+  EXPECT_EQ(Grid->PlaceBoxCells[1].X, 1);
+  EXPECT_EQ(Grid->PlaceBoxCells[1].Y, 4);
+  Grid->Invalidate();
+  H.Pump();
+  EXPECT_TRUE(list->BufferValid());
 }
 
 class TCancelProbe : public rtl::TObject, public IInCellControlVd {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,19 @@ TEST(Surface, SmallAndScreenSizedImagesBehaveAlike) {
     EXPECT_EQ(surface.PixelARGB(width + 99, height + 49), 0xFFFFFFFFu);
     surface.SetSize(4, 4);
     EXPECT_EQ(surface.PixelARGB(3, 3), 0xFFFFFFFFu);
+  }
+}
+
+// A screen-sized image made after one of its size (or a little smaller) was freed takes
+// the freed one's pixels: they start as zero all the same, whatever the freed one held.
+TEST(Surface, AnImageMadeAfterOneFreedStartsAsZero) {
+  for (const auto& [width, height] : {std::pair{1280, 750}, std::pair{1270, 740}, std::pair{1280, 750}}) {
+    SCOPED_TRACE(width);
+    auto surface = std::make_unique<TSurface>(width, height);
+    EXPECT_EQ(surface->PixelARGB(0, 0), 0u);
+    EXPECT_EQ(surface->PixelARGB(width / 2, height / 2), 0u);
+    EXPECT_EQ(surface->PixelARGB(width - 1, height - 1), 0u);
+    surface->Clear(0xFF405060u);
   }
 }
 

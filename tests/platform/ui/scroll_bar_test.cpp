@@ -10,6 +10,7 @@
 #include "platform/gfx/recorder.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/win/paint.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -65,6 +66,33 @@ TEST_F(ScrollBarTest, TheRangeClampsThePositionAndRefusesWhatDoesNotFit) {
   bar->SetPageSize(0);
   bar->SetMax(40);
   EXPECT_EQ(bar->Max(), 40);
+}
+
+// Over a long range a step of the position seldom moves the thumb by a pixel: the bar
+// repaints only when the thumb moves, yet every change of position is reported.
+TEST_F(ScrollBarTest, ANewPositionRepaintsTheBarOnlyWhenTheThumbMoves) {
+  TScrollBar* bar = MakeBar();
+  bar->SetParams(0, 0, 10000);
+  int changes = 0;
+  bar->SetOnChange([&](TObject*) { ++changes; });
+  struct Case {
+    int Position;
+    int Max;
+    bool Repaints;
+  } const cases[] = {
+      {1, 10000, false},     // the thumb stays on its pixel
+      {4000, 10000, true},   // it moves two fifths of the way
+      {4000, 10001, false},  // a range one longer leaves it where it was
+      {4000, 20000, true},   // one twice as long halves its place
+  };
+  for (const Case& c : cases) {
+    H.Pump();
+    gfx::TRect pending{};
+    ASSERT_FALSE(win::GetUpdateRect(bar->Handle(), &pending, false));
+    bar->SetParams(c.Position, 0, c.Max);
+    EXPECT_EQ(win::GetUpdateRect(bar->Handle(), &pending, false), c.Repaints) << c.Position << " of " << c.Max;
+  }
+  EXPECT_EQ(changes, 2);
 }
 
 TEST_F(ScrollBarTest, ArrowsTrackAndKeysSendTheirCodesWithThePositionTheyLeadTo) {
