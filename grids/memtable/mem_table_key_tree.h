@@ -553,10 +553,16 @@ class TKeyTreeVd {
     }
     return FFresh++;
   }
+  template <class T>
+  static void RoomForOneMore(std::vector<T>& List) {
+    if (List.size() == List.capacity()) List.reserve(List.size() + List.size() / 2 + 8);
+  }
   // A chunk of Size nodes becomes the newest, its range known to Holds.
   void AddChunk(std::size_t Size) {
-    FChunks.reserve(FChunks.size() + 1);
-    FRanges.reserve(FRanges.size() + 1);
+    // Room in both lists first, so nothing below fails once the chunk is made; in steps of
+    // half a list, where a step of one copies a list whole at each new chunk.
+    RoomForOneMore(FChunks);
+    RoomForOneMore(FRanges);
     auto chunk = std::make_unique<TLinkedNode[]>(Size);
     const auto begin = reinterpret_cast<std::uintptr_t>(chunk.get());
     const TRange range{begin, begin + Size * sizeof(TLinkedNode)};
