@@ -79,9 +79,7 @@ void TMTValuesArenaVd::Push(void* At, std::size_t Class) noexcept {
 
 void TMTValuesArenaVd::NewRegion() {
   const std::size_t size = RegionBytes(FRegions.size());
-  // Room for the region's entry before the region is taken, in steps of half the list: a
-  // step of one would copy the whole list at each of a big table's thousands of regions.
-  if (FRegions.size() == FRegions.capacity()) FRegions.reserve(FRegions.size() + FRegions.size() / 2 + 8);
+  FRegions.reserve(FRegions.size() + 1);
   void* region = std::malloc(size);
   if (region == nullptr) throw std::bad_alloc();
   Hide(region, size);
