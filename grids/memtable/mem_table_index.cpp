@@ -1,7 +1,6 @@
 #include "grids/memtable/mem_table_index.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -326,17 +325,20 @@ class TIntKeyHashVd {
 };
 
 // The entries ascending by key (equal keys in the order they came). Each record keeps its
-// entry's node in its slot for this index; clearing takes a new stamp, which voids every
-// slot at once without touching records that may be gone already.
+// entry's node in its slot for this index; a slot counts only while the tree holds the node
+// it names and the node's entry is the record's, so clearing voids every slot at once
+// without touching records that may be gone already, and an index that takes the slot of
+// one freed sees none of its nodes.
 class TMTIndexVd::TEntries {
  public:
   using TTree = TKeyTreeVd<TMTIndexEntryVd, TKeyOrderVd>;
   using TNode = TTree::TNode;
 
-  TEntries() : Stamp(NewStamp()) {}
-
-  TNode* NodeOf(TMemoryRecordVd* Rec) const { return static_cast<TNode*>(Rec->IndexNode(Slot, Stamp)); }
-  void SetNode(TMemoryRecordVd* Rec, TNode* Node) const { Rec->SetIndexNode(Slot, Stamp, Node); }
+  TNode* NodeOf(TMemoryRecordVd* Rec) const {
+    auto* node = static_cast<TNode*>(Rec->IndexNode(Slot));
+    return node != nullptr && Tree.Holds(node) && node->Value().Rec() == Rec ? node : nullptr;
+  }
+  void SetNode(TMemoryRecordVd* Rec, TNode* Node) const { Rec->SetIndexNode(Slot, Node); }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
     TNode* node = Insert(TMTIndexEntryVd(std::move(Key), Rec));
     try {
@@ -370,7 +372,6 @@ class TMTIndexVd::TEntries {
     Items.clear();
     Tree.Clear();
     StopHashing();
-    Stamp = NewStamp();
   }
   // Integer keys go into the hash from now on, beginning with those the tree holds.
   void StartHashing() {
@@ -438,13 +439,6 @@ class TMTIndexVd::TEntries {
     if (const auto it = Items.find(Node); it != Items.end()) it->second->Value = Entry(Node).Key();
   }
   static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
-  // Never 0, which marks an empty slot.
-  static std::uint32_t NewStamp() {
-    static std::atomic<std::uint32_t> last{0};
-    std::uint32_t stamp = ++last;
-    while (stamp == 0) stamp = ++last;
-    return stamp;
-  }
 
   void Hash(TNode* Node) {
     if (!Hashing) return;
@@ -464,7 +458,6 @@ class TMTIndexVd::TEntries {
   }
 
   TTree Tree;
-  std::uint32_t Stamp;
   // A unique index with complete entries keeps its integer keys hashed; Others counts its
   // keys that are neither integers nor Null.
   bool Hashing = false;

@@ -217,6 +217,26 @@ class TKeyTreeVd {
   TNode* PrevNode(const TNode* Node) const { return Prev(const_cast<TLinkedNode*>(Linked(Node))); }
   TNode* NextNode(const TNode* Node) const { return Next(const_cast<TLinkedNode*>(Linked(Node))); }
 
+  // Whether Node is one of this tree's nodes and holds an entry now. Node may be any
+  // address, that of a node erased, of another tree or of memory since freed: only the
+  // tree's own bookkeeping is read until the address is known to be one of its live nodes.
+  // Those who keep handles of entries that may have left (a record keeps its entry's)
+  // ask this instead of keeping a mark of their own beside each handle.
+  bool Holds(const TNode* Node) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(Node);
+    // The last range beginning at or before Node.
+    auto range = std::upper_bound(FRanges.begin(), FRanges.end(), at,
+                                  [](std::uintptr_t A, const TRange& R) { return A < R.Begin; });
+    if (range == FRanges.begin()) return false;
+    --range;
+    if (at >= range->End || (at - range->Begin) % sizeof(TLinkedNode) != 0) return false;
+    // The newest chunk's nodes past the fresh mark were never handed out.
+    const TLinkedNode* n = Linked(Node);
+    const bool newest = range->Begin == reinterpret_cast<std::uintptr_t>(FChunks.back().get());
+    if (newest && n >= FFresh) return false;
+    return n->FRight != n;
+  }
+
   // A position outside 0..Count-1 raises EListError.
   const Entry& At(rtl::Integer Pos) const { return LinkedAt(Pos)->FEntry; }
   TNode* NodeAt(rtl::Integer Pos) const { return LinkedAt(Pos); }
@@ -252,6 +272,7 @@ class TKeyTreeVd {
       for (TLinkedNode* n = First(); n; n = Next(n)) std::destroy_at(&n->FEntry);
     FRoot = nullptr;
     FChunks.clear();
+    FRanges.clear();
     FFree = FFresh = FFreshEnd = nullptr;
   }
 
@@ -268,7 +289,7 @@ class TKeyTreeVd {
       // Chunks of one size, so the i-th entry's node is found by division.
       const std::size_t per = std::min(std::bit_ceil(n), kMaxChunk);
       auto slot = [&fresh, per](std::size_t I) { return &fresh.FChunks[I / per][I % per]; };
-      for (std::size_t i = 0; i < n; i += per) fresh.FChunks.push_back(std::make_unique<TLinkedNode[]>(per));
+      for (std::size_t i = 0; i < n; i += per) fresh.AddChunk(per);
       std::size_t made = 0;
       try {
         for (; made < n; ++made) std::construct_at(&slot(made)->FEntry, std::move(Entries[made]));
@@ -301,6 +322,7 @@ class TKeyTreeVd {
     using std::swap;
     swap(FRoot, Other.FRoot);
     swap(FChunks, Other.FChunks);
+    swap(FRanges, Other.FRanges);
     swap(FFree, Other.FFree);
     swap(FFresh, Other.FFresh);
     swap(FFreshEnd, Other.FFreshEnd);
@@ -525,12 +547,29 @@ class TKeyTreeVd {
     }
     if (FFresh == FFreshEnd) {
       const std::size_t size = std::clamp(static_cast<std::size_t>(Count()), kMinChunk, kMaxChunk);
-      FChunks.reserve(FChunks.size() + 1);
-      FChunks.push_back(std::make_unique<TLinkedNode[]>(size));
+      AddChunk(size);
       FFresh = FChunks.back().get();
       FFreshEnd = FFresh + size;
     }
     return FFresh++;
+  }
+  template <class T>
+  static void RoomForOneMore(std::vector<T>& List) {
+    if (List.size() == List.capacity()) List.reserve(List.size() + List.size() / 2 + 8);
+  }
+  // A chunk of Size nodes becomes the newest, its range known to Holds.
+  void AddChunk(std::size_t Size) {
+    // Room in both lists first, so nothing below fails once the chunk is made; in steps of
+    // half a list, where a step of one copies a list whole at each new chunk.
+    RoomForOneMore(FChunks);
+    RoomForOneMore(FRanges);
+    auto chunk = std::make_unique<TLinkedNode[]>(Size);
+    const auto begin = reinterpret_cast<std::uintptr_t>(chunk.get());
+    const TRange range{begin, begin + Size * sizeof(TLinkedNode)};
+    FRanges.insert(std::upper_bound(FRanges.begin(), FRanges.end(), range,
+                                    [](const TRange& A, const TRange& B) { return A.Begin < B.Begin; }),
+                   range);
+    FChunks.push_back(std::move(chunk));
   }
   // The node's entry is already gone.
   void PutBack(TLinkedNode* N) {
@@ -556,6 +595,12 @@ class TKeyTreeVd {
   [[no_unique_address]] Compare FCompare;
   TLinkedNode* FRoot = nullptr;
   std::vector<std::unique_ptr<TLinkedNode[]>> FChunks;
+  // Where the chunks lie, by address.
+  struct TRange {
+    std::uintptr_t Begin;
+    std::uintptr_t End;
+  };
+  std::vector<TRange> FRanges;
   TLinkedNode* FFree = nullptr;
   // The newest chunk's nodes never handed out yet.
   TLinkedNode* FFresh = nullptr;

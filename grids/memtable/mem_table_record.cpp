@@ -1,5 +1,8 @@
 #include "grids/memtable/mem_table_record.h"
 
+#include <cstdint>
+#include <new>
+
 #include "grids/memtable/mem_table_common.h"
 #include "grids/memtable/mem_table_record_pool.h"
 #include "grids/memtable/mem_table_records_list.h"
@@ -63,7 +66,7 @@ rtl::Variant MTConvertValueForField(const rtl::Variant& Value, const TMTDataFiel
 }
 
 TMTDataStructVd* TMemoryRecordVd::DataStruct() const {
-  return FRecordsList != nullptr ? FRecordsList->DataStruct() : nullptr;
+  return RecordsList() != nullptr ? RecordsList()->DataStruct() : nullptr;
 }
 
 void TMemoryRecordVd::SetUpdateIndex(rtl::Integer Value) {
@@ -72,22 +75,20 @@ void TMemoryRecordVd::SetUpdateIndex(rtl::Integer Value) {
   TrimSide();
 }
 
-void* TMemoryRecordVd::IndexNode(std::size_t Slot, std::uint32_t Stamp) const {
-  if (Slot == 0) return FFirstIndexStamp == Stamp ? FFirstIndexNode : nullptr;
+void* TMemoryRecordVd::IndexNode(std::size_t Slot) const {
+  if (Slot == 0) return FFirstIndexNode;
   if (!FSide || Slot > FSide->MoreIndexSlots.size()) return nullptr;
-  const TIndexSlotVd& slot = FSide->MoreIndexSlots[Slot - 1];
-  return slot.Stamp == Stamp ? slot.Node : nullptr;
+  return FSide->MoreIndexSlots[Slot - 1];
 }
 
-void TMemoryRecordVd::SetIndexNode(std::size_t Slot, std::uint32_t Stamp, void* Node) {
+void TMemoryRecordVd::SetIndexNode(std::size_t Slot, void* Node) {
   if (Slot == 0) {
     FFirstIndexNode = Node;
-    FFirstIndexStamp = Node != nullptr ? Stamp : 0;
     return;
   }
   if (Node == nullptr && (!FSide || Slot > FSide->MoreIndexSlots.size())) return;
   if (Slot > Side().MoreIndexSlots.size()) FSide->MoreIndexSlots.resize(Slot);
-  FSide->MoreIndexSlots[Slot - 1] = {Node, Node != nullptr ? Stamp : 0};
+  FSide->MoreIndexSlots[Slot - 1] = Node;
 }
 
 void TMemoryRecordVd::Destroy() {
@@ -99,7 +100,10 @@ void TMemoryRecordVd::Destroy() {
 void TMemoryRecordVd::BindToList(TRecordsListVd* List, TMTDataStructVd* Struct, rtl::Cardinal HashCode,
                                  std::size_t ValueCount, rtl::Passkey<TRecordsListVd>) {
   FHashCode = HashCode;
-  FRecordsList = List;
+  const auto list = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(List));
+  // A platform that hands out addresses this high would need a wider word.
+  if ((list & ~kListMask) != 0) throw std::bad_alloc();
+  FListAndStates = (FListAndStates & ~kListMask) | list;
   FData = TMTValuesVd::Make(MTRecordLayoutFor(Struct, ValueCount).get());
 }
 
@@ -131,13 +135,13 @@ TMTValuesPtrVd TMemoryRecordVd::Pack(const TRecDataValues& Values) const {
 
 void TMemoryRecordVd::SetValues(const TRecDataValues& Values, rtl::Passkey<TRecordsListVd>) {
   FData = Pack(Values);
-  FStoredSinceEdit = true;
+  SetStoredSinceEdit(true);
 }
 
 void TMemoryRecordVd::SetValues(TRecValuesViewVd Values, rtl::Passkey<TRecordsListVd>) {
   if (Values.Values() == FData.get()) return;
   FData = Values.Values()->Clone();
-  FStoredSinceEdit = true;
+  SetStoredSinceEdit(true);
 }
 
 void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std::optional<TRecDataValues>& OldData,
@@ -147,7 +151,7 @@ void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std:
   TMTValuesPtrVd old = OldData ? Pack(*OldData) : nullptr;
   TMTValuesPtrVd edit = EditData ? Pack(*EditData) : nullptr;
   FData = std::move(data);
-  FStoredSinceEdit = true;
+  SetStoredSinceEdit(true);
   if (old || edit || FSide) {
     Side().OldData = std::move(old);
     FSide->EditData = std::move(edit);
@@ -156,44 +160,44 @@ void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std:
 }
 
 void TMemoryRecordVd::Edit() {
-  if (FEditState != resBrowseVd) return;
+  if (EditState() != resBrowseVd) return;
   TMTValuesPtrVd saved = FData->Clone();
   Side().EditData = std::move(saved);
-  FEditState = resEditVd;
-  FEditChanged = false;
-  FStoredSinceEdit = false;
+  SetEditState(resEditVd);
+  SetEditChanged(false);
+  SetStoredSinceEdit(false);
 }
 
 void TMemoryRecordVd::EditForRefresh() {
-  if (FEditState == resEditVd || FEditState == resInsertVd)
+  if (EditState() == resEditVd || EditState() == resInsertVd)
     throw rtl::Exception(u"procedure TMemoryRecordVd.EditForRefresh: The MemoryRecord is in resEditVd state.");
-  FEditState = resEditForRefresh;
-  FEditChanged = false;
+  SetEditState(resEditForRefresh);
+  SetEditChanged(false);
 }
 
 void TMemoryRecordVd::Post() {
-  switch (FEditState) {
+  switch (EditState()) {
     case resInsertVd:
-      FRecordsList->AddRecord(this);
+      RecordsList()->AddRecord(this);
       return;
     case resEditVd:
-      FRecordsList->NotifyRecordChange(this, FIndex, 2);
-      if (FRecordsList->CachedUpdates()) {
-        if (FUpdateStatus == usUnmodified) FUpdateStatus = usModified;
-        if (UpdateIndex() == -1) FRecordsList->AddToDelta(this, {});
+      RecordsList()->NotifyRecordChange(this, FIndex, 2);
+      if (RecordsList()->CachedUpdates()) {
+        if (UpdateStatus() == usUnmodified) SetUpdateStatus(usModified);
+        if (UpdateIndex() == -1) RecordsList()->AddToDelta(this, {});
         // The old values stay those from before the first modification since the last merge.
-        if (FUpdateStatus == usModified && !FSide->OldData) FSide->OldData = std::move(FSide->EditData);
+        if (UpdateStatus() == usModified && !FSide->OldData) FSide->OldData = std::move(FSide->EditData);
       } else {
-        FRecordsList->ApplyModification(this, {});
+        RecordsList()->ApplyModification(this, {});
       }
       FSide->EditData.reset();
       TrimSide();
-      FEditState = resBrowseVd;
-      FRecordsList->NotifyRecordChange(this, FIndex, 3);
+      SetEditState(resBrowseVd);
+      RecordsList()->NotifyRecordChange(this, FIndex, 3);
       return;
     case resEditForRefresh:
-      FEditState = resBrowseVd;
-      FRecordsList->NotifyRecordChange(this, FIndex, 3);
+      SetEditState(resBrowseVd);
+      RecordsList()->NotifyRecordChange(this, FIndex, 3);
       return;
     default:
       db::DatabaseError(db::SNotEditing);
@@ -201,20 +205,20 @@ void TMemoryRecordVd::Post() {
 }
 
 void TMemoryRecordVd::Cancel() {
-  switch (FEditState) {
+  switch (EditState()) {
     case resInsertVd:
       rtl::Free(this);
       return;
     case resEditVd:
-      if (FStoredSinceEdit)
+      if (StoredSinceEdit())
         FData = std::move(FSide->EditData);
       else
         FSide->EditData.reset();
       TrimSide();
-      FEditState = resBrowseVd;
+      SetEditState(resBrowseVd);
       return;
     case resEditForRefresh:
-      FEditState = resBrowseVd;
+      SetEditState(resBrowseVd);
       return;
     default:
       db::DatabaseError(db::SNotEditing);
@@ -260,7 +264,7 @@ void TMemoryRecordVd::StoreValue(TMTValuesPtrVd& Block, rtl::Integer FieldIndex,
   const auto column = static_cast<std::size_t>(FieldIndex);
   // A value already of the field's kind is stored as it is, without a converted copy.
   const TMTDataFieldVd* field = Struct != nullptr ? Struct->DataFields(FieldIndex) : nullptr;
-  if (&Block == &FData) FStoredSinceEdit = true;
+  if (&Block == &FData) SetStoredSinceEdit(true);
   if (field == nullptr || Value.VarType() == field->VarDataType())
     TMTValuesVd::Set(Block, column, Value);
   else
@@ -358,7 +362,7 @@ void TMemoryRecordVd::ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& V
     FSide->EditData.reset();
     TrimSide();
   };
-  FStoredSinceEdit = true;
+  SetStoredSinceEdit(true);
   rtl::Variant old;
   try {
     old = FData->Get(column);
@@ -372,11 +376,11 @@ void TMemoryRecordVd::ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& V
       TMTValuesVd::Set(FData, column, old);
       dropSave();
     });
-    FRecordsList->NotifyRecordChange(this, FIndex, 2);
+    RecordsList()->NotifyRecordChange(this, FIndex, 2);
     restore.Release();
   }
   dropSave();
-  FRecordsList->NotifyRecordChange(this, FIndex, 3);
+  RecordsList()->NotifyRecordChange(this, FIndex, 3);
 }
 
 }  // namespace vd

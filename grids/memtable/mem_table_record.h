@@ -62,8 +62,10 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // --- mem_table_record.cpp: states, values and their versions
   void Destroy() override;
 
-  [[nodiscard]] TRecordEditStateVd EditState() const { return static_cast<TRecordEditStateVd>(FEditState); }
-  [[nodiscard]] bool EditChanged() const { return FEditChanged; }
+  [[nodiscard]] TRecordEditStateVd EditState() const {
+    return static_cast<TRecordEditStateVd>(StateBits(kEditStateAt, 2));
+  }
+  [[nodiscard]] bool EditChanged() const { return StateBits(kEditChangedAt, 1) != 0; }
   // Only from browsing: saves the current values for Cancel.
   void Edit();
   void EditForRefresh();
@@ -89,7 +91,9 @@ class TMemoryRecordVd : public rtl::TPersistent {
   void ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& Value);
 
   [[nodiscard]] TMTDataStructVd* DataStruct() const;
-  [[nodiscard]] TRecordsListVd* RecordsList() const { return FRecordsList; }
+  [[nodiscard]] TRecordsListVd* RecordsList() const {
+    return reinterpret_cast<TRecordsListVd*>(static_cast<std::uintptr_t>(FListAndStates & kListMask));
+  }
   [[nodiscard]] rtl::Cardinal HashCode() const { return FHashCode; }
   [[nodiscard]] rtl::Integer Index() const { return FIndex; }
   [[nodiscard]] bool Attached() const { return FIndex != -1; }
@@ -104,17 +108,18 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // Only records in the list's change log have one, so it lives on the side.
   [[nodiscard]] rtl::Integer UpdateIndex() const { return FSide ? FSide->UpdateIndex : -1; }
   void SetUpdateIndex(rtl::Integer Value);
-  [[nodiscard]] TUpdateStatus UpdateStatus() const { return static_cast<TUpdateStatus>(FUpdateStatus); }
-  void SetUpdateStatus(TUpdateStatus Value) { FUpdateStatus = static_cast<std::uint8_t>(Value); }
+  [[nodiscard]] TUpdateStatus UpdateStatus() const { return static_cast<TUpdateStatus>(StateBits(kUpdateStatusAt, 2)); }
+  void SetUpdateStatus(TUpdateStatus Value) { SetStateBits(kUpdateStatusAt, 2, static_cast<unsigned>(Value)); }
 
-  // Where each key index of the list keeps this record's entry, by the index's slot; a
-  // slot counts only while its stamp is the index's current one (never 0). Only the
-  // indexes use it. The first slot lives in the record itself, as most tables have one
-  // index: a record then costs no block for it.
-  // The node kept in Slot under Stamp, or nullptr.
-  [[nodiscard]] void* IndexNode(std::size_t Slot, std::uint32_t Stamp) const;
-  // Node kept in Slot under Stamp; nullptr empties the slot.
-  void SetIndexNode(std::size_t Slot, std::uint32_t Stamp, void* Node);
+  // Where each key index of the list keeps this record's entry, by the index's slot. Only
+  // the indexes use it, and an index asks its entries whether the node a slot names is
+  // still this record's: a slot is not emptied when its index clears or leaves. The first
+  // slot lives in the record itself, as most tables have one index: a record then costs
+  // no block for it.
+  // The node kept in Slot, or nullptr.
+  [[nodiscard]] void* IndexNode(std::size_t Slot) const;
+  // Node kept in Slot; nullptr empties the slot.
+  void SetIndexNode(std::size_t Slot, void* Node);
 
   // The list's side: a new record learns its list, structure and hash code and gets one
   // Null value per field; attaching numbers it and ends its editing; the list reads
@@ -126,9 +131,7 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // Attaching settles the current values: the next record's block makes room for as many,
   // and this one gives back what it no longer needs (TMTValuesVd::Fit).
   void FitValues(rtl::Passkey<TRecordsListVd>) { TMTValuesVd::Fit(FData); }
-  void SetEditState(TRecordEditStateVd Value, rtl::Passkey<TRecordsListVd>) {
-    FEditState = static_cast<std::uint8_t>(Value);
-  }
+  void SetEditState(TRecordEditStateVd Value, rtl::Passkey<TRecordsListVd>) { SetEditState(Value); }
   // The current values replaced by Values as they are, without conversion or announcement.
   void SetValues(const TRecDataValues& Values, rtl::Passkey<TRecordsListVd>);
   // The current values replaced by a copy of Values, of any record.
@@ -146,10 +149,6 @@ class TMemoryRecordVd : public rtl::TPersistent {
   void RefreshRecord(TMemoryRecordVd* Rec);
 
  private:
-  struct TIndexSlotVd {
-    void* Node = nullptr;
-    std::uint32_t Stamp = 0;
-  };
   // What a record carries only while it has it: the old and edit values, the error of
   // the last attempt to apply its change, its place in the list's change log, index
   // slots past the first.
@@ -158,8 +157,31 @@ class TMemoryRecordVd : public rtl::TPersistent {
     TMTValuesPtrVd EditData;
     rtl::Owned<TUpdateErrorVd> UpdateError;
     rtl::Integer UpdateIndex = -1;
-    std::vector<TIndexSlotVd> MoreIndexSlots;
+    std::vector<void*> MoreIndexSlots;
   };
+
+  // The list's address in the low 48 bits, which user-space addresses leave the top ones
+  // of, and the record's states in the bits above: edit state, update status, whether the
+  // edit changed and whether the current values were stored into since Edit.
+  static constexpr unsigned kListBits = 48;
+  static constexpr std::uint64_t kListMask = (std::uint64_t{1} << kListBits) - 1;
+  static constexpr unsigned kEditStateAt = kListBits;
+  static constexpr unsigned kUpdateStatusAt = kListBits + 2;
+  static constexpr unsigned kEditChangedAt = kListBits + 4;
+  static constexpr unsigned kStoredSinceEditAt = kListBits + 5;
+  [[nodiscard]] unsigned StateBits(unsigned At, unsigned Width) const {
+    return static_cast<unsigned>(FListAndStates >> At) & ((1u << Width) - 1);
+  }
+  void SetStateBits(unsigned At, unsigned Width, unsigned Value) {
+    const std::uint64_t mask = ((std::uint64_t{1} << Width) - 1) << At;
+    FListAndStates = (FListAndStates & ~mask) | ((std::uint64_t{Value} << At) & mask);
+  }
+  void SetEditState(TRecordEditStateVd Value) { SetStateBits(kEditStateAt, 2, static_cast<unsigned>(Value)); }
+  void SetEditChanged(bool Value) { SetStateBits(kEditChangedAt, 1, Value ? 1 : 0); }
+  // Whether the current values were stored into since Edit: Cancel keeps the current block,
+  // and the views of it, when they were not.
+  [[nodiscard]] bool StoredSinceEdit() const { return StateBits(kStoredSinceEditAt, 1) != 0; }
+  void SetStoredSinceEdit(bool Value) { SetStateBits(kStoredSinceEditAt, 1, Value ? 1 : 0); }
 
   // --- mem_table_record.cpp: states, values and their versions
   // Struct is the record's structure, read once by the caller.
@@ -182,21 +204,15 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // A deleted record may carry the old values of a modification before it.
   void RestoreOldData();
 
-  // A million records are kept at once, so the record holds only what each needs: its
-  // structure is its list's, and what few records carry lives on the side.
+  // A million records are kept at once, so the record holds only what each needs, in 48
+  // bytes: its structure is its list's, its states share a word with its list, and what
+  // few records carry lives on the side.
   TMTValuesPtrVd FData;
-  TRecordsListVd* FRecordsList = nullptr;
+  std::uint64_t FListAndStates = std::uint64_t{resInsertVd} << kEditStateAt;
   std::unique_ptr<TSideVd> FSide;
   void* FFirstIndexNode = nullptr;
-  std::uint32_t FFirstIndexStamp = 0;
   rtl::Cardinal FHashCode = 0;
   rtl::Integer FIndex = -1;
-  std::uint8_t FEditState = resInsertVd;
-  std::uint8_t FUpdateStatus = usUnmodified;
-  bool FEditChanged = false;
-  // Whether the current values were stored into since Edit: Cancel keeps the current block,
-  // and the views of it, when they were not.
-  bool FStoredSinceEdit = false;
 };
 
 }  // namespace vd

@@ -8,43 +8,43 @@ void TMemoryRecordVd::MergeChanges() { MergeChangesBy(false); }
 void TMemoryRecordVd::MergeChangesInPlace() { MergeChangesBy(true); }
 
 void TMemoryRecordVd::MergeChangesBy(bool InPlace) {
-  if (FUpdateStatus == usUnmodified) return;
-  if (FUpdateStatus == usDeleted) {
+  if (UpdateStatus() == usUnmodified) return;
+  if (UpdateStatus() == usDeleted) {
     if (InPlace)
-      FRecordsList->RemoveRecordInPlace(FIndex, {});
+      RecordsList()->RemoveRecordInPlace(FIndex, {});
     else
-      FRecordsList->PersistRemoveRecord(FIndex);
+      RecordsList()->PersistRemoveRecord(FIndex);
   }
   if (FSide) FSide->OldData.reset();
-  FUpdateStatus = usUnmodified;
-  FRecordsList->EmptyDeltaSlot(this, {});
+  SetUpdateStatus(usUnmodified);
+  RecordsList()->EmptyDeltaSlot(this, {});
   SetUpdateError(nullptr);
 }
 
 void TMemoryRecordVd::RestoreOldData() {
   if (!HasOldData()) return;
   FData = std::move(FSide->OldData);
-  FStoredSinceEdit = true;
+  SetStoredSinceEdit(true);
   TrimSide();
 }
 
 void TMemoryRecordVd::RevertRecord() {
-  if (FUpdateStatus == usModified || FUpdateStatus == usDeleted) {
-    FRecordsList->NotifyRecordChange(this, FIndex, 2);
+  if (UpdateStatus() == usModified || UpdateStatus() == usDeleted) {
+    RecordsList()->NotifyRecordChange(this, FIndex, 2);
     RestoreOldData();
-    FUpdateStatus = usUnmodified;
-    FRecordsList->NotifyRecordChange(this, FIndex, 3);
+    SetUpdateStatus(usUnmodified);
+    RecordsList()->NotifyRecordChange(this, FIndex, 3);
   }
   SetUpdateError(nullptr);
 }
 
 void TMemoryRecordVd::RefreshRecord(TMemoryRecordVd* Rec) {
   TMTValuesPtrVd values = Rec->FData->Clone();
-  if (FUpdateStatus == usModified)
+  if (UpdateStatus() == usModified)
     Side().OldData = std::move(values);
   else
     FData = std::move(values);
-  FStoredSinceEdit = true;
+  SetStoredSinceEdit(true);
 }
 
 }  // namespace vd

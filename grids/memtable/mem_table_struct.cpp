@@ -38,7 +38,8 @@ TMTRecordLayoutVd* TMTDataStructVd::RecordLayout() const {
 TMTLayoutRefVd MTRecordLayoutFor(const TMTDataStructVd* Struct, std::size_t Count) {
   if (Struct != nullptr && static_cast<std::size_t>(Struct->Count()) == Count)
     return TMTLayoutRefVd(Struct->RecordLayout());
-  return TMTLayoutRefVd(new TMTRecordLayoutVd(std::vector<rtl::TVarType>(Count, rtl::varVariant)));
+  // A layout for one block: it takes no arena.
+  return TMTLayoutRefVd(new TMTRecordLayoutVd(std::vector<rtl::TVarType>(Count, rtl::varVariant), false));
 }
 
 TMTDataFieldVd* TMTDataStructVd::DataFields(rtl::Integer Index) const {

@@ -159,7 +159,8 @@ TMTRecordLayoutVd::TColumn TMTRecordLayoutVd::ColumnOf(rtl::TVarType Kind) {
   }
 }
 
-TMTRecordLayoutVd::TMTRecordLayoutVd(const std::vector<rtl::TVarType>& Kinds) {
+TMTRecordLayoutVd::TMTRecordLayoutVd(const std::vector<rtl::TVarType>& Kinds, bool Shared)
+    : FArena(Shared ? std::make_unique<TMTValuesArenaVd>() : nullptr) {
   FColumns.resize(Kinds.size());
   // Two state bits per field come first.
   std::size_t offset = (Kinds.size() * 2 + 7) / 8;
@@ -178,17 +179,63 @@ void TMTValuesDeleterVd::operator()(TMTValuesVd* Values) const { TMTValuesVd::Fr
 
 void TMTValuesVd::Free(TMTValuesVd* Values) {
   Values->FreeWholes();
-  Values->FLayout->Release();
-  std::free(Values);
+  // The layout may go with its last block, and its arena with it: the memory goes first.
+  TMTRecordLayoutVd* layout = Values->FLayout;
+  Give(Values);
+  layout->Release();
+}
+
+void* TMTValuesVd::Take(const TMTRecordLayoutVd* Layout, std::size_t Need, std::uint32_t& Place) {
+  if (Need > kHeapSizeMask) throw std::bad_alloc();
+  Need = std::max(sizeof(TMTValuesVd), Need);
+  const std::size_t roomClass = TMTValuesArenaVd::ClassOf(Need);
+  if (Layout->Arena() != nullptr && roomClass != 0) {
+    Place = kArenaBit | static_cast<std::uint32_t>(roomClass << kClassShift);
+    return Layout->Arena()->Allocate(roomClass);
+  }
+  Place = 0;
+  void* memory = std::malloc(Need);
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+
+void TMTValuesVd::Give(TMTValuesVd* Block) noexcept {
+  if (Block->FromArena())
+    Block->FLayout->Arena()->Release(Block, Block->RoomClass());
+  else
+    std::free(Block);
+}
+
+std::size_t TMTValuesVd::Room() const {
+  if (FromArena()) return RoomClass() * TMTValuesArenaVd::kGranule;
+  return malloc_usable_size(const_cast<TMTValuesVd*>(this));
+}
+
+void TMTValuesVd::Move(TMTValuesPtrVd& Values, std::size_t Need) {
+  TMTValuesVd* block = Values.get();
+  if (const std::size_t roomClass = TMTValuesArenaVd::ClassOf(std::max(sizeof(TMTValuesVd), Need));
+      block->FromArena() && roomClass != 0 &&
+      block->FLayout->Arena()->Resize(block, block->RoomClass(), roomClass)) {
+    block->FWord = (block->FWord & ~kClassMask) | static_cast<std::uint32_t>(roomClass << kClassShift);
+    return;
+  }
+  std::uint32_t place = 0;
+  void* memory = Take(block->FLayout, Need, place);
+  const std::uint32_t used = block->Used();
+  std::memcpy(memory, static_cast<const void*>(block), block->Bytes());
+  auto* moved = static_cast<TMTValuesVd*>(memory);
+  moved->FWord = place | used;
+  Give(Values.release());
+  Values.reset(moved);
 }
 
 TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes, std::size_t Room) {
-  if (Bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), kHeader + std::max(Bytes, Room)));
-  if (memory == nullptr) throw std::bad_alloc();
+  if (Bytes > kHeapSizeMask - kHeader) throw std::bad_alloc();
+  std::uint32_t place = 0;
+  void* memory = Take(Layout, kHeader + std::max(Bytes, Room), place);
   auto* values = ::new (memory) TMTValuesVd;
   values->FLayout = Layout;
-  values->FBytes = static_cast<std::uint32_t>(Bytes);
+  values->FWord = place | static_cast<std::uint32_t>(Bytes);
   Layout->AddRef();
   return values;
 }
@@ -258,10 +305,11 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
 }
 
 TMTValuesPtrVd TMTValuesVd::Clone() const {
-  void* memory = std::malloc(std::max(sizeof(TMTValuesVd), Bytes()));
-  if (memory == nullptr) throw std::bad_alloc();
+  std::uint32_t place = 0;
+  void* memory = Take(FLayout, Bytes(), place);
   auto* copy = ::new (memory) TMTValuesVd;
   std::memcpy(memory, static_cast<const void*>(this), Bytes());
+  copy->FWord = place | Used();
   // The copy shares no whole value with this block: each gets its own. Should one fail,
   // the copies made so far go and the copy is freed as bare bytes.
   std::vector<std::uint32_t> copied;
@@ -273,7 +321,7 @@ TMTValuesPtrVd TMTValuesVd::Clone() const {
     });
   } catch (...) {
     for (std::uint32_t at : copied) delete Load<rtl::Variant*>(copy->Data() + at);
-    std::free(memory);
+    Give(copy);
     throw;
   }
   FLayout->AddRef();
@@ -282,10 +330,16 @@ TMTValuesPtrVd TMTValuesVd::Clone() const {
 
 void TMTValuesVd::Fit(TMTValuesPtrVd& Values) {
   TMTValuesVd* block = Values.get();
-  block->FLayout->NoteSize(block->FBytes);
-  const std::size_t need = std::max(sizeof(TMTValuesVd), kHeader + block->FBytes);
+  block->FLayout->NoteSize(block->Used());
+  const std::size_t need = std::max(sizeof(TMTValuesVd), block->Bytes());
+  // A smaller room, or one of the arena for a block the heap took while it grew.
+  if (const std::size_t roomClass = TMTValuesArenaVd::ClassOf(need);
+      block->FLayout->Arena() != nullptr && roomClass != 0) {
+    if (!block->FromArena() || roomClass < block->RoomClass()) Move(Values, need);
+    return;
+  }
   // Less than the heap's smallest piece cannot be given back.
-  if (malloc_usable_size(block) < need + kFitSlack) return;
+  if (block->Room() < need + kFitSlack) return;
   if (void* shrunk = std::realloc(block, need)) {
     (void)Values.release();
     Values.reset(static_cast<TMTValuesVd*>(shrunk));
@@ -293,8 +347,8 @@ void TMTValuesVd::Fit(TMTValuesPtrVd& Values) {
 }
 
 std::size_t TMTValuesVd::Footprint() const {
-  // The heap keeps a size word before each of its pieces.
-  return malloc_usable_size(const_cast<TMTValuesVd*>(this)) + sizeof(std::size_t);
+  // The heap keeps a size word before each of its pieces; an arena keeps nothing per room.
+  return FromArena() ? Room() : Room() + sizeof(std::size_t);
 }
 
 void TMTValuesVd::FreeWholes() {
@@ -524,20 +578,15 @@ void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Var
   const TSpan old = Values->SpanOf(Column);
   rtl::Variant* oldWhole = Values->StateOf(Column) == stWhole ? Load<rtl::Variant*>(Values->Data() + old.At) : nullptr;
   if (p.Size != old.Size) {
-    const std::size_t tail = Values->FBytes - (old.At + old.Size);
-    const std::size_t bytes = Values->FBytes - old.Size + p.Size;
-    if (bytes > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    const std::size_t tail = Values->Used() - (old.At + old.Size);
+    const std::size_t bytes = Values->Used() - old.Size + p.Size;
+    if (bytes > kHeapSizeMask - kHeader) throw std::bad_alloc();
+    // A block grows into the room its memory has, and moves only past it; a shorter value
+    // leaves the room for the next longer one (Fit gives it back).
+    if (p.Size > old.Size && kHeader + bytes > Values->Room()) Move(Values, kHeader + bytes);
     TMTValuesVd* block = Values.get();
-    // A block grows into the room its allocation has, and moves only past it; a shorter
-    // value leaves the room for the next longer one (Fit gives it back).
-    if (p.Size > old.Size && kHeader + bytes > malloc_usable_size(block)) {
-      void* grown = std::realloc(block, std::max(sizeof(TMTValuesVd), kHeader + bytes));
-      if (grown == nullptr) throw std::bad_alloc();
-      (void)Values.release();
-      Values.reset(block = static_cast<TMTValuesVd*>(grown));
-    }
     std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
-    block->FBytes = static_cast<std::uint32_t>(bytes);
+    block->SetUsed(bytes);
   }
   std::uint8_t* data = Values->Data();
   if (state == stWhole)

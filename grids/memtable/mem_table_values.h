@@ -20,14 +20,17 @@
 #include <utility>
 #include <vector>
 
+#include "grids/memtable/mem_table_values_arena.h"
 #include "platform/rtl/variant.h"
 
 namespace vd {
 
-// Where each field of a structure keeps its values; shared by the blocks made with it.
+// Where each field of a structure keeps its values; shared by the blocks made with it. A
+// layout shared by many blocks keeps an arena they take their memory from; one made for a
+// single block leaves its block to the heap.
 class TMTRecordLayoutVd {
  public:
-  explicit TMTRecordLayoutVd(const std::vector<rtl::TVarType>& Kinds);
+  explicit TMTRecordLayoutVd(const std::vector<rtl::TVarType>& Kinds, bool Shared = true);
   TMTRecordLayoutVd(const TMTRecordLayoutVd&) = delete;
   TMTRecordLayoutVd& operator=(const TMTRecordLayoutVd&) = delete;
 
@@ -58,6 +61,8 @@ class TMTRecordLayoutVd {
   [[nodiscard]] bool IsVariable(std::size_t Index) const { return FColumns[Index].Slot >= TSlot::Ansi; }
   // State bits and fixed values together: where the variable part starts.
   [[nodiscard]] std::uint32_t FixedEnd() const { return FFixedEnd; }
+  // Where the blocks of the layout take their memory from; nullptr for the heap.
+  [[nodiscard]] TMTValuesArenaVd* Arena() const { return FArena.get(); }
 
  private:
   // Freed by Release only.
@@ -66,6 +71,7 @@ class TMTRecordLayoutVd {
 
   std::vector<TColumn> FColumns;
   std::uint32_t FFixedEnd = 0;
+  std::unique_ptr<TMTValuesArenaVd> FArena;
   std::atomic<std::size_t> FRefs{0};
   std::atomic<std::uint32_t> FSizeHint{0};
 };
@@ -199,7 +205,7 @@ class TMTValuesVd {
   // Stores Value as it is; a text of another length moves the block, so Values is renewed.
   static void Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value);
   // The bytes of the block itself, its header included.
-  [[nodiscard]] std::size_t Bytes() const { return kHeader + FBytes; }
+  [[nodiscard]] std::size_t Bytes() const { return kHeader + Used(); }
   // The bytes the block holds of memory: its room and what its allocator keeps beside it.
   [[nodiscard]] std::size_t Footprint() const;
   // The values are complete (their record is attached): the layout learns their size for
@@ -223,6 +229,24 @@ class TMTValuesVd {
 
   // A block of Bytes values with room for Room in all.
   static TMTValuesVd* Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes, std::size_t Room = 0);
+  // Memory for a block of Need bytes, its header included, from Layout's arena when it has
+  // one and the room fits, else from the heap; Place gets the bits that say where it is.
+  static void* Take(const TMTRecordLayoutVd* Layout, std::size_t Need, std::uint32_t& Place);
+  // Gives the block's memory back where it came from; its values are gone already.
+  static void Give(TMTValuesVd* Block) noexcept;
+  // Values gets a block with room for Need bytes, its header included, holding what it
+  // held.
+  static void Move(TMTValuesPtrVd& Values, std::size_t Need);
+  // The bytes the block's memory holds, its header included.
+  [[nodiscard]] std::size_t Room() const;
+  // The bytes of the data, and where the block's memory came from: a block of an arena
+  // keeps its room's class beside its size.
+  [[nodiscard]] bool FromArena() const { return (FWord & kArenaBit) != 0; }
+  [[nodiscard]] std::uint32_t Used() const { return FWord & (FromArena() ? kArenaSizeMask : kHeapSizeMask); }
+  [[nodiscard]] std::size_t RoomClass() const { return (FWord & kClassMask) >> kClassShift; }
+  void SetUsed(std::size_t Bytes) {
+    FWord = (FWord & ~(FromArena() ? kArenaSizeMask : kHeapSizeMask)) | static_cast<std::uint32_t>(Bytes);
+  }
   void FreeWholes();
 
   std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(this) + kHeader; }
@@ -256,13 +280,22 @@ class TMTValuesVd {
   static void WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To);
 
   // The pointer to the layout, then the size of the data; the room past it is what the
-  // heap's allocation holds.
+  // block's memory holds.
   static constexpr std::size_t kHeader = sizeof(TMTRecordLayoutVd*) + sizeof(std::uint32_t);
+  // The size word: the top bit set for a block of an arena, which keeps its room's class
+  // in the seven bits below it and its size in the rest (a room is far smaller); a block of
+  // the heap keeps its size in all the bits but the top one.
+  static constexpr std::uint32_t kArenaBit = std::uint32_t{1} << 31;
+  static constexpr unsigned kClassShift = 24;
+  static constexpr std::uint32_t kArenaSizeMask = (std::uint32_t{1} << kClassShift) - 1;
+  static constexpr std::uint32_t kClassMask = std::uint32_t{0x7F} << kClassShift;
+  static constexpr std::uint32_t kHeapSizeMask = kArenaBit - 1;
+  static_assert(TMTValuesArenaVd::kMaxRoom <= kArenaSizeMask && TMTValuesArenaVd::kMaxClass <= 0x7F);
   // Room below this stays with the block at Fit: the heap could not use it.
   static constexpr std::size_t kFitSlack = 32;
 
   TMTRecordLayoutVd* FLayout;
-  std::uint32_t FBytes;
+  std::uint32_t FWord;
 };
 
 // A record version's values read one by one: as variants, made at each read, or in place.

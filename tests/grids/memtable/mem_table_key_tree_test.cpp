@@ -1,7 +1,7 @@
 // The key index's tree against a plain sorted vector under random inserts, erases and
 // searches; equal keys in arrival order; the tree's depth under the key orders a table
 // meets; comparisons and entries that throw; rebuilds from a vector; bad positions and
-// handles; clear and reuse.
+// handles; clear and reuse; which handles the tree holds.
 
 #include "grids/memtable/mem_table_key_tree.h"
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -399,6 +400,49 @@ TEST(MemTableKeyTree, TakesALambdaReadingTheRecords) {
   EXPECT_EQ(2, tree.UpperBound(std::string_view("Abramova")));
   auto moved(std::move(tree));
   EXPECT_EQ(5, moved.At(3));
+}
+
+// A record keeps its entry's handle without a mark of its own, so the tree answers for any
+// address: only its live nodes are held, not an erased one, one of another tree, one never
+// handed out, an address inside a node, or the handles of before a clear or a rebuild.
+TEST(MemTableKeyTree, HoldsItsLiveNodesAndNothingElse) {
+  TTree tree;
+  TTree other;
+  std::vector<TTree::TNode*> nodes;
+  // Past the first chunk, so that several are searched.
+  for (int i = 0; i < 100; ++i) {
+    TTree::TNode* node = nullptr;
+    tree.Insert({(i * 37) % 100, i}, &node);
+    nodes.push_back(node);
+  }
+  TTree::TNode* foreign = nullptr;
+  other.Insert({1, 0}, &foreign);
+  TTree::TNode* lastFresh = nullptr;
+  other.Insert({2, 1}, &lastFresh);
+  const auto step = reinterpret_cast<const char*>(lastFresh) - reinterpret_cast<const char*>(foreign);
+  for (int i = 0; i < 100; i += 3) tree.Erase(nodes[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(i % 3 != 0, tree.Holds(nodes[static_cast<std::size_t>(i)])) << i;
+
+  const auto* inside = reinterpret_cast<const TTree::TNode*>(reinterpret_cast<const char*>(nodes[1]) + 8);
+  const auto* neverHanded = reinterpret_cast<const TTree::TNode*>(reinterpret_cast<const char*>(lastFresh) + step);
+  const std::pair<const char*, const TTree::TNode*> strangers[] = {
+      {"nil", nullptr}, {"another tree's", foreign}, {"inside a node", inside}};
+  for (const auto& [what, node] : strangers) EXPECT_FALSE(tree.Holds(node)) << what;
+  EXPECT_TRUE(other.Holds(lastFresh));
+  EXPECT_FALSE(other.Holds(neverHanded));
+
+  // A moved tree holds the handles it took along.
+  TTree moved(std::move(other));
+  EXPECT_TRUE(moved.Holds(foreign));
+  EXPECT_FALSE(other.Holds(foreign));
+
+  // A rebuild's nodes are new ones; a clear leaves none.
+  tree.Build({{5, 0}, {6, 1}});
+  for (TTree::TNode* node : nodes) EXPECT_FALSE(tree.Holds(node));
+  for (auto it = tree.begin(); it != tree.end(); ++it) EXPECT_TRUE(tree.Holds(it.Handle()));
+  TTree::TNode* built = tree.begin().Handle();
+  tree.Clear();
+  EXPECT_FALSE(tree.Holds(built));
 }
 
 TEST(MemTableKeyTree, HandlesMoveWithTheTree) {

@@ -229,7 +229,7 @@ TEST(MemTableValuesTest, ARecordOfTenFieldsIsOneCompactBlock) {
   const std::size_t header = sizeof(void*) + 4;
   const std::size_t fixed = 4 + 8 + 8 + 1 + 8;
   EXPECT_EQ(rec->Data().Values()->Bytes(), header + 3 + fixed + textBytes);
-  EXPECT_LE(sizeof(TMemoryRecordVd), 56u);
+  EXPECT_LE(sizeof(TMemoryRecordVd), 48u);
   EXPECT_EQ(rec->GetDataValue(6, dvvValueVd), rtl::Variant(texts[2]));
   EXPECT_EQ(rec->GetDataValue(9, dvvValueVd), rtl::Variant(rtl::Currency::FromRaw(1500000)));
 }
