@@ -341,12 +341,12 @@ rtl::TComponent* TMTDataFieldVd::GetParentComponent() const { return FDataStruct
 
 void TMTDataFieldVd::SetParentComponent(rtl::TComponent* AParent) {
   auto* structure = dynamic_cast<TMTDataStructVd*>(AParent);
-  // The reader names the structure being read as the parent of each descriptor it makes.
-  if (structure != nullptr && structure->ComponentState().Contains(rtl::csLoading)) {
-    if (FDataStruct != structure) structure->InsertField(this);
-  } else {
-    FDataStruct = structure;
-  }
+  // The reader names the structure being read as the parent of each descriptor it makes. A
+  // field holds no children: a stream that nests one in a field is damaged, and taking the
+  // field out of its structure's list there would leave the list and the field disagreeing.
+  if (AParent != nullptr && structure == nullptr)
+    throw rtl::EReadError(u"A data field holds no " + ClassName() + u" '" + Name() + u"'");
+  if (FDataStruct != structure) SetDataStruct(structure);
 }
 
 void TMTDataFieldVd::Changed() {

@@ -236,12 +236,13 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
       FOwner = Component;
     }
     bool created = false;
-    if (Component == nullptr) {
-      Component = FindComponentInstance(className, name, flags, created);
-      if (FParent != nullptr && Component->HasParent()) Component->SetParentComponent(FParent);
-    }
+    const bool found = Component == nullptr;
+    if (found) Component = FindComponentInstance(className, name, flags, created);
     TComponent* parent = FParent;
     try {
+      // A parent that refuses the child fails the read like any of its properties: what the
+      // read made for it goes again.
+      if (found && FParent != nullptr && Component->HasParent()) Component->SetParentComponent(FParent);
       Component->IncludeState(csLoading);
       Component->IncludeState(csReading);
       AddLoaded(Component);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "grids/memtable/mem_table_fields.h"
 #include "platform/rtl/filer.h"
@@ -524,6 +525,33 @@ TEST_F(MemTableStreamTest, ChildrenOutOfPlaceAreRefused) {
     EXPECT_THROW(ReadStreamInto(copy.get(), FromText(c.Text)), rtl::EReadError);
     EXPECT_EQ(copy->ComponentCount(), 1);
     EXPECT_EQ(copy->DataStruct()->ComponentCount(), 0);
+  }
+}
+
+// A field holds no children. A damaged stream that names one anyway, perhaps by the name
+// of a field read before it, is refused, and every field the structure still lists belongs
+// to it once: freeing the table then frees each field once.
+TEST_F(MemTableStreamTest, AFieldInsideAFieldIsRefusedAndTheStructureStaysWhole) {
+  const std::string field = ": TMTVariantDataFieldVd\n";
+  const std::string cases[] = {
+      "object T: TMemTableDataVd\n object DataStruct: TMTDataStructVd\n  object A" + field + "  end\n  object B" +
+          field + "   object A" + field + "   end\n  end\n  object A" + field + "  end\n end\nend\n",
+      "object T: TMemTableDataVd\n object DataStruct: TMTDataStructVd\n  object B" + field + "   object C" +
+          field + "   end\n  end\n end\nend\n",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    auto copy = rtl::MakeOwned<vd::TMemTableDataVd>(nullptr);
+    EXPECT_THROW(ReadStreamInto(copy.get(), FromText(text)), rtl::EReadError);
+    vd::TMTDataStructVd* structure = copy->DataStruct();
+    std::set<const void*> seen;
+    for (rtl::Integer f = 0; f < structure->Count(); ++f) {
+      TMTDataFieldVd* listed = structure->DataFields(f);
+      EXPECT_EQ(listed->DataStruct(), structure);
+      EXPECT_TRUE(seen.insert(listed).second) << "listed twice: " << rtl::StringToUtf8(listed->Name());
+    }
+    structure->Clear();
+    EXPECT_EQ(structure->ComponentCount(), 0);
   }
 }
 
