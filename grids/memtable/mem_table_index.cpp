@@ -346,6 +346,7 @@ class TMTIndexVd::TEntries {
     void operator()(const TMTIndexEntryVd& Entry, const void* Leaf) const {
       if (!Owner->Apart) Owner->SetNode(Entry.Rec(), Leaf);
     }
+    [[nodiscard]] std::uint8_t Mark(const TMTIndexEntryVd& Entry) const { return MarkOf(Entry.Identity()); }
   };
   using TTree = TKeyBTreeVd<TMTIndexEntryVd, TKeyOrderVd, TPlaceRecord>;
   using TPlace = TTree::TPlace;
@@ -506,10 +507,12 @@ class TMTIndexVd::TEntries {
  private:
   // What a record's slot holds between being made and its entry placed: no leaf.
   static constexpr char kUnplaced = 0;
+  static std::uint8_t MarkOf(std::uintptr_t Identity) {
+    return static_cast<std::uint8_t>((static_cast<std::uint64_t>(Identity >> 3) * 0x9E3779B97F4A7C15ULL) >> 56);
+  }
   static TPlace FindIn(TTree::TLeaf* Leaf, const TMemoryRecordVd* Rec) {
-    for (std::uint32_t i = 0; i < Leaf->Count; ++i)
-      if (Leaf->At(i)->Rec() == Rec) return {Leaf, i};
-    return {};
+    return TTree::FindInLeaf(Leaf, MarkOf(reinterpret_cast<std::uintptr_t>(Rec)),
+                             [Rec](const TMTIndexEntryVd& Entry) { return Entry.Rec() == Rec; });
   }
 };
 
@@ -820,6 +823,7 @@ void TMTIndexVd::ListReordered() {
     for (std::size_t i = 0; i < run.size(); ++i) {
       TMTIndexEntryVd& entry = TEntries::TTree::Mutable(run[i]);
       entry = std::move(entries[i]);
+      FEntries->Tree.Remark(run[i]);
       FEntries->SetNode(entry.Rec(), run[i].Leaf);
       FEntries->Hash(entry.Rec(), entry);
     }

@@ -8,7 +8,10 @@
 // An entry's place (its leaf and slot) changes when its leaf splits or merges or an entry is
 // put before it; the tree tells Placed of every entry already in it that comes to another
 // leaf (Insert answers the new entry's place), so that whoever keeps an entry's leaf (a record keeps its own) finds the entry by a
-// look through that leaf, and its position by a walk up the counts.
+// look through that leaf, and its position by a walk up the counts. That look reads the
+// leaf's first cache line alone until it meets the entry: the line holds a mark of each
+// entry (Placed.Mark, a byte of whom it stands for), and only an entry whose mark matches
+// is read.
 //
 // Compare is a three-way comparison: Compare(a, b) answers something that compares with 0 as
 // a sorts before, with or after b. Entries compare with entries; the searches compare a key
@@ -36,6 +39,10 @@ namespace vd {
 struct TNoPlacementVd {
   template <class Entry>
   void operator()(const Entry&, const void*) const noexcept {}
+  template <class Entry>
+  std::uint8_t Mark(const Entry&) const noexcept {
+    return 0;
+  }
 };
 
 template <class Entry, class Compare, class Placed = TNoPlacementVd, std::size_t LeafCap = 32, std::size_t Fan = 32>
@@ -48,6 +55,8 @@ class TKeyBTreeVd {
     TInner* Parent = nullptr;
     std::uint32_t Count = 0;  // entries in a leaf, children in an inner node
     bool Leaf = false;
+    // A leaf of the tree's pool that is not in the tree; free leaves are linked by Next.
+    bool Free = false;
   };
 
  public:
@@ -62,8 +71,8 @@ class TKeyBTreeVd {
     const Entry* At(std::size_t I) const { return std::launder(reinterpret_cast<const Entry*>(FRaw) + I); }
     TLeaf* Prev = nullptr;
     TLeaf* Next = nullptr;
-    // A leaf of the tree's pool that is not in the tree; free leaves are linked by Next.
-    bool Free = true;
+    // Each entry's mark, beside the count in the leaf's first cache line.
+    std::uint8_t Marks[LeafCap] = {};
 
    private:
     alignas(Entry) unsigned char FRaw[LeafCap * sizeof(Entry)];
@@ -156,8 +165,7 @@ class TKeyBTreeVd {
     if (leaf->Next) leaf->Next->Prev = right;
     leaf->Next = right;
     for (std::uint32_t i = split; i < leaf->Count; ++i) {
-      std::construct_at(right->At(i - split), std::move(*leaf->At(i)));
-      std::destroy_at(leaf->At(i));
+      MoveSlot(leaf, i, right, i - split);
       FPlaced(*right->At(i - split), right);
     }
     right->Count = leaf->Count - split;
@@ -242,6 +250,15 @@ class TKeyBTreeVd {
   // The entry at Place can be written in place: the caller keeps it between its neighbours
   // and its leaf's bounds (IsFirst, IsLast tell which bounds are its own).
   static Entry& Mutable(TPlace Place) { return *Place.Leaf->At(Place.Slot); }
+  // After Mutable changed whom the entry at Place stands for.
+  void Remark(TPlace Place) { Place.Leaf->Marks[Place.Slot] = FPlaced.Mark(Place.Value()); }
+  // The first entry of Leaf whose mark is Mark and for which Match holds, or nothing.
+  template <class TMatch>
+  static TPlace FindInLeaf(TLeaf* Leaf, std::uint8_t Mark, const TMatch& Match) {
+    for (std::uint32_t i = 0; i < Leaf->Count; ++i)
+      if (Leaf->Marks[i] == Mark && Match(*Leaf->At(i))) return {Leaf, i};
+    return {};
+  }
   static bool IsFirstInLeaf(TPlace Place) { return Place.Slot == 0; }
   static bool IsLastInLeaf(TPlace Place) { return Place.Slot + 1 == Place.Leaf->Count; }
 
@@ -249,10 +266,7 @@ class TKeyBTreeVd {
   void Erase(TPlace Place) {
     TLeaf* leaf = Place.Leaf;
     std::destroy_at(leaf->At(Place.Slot));
-    for (std::uint32_t i = Place.Slot + 1; i < leaf->Count; ++i) {
-      std::construct_at(leaf->At(i - 1), std::move(*leaf->At(i)));
-      std::destroy_at(leaf->At(i));
-    }
+    for (std::uint32_t i = Place.Slot + 1; i < leaf->Count; ++i) MoveSlot(leaf, i, leaf, i - 1);
     --leaf->Count;
     --FCount;
     TNodeBase* n = leaf;
@@ -478,13 +492,20 @@ class TKeyBTreeVd {
     return pos + slot;
   }
 
+  // An entry into an empty slot, with its mark; and one moved from a slot to an empty one.
+  void PutIn(TLeaf* Leaf, std::uint32_t Slot, Entry&& AEntry) {
+    std::construct_at(Leaf->At(Slot), std::move(AEntry));
+    Leaf->Marks[Slot] = FPlaced.Mark(*Leaf->At(Slot));
+  }
+  static void MoveSlot(TLeaf* From, std::uint32_t FromSlot, TLeaf* To, std::uint32_t ToSlot) {
+    std::construct_at(To->At(ToSlot), std::move(*From->At(FromSlot)));
+    std::destroy_at(From->At(FromSlot));
+    To->Marks[ToSlot] = From->Marks[FromSlot];
+  }
   // Puts AEntry at Slot of a leaf with room; answers Slot.
   std::uint32_t InsertInLeaf(TLeaf* Leaf, std::uint32_t Slot, Entry&& AEntry) {
-    for (std::uint32_t i = Leaf->Count; i > Slot; --i) {
-      std::construct_at(Leaf->At(i), std::move(*Leaf->At(i - 1)));
-      std::destroy_at(Leaf->At(i - 1));
-    }
-    std::construct_at(Leaf->At(Slot), std::move(AEntry));
+    for (std::uint32_t i = Leaf->Count; i > Slot; --i) MoveSlot(Leaf, i - 1, Leaf, i);
+    PutIn(Leaf, Slot, std::move(AEntry));
     ++Leaf->Count;
     return Slot;
   }
@@ -698,8 +719,7 @@ class TKeyBTreeVd {
   }
   void JoinLeaves(TLeaf* A, TLeaf* B) {
     for (std::uint32_t i = 0; i < B->Count; ++i) {
-      std::construct_at(A->At(A->Count + i), std::move(*B->At(i)));
-      std::destroy_at(B->At(i));
+      MoveSlot(B, i, A, A->Count + i);
       FPlaced(*A->At(A->Count + i), A);
     }
     A->Count += B->Count;
@@ -733,7 +753,7 @@ class TKeyBTreeVd {
       leaf->Prev = prev;
       if (prev) prev->Next = leaf;
       for (; i < Entries.size() && leaf->Count < LeafCap; ++i) {
-        std::construct_at(leaf->At(leaf->Count), std::move(Entries[i]));
+        PutIn(leaf, leaf->Count, std::move(Entries[i]));
         ++leaf->Count;
         ++FCount;
       }

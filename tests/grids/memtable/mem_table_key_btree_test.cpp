@@ -37,6 +37,8 @@ struct TByKey {
 struct TLeafBook {
   std::map<int, const void*>* Leaves;
   void operator()(const TItem& Item, const void* Leaf) const noexcept { (*Leaves)[Item.Seq] = Leaf; }
+  // Few marks, so that entries share them.
+  std::uint8_t Mark(const TItem& Item) const noexcept { return static_cast<std::uint8_t>(Item.Seq % 3); }
 };
 
 // Small nodes, so that a few hundred entries split, join and borrow on every level.
@@ -62,10 +64,10 @@ struct TChecked {
   typename TTree::TPlace PlaceOf(int Seq) const {
     const void* leaf = Leaves.at(Seq);
     EXPECT_TRUE(Tree.Holds(leaf));
-    for (auto it = Tree.begin(); it != Tree.end(); ++it)
-      if (it.Place().Leaf == leaf && it->Seq == Seq) return it.Place();
-    ADD_FAILURE() << "entry " << Seq << " is not in the leaf it was placed in";
-    return {};
+    const auto place = TTree::FindInLeaf(static_cast<typename TTree::TLeaf*>(const_cast<void*>(leaf)),
+                                         TLeafBook{}.Mark({0, Seq}), [Seq](const TItem& I) { return I.Seq == Seq; });
+    if (!place) ADD_FAILURE() << "entry " << Seq << " is not in the leaf it was placed in";
+    return place;
   }
   void Erase(int Seq) {
     const auto place = PlaceOf(Seq);
