@@ -52,13 +52,14 @@ class TMemoryRecordVd : public rtl::TPersistent {
   RTL_CLASS(TMemoryRecordVd, rtl::TPersistent)
  public:
   TMemoryRecordVd() = default;
-  ~TMemoryRecordVd() override;
 
   // --- mem_table_record.cpp: where a record lives
   // Records of this class share slabs (mem_table_record_pool.h); a class derived from it,
   // of another size, takes its memory from the heap.
   static void* operator new(std::size_t Size);
   static void operator delete(void* At, std::size_t Size) noexcept;
+  // A record freed without Destroy still lets go of its side.
+  ~TMemoryRecordVd() override;
 
   // --- mem_table_record.cpp: states, values and their versions
   void Destroy() override;
