@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_map>
+#include <vector>
 
 #include "grids/memtable/mem_table_common.h"
 #include "grids/memtable/mem_table_record_pool.h"
@@ -69,9 +69,66 @@ rtl::Variant MTConvertValueForField(const rtl::Variant& Value, const TMTDataFiel
 }
 
 // The records' sides by record, for records of every list and thread.
+// The sides by record, for records of every list and thread. A record with a side asks for
+// it several times an edit, so a look-up is a multiply and a probe or two under an
+// uncontended lock: open addressing, linear probing, at most half full, a removal closing
+// up the run behind it.
 struct TMemoryRecordVd::TSideTableVd {
+  struct TSlot {
+    const TMemoryRecordVd* Rec = nullptr;
+    TSideVd* Side = nullptr;
+  };
   std::mutex Lock;
-  std::unordered_map<const TMemoryRecordVd*, std::unique_ptr<TSideVd>> Sides;
+  std::vector<TSlot> Slots;
+  std::size_t Count = 0;
+
+  [[nodiscard]] std::size_t Home(const TMemoryRecordVd* Rec) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Rec));
+    return static_cast<std::size_t>(((bits >> 3) * 0x9E3779B97F4A7C15ULL) >> 32) & (Slots.size() - 1);
+  }
+  [[nodiscard]] std::size_t Next(std::size_t At) const { return (At + 1) & (Slots.size() - 1); }
+  [[nodiscard]] TSideVd* Find(const TMemoryRecordVd* Rec) const {
+    if (Slots.empty()) return nullptr;
+    for (std::size_t at = Home(Rec); Slots[at].Rec != nullptr; at = Next(at))
+      if (Slots[at].Rec == Rec) return Slots[at].Side;
+    return nullptr;
+  }
+  // Rec has no side in the table yet.
+  void Put(const TMemoryRecordVd* Rec, TSideVd* Side) {
+    if (2 * (Count + 1) > Slots.size()) Grow();
+    std::size_t at = Home(Rec);
+    while (Slots[at].Rec != nullptr) at = Next(at);
+    Slots[at] = {Rec, Side};
+    ++Count;
+  }
+  TSideVd* Take(const TMemoryRecordVd* Rec) {
+    if (Slots.empty()) return nullptr;
+    std::size_t at = Home(Rec);
+    for (; Slots[at].Rec != Rec; at = Next(at))
+      if (Slots[at].Rec == nullptr) return nullptr;
+    TSideVd* side = Slots[at].Side;
+    --Count;
+    for (std::size_t next = Next(at); Slots[next].Rec != nullptr; next = Next(next)) {
+      // A slot may fill the gap when its home does not lie in (at, next].
+      const std::size_t home = Home(Slots[next].Rec);
+      if (((next - home) & (Slots.size() - 1)) >= ((next - at) & (Slots.size() - 1))) {
+        Slots[at] = Slots[next];
+        at = next;
+      }
+    }
+    Slots[at] = {};
+    return side;
+  }
+  void Grow() {
+    std::vector<TSlot> old(Slots.empty() ? 64 : 2 * Slots.size());
+    old.swap(Slots);
+    for (const TSlot& slot : old) {
+      if (slot.Rec == nullptr) continue;
+      std::size_t at = Home(slot.Rec);
+      while (Slots[at].Rec != nullptr) at = Next(at);
+      Slots[at] = slot;
+    }
+  }
 };
 
 // Made on first use and never destroyed, as the pool: a record freed while the program
@@ -86,21 +143,19 @@ TMemoryRecordVd::~TMemoryRecordVd() { DropSide(); }
 TMemoryRecordVd::TSideVd* TMemoryRecordVd::SideInTable() const {
   TSideTableVd& table = SideTable();
   const std::lock_guard<std::mutex> lock(table.Lock);
-  const auto it = table.Sides.find(this);
-  return it != table.Sides.end() ? it->second.get() : nullptr;
+  return table.Find(this);
 }
 
 TMemoryRecordVd::TSideVd& TMemoryRecordVd::Side() {
   if (TSideVd* side = FindSide()) return *side;
   auto side = std::make_unique<TSideVd>();
-  TSideVd* made = side.get();
   TSideTableVd& table = SideTable();
   {
     const std::lock_guard<std::mutex> lock(table.Lock);
-    table.Sides[this] = std::move(side);
+    table.Put(this, side.get());
   }
   SetStateBits(kHasSideAt, 1, 1);
-  return *made;
+  return *side.release();
 }
 
 void TMemoryRecordVd::DropSide() {
@@ -109,11 +164,7 @@ void TMemoryRecordVd::DropSide() {
   TSideTableVd& table = SideTable();
   {
     const std::lock_guard<std::mutex> lock(table.Lock);
-    const auto it = table.Sides.find(this);
-    if (it != table.Sides.end()) {
-      side = std::move(it->second);
-      table.Sides.erase(it);
-    }
+    side.reset(table.Take(this));
   }
   SetStateBits(kHasSideAt, 1, 0);
 }

@@ -125,11 +125,11 @@ class TMemoryRecordVd : public rtl::TPersistent {
   [[nodiscard]] TUpdateStatus UpdateStatus() const { return static_cast<TUpdateStatus>(StateBits(kUpdateStatusAt, 2)); }
   void SetUpdateStatus(TUpdateStatus Value) { SetStateBits(kUpdateStatusAt, 2, static_cast<unsigned>(Value)); }
 
-  // Where each key index of the list keeps this record's entry, by the index's slot. Only
-  // the indexes use it, and an index asks its entries whether the node a slot names is
-  // still this record's: a slot is not emptied when its index clears or leaves. The first
-  // slot lives in the record itself, as most tables have one index: a record then costs
-  // no block for it.
+  // Where each key index of the list keeps this record's entry (the leaf that holds it), by
+  // the index's slot. Only the indexes use it, and an index asks itself whether the leaf a
+  // slot names is still one of its own holding this record's entry: a slot is not emptied
+  // when its index clears or leaves. The first slot lives in the record itself, as most
+  // tables have one index: a record then costs no block for it.
   // The node kept in Slot, or nullptr.
   [[nodiscard]] void* IndexNode(std::size_t Slot) const;
   // Node kept in Slot; nullptr empties the slot.
