@@ -94,7 +94,9 @@ struct TChecked {
       typename TTree::TPlace place;
       ASSERT_EQ(Tree.LowerBound(key, &place), lower);
       ASSERT_EQ(static_cast<bool>(place), lower < static_cast<std::ptrdiff_t>(Model.size()));
-      if (place) ASSERT_EQ(place.Value(), Model[static_cast<std::size_t>(lower)]);
+      if (place) {
+        ASSERT_EQ(place.Value(), Model[static_cast<std::size_t>(lower)]);
+      }
       ASSERT_EQ(Tree.UpperBound(key), upper);
       rtl::Integer found = -1;
       ASSERT_EQ(Tree.Find(key, &found), lower < upper);
