@@ -136,6 +136,16 @@ class TKeyBTreeVd {
     pos += slot;
     const bool atEnd = leaf->Next == nullptr && slot == leaf->Count;
     const bool atStart = leaf->Prev == nullptr && slot == 0;
+    if (leaf->Count == LeafCap && !atEnd && !atStart && path.Depth > 0) {
+      // A full leaf whose neighbour has room gives it some of its entries instead of
+      // splitting: leaves filled in random order stay fuller.
+      TPlace placed = ShareLeft(path, leaf, slot, AEntry);
+      if (!placed) placed = ShareRight(path, leaf, slot, AEntry);
+      if (placed) {
+        if (Place) *Place = placed;
+        return pos;
+      }
+    }
     TSpare spare;
     std::unique_ptr<Entry> separator;
     std::uint32_t split = 0;
@@ -492,6 +502,68 @@ class TKeyBTreeVd {
     return pos + slot;
   }
 
+  // Insert's step for a full leaf whose left neighbour under the same parent has room for
+  // two or more: half that room goes to the leaf's first entries, AEntry among them when it
+  // would come first, and the separator between the two becomes the leaf's new first
+  // entry. Nothing when there is too little room.
+  TPlace ShareLeft(TPath& Path, TLeaf* Leaf, std::uint32_t Slot, Entry& AEntry) {
+    TInner* parent = Path.Nodes[Path.Depth - 1];
+    const std::uint32_t at = Path.Children[Path.Depth - 1];
+    if (at == 0) return {};
+    auto* left = static_cast<TLeaf*>(parent->Child[at - 1]);
+    const std::uint32_t room = static_cast<std::uint32_t>(LeafCap) - left->Count;
+    if (room < 2) return {};
+    const std::uint32_t moved = room / 2;
+    Entry separator(*Leaf->At(moved));
+    // From here nothing fails.
+    for (std::uint32_t i = 0; i < moved; ++i) {
+      MoveSlot(Leaf, i, left, left->Count + i);
+      FPlaced(*left->At(left->Count + i), left);
+    }
+    left->Count += moved;
+    for (std::uint32_t i = moved; i < Leaf->Count; ++i) MoveSlot(Leaf, i, Leaf, i - moved);
+    Leaf->Count -= moved;
+    std::destroy_at(parent->Sep(at));
+    std::construct_at(parent->Sep(at), std::move(separator));
+    ++FCount;
+    // The new entry goes left when it sorts before the separator.
+    TPlace placed = Slot <= moved ? TPlace{left, InsertInLeaf(left, left->Count - moved + Slot, std::move(AEntry))}
+                                  : TPlace{Leaf, InsertInLeaf(Leaf, Slot - moved, std::move(AEntry))};
+    parent->Counts[at - 1] = left->Count;
+    parent->Counts[at] = Leaf->Count;
+    for (std::size_t l = Path.Depth - 1; l > 0; --l) ++Path.Nodes[l - 1]->Counts[Path.Children[l - 1]];
+    return placed;
+  }
+  // The same with the right neighbour: it takes the leaf's last entries, AEntry among them
+  // when it would come after the first of them.
+  TPlace ShareRight(TPath& Path, TLeaf* Leaf, std::uint32_t Slot, Entry& AEntry) {
+    TInner* parent = Path.Nodes[Path.Depth - 1];
+    const std::uint32_t at = Path.Children[Path.Depth - 1];
+    if (at + 1 >= parent->Count) return {};
+    auto* right = static_cast<TLeaf*>(parent->Child[at + 1]);
+    const std::uint32_t room = static_cast<std::uint32_t>(LeafCap) - right->Count;
+    if (room < 2) return {};
+    const std::uint32_t moved = room / 2;
+    const std::uint32_t from = Leaf->Count - moved;
+    Entry separator(*Leaf->At(from));
+    // From here nothing fails.
+    for (std::uint32_t i = right->Count; i-- > 0;) MoveSlot(right, i, right, i + moved);
+    for (std::uint32_t i = 0; i < moved; ++i) {
+      MoveSlot(Leaf, from + i, right, i);
+      FPlaced(*right->At(i), right);
+    }
+    right->Count += moved;
+    Leaf->Count = from;
+    std::destroy_at(parent->Sep(at + 1));
+    std::construct_at(parent->Sep(at + 1), std::move(separator));
+    ++FCount;
+    TPlace placed = Slot > from ? TPlace{right, InsertInLeaf(right, Slot - from, std::move(AEntry))}
+                                : TPlace{Leaf, InsertInLeaf(Leaf, Slot, std::move(AEntry))};
+    parent->Counts[at] = Leaf->Count;
+    parent->Counts[at + 1] = right->Count;
+    for (std::size_t l = Path.Depth - 1; l > 0; --l) ++Path.Nodes[l - 1]->Counts[Path.Children[l - 1]];
+    return placed;
+  }
   // An entry into an empty slot, with its mark; and one moved from a slot to an empty one.
   void PutIn(TLeaf* Leaf, std::uint32_t Slot, Entry&& AEntry) {
     std::construct_at(Leaf->At(Slot), std::move(AEntry));
