@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/tools/data/variant_helpers.h"
-#include "grids/memtable/mem_table_key_tree.h"
+#include "grids/memtable/mem_table_key_btree.h"
 #include "grids/memtable/mem_table_records_list.h"
 #include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
@@ -77,8 +77,8 @@ constexpr rtl::TVarType kIntKinds[] = {rtl::varSmallint, rtl::varInteger, rtl::v
 // An entry as the tree keeps it, in sixteen bytes: the key, an integer key as its number and
 // any other as a variant of its own, and whom it stands for (its record or, in an index made
 // apart, the record's position) with the key's kind in the low bits, which a record's
-// alignment leaves free. A million entries of integer keys then cost a node of 48 bytes
-// each, and a search reads no variant.
+// alignment leaves free. A million entries of integer keys then lie side by side in the
+// tree's leaves, and a search reads no variant.
 class TMTIndexEntryVd {
  public:
   TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec) : FBits(reinterpret_cast<std::uintptr_t>(ARec)) {
@@ -99,7 +99,10 @@ class TMTIndexEntryVd {
     Other.FBits &= ~kTagMask;
     return *this;
   }
-  TMTIndexEntryVd(const TMTIndexEntryVd&) = delete;
+  // The tree's separators are copies: a key of its own, the same record bits.
+  TMTIndexEntryVd(const TMTIndexEntryVd& Other) : FKey(Other.FKey), FBits(Other.FBits) {
+    if (!Other.Whole()) FKey = reinterpret_cast<std::uintptr_t>(new rtl::Variant(*Other.Other()));
+  }
   TMTIndexEntryVd& operator=(const TMTIndexEntryVd&) = delete;
   ~TMTIndexEntryVd() { DropOther(); }
 
@@ -124,6 +127,8 @@ class TMTIndexEntryVd {
     return Whole() ? IntegerKey(Int(), kIntKinds[FBits & kTagMask]) : *Other();
   }
   [[nodiscard]] TMemoryRecordVd* Rec() const { return reinterpret_cast<TMemoryRecordVd*>(FBits & ~kTagMask); }
+  // Whom the entry stands for, record or position, as one number.
+  [[nodiscard]] std::uintptr_t Identity() const { return FBits & ~kTagMask; }
   [[nodiscard]] rtl::Integer RecIndex() const { return static_cast<rtl::Integer>(FBits >> kTagBits); }
 
  private:
@@ -139,7 +144,7 @@ class TMTIndexEntryVd {
     FBits &= ~kTagMask;
   }
 
-  // What a search reads first: the node's links and counts lie just before.
+  // What a search reads first.
   std::uint64_t FKey = 0;
   std::uintptr_t FBits;
 };
@@ -177,14 +182,15 @@ struct TKeyOrderVd {
 
 }  // namespace
 
-// A unique index's integer keys by value, beside the tree: an exact look-up reads one slot
-// and the entry's node, where the tree's walk down misses the cache on most of its twenty
+// A unique index's integer keys by value, beside the tree: an exact look-up reads one slot,
+// the record and its entry's leaf, where the tree's walk down misses the cache on its lower
 // levels at a million entries. Open addressing with linear probing, at most three quarters
-// full, eight bytes a slot: the node in the low 48 bits, which user-space addresses leave
-// the top ones of, then a tag of the key and the slot's distance from the key's home. A
-// probe reads a node only when the tag matches, and closing up after a removal reads the
-// distances, so the slots passed on the way cost no cache miss of their own; the node a
-// hit reads is the one the look-up needs anyway.
+// full, eight bytes a slot: the record in the low 48 bits, which user-space addresses leave
+// the top ones of, then a tag of the key and the slot's distance from the key's home. The
+// key is the record's entry's (Owner tells it), not the record's values, which may change
+// before the index hears of it. A probe reads a record only when the tag matches, and
+// closing up after a removal reads the distances, so the slots passed on the way cost no
+// cache miss of their own; the record a hit reads is the one the look-up needs anyway.
 //
 // Keys that differ only in their low bits keep their order in one run of neighbouring
 // slots, and the runs are spread by the rest of the key: keys that come in order (an
@@ -192,9 +198,11 @@ struct TKeyOrderVd {
 // of one line at random for each key, while keys of any other pattern spread as well. The
 // number of runs is any number, not a power of two, so the table grows in steps of half
 // its size, and a million keys take fewer slots than a doubling table may give them.
-template <class TNode>
+template <class TOwner>
 class TIntKeyHashVd {
  public:
+  using TNode = TMemoryRecordVd;
+  explicit TIntKeyHashVd(const TOwner* AOwner) : FOwner(AOwner) {}
   TNode* Find(rtl::Int64 Key) const {
     if (FSlots.empty()) return nullptr;
     const std::uint64_t tag = TagOf(Key);
@@ -266,7 +274,7 @@ class TIntKeyHashVd {
   static constexpr unsigned kAwayShift = kNodeBits + kTagBits;
   static constexpr std::size_t kFarAway = (std::size_t{1} << (64 - kAwayShift)) - 1;
 
-  static rtl::Int64 KeyOf(const TNode* Node) { return Node->Value().Int(); }
+  [[nodiscard]] rtl::Int64 KeyOf(const TNode* Node) const { return FOwner->HashedKey(Node); }
   static TNode* NodeOf(std::uint64_t Slot) {
     return reinterpret_cast<TNode*>(static_cast<std::uintptr_t>(Slot & kNodeMask));
   }
@@ -292,6 +300,7 @@ class TIntKeyHashVd {
     return Distance(home, at);
   }
   static std::size_t NextRuns(std::size_t Runs) { return Runs + Runs / 2; }
+  const TOwner* FOwner;
   [[nodiscard]] std::size_t Home(rtl::Int64 Key) const {
     const auto key = static_cast<std::uint64_t>(Key);
     // The mixed top 32 bits scaled to the number of runs: any count, no division.
@@ -325,48 +334,70 @@ class TIntKeyHashVd {
 };
 
 // The entries ascending by key (equal keys in the order they came). Each record keeps its
-// entry's node in its slot for this index; a slot counts only while the tree holds the node
-// it names and the node's entry is the record's, so clearing voids every slot at once
-// without touching records that may be gone already, and an index that takes the slot of
-// one freed sees none of its nodes.
+// entry's leaf in its slot for this index; a slot counts only while the tree holds the leaf
+// it names and the record's entry is in it, so clearing voids every slot at once without
+// touching records that may be gone already, and an index that takes the slot of one freed
+// finds none of its records.
 class TMTIndexVd::TEntries {
  public:
-  using TTree = TKeyTreeVd<TMTIndexEntryVd, TKeyOrderVd>;
-  using TNode = TTree::TNode;
+  // Tells a record which leaf its entry came to; an index made apart keeps positions.
+  struct TPlaceRecord {
+    const TEntries* Owner;
+    void operator()(const TMTIndexEntryVd& Entry, const void* Leaf) const {
+      if (!Owner->Apart) Owner->SetNode(Entry.Rec(), Leaf);
+    }
+    [[nodiscard]] std::uint8_t Mark(const TMTIndexEntryVd& Entry) const { return MarkOf(Entry.Identity()); }
+  };
+  using TTree = TKeyBTreeVd<TMTIndexEntryVd, TKeyOrderVd, TPlaceRecord>;
+  using TPlace = TTree::TPlace;
 
-  TNode* NodeOf(TMemoryRecordVd* Rec) const {
-    auto* node = static_cast<TNode*>(Rec->IndexNode(Slot));
-    return node != nullptr && Tree.Holds(node) && node->Value().Rec() == Rec ? node : nullptr;
+  TEntries() = default;
+  TEntries(const TEntries&) = delete;
+  TEntries& operator=(const TEntries&) = delete;
+
+  // The record's entry, found through the leaf the record keeps, or nothing.
+  TPlace PlaceOf(const TMemoryRecordVd* Rec) const {
+    const void* leaf = Rec->IndexNode(Slot);
+    return leaf != nullptr && Tree.Holds(leaf) ? FindIn(static_cast<TTree::TLeaf*>(const_cast<void*>(leaf)), Rec)
+                                                : TPlace();
   }
-  void SetNode(TMemoryRecordVd* Rec, TNode* Node) const { Rec->SetIndexNode(Slot, Node); }
+  // The key a hashed record's entry holds: the record is in the tree, its leaf known.
+  [[nodiscard]] rtl::Int64 HashedKey(const TMemoryRecordVd* Rec) const {
+    return FindIn(static_cast<TTree::TLeaf*>(Rec->IndexNode(Slot)), Rec).Value().Int();
+  }
+  void SetNode(TMemoryRecordVd* Rec, const void* Leaf) const { Rec->SetIndexNode(Slot, const_cast<void*>(Leaf)); }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
-    TNode* node = Insert(TMTIndexEntryVd(std::move(Key), Rec));
+    // The record's slot is made before the tree changes, so that placing its entry, or
+    // moving it to another leaf later, cannot fail for want of it.
+    SetNode(Rec, &kUnplaced);
+    const TPlace place = Insert(TMTIndexEntryVd(std::move(Key), Rec));
+    static_cast<void>(place);
+  }
+  TPlace Insert(TMTIndexEntryVd Entry) {
+    TMemoryRecordVd* rec = Apart ? nullptr : Entry.Rec();
+    TPlace place;
+    Tree.Insert(std::move(Entry), &place);
+    if (rec == nullptr) return place;
+    SetNode(rec, place.Leaf);
     try {
-      SetNode(Rec, node);
+      Hash(rec, place.Value());
     } catch (...) {
-      Erase(node);
+      Tree.Erase(PlaceOf(rec));
+      SetNode(rec, nullptr);
       throw;
     }
+    return place;
   }
-  TNode* Insert(TMTIndexEntryVd Entry) {
-    TNode* node = nullptr;
-    Tree.Insert(std::move(Entry), &node);
-    try {
-      Hash(node);
-    } catch (...) {
-      Tree.Erase(node);
-      throw;
-    }
-    return node;
+  void Remove(TPlace Place) {
+    TMemoryRecordVd* rec = Place.Value().Rec();
+    Erase(Place);
+    SetNode(rec, nullptr);
   }
-  void Remove(TNode* Node) {
-    SetNode(Node->Value().Rec(), nullptr);
-    Erase(Node);
-  }
-  void Erase(TNode* Node) {
-    Unhash(Node);
-    Items.erase(Node);
-    Tree.Erase(Node);
+  void Erase(TPlace Place) {
+    const TMTIndexEntryVd& entry = Place.Value();
+    Unhash(entry.Rec(), entry);
+    Items.erase(entry.Identity());
+    Tree.Erase(Place);
   }
   void Clear() {
     Items.clear();
@@ -376,98 +407,113 @@ class TMTIndexVd::TEntries {
   // Integer keys go into the hash from now on, beginning with those the tree holds.
   void StartHashing() {
     StopHashing();
+    if (Apart) return;
     Hashing = true;
     Keys.Reserve(static_cast<std::size_t>(Tree.Count()));
-    for (auto it = Tree.begin(); it != Tree.end(); ++it) Hash(it.Handle());
+    for (const TMTIndexEntryVd& entry : Tree) Hash(entry.Rec(), entry);
   }
   void StopHashing() {
     Hashing = false;
     Keys.Clear();
     Others = 0;
   }
-  // Whether the hash answers for Probe: found holds its entry's node or nullptr when no
-  // entry equals it. Only integer probes, and a miss only while every key that is not an
-  // integer is Null (a float key may equal an integer probe).
-  bool Hashed(const TKeyProbeVd& Probe, TNode*& Found) const {
+  // Whether the hash answers for Probe: Found holds the record of the entry equal to it, or
+  // nullptr when none is. Only integer probes, and a miss only while every key that is not
+  // an integer is Null (a float key may equal an integer probe).
+  bool Hashed(const TKeyProbeVd& Probe, TMemoryRecordVd*& Found) const {
     if (!Hashing || !Probe.Whole) return false;
     Found = Keys.Find(Probe.Int);
     return Found != nullptr || Others == 0;
   }
-  // The item handed out for Node, made when first asked for; its position is brought up to
-  // date each time.
-  TIndexItemVd* ItemOf(TNode* Node, bool FollowsList) {
-    const TMTIndexEntryVd& entry = Node->Value();
+  // The item handed out for an entry, made when first asked for; its position is brought
+  // up to date each time.
+  TIndexItemVd* ItemOf(TPlace Place, bool FollowsList) {
+    const TMTIndexEntryVd& entry = Place.Value();
     const rtl::Integer recIndex = FollowsList ? entry.Rec()->Index() : entry.RecIndex();
-    std::unique_ptr<TIndexItemVd>& item = Items[Node];
+    std::unique_ptr<TIndexItemVd>& item = Items[entry.Identity()];
     if (!item) item = std::make_unique<TIndexItemVd>(entry.Key(), recIndex);
     item->RecIndex = recIndex;
     return item.get();
   }
-  // Whether an entry with Probe's key would be inserted at Node's place, Node's entry
-  // left out: after every entry before it that is not greater, before every entry after
-  // it that is greater (equal keys keep the order they came in).
-  bool KeepsPlace(TNode* Node, const TKeyProbeVd& Probe) const {
-    if (NearKeysFree(Node, Probe)) return true;
+  // Whether an entry with Probe's key would be inserted at Place, its entry left out: after
+  // every entry before it that is not greater, before every entry after it that is greater
+  // (equal keys keep the order they came in). An entry first or last in its leaf keeps its
+  // place only towards the inside of the leaf, whose bounds its neighbours do not show.
+  bool KeepsPlace(TPlace Place, const TKeyProbeVd& Probe) const {
     const TKeyOrderVd order;
-    if (TNode* prev = Tree.PrevNode(Node); prev != nullptr && order(Probe, prev->Value()) < 0) return false;
-    TNode* next = Tree.NextNode(Node);
-    return next == nullptr || order(Probe, next->Value()) < 0;
+    const int change = order(Probe, Place.Value());
+    if (change < 0 && TTree::IsFirstInLeaf(Place)) return false;
+    if (change > 0 && TTree::IsLastInLeaf(Place)) return false;
+    if (NearKeysFree(Place, Probe)) return true;
+    if (const TPlace prev = TTree::Prev(Place); prev && order(Probe, prev.Value()) < 0) return false;
+    const TPlace next = TTree::Next(Place);
+    return !next || order(Probe, next.Value()) < 0;
   }
   // An integer key changed to one a few steps away keeps its place when no other entry
   // holds a key from the old one to the new one, which the hash tells from the slots of
-  // those keys alone (neighbouring keys share a run of slots), where the walk to the
-  // entry's neighbours misses the cache at a million entries. Only while every key is an
+  // those keys alone (neighbouring keys share a run of slots). Only while every key is an
   // integer or Null (Null sorts first) and no key is held twice; false when the hash
   // cannot tell.
-  bool NearKeysFree(TNode* Node, const TKeyProbeVd& Probe) const {
+  bool NearKeysFree(TPlace Place, const TKeyProbeVd& Probe) const {
     constexpr std::uint64_t kNear = 8;
-    const TMTIndexEntryVd& entry = Node->Value();
+    const TMTIndexEntryVd& entry = Place.Value();
     if (!Hashing || Others != 0 || Keys.HeldTwice() || !Probe.Whole || !entry.Whole()) return false;
     const rtl::Int64 from = std::min(entry.Int(), Probe.Int);
     const rtl::Int64 to = std::max(entry.Int(), Probe.Int);
     if (static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from) > kNear) return false;
     for (rtl::Int64 key = from;; ++key) {
-      if (const TNode* held = Keys.Find(key); held != nullptr && held != Node) return false;
+      if (const TMemoryRecordVd* held = Keys.Find(key); held != nullptr && held != entry.Rec()) return false;
       if (key == to) return true;
     }
   }
   // A key that sorts where the stored one does replaces it in place.
-  void SetKey(TNode* Node, rtl::Variant Key) {
-    Unhash(Node);
-    Entry(Node).SetKey(std::move(Key));
-    Hash(Node);
-    if (const auto it = Items.find(Node); it != Items.end()) it->second->Value = Entry(Node).Key();
+  void SetKey(TPlace Place, rtl::Variant Key) {
+    TMTIndexEntryVd& entry = TTree::Mutable(Place);
+    Unhash(entry.Rec(), entry);
+    entry.SetKey(std::move(Key));
+    Hash(entry.Rec(), entry);
+    if (const auto it = Items.find(entry.Identity()); it != Items.end()) it->second->Value = entry.Key();
   }
-  static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
 
-  void Hash(TNode* Node) {
+  void Hash(TMemoryRecordVd* Rec, const TMTIndexEntryVd& Entry) {
     if (!Hashing) return;
-    const TMTIndexEntryVd& entry = Node->Value();
-    if (entry.Whole())
-      Keys.Put(Node);
-    else if (!entry.IsNull())
+    if (Entry.Whole())
+      Keys.Put(Rec);
+    else if (!Entry.IsNull())
       ++Others;
   }
-  void Unhash(TNode* Node) {
+  void Unhash(TMemoryRecordVd* Rec, const TMTIndexEntryVd& Entry) {
     if (!Hashing) return;
-    const TMTIndexEntryVd& entry = Node->Value();
-    if (entry.Whole())
-      Keys.Remove(Node);
-    else if (!entry.IsNull())
+    if (Entry.Whole())
+      Keys.Remove(Rec);
+    else if (!Entry.IsNull())
       --Others;
   }
 
-  TTree Tree;
+  // Whether entries stand for positions (an index made apart) rather than records.
+  bool Apart = false;
+  TTree Tree{TKeyOrderVd(), TPlaceRecord{this}};
   // A unique index with complete entries keeps its integer keys hashed; Others counts its
   // keys that are neither integers nor Null.
   bool Hashing = false;
-  TIntKeyHashVd<TNode> Keys;
+  TIntKeyHashVd<TEntries> Keys{this};
   std::size_t Others = 0;
   // The index's place in its records' slots, unique among the indexes of its collection.
   std::size_t Slot = 0;
-  // The entries handed out by Item, valid until their entry leaves: most indexes are only
-  // searched, so an entry keeps no item of its own.
-  std::unordered_map<const TNode*, std::unique_ptr<TIndexItemVd>> Items;
+  // The entries handed out by Item, by whom they stand for, valid until their entry leaves:
+  // most indexes are only searched, so an entry keeps no item of its own.
+  std::unordered_map<std::uintptr_t, std::unique_ptr<TIndexItemVd>> Items;
+
+ private:
+  // What a record's slot holds between being made and its entry placed: no leaf.
+  static constexpr char kUnplaced = 0;
+  static std::uint8_t MarkOf(std::uintptr_t Identity) {
+    return static_cast<std::uint8_t>((static_cast<std::uint64_t>(Identity >> 3) * 0x9E3779B97F4A7C15ULL) >> 56);
+  }
+  static TPlace FindIn(TTree::TLeaf* Leaf, const TMemoryRecordVd* Rec) {
+    return TTree::FindInLeaf(Leaf, MarkOf(reinterpret_cast<std::uintptr_t>(Rec)),
+                             [Rec](const TMTIndexEntryVd& Entry) { return Entry.Rec() == Rec; });
+  }
 };
 
 TMTIndexVd::TMTIndexVd(rtl::TCollection* Collection)
@@ -523,7 +569,7 @@ TRecordsListVd* TMTIndexVd::RecordsList() const {
 rtl::Integer TMTIndexVd::Count() const { return FEntries->Tree.Count(); }
 
 TIndexItemVd* TMTIndexVd::Item(rtl::Integer Index) const {
-  return FEntries->ItemOf(FEntries->Tree.NodeAt(Index), FollowsList());
+  return FEntries->ItemOf(FEntries->Tree.PlaceAt(Index), FollowsList());
 }
 
 rtl::Variant TMTIndexVd::KeyValue(rtl::Integer Index) const { return FEntries->Tree.At(Index).Key(); }
@@ -580,6 +626,7 @@ void TMTIndexVd::RebuildIndex() {
   if (list == nullptr) return;
   FKeyFieldsKnown = false;
   FEntries->Slot = SlotInCollection();
+  FEntries->Apart = !FollowsList();
   // Records flagged deleted in cached mode stay in the list but not in the index, as a
   // flag takes them out of it.
   std::vector<TMTIndexEntryVd> entries;
@@ -592,9 +639,8 @@ void TMTIndexVd::RebuildIndex() {
     else
       entries.emplace_back(KeyOf(rec, dvvValueVd), i);
   }
+  // The tree tells each record its leaf as it builds.
   FEntries->Tree.Build(std::move(entries));
-  if (FollowsList())
-    for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) FEntries->SetNode(it->Rec(), it.Handle());
   if (IsUnique()) CheckUnical();
   FComplete = true;
   if (IsUnique()) FEntries->StartHashing();
@@ -621,17 +667,23 @@ bool TMTIndexVd::KeysHashed() const { return FEntries->Hashing; }
 
 bool TMTIndexVd::HoldsKey(const rtl::Variant& Value) const {
   const TKeyProbeVd probe(Value);
-  TEntries::TNode* node = nullptr;
-  if (FEntries->Hashed(probe, node)) return node != nullptr;
+  TMemoryRecordVd* rec = nullptr;
+  if (FEntries->Hashed(probe, rec)) return rec != nullptr;
   return FEntries->Tree.Find(probe, nullptr);
 }
 
 bool TMTIndexVd::FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const {
-  TEntries::TNode* node = nullptr;
   const TKeyProbeVd probe(Value);
-  // A miss still walks the tree, which tells where the key would go.
-  if (!(FEntries->Hashed(probe, node) && node != nullptr) && !FEntries->Tree.Find(probe, &Index, &node)) return false;
-  const TMTIndexEntryVd& entry = node->Value();
+  // A hit is the record itself; a miss still walks the tree, which tells where the key
+  // would go.
+  TMemoryRecordVd* rec = nullptr;
+  if (FEntries->Hashed(probe, rec) && rec != nullptr) {
+    Index = rec->Index();
+    return true;
+  }
+  TEntries::TPlace place;
+  if (!FEntries->Tree.Find(probe, &Index, &place)) return false;
+  const TMTIndexEntryVd& entry = place.Value();
   Index = FollowsList() ? entry.Rec()->Index() : entry.RecIndex();
   return true;
 }
@@ -710,14 +762,14 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
       break;
     }
     case kMTKindAttached:
-      if (FEntries->NodeOf(Rec) == nullptr) FEntries->Add(KeyOf(Rec, dvvValueVd), Rec);
+      if (!FEntries->PlaceOf(Rec)) FEntries->Add(KeyOf(Rec, dvvValueVd), Rec);
       break;
     case kMTKindBeforeChange: {
       FOldValue = KeyOf(Rec, dvvCurValueVd);
       const rtl::Variant key = KeyOf(Rec, dvvValueVd);
       // A record without an entry (flagged deleted, now reverted) comes back with its key,
       // which another record may have taken meanwhile.
-      const bool entering = FEntries->NodeOf(Rec) == nullptr && Rec->Attached();
+      const bool entering = !FEntries->PlaceOf(Rec) && Rec->Attached();
       if (!entering && TKeyOrderVd()(key, FOldValue) == 0) break;
       if (HoldsKey(key) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
       break;
@@ -725,8 +777,8 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
     case kMTKindChanged: {
       // The record's own entry, found by the record: its stored key is the old one, also
       // after a refresh that announced no change before.
-      TEntries::TNode* node = FEntries->NodeOf(Rec);
-      if (node == nullptr) {
+      const TEntries::TPlace place = FEntries->PlaceOf(Rec);
+      if (!place) {
         if (Rec->Attached() && Rec->UpdateStatus() != usDeleted) FEntries->Add(KeyOf(Rec, dvvValueVd), Rec);
         break;
       }
@@ -734,19 +786,20 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
       // A key that still sorts between the entry's neighbours keeps the entry where it is,
       // where the insert and erase below would put it back: a step to each neighbour instead
       // of two walks of the whole height, which at a million entries miss the cache.
-      if (FEntries->KeepsPlace(node, TKeyProbeVd(key))) {
-        FEntries->SetKey(node, std::move(key));
+      if (FEntries->KeepsPlace(place, TKeyProbeVd(key))) {
+        FEntries->SetKey(place, std::move(key));
         break;
       }
-      // The new entry first: a key that cannot be placed leaves the old one where it was.
-      TEntries::TNode* moved = FEntries->Insert(TMTIndexEntryVd(std::move(key), Rec));
-      FEntries->Erase(node);
-      FEntries->SetNode(Rec, moved);
+      // The key is placed among the others first: one that cannot be leaves the old entry
+      // where it was.
+      FEntries->Tree.UpperBound(TKeyProbeVd(key));
+      FEntries->Erase(place);
+      FEntries->Insert(TMTIndexEntryVd(std::move(key), Rec));
       break;
     }
     case kMTKindRemoved:
     case kMTKindMarkedDeleted:
-      if (TEntries::TNode* node = FEntries->NodeOf(Rec)) FEntries->Remove(node);
+      if (const TEntries::TPlace place = FEntries->PlaceOf(Rec)) FEntries->Remove(place);
       break;
     default:
       break;
@@ -755,30 +808,32 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
 
 void TMTIndexVd::ListReordered() {
   const TKeyOrderVd order;
-  std::vector<TEntries::TNode*> run;
+  std::vector<TEntries::TPlace> run;
   std::vector<TMTIndexEntryVd> entries;
   const auto putInListOrder = [this, &run, &entries] {
     if (run.size() < 2) return;
     entries.clear();
-    for (TEntries::TNode* node : run) {
-      FEntries->Unhash(node);
-      entries.push_back(std::move(TEntries::Entry(node)));
-      FEntries->Items.erase(node);
+    for (const TEntries::TPlace& place : run) {
+      TMTIndexEntryVd& entry = TEntries::TTree::Mutable(place);
+      FEntries->Unhash(entry.Rec(), entry);
+      entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(),
               [](const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) { return A.Rec()->Index() < B.Rec()->Index(); });
     for (std::size_t i = 0; i < run.size(); ++i) {
-      TEntries::Entry(run[i]) = std::move(entries[i]);
-      FEntries->Hash(run[i]);
-      FEntries->SetNode(TEntries::Entry(run[i]).Rec(), run[i]);
+      TMTIndexEntryVd& entry = TEntries::TTree::Mutable(run[i]);
+      entry = std::move(entries[i]);
+      FEntries->Tree.Remark(run[i]);
+      FEntries->SetNode(entry.Rec(), run[i].Leaf);
+      FEntries->Hash(entry.Rec(), entry);
     }
   };
   for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) {
-    if (!run.empty() && order(run.back()->Value(), *it) != 0) {
+    if (!run.empty() && order(run.back().Value(), *it) != 0) {
       putInListOrder();
       run.clear();
     }
-    run.push_back(it.Handle());
+    run.push_back(it.Place());
   }
   putInListOrder();
 }

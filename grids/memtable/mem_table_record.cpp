@@ -1,7 +1,10 @@
 #include "grids/memtable/mem_table_record.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "grids/memtable/mem_table_common.h"
 #include "grids/memtable/mem_table_record_pool.h"
@@ -65,20 +68,122 @@ rtl::Variant MTConvertValueForField(const rtl::Variant& Value, const TMTDataFiel
   return rtl::VarAsType(Value, varType);
 }
 
+// The records' sides by record, for records of every list and thread.
+// The sides by record, for records of every list and thread. A record with a side asks for
+// it several times an edit, so a look-up is a multiply and a probe or two under an
+// uncontended lock: open addressing, linear probing, at most half full, a removal closing
+// up the run behind it.
+struct TMemoryRecordVd::TSideTableVd {
+  struct TSlot {
+    const TMemoryRecordVd* Rec = nullptr;
+    TSideVd* Side = nullptr;
+  };
+  std::mutex Lock;
+  std::vector<TSlot> Slots;
+  std::size_t Count = 0;
+
+  [[nodiscard]] std::size_t Home(const TMemoryRecordVd* Rec) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Rec));
+    return static_cast<std::size_t>(((bits >> 3) * 0x9E3779B97F4A7C15ULL) >> 32) & (Slots.size() - 1);
+  }
+  [[nodiscard]] std::size_t Next(std::size_t At) const { return (At + 1) & (Slots.size() - 1); }
+  [[nodiscard]] TSideVd* Find(const TMemoryRecordVd* Rec) const {
+    if (Slots.empty()) return nullptr;
+    for (std::size_t at = Home(Rec); Slots[at].Rec != nullptr; at = Next(at))
+      if (Slots[at].Rec == Rec) return Slots[at].Side;
+    return nullptr;
+  }
+  // Rec has no side in the table yet.
+  void Put(const TMemoryRecordVd* Rec, TSideVd* Side) {
+    if (2 * (Count + 1) > Slots.size()) Grow();
+    std::size_t at = Home(Rec);
+    while (Slots[at].Rec != nullptr) at = Next(at);
+    Slots[at] = {Rec, Side};
+    ++Count;
+  }
+  TSideVd* Take(const TMemoryRecordVd* Rec) {
+    if (Slots.empty()) return nullptr;
+    std::size_t at = Home(Rec);
+    for (; Slots[at].Rec != Rec; at = Next(at))
+      if (Slots[at].Rec == nullptr) return nullptr;
+    TSideVd* side = Slots[at].Side;
+    --Count;
+    for (std::size_t next = Next(at); Slots[next].Rec != nullptr; next = Next(next)) {
+      // A slot may fill the gap when its home does not lie in (at, next].
+      const std::size_t home = Home(Slots[next].Rec);
+      if (((next - home) & (Slots.size() - 1)) >= ((next - at) & (Slots.size() - 1))) {
+        Slots[at] = Slots[next];
+        at = next;
+      }
+    }
+    Slots[at] = {};
+    return side;
+  }
+  void Grow() {
+    std::vector<TSlot> old(Slots.empty() ? 64 : 2 * Slots.size());
+    old.swap(Slots);
+    for (const TSlot& slot : old) {
+      if (slot.Rec == nullptr) continue;
+      std::size_t at = Home(slot.Rec);
+      while (Slots[at].Rec != nullptr) at = Next(at);
+      Slots[at] = slot;
+    }
+  }
+};
+
+// Made on first use and never destroyed, as the pool: a record freed while the program
+// ends still finds it.
+TMemoryRecordVd::TSideTableVd& TMemoryRecordVd::SideTable() {
+  static auto* table = new TSideTableVd();
+  return *table;
+}
+
+TMemoryRecordVd::~TMemoryRecordVd() { DropSide(); }
+
+TMemoryRecordVd::TSideVd* TMemoryRecordVd::SideInTable() const {
+  TSideTableVd& table = SideTable();
+  const std::lock_guard<std::mutex> lock(table.Lock);
+  return table.Find(this);
+}
+
+TMemoryRecordVd::TSideVd& TMemoryRecordVd::Side() {
+  if (TSideVd* side = FindSide()) return *side;
+  auto side = std::make_unique<TSideVd>();
+  TSideTableVd& table = SideTable();
+  {
+    const std::lock_guard<std::mutex> lock(table.Lock);
+    table.Put(this, side.get());
+  }
+  SetStateBits(kHasSideAt, 1, 1);
+  return *side.release();
+}
+
+void TMemoryRecordVd::DropSide() {
+  if (StateBits(kHasSideAt, 1) == 0) return;
+  std::unique_ptr<TSideVd> side;
+  TSideTableVd& table = SideTable();
+  {
+    const std::lock_guard<std::mutex> lock(table.Lock);
+    side.reset(table.Take(this));
+  }
+  SetStateBits(kHasSideAt, 1, 0);
+}
+
 TMTDataStructVd* TMemoryRecordVd::DataStruct() const {
   return RecordsList() != nullptr ? RecordsList()->DataStruct() : nullptr;
 }
 
 void TMemoryRecordVd::SetUpdateIndex(rtl::Integer Value) {
-  if (Value == -1 && !FSide) return;
+  if (Value == -1 && !FindSide()) return;
   Side().UpdateIndex = Value;
   TrimSide();
 }
 
 void* TMemoryRecordVd::IndexNode(std::size_t Slot) const {
   if (Slot == 0) return FFirstIndexNode;
-  if (!FSide || Slot > FSide->MoreIndexSlots.size()) return nullptr;
-  return FSide->MoreIndexSlots[Slot - 1];
+  const TSideVd* side = FindSide();
+  if (!side || Slot > side->MoreIndexSlots.size()) return nullptr;
+  return side->MoreIndexSlots[Slot - 1];
 }
 
 void TMemoryRecordVd::SetIndexNode(std::size_t Slot, void* Node) {
@@ -86,14 +191,16 @@ void TMemoryRecordVd::SetIndexNode(std::size_t Slot, void* Node) {
     FFirstIndexNode = Node;
     return;
   }
-  if (Node == nullptr && (!FSide || Slot > FSide->MoreIndexSlots.size())) return;
-  if (Slot > Side().MoreIndexSlots.size()) FSide->MoreIndexSlots.resize(Slot);
-  FSide->MoreIndexSlots[Slot - 1] = Node;
+  const TSideVd* found = FindSide();
+  if (Node == nullptr && (!found || Slot > found->MoreIndexSlots.size())) return;
+  TSideVd& side = Side();
+  if (Slot > side.MoreIndexSlots.size()) side.MoreIndexSlots.resize(Slot);
+  side.MoreIndexSlots[Slot - 1] = Node;
 }
 
 void TMemoryRecordVd::Destroy() {
   FData.reset();
-  FSide.reset();
+  DropSide();
   rtl::TPersistent::Destroy();
 }
 
@@ -109,24 +216,25 @@ void TMemoryRecordVd::BindToList(TRecordsListVd* List, TMTDataStructVd* Struct, 
 
 std::optional<TRecValuesViewVd> TMemoryRecordVd::OldData() const {
   if (!HasOldData()) return std::nullopt;
-  return TRecValuesViewVd(FSide->OldData.get());
+  return TRecValuesViewVd(FindSide()->OldData.get());
 }
 
 std::optional<TRecValuesViewVd> TMemoryRecordVd::EditData() const {
   if (!HasEditData()) return std::nullopt;
-  return TRecValuesViewVd(FSide->EditData.get());
+  return TRecValuesViewVd(FindSide()->EditData.get());
 }
 
 void TMemoryRecordVd::SetUpdateError(TUpdateErrorVd* Value) {
-  if (Value == nullptr && !FSide) return;
+  if (Value == nullptr && !FindSide()) return;
   Side().UpdateError.reset(Value);
   TrimSide();
 }
 
 void TMemoryRecordVd::TrimSide() {
-  if (FSide && !FSide->OldData && !FSide->EditData && !FSide->UpdateError && FSide->UpdateIndex == -1 &&
-      FSide->MoreIndexSlots.empty())
-    FSide.reset();
+  const TSideVd* side = FindSide();
+  if (side && !side->OldData && !side->EditData && !side->UpdateError && side->UpdateIndex == -1 &&
+      side->MoreIndexSlots.empty())
+    DropSide();
 }
 
 TMTValuesPtrVd TMemoryRecordVd::Pack(const TRecDataValues& Values) const {
@@ -152,9 +260,10 @@ void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std:
   TMTValuesPtrVd edit = EditData ? Pack(*EditData) : nullptr;
   FData = std::move(data);
   SetStoredSinceEdit(true);
-  if (old || edit || FSide) {
-    Side().OldData = std::move(old);
-    FSide->EditData = std::move(edit);
+  if (old || edit || FindSide()) {
+    TSideVd& side = Side();
+    side.OldData = std::move(old);
+    side.EditData = std::move(edit);
     TrimSide();
   }
 }
@@ -186,11 +295,12 @@ void TMemoryRecordVd::Post() {
         if (UpdateStatus() == usUnmodified) SetUpdateStatus(usModified);
         if (UpdateIndex() == -1) RecordsList()->AddToDelta(this, {});
         // The old values stay those from before the first modification since the last merge.
-        if (UpdateStatus() == usModified && !FSide->OldData) FSide->OldData = std::move(FSide->EditData);
+        TSideVd& side = Side();
+        if (UpdateStatus() == usModified && !side.OldData) side.OldData = std::move(side.EditData);
       } else {
         RecordsList()->ApplyModification(this, {});
       }
-      FSide->EditData.reset();
+      Side().EditData.reset();
       TrimSide();
       SetEditState(resBrowseVd);
       RecordsList()->NotifyRecordChange(this, FIndex, 3);
@@ -211,9 +321,9 @@ void TMemoryRecordVd::Cancel() {
       return;
     case resEditVd:
       if (StoredSinceEdit())
-        FData = std::move(FSide->EditData);
+        FData = std::move(Side().EditData);
       else
-        FSide->EditData.reset();
+        Side().EditData.reset();
       TrimSide();
       SetEditState(resBrowseVd);
       return;
@@ -226,8 +336,9 @@ void TMemoryRecordVd::Cancel() {
 }
 
 TMTValuesPtrVd& TMemoryRecordVd::VersionBlock(TDataValueVersionVd DataValueVersion) {
-  TMTValuesPtrVd* old = FSide && FSide->OldData ? &FSide->OldData : nullptr;
-  TMTValuesPtrVd* edit = FSide && FSide->EditData ? &FSide->EditData : nullptr;
+  TSideVd* side = FindSide();
+  TMTValuesPtrVd* old = side && side->OldData ? &side->OldData : nullptr;
+  TMTValuesPtrVd* edit = side && side->EditData ? &side->EditData : nullptr;
   switch (DataValueVersion) {
     case dvvOldValueVd:
       if (old == nullptr) throw rtl::Exception(kOldValuesNotAccessible);
@@ -359,7 +470,7 @@ void TMemoryRecordVd::ChangeValue(rtl::Integer FieldIndex, const rtl::Variant& V
   }
   const auto dropSave = [&] {
     if (!ownSave) return;
-    FSide->EditData.reset();
+    Side().EditData.reset();
     TrimSide();
   };
   SetStoredSinceEdit(true);

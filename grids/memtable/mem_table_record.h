@@ -58,6 +58,8 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // of another size, takes its memory from the heap.
   static void* operator new(std::size_t Size);
   static void operator delete(void* At, std::size_t Size) noexcept;
+  // A record freed without Destroy still lets go of its side.
+  ~TMemoryRecordVd() override;
 
   // --- mem_table_record.cpp: states, values and their versions
   void Destroy() override;
@@ -98,24 +100,36 @@ class TMemoryRecordVd : public rtl::TPersistent {
   [[nodiscard]] rtl::Integer Index() const { return FIndex; }
   [[nodiscard]] bool Attached() const { return FIndex != -1; }
   [[nodiscard]] TRecValuesViewVd Data() const { return TRecValuesViewVd(FData.get()); }
-  [[nodiscard]] bool HasOldData() const { return FSide && FSide->OldData; }
-  [[nodiscard]] bool HasEditData() const { return FSide && FSide->EditData; }
+  [[nodiscard]] bool HasOldData() const {
+    const TSideVd* side = FindSide();
+    return side && side->OldData;
+  }
+  [[nodiscard]] bool HasEditData() const {
+    const TSideVd* side = FindSide();
+    return side && side->EditData;
+  }
   // The values before a pending cached modification, and those saved while editing.
   [[nodiscard]] std::optional<TRecValuesViewVd> OldData() const;
   [[nodiscard]] std::optional<TRecValuesViewVd> EditData() const;
-  [[nodiscard]] TUpdateErrorVd* UpdateError() const { return FSide ? FSide->UpdateError.get() : nullptr; }
+  [[nodiscard]] TUpdateErrorVd* UpdateError() const {
+    const TSideVd* side = FindSide();
+    return side ? side->UpdateError.get() : nullptr;
+  }
   void SetUpdateError(TUpdateErrorVd* Value);
   // Only records in the list's change log have one, so it lives on the side.
-  [[nodiscard]] rtl::Integer UpdateIndex() const { return FSide ? FSide->UpdateIndex : -1; }
+  [[nodiscard]] rtl::Integer UpdateIndex() const {
+    const TSideVd* side = FindSide();
+    return side ? side->UpdateIndex : -1;
+  }
   void SetUpdateIndex(rtl::Integer Value);
   [[nodiscard]] TUpdateStatus UpdateStatus() const { return static_cast<TUpdateStatus>(StateBits(kUpdateStatusAt, 2)); }
   void SetUpdateStatus(TUpdateStatus Value) { SetStateBits(kUpdateStatusAt, 2, static_cast<unsigned>(Value)); }
 
-  // Where each key index of the list keeps this record's entry, by the index's slot. Only
-  // the indexes use it, and an index asks its entries whether the node a slot names is
-  // still this record's: a slot is not emptied when its index clears or leaves. The first
-  // slot lives in the record itself, as most tables have one index: a record then costs
-  // no block for it.
+  // Where each key index of the list keeps this record's entry (the leaf that holds it), by
+  // the index's slot. Only the indexes use it, and an index asks itself whether the leaf a
+  // slot names is still one of its own holding this record's entry: a slot is not emptied
+  // when its index clears or leaves. The first slot lives in the record itself, as most
+  // tables have one index: a record then costs no block for it.
   // The node kept in Slot, or nullptr.
   [[nodiscard]] void* IndexNode(std::size_t Slot) const;
   // Node kept in Slot; nullptr empties the slot.
@@ -151,7 +165,9 @@ class TMemoryRecordVd : public rtl::TPersistent {
  private:
   // What a record carries only while it has it: the old and edit values, the error of
   // the last attempt to apply its change, its place in the list's change log, index
-  // slots past the first.
+  // slots past the first. Few records have one at a time, so it lives in a table beside
+  // the records (mem_table_record.cpp), found by the record's address when a state bit
+  // says there is one: a million records then carry no pointer for it.
   struct TSideVd {
     TMTValuesPtrVd OldData;
     TMTValuesPtrVd EditData;
@@ -169,6 +185,7 @@ class TMemoryRecordVd : public rtl::TPersistent {
   static constexpr unsigned kUpdateStatusAt = kListBits + 2;
   static constexpr unsigned kEditChangedAt = kListBits + 4;
   static constexpr unsigned kStoredSinceEditAt = kListBits + 5;
+  static constexpr unsigned kHasSideAt = kListBits + 6;
   [[nodiscard]] unsigned StateBits(unsigned At, unsigned Width) const {
     return static_cast<unsigned>(FListAndStates >> At) & ((1u << Width) - 1);
   }
@@ -193,10 +210,13 @@ class TMemoryRecordVd : public rtl::TPersistent {
                   const TMTDataStructVd* Struct);
   // Values packed in the layout of the record's structure.
   TMTValuesPtrVd Pack(const TRecDataValues& Values) const;
-  TSideVd& Side() {
-    if (!FSide) FSide = std::make_unique<TSideVd>();
-    return *FSide;
-  }
+  // The record's side, made when first needed; nullptr when it has none.
+  TSideVd& Side();
+  [[nodiscard]] TSideVd* FindSide() const { return StateBits(kHasSideAt, 1) != 0 ? SideInTable() : nullptr; }
+  [[nodiscard]] TSideVd* SideInTable() const;
+  struct TSideTableVd;
+  static TSideTableVd& SideTable();
+  void DropSide();
   // Lets go of the side once it holds nothing.
   void TrimSide();
   // --- mem_table_record_changes.cpp: merging, reverting and refreshing a pending change
@@ -204,12 +224,11 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // A deleted record may carry the old values of a modification before it.
   void RestoreOldData();
 
-  // A million records are kept at once, so the record holds only what each needs, in 48
+  // A million records are kept at once, so the record holds only what each needs, in 40
   // bytes: its structure is its list's, its states share a word with its list, and what
   // few records carry lives on the side.
   TMTValuesPtrVd FData;
   std::uint64_t FListAndStates = std::uint64_t{resInsertVd} << kEditStateAt;
-  std::unique_ptr<TSideVd> FSide;
   void* FFirstIndexNode = nullptr;
   rtl::Cardinal FHashCode = 0;
   rtl::Integer FIndex = -1;

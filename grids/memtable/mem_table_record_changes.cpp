@@ -15,7 +15,7 @@ void TMemoryRecordVd::MergeChangesBy(bool InPlace) {
     else
       RecordsList()->PersistRemoveRecord(FIndex);
   }
-  if (FSide) FSide->OldData.reset();
+  if (TSideVd* side = FindSide()) side->OldData.reset();
   SetUpdateStatus(usUnmodified);
   RecordsList()->EmptyDeltaSlot(this, {});
   SetUpdateError(nullptr);
@@ -23,7 +23,7 @@ void TMemoryRecordVd::MergeChangesBy(bool InPlace) {
 
 void TMemoryRecordVd::RestoreOldData() {
   if (!HasOldData()) return;
-  FData = std::move(FSide->OldData);
+  FData = std::move(Side().OldData);
   SetStoredSinceEdit(true);
   TrimSide();
 }

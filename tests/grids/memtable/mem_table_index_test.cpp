@@ -802,3 +802,59 @@ TEST(MemTableIndexHashTest, ARefusedDuplicateKeyLeavesTheHashAnswering) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thousands of records fill many leaves of each index, which split as records come and join
+// as they go: every index, whichever slot of the records it keeps its place in (the first in
+// the record, the others on its side), still finds each record, and an item handed out stays
+// the same object while its record stays.
+TEST(MemTableIndexManyLeavesTest, EveryIndexFollowsItsRecordsThroughSplitsAndJoins) {
+  TIndexRig t;
+  t.AddField(u"K", db::ftInteger);
+  t.AddField(u"S", db::ftString);
+  TMTIndexVd* byText = t.AddIndex(u"S");
+  TMTIndexVd* unique = t.AddIndex(u"K", true);
+  TMTIndexVd* both = t.AddIndex(u"K;S");
+  TRecordsListVd* list = t.List();
+  std::mt19937 random(5);
+  int next = 0;
+  auto append = [&] {
+    const int i = next++;
+    t.Append({(i * 7919) % 100003, rtl::Variant(std::string(1, static_cast<char>('a' + i % 5)).c_str())});
+  };
+  auto keyAt = [&](rtl::Integer At) { return list->Rec(At)->GetDataValue(0, dvvValueVd).AsInteger(); };
+  for (int i = 0; i < 1500; ++i) append();
+  TMemoryRecordVd* kept = list->Rec(700);
+  rtl::Integer at = -1;
+  ASSERT_TRUE(unique->FindKeyValueIndex(rtl::Variant(keyAt(700)), at));
+  TIndexItemVd* item = unique->Item(at);
+  for (int i = 0; i < 1500; ++i) append();
+  for (int i = 0; i < 2500; ++i) {
+    const auto gone = static_cast<rtl::Integer>(random() % static_cast<unsigned>(list->Count()));
+    if (list->Rec(gone) != kept) list->DeleteRecord(gone);
+    if (i % 10 == 0) {
+      // A key moved far, to a value no record holds (keys so far are below 100003).
+      TMemoryRecordVd* rec = list->Rec(static_cast<rtl::Integer>(random() % static_cast<unsigned>(list->Count())));
+      rec->Edit();
+      rec->SetDataValue(0, dvvValueVd, rtl::Variant(200000 + i));
+      rec->Post();
+    }
+  }
+  for (TMTIndexVd* index : {byText, unique, both}) t.ExpectMirrors(index);
+  for (rtl::Integer i = 0; i < list->Count(); ++i) {
+    rtl::Integer found = -1;
+    ASSERT_TRUE(unique->FindRecordIndexByKey(rtl::Variant(keyAt(i)), found));
+    ASSERT_EQ(found, i);
+  }
+  ASSERT_TRUE(unique->FindKeyValueIndex(kept->GetDataValue(0, dvvValueVd), at));
+  EXPECT_EQ(unique->Item(at), item);
+  EXPECT_EQ(item->RecIndex, kept->Index());
+  // Down to nothing and up again.
+  while (list->Count() > 0) list->DeleteRecord(list->Count() - 1);
+  for (TMTIndexVd* index : {byText, unique, both}) EXPECT_EQ(index->Count(), 0);
+  for (int i = 0; i < 100; ++i) append();
+  for (TMTIndexVd* index : {byText, unique, both}) t.ExpectMirrors(index);
+}
+
+}  // namespace
