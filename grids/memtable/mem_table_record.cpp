@@ -68,7 +68,6 @@ rtl::Variant MTConvertValueForField(const rtl::Variant& Value, const TMTDataFiel
   return rtl::VarAsType(Value, varType);
 }
 
-// The records' sides by record, for records of every list and thread.
 // The sides by record, for records of every list and thread. A record with a side asks for
 // it several times an edit, so a look-up is a multiply and a probe or two under an
 // uncontended lock: open addressing, linear probing, at most half full, a removal closing
