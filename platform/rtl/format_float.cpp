@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/rtl/decimal_text.h"
@@ -116,18 +117,33 @@ TDecimal ExtendedToDecimal(Extended Value) {
   d.Negative = std::signbit(Value);
   if (Value == 0) return d;
   // "d.ddddddddddddddddde+x": ExtendedPrecision digits rounded exactly from the binary value.
+  // A value a double holds exactly (what fields and variants store) gives the same digits
+  // from the double's own conversion, several times quicker than the 80-bit one: both round
+  // the exact value half to even.
   char buf[64];
-  auto res =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, ExtendedPrecision - 1);
+  const Extended magnitude = std::fabs(Value);
+  std::to_chars_result res{};
+  if (magnitude <= std::numeric_limits<double>::max() &&
+      static_cast<Extended>(static_cast<double>(magnitude)) == magnitude)
+    res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(magnitude), std::chars_format::scientific,
+                        ExtendedPrecision - 1);
+  else
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, ExtendedPrecision - 1);
+  // The digits are gathered first, so the kept ones are stored once and short ones stay
+  // in the string's own room.
+  char digits[ExtendedPrecision];
+  std::size_t count = 0;
   const char* p = buf;
-  d.Digits += *p++;
+  digits[count++] = *p++;
   if (*p == '.') ++p;
-  while (*p != 'e') d.Digits += *p++;
+  while (*p != 'e' && count < sizeof digits) digits[count++] = *p++;
+  while (*p != 'e') ++p;
   ++p;
   Integer exponent = 0;
   std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exponent);
-  d.Exponent = exponent + 1;
-  TrimTrailingZeros(d);
+  while (count > 0 && digits[count - 1] == '0') --count;
+  d.Digits.assign(digits, count);
+  d.Exponent = count > 0 ? exponent + 1 : 0;
   return d;
 }
 

@@ -90,7 +90,8 @@ class TTextWidths {
   rtl::Integer Width(gfx::HFONT Font, const rtl::String& Text) {
     const TKey key{Font, Text};
     if (const auto found = FWidths.find(key); found != FWidths.end()) return found->second;
-    const rtl::Integer width = gfx::CurrentTextEngine().Measure(*Font, Text);
+    // The pass keeps the answer itself: the engine need not keep what it shaped.
+    const rtl::Integer width = gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
     // Texts that never repeat (numbers, names) would only fill memory: past the limit the
     // new ones are measured and not kept.
     if (FWidths.size() < kLimit) FWidths.emplace(key, width);
@@ -116,7 +117,9 @@ class TColumnTextWidths {
   rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
     // A column whose texts filled the table and seldom came back (numbers, names) is
     // measured text by text: looking each up would only add a miss to each.
-    if (FRare) return gfx::CurrentTextEngine().Measure(*Font, Text);
+    // The column keeps what it measures, or will not meet the text again: either way the
+    // engine need not keep what it shaped.
+    if (FRare) return gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
     const std::size_t hash = std::hash<std::u16string_view>{}(Text);
     ++FLookups;
     if (!FSlots.empty()) {
@@ -129,7 +132,7 @@ class TColumnTextWidths {
         }
       }
     }
-    const rtl::Integer width = gfx::CurrentTextEngine().Measure(*Font, Text);
+    const rtl::Integer width = gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
     if (!Keep(hash, Text, width) && FHits < FLookups / 8) FRare = true;
     return width;
   }
