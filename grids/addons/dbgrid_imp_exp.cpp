@@ -6,7 +6,6 @@
 #include <typeinfo>
 
 #include "components/base/platform_helpers.h"
-#include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"
@@ -264,9 +263,8 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
     const bool handlerReads = centreReads || ParamsReadByColumn(column);
     params->SetImageIndex(handlerReads || column->ImageList() != nullptr ? column->GetImageIndex() : -1);
     params->SetText(column->DisplayText());
-    params->SetCheckboxState(handlerReads || BarKindOfVd(column).Drawing == TBarKindDrawingVd::Checkbox
-                                 ? column->CheckboxState()
-                                 : ui::cbUnchecked);
+    // A column draws a check box exactly when it is set to show check boxes.
+    params->SetCheckboxState(handlerReads || column->Checkboxes() ? column->CheckboxState() : ui::cbUnchecked);
     if (grid->OnGetCellParams()) {
       grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
       CheckDataSetKept();

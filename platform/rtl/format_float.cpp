@@ -34,6 +34,9 @@ void AppendInteger(String& Out, Integer Value, Integer MinDigits) {
 // "0"), grouped by ThousandSeparator unless it is #0, and Decimals decimals.
 String FixedText(const TDecimal& D, Integer Decimals, Char ThousandSeparator, Char DecimalSeparator) {
   String out;
+  // Room for a sign in front as well, so that Signed adds it in place.
+  const Integer integerDigits = D.IsZero() || D.Exponent <= 0 ? 1 : D.Exponent;
+  out.reserve(static_cast<std::size_t>(2 + integerDigits + integerDigits / 3 + std::max<Integer>(Decimals, 0)));
   if (D.IsZero() || D.Exponent <= 0) {
     out += u'0';
   } else {
@@ -51,7 +54,10 @@ String FixedText(const TDecimal& D, Integer Decimals, Char ThousandSeparator, Ch
   return out;
 }
 
-String Signed(const TDecimal& D, String Body) { return D.Negative && !D.IsZero() ? u"-" + Body : Body; }
+String Signed(const TDecimal& D, String Body) {
+  if (D.Negative && !D.IsZero()) Body.insert(Body.begin(), u'-');
+  return Body;
+}
 
 String GeneralText(TDecimal D, Integer Precision, const TFormatSettings& Settings) {
   RoundDecimal(D, Precision);
@@ -99,6 +105,7 @@ String CurrencyText(const TDecimal& D, Integer Decimals, const TFormatSettings& 
   const char* pattern = negative ? kNegativeCurrency[Settings.NegCurrFormat < 16 ? Settings.NegCurrFormat : 0]
                                  : kPositiveCurrency[Settings.CurrencyFormat < 4 ? Settings.CurrencyFormat : 0];
   String out;
+  out.reserve(amount.size() + Settings.CurrencyString.size() + 4);
   for (const char* p = pattern; *p != '\0'; ++p) {
     if (*p == '$')
       out += Settings.CurrencyString;
