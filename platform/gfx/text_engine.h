@@ -69,7 +69,8 @@ class TPangoTextEngine : public TTextEngine {
   TTextMetric Metrics(const TFontDescription& Font) override;
   rtl::Integer Measure(const TFontDescription& Font, std::u16string_view Text,
                        std::vector<rtl::Integer>* Cumulative = nullptr) override;
-  // A text already kept is answered from what was kept; a new one is shaped and let go.
+  // The text is shaped and let go, unless only a layout shapes it (then it is kept as
+  // Measure keeps it).
   rtl::Integer MeasureOnce(const TFontDescription& Font, std::u16string_view Text) override;
   void Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
             bool RightToLeft) override;

@@ -374,9 +374,10 @@ class TPangoCache {
     return direct ? PANGO_PIXELS(x) : -1;
   }
 
-  // The width of a text kept, else of a text shaped and let go where it can be.
+  // The width of a text shaped and let go where it can be. What is kept is not looked
+  // in: the caller keeps its answers, so a text it asks for is nearly always new, and a
+  // look-up would only add a miss to each.
   rtl::Integer WidthOnce(TFontEntry& Font, std::u16string_view Text) {
-    if (const TRunEntry* kept = Find(Font, Text, TOrder::Natural)) return kept->Width;
     const rtl::Integer width = ShapedWidth(Font, Text);
     return width >= 0 ? width : Run(Font, Text, TOrder::Natural).Width;
   }

@@ -199,8 +199,8 @@ TEST(PangoTextCache, MeasuresAsUncachedPangoColdAndWarm) {
         SCOPED_TRACE(Describe(font, text, 0, pass));
         std::vector<rtl::Integer> expected_steps, actual_steps;
         const rtl::Integer width = reference.Measure(font, text, &expected_steps);
-        // A measure that keeps nothing, of a text new on the first pass and kept on the
-        // second; it leaves nothing behind, so the plain one after it shapes the text anew.
+        // A measure that keeps nothing, before and after the text is kept; it leaves
+        // nothing behind, so the plain one after it shapes the text anew.
         EXPECT_EQ(PangoTextEngine().MeasureOnce(font, text), width);
         // Plain first on the first pass, so the extents come from a layout that was kept.
         EXPECT_EQ(PangoTextEngine().Measure(font, text), width);
@@ -335,9 +335,9 @@ TEST(PangoTextCache, EachTextIsShapedTheCheapestWayThatDrawsItAlike) {
   }
 }
 
-TEST(PangoTextCache, AMeasureOnceKeepsNothingAndUsesWhatWasKept) {
+TEST(PangoTextCache, AMeasureOnceKeepsNothing) {
   // Texts measured once each (a column of distinct numbers) are shaped and let go: the
-  // shapes kept stay the page's, and a text kept already is not shaped again.
+  // shapes kept stay the page's.
   ClearTextEngineCaches();
   const TFontDescription font = Fonts().front();
   PangoTextEngine().Metrics(font);
@@ -349,8 +349,9 @@ TEST(PangoTextCache, AMeasureOnceKeepsNothingAndUsesWhatWasKept) {
   EXPECT_EQ(shaped.Layouts - before.Layouts, 3u);
   EXPECT_EQ(shaped.FullLayouts - before.FullLayouts, 0u);
   EXPECT_EQ(shaped.Itemized - before.Itemized, 1u);
+  // Nothing was kept: a plain measure shapes the text again, and keeps it.
   PangoTextEngine().Measure(font, u"1000017");
-  PangoTextEngine().MeasureOnce(font, u"1000017");
+  PangoTextEngine().Measure(font, u"1000017");
   EXPECT_EQ(TPangoTextEngine::BuildCounts().Layouts - shaped.Layouts, 1u);
   // What only a layout shapes is kept as a plain measure keeps it.
   PangoTextEngine().MeasureOnce(font, u"a\tb");
