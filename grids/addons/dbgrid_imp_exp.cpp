@@ -3,11 +3,14 @@
 #include "grids/addons/dbgrid_imp_exp.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "components/base/platform_helpers.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
@@ -35,10 +38,19 @@ db::TDataSet* GridDataSet(TCustomDBGridVd* Grid) {
 }
 
 // Refills List with the grid's visible columns from index First to Last, in column order.
+// A list that holds them already is left as it is: the walk asks for every record. Its
+// entries are compared as pointers only, as one may be a column a handler freed.
 void FillVisibleColumns(TCustomDBGridVd* Grid, rtl::Integer First, rtl::Integer Last, TColumnsVdList* List) {
-  List->Clear();
   TDBGridColumnsVd* columns = Grid->Columns();
-  for (rtl::Integer i = std::max<rtl::Integer>(First, 0); i <= Last && i < columns->Count(); ++i)
+  const rtl::Integer from = std::max<rtl::Integer>(First, 0);
+  const rtl::Integer to = std::min(Last, columns->Count() - 1);
+  rtl::Integer held = 0;
+  bool same = true;
+  for (rtl::Integer i = from; i <= to && same; ++i)
+    if (columns->Columns(i)->Visible()) same = held < List->Count() && List->Items(held++) == columns->Columns(i);
+  if (same && held == List->Count()) return;
+  List->Clear();
+  for (rtl::Integer i = from; i <= to; ++i)
     if (columns->Columns(i)->Visible()) List->Add(columns->Columns(i));
 }
 
@@ -51,6 +63,17 @@ db::TField* FooterField(db::TDataSet* DataSet, TColumnVd* Column, TColumnFooterV
   if (DataSet == nullptr) return nullptr;
   const rtl::String& name = Footer->FieldName().empty() ? Column->FieldName() : Footer->FieldName();
   return DataSet->FindField(name);
+}
+
+// Whether a centre of the program's own class may read the cells' parameters.
+bool CentreLeavesCellsAlone(TDBGridVdCenter* Centre) {
+  return Centre == nullptr || typeid(*Centre) == typeid(TDBGridVdCenter);
+}
+
+// Whether a handler of the column, or a column class of the program's own, may read them.
+bool ParamsReadByColumn(TColumnVd* Column) {
+  if (Column->OnGetCellParams()) return true;
+  return typeid(*Column) != typeid(TDBGridColumnVd) && typeid(*Column) != typeid(TColumnVd);
 }
 
 bool ImportDataSetEditing(db::TDataSet* DataSet) {
@@ -224,6 +247,7 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
   TCustomDBGridVd* grid = FDBGridVd;
   gfx::TFont* font = FCellFont.get();
   TColCellParamsVd* params = FColCellParamsVd.get();
+  const bool centreReads = !CentreLeavesCellsAlone(grid->CenterOrDefault());
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     TColumnVd* column = ColumnsList->Column(i);
     font->Assign(column->Font());
@@ -233,15 +257,22 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
     params->SetFont(font);
     gfx::TColor background = column->Color();
     params->SetAlignment(column->Alignment());
-    params->SetImageIndex(column->GetImageIndex());
+    // The image index and the check box state are read record by record (the index of a
+    // number column as an integer): only where the column shows them, or where code of
+    // the program's own may read them from the parameters.
+    const bool handlerReads = centreReads || ParamsReadByColumn(column);
+    params->SetImageIndex(handlerReads || column->ImageList() != nullptr ? column->GetImageIndex() : -1);
     params->SetText(column->DisplayText());
-    params->SetCheckboxState(column->CheckboxState());
+    // A column draws a check box exactly when it is set to show check boxes.
+    params->SetCheckboxState(handlerReads || column->Checkboxes() ? column->CheckboxState() : ui::cbUnchecked);
     if (grid->OnGetCellParams()) {
       grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
       CheckDataSetKept();
     }
     params->SetBackground(background);
-    column->GetColCellParams(false, params);
+    // Past the grid's event the chain only underlines a link under the mouse and asks the
+    // handlers: with neither it leaves the parameters as they are.
+    if (handlerReads || grid->IsMouseOverLink()) column->GetColCellParams(false, params);
     WriteDataCell(column, params);
   }
 }

@@ -81,7 +81,18 @@ void TUtf8Document::AppendQuoted(std::u16string_view Text, char16_t Quote) {
   char* out = FBuffer.get() + FSize;
   const std::u16string_view quote(&Quote, 1);
   out += rtl::Utf16ToUtf8(quote, out);
-  for (std::size_t start = 0;;) {
+  std::size_t start = 0;
+  if (Quote < 0x80) {
+    // Most values are ASCII through and through: each unit is its byte, a quote doubled,
+    // in one pass; the rest of a value that is not goes the general way below.
+    const char quoteByte = static_cast<char>(Quote);
+    for (; start < Text.size() && Text[start] < 0x80; ++start) {
+      const char byte = static_cast<char>(Text[start]);
+      *out++ = byte;
+      if (byte == quoteByte) *out++ = byte;
+    }
+  }
+  for (;;) {
     const std::size_t found = Text.find(Quote, start);
     if (found == std::u16string_view::npos) {
       out += rtl::Utf16ToUtf8(Text.substr(start), out);

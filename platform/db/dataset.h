@@ -393,6 +393,9 @@ class TDataSet : public rtl::TComponent {
   // An index of this dataset's answers to Lookup(KeyFields, …, ResultFields), or nullptr
   // when they cannot be indexed.
   std::unique_ptr<TLookupIndex> MakeLookupIndex(const String& KeyFields, const String& ResultFields);
+  // The values of a lookup field's key fields in the current record, as GetFieldValue
+  // gives them.
+  rtl::Variant LookupKeyValues(const TField& Field);
   // Field's value for Keys from its index while lookups are indexed; false when it must
   // be searched for.
   bool IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value);

@@ -6,6 +6,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/field_lists.h"
 #include "platform/db/fields.h"
+#include "platform/db/lookup_index.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
@@ -97,6 +98,8 @@ void TDataSet::DestroyFields() {
 }
 
 void TDataSet::BindFields(bool Binding) {
+  // The fields a lookup's key names may be others once the fields are bound again.
+  if (FLookupIndexes != nullptr) FLookupIndexes->KeySources.clear();
   FSlots.clear();
   FDataSlotCount = 0;
   FSlotCount = 0;
@@ -120,6 +123,24 @@ void TDataSet::BindFields(bool Binding) {
   FSlotCount = next;
 }
 
+rtl::Variant TDataSet::LookupKeyValues(const TField& Field) {
+  if (FLookupIndexes == nullptr) return GetFieldValue(Field.KeyFields());
+  TLookupIndexes::TKeySource& source = FLookupIndexes->KeySources[&Field];
+  if (source.Fields.empty()) {
+    source.List = IsFieldNameList(Field.KeyFields());
+    if (source.List)
+      GetFieldList(source.Fields, Field.KeyFields());
+    else
+      source.Fields.push_back(FieldByName(rtl::Trim(Field.KeyFields())));
+  }
+  // As GetFieldValue gives them.
+  if (!source.List) return source.Fields.front()->Value();
+  std::vector<rtl::Variant> values;
+  values.reserve(source.Fields.size());
+  for (TField* field : source.Fields) values.push_back(field->Value());
+  return rtl::VarArrayOf(values);
+}
+
 void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
   if (FCalcFieldCount == 0) return;
   if (Buffer.Values.size() < static_cast<std::size_t>(FSlotCount))
@@ -135,7 +156,7 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
     if (source == nullptr || source->FSearchDepth > 0 || field->KeyFields().empty() ||
         field->LookupKeyFields().empty() || field->LookupResultField().empty() || !source->Active())
       continue;
-    const rtl::Variant keys = GetFieldValue(field->KeyFields());
+    const rtl::Variant keys = LookupKeyValues(*field);
     rtl::Variant value;
     if (!IndexedLookup(*field, keys, value))
       value = source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField());

@@ -50,6 +50,12 @@ class TTextEngine {
   // of the run to the end of each UTF-16 unit (a surrogate pair's two units share one).
   virtual rtl::Integer Measure(const TFontDescription& Font, std::u16string_view Text,
                                std::vector<rtl::Integer>* Cumulative = nullptr) = 0;
+  // The advance width of a text the caller keeps the answer of itself, or will not ask
+  // again soon (a column's texts measured once each): an engine that keeps what it shapes
+  // may answer without keeping it. The answer is Measure's.
+  virtual rtl::Integer MeasureOnce(const TFontDescription& Font, std::u16string_view Text) {
+    return Measure(Font, Text);
+  }
   // Draws Text with the top-left of its cell at (X, Y) in the user space of Cr, in Cr's
   // current source colour; the caller has put its clip and transform on Cr. Right to left
   // reads the run from its right end (the run still starts at X).
@@ -63,6 +69,9 @@ class TPangoTextEngine : public TTextEngine {
   TTextMetric Metrics(const TFontDescription& Font) override;
   rtl::Integer Measure(const TFontDescription& Font, std::u16string_view Text,
                        std::vector<rtl::Integer>* Cumulative = nullptr) override;
+  // The text is shaped and let go, unless only a layout shapes it (then it is kept as
+  // Measure keeps it).
+  rtl::Integer MeasureOnce(const TFontDescription& Font, std::u16string_view Text) override;
   void Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
             bool RightToLeft) override;
   // How many characters of Text the font system has no glyph for (drawn as boxes).

@@ -317,6 +317,10 @@ class TPangoCache {
   void Clear() {
     FRuns.Clear();
     FUncached = TRunEntry{};
+    if (FScratch != nullptr) {
+      pango_glyph_string_free(FScratch);
+      FScratch = nullptr;
+    }
     FFonts.Clear();
     for (TRecent& r : FRecent) r = TRecent{};
     for (PangoContext*& context : FContexts)
@@ -330,6 +334,52 @@ class TPangoCache {
   void ClearShapes() {
     FRuns.Clear();
     FUncached = TRunEntry{};
+  }
+
+  // The width of Text in Font read in its natural order, shaped as ShapeDirect shapes it
+  // but into glyphs kept for the next text, so nothing is built for it or kept; -1 for a
+  // text only a layout shapes, which the caller takes through Run. The logical width of
+  // glyphs is the sum of their advances, which is all a measure needs of their extents.
+  rtl::Integer ShapedWidth(TFontEntry& Font, std::u16string_view Text) {
+    if (Font.Attrs != nullptr || NeedsLayout(Text)) return -1;
+    FUtf8.resize(3 * Text.size());
+    FUtf8.resize(rtl::Utf16ToUtf8(Text, FUtf8.data()));
+    const char* utf8 = FUtf8.data();
+    const int length = static_cast<int>(FUtf8.size());
+    if (FScratch == nullptr) FScratch = pango_glyph_string_new();
+    if (const TScriptItem* known = KnownItem(Font, Text)) {
+      ++build_counts.Layouts;
+      pango_shape_with_flags(utf8, length, utf8, length, &known->Analysis, FScratch, ShapeFlags());
+      return PANGO_PIXELS(pango_glyph_string_get_width(FScratch));
+    }
+    ++build_counts.Itemized;
+    GList* items =
+        pango_itemize_with_base_dir(Context(TOrder::Natural), PANGO_DIRECTION_LTR, utf8, 0, length, Itemizing(Font), nullptr);
+    bool direct = items != nullptr;
+    for (GList* i = items; i != nullptr; i = i->next) {
+      const PangoAnalysis& analysis = static_cast<PangoItem*>(i->data)->analysis;
+      if (analysis.level != 0 || analysis.font == nullptr) direct = false;
+    }
+    int x = 0;
+    if (direct) {
+      ++build_counts.Layouts;
+      const PangoShapeFlags flags = ShapeFlags();
+      for (GList* i = items; i != nullptr; i = i->next) {
+        auto* item = static_cast<PangoItem*>(i->data);
+        pango_shape_with_flags(utf8 + item->offset, item->length, utf8, length, &item->analysis, FScratch, flags);
+        x += pango_glyph_string_get_width(FScratch);
+      }
+    }
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+    return direct ? PANGO_PIXELS(x) : -1;
+  }
+
+  // The width of a text shaped and let go where it can be. What is kept is not looked
+  // in: the caller keeps its answers, so a text it asks for is nearly always new, and a
+  // look-up would only add a miss to each.
+  rtl::Integer WidthOnce(TFontEntry& Font, std::u16string_view Text) {
+    const rtl::Integer width = ShapedWidth(Font, Text);
+    return width >= 0 ? width : Run(Font, Text, TOrder::Natural).Width;
   }
 
   // Drops everything once pango's font map is another or has changed (fonts installed,
@@ -678,6 +728,9 @@ class TPangoCache {
   unsigned FNextRecent = 0;
   std::uint32_t FNextFontId = 0;
   std::u16string FKey;
+  // What ShapedWidth shapes into, text after text.
+  std::string FUtf8;
+  PangoGlyphString* FScratch = nullptr;
 };
 
 thread_local TPangoCache cache;
@@ -772,6 +825,13 @@ rtl::Integer TPangoTextEngine::Measure(const TFontDescription& Font, std::u16str
     *Cumulative = run.Cumulative;
   }
   return run.Width;
+}
+
+rtl::Integer TPangoTextEngine::MeasureOnce(const TFontDescription& Font, std::u16string_view Text) {
+  if (Text.empty()) return 0;
+  TPangoCache& c = Cache();
+  TFontEntry& font = c.Font(Font);
+  return c.WidthOnce(font, Text);
 }
 
 void TPangoTextEngine::Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/rtl/decimal_text.h"
@@ -33,6 +34,9 @@ void AppendInteger(String& Out, Integer Value, Integer MinDigits) {
 // "0"), grouped by ThousandSeparator unless it is #0, and Decimals decimals.
 String FixedText(const TDecimal& D, Integer Decimals, Char ThousandSeparator, Char DecimalSeparator) {
   String out;
+  // Room for a sign in front as well, so that Signed adds it in place.
+  const Integer integerDigits = D.IsZero() || D.Exponent <= 0 ? 1 : D.Exponent;
+  out.reserve(static_cast<std::size_t>(2 + integerDigits + integerDigits / 3 + std::max<Integer>(Decimals, 0)));
   if (D.IsZero() || D.Exponent <= 0) {
     out += u'0';
   } else {
@@ -50,7 +54,10 @@ String FixedText(const TDecimal& D, Integer Decimals, Char ThousandSeparator, Ch
   return out;
 }
 
-String Signed(const TDecimal& D, String Body) { return D.Negative && !D.IsZero() ? u"-" + Body : Body; }
+String Signed(const TDecimal& D, String Body) {
+  if (D.Negative && !D.IsZero()) Body.insert(Body.begin(), u'-');
+  return Body;
+}
 
 String GeneralText(TDecimal D, Integer Precision, const TFormatSettings& Settings) {
   RoundDecimal(D, Precision);
@@ -98,6 +105,7 @@ String CurrencyText(const TDecimal& D, Integer Decimals, const TFormatSettings& 
   const char* pattern = negative ? kNegativeCurrency[Settings.NegCurrFormat < 16 ? Settings.NegCurrFormat : 0]
                                  : kPositiveCurrency[Settings.CurrencyFormat < 4 ? Settings.CurrencyFormat : 0];
   String out;
+  out.reserve(amount.size() + Settings.CurrencyString.size() + 4);
   for (const char* p = pattern; *p != '\0'; ++p) {
     if (*p == '$')
       out += Settings.CurrencyString;
@@ -116,18 +124,33 @@ TDecimal ExtendedToDecimal(Extended Value) {
   d.Negative = std::signbit(Value);
   if (Value == 0) return d;
   // "d.ddddddddddddddddde+x": ExtendedPrecision digits rounded exactly from the binary value.
+  // A value a double holds exactly (what fields and variants store) gives the same digits
+  // from the double's own conversion, several times quicker than the 80-bit one: both round
+  // the exact value half to even.
   char buf[64];
-  auto res =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, ExtendedPrecision - 1);
+  const Extended magnitude = std::fabs(Value);
+  std::to_chars_result res{};
+  if (magnitude <= std::numeric_limits<double>::max() &&
+      static_cast<Extended>(static_cast<double>(magnitude)) == magnitude)
+    res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(magnitude), std::chars_format::scientific,
+                        ExtendedPrecision - 1);
+  else
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, ExtendedPrecision - 1);
+  // The digits are gathered first, so the kept ones are stored once and short ones stay
+  // in the string's own room.
+  char digits[ExtendedPrecision];
+  std::size_t count = 0;
   const char* p = buf;
-  d.Digits += *p++;
+  digits[count++] = *p++;
   if (*p == '.') ++p;
-  while (*p != 'e') d.Digits += *p++;
+  while (*p != 'e' && count < sizeof digits) digits[count++] = *p++;
+  while (*p != 'e') ++p;
   ++p;
   Integer exponent = 0;
   std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exponent);
-  d.Exponent = exponent + 1;
-  TrimTrailingZeros(d);
+  while (count > 0 && digits[count - 1] == '0') --count;
+  d.Digits.assign(digits, count);
+  d.Exponent = count > 0 ? exponent + 1 : 0;
   return d;
 }
 

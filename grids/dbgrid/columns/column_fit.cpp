@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -90,7 +91,8 @@ class TTextWidths {
   rtl::Integer Width(gfx::HFONT Font, const rtl::String& Text) {
     const TKey key{Font, Text};
     if (const auto found = FWidths.find(key); found != FWidths.end()) return found->second;
-    const rtl::Integer width = gfx::CurrentTextEngine().Measure(*Font, Text);
+    // The pass keeps the answer itself: the engine need not keep what it shaped.
+    const rtl::Integer width = gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
     // Texts that never repeat (numbers, names) would only fill memory: past the limit the
     // new ones are measured and not kept.
     if (FWidths.size() < kLimit) FWidths.emplace(key, width);
@@ -109,27 +111,29 @@ class TTextWidths {
 };
 
 // One column's texts in its own font, the font nearly every record of a column is
-// measured in: a look-up by text alone, in one table and one block of characters rather
-// than a node and a string per text.
+// measured in: a look-up by text alone, in one table rather than a node and a string per
+// text. A short text of Latin-1 characters (a date, a code, a sum) is kept in its slot of
+// sixteen bytes, so finding it reads one place in memory and the table of a column stays
+// small enough for the cache; a longer one is kept in one block of characters beside it.
 class TColumnTextWidths {
  public:
   rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
     // A column whose texts filled the table and seldom came back (numbers, names) is
-    // measured text by text: looking each up would only add a miss to each.
-    if (FRare) return gfx::CurrentTextEngine().Measure(*Font, Text);
+    // measured text by text: looking each up would only add a miss to each. The column
+    // keeps what it measures, or will not meet the text again: either way the engine
+    // need not keep what it shaped.
+    if (FRare) return gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
     const std::size_t hash = std::hash<std::u16string_view>{}(Text);
     ++FLookups;
     if (!FSlots.empty()) {
       for (std::size_t i = hash & FMask; FSlots[i].Width >= 0; i = (i + 1) & FMask) {
-        const TSlot& slot = FSlots[i];
-        if (slot.Hash == static_cast<std::uint32_t>(hash) && slot.Length == Text.size() &&
-            std::u16string_view(FTexts).substr(slot.Offset, slot.Length) == Text) {
+        if (Holds(FSlots[i], hash, Text)) {
           ++FHits;
-          return slot.Width;
+          return FSlots[i].Width;
         }
       }
     }
-    const rtl::Integer width = gfx::CurrentTextEngine().Measure(*Font, Text);
+    const rtl::Integer width = gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
     if (!Keep(hash, Text, width) && FHits < FLookups / 8) FRare = true;
     return width;
   }
@@ -139,21 +143,70 @@ class TColumnTextWidths {
   // the new ones are measured and not kept.
   static constexpr std::size_t kMaxTexts = 1 << 16;
   static constexpr std::size_t kMaxUnits = 1 << 21;
-  // Sixteen bytes: the table of a column stays small enough for the cache to hold.
+  static constexpr std::size_t kInline = 11;
+  static constexpr std::uint8_t kAside = 0xFF;
   struct TSlot {
-    std::uint32_t Hash = 0;  // the low half of the text's hash
-    std::uint32_t Offset = 0;
-    std::uint32_t Length = 0;
     rtl::Integer Width = -1;  // -1: empty
+    // The text's length with its characters as bytes; kAside for a text in FTexts, whose
+    // place, low half of its hash and length then take the bytes.
+    std::uint8_t Length = 0;
+    std::uint8_t Bytes[kInline] = {};
   };
+  static_assert(sizeof(TSlot) == 16);
+  // Where a text kept aside is: bytes 0-3 its place in FTexts, 4-7 the low half of its
+  // hash, 8-10 its length.
+  struct TAside {
+    std::uint32_t Offset = 0;
+    std::uint32_t Hash = 0;
+    std::size_t Length = 0;
+  };
+  static TAside AsideOf(const TSlot& Slot) {
+    TAside aside;
+    std::memcpy(&aside.Offset, Slot.Bytes, 4);
+    std::memcpy(&aside.Hash, Slot.Bytes + 4, 4);
+    aside.Length = Slot.Bytes[8] | (std::size_t{Slot.Bytes[9]} << 8) | (std::size_t{Slot.Bytes[10]} << 16);
+    return aside;
+  }
+  static void SetAside(TSlot& Slot, const TAside& Aside) {
+    Slot.Length = kAside;
+    std::memcpy(Slot.Bytes, &Aside.Offset, 4);
+    std::memcpy(Slot.Bytes + 4, &Aside.Hash, 4);
+    Slot.Bytes[8] = static_cast<std::uint8_t>(Aside.Length);
+    Slot.Bytes[9] = static_cast<std::uint8_t>(Aside.Length >> 8);
+    Slot.Bytes[10] = static_cast<std::uint8_t>(Aside.Length >> 16);
+  }
+
+  bool Holds(const TSlot& Slot, std::size_t Hash, std::u16string_view Text) const {
+    if (Slot.Length != kAside) {
+      if (Slot.Length != Text.size()) return false;
+      for (std::size_t i = 0; i < Text.size(); ++i)
+        if (Slot.Bytes[i] != Text[i]) return false;
+      return true;
+    }
+    const TAside aside = AsideOf(Slot);
+    return aside.Hash == static_cast<std::uint32_t>(Hash) && aside.Length == Text.size() &&
+           std::u16string_view(FTexts).substr(aside.Offset, Text.size()) == Text;
+  }
+
+  static bool FitsInline(std::u16string_view Text) {
+    return Text.size() <= kInline && std::all_of(Text.begin(), Text.end(), [](char16_t C) { return C < 0x100; });
+  }
 
   // False when the table is full.
   bool Keep(std::size_t Hash, std::u16string_view Text, rtl::Integer Width) {
-    if (FCount >= kMaxTexts || FTexts.size() + Text.size() > kMaxUnits) return false;
+    if (FCount >= kMaxTexts) return false;
+    const bool inLine = FitsInline(Text);
+    if (!inLine && FTexts.size() + Text.size() > kMaxUnits) return false;
     if (2 * (FCount + 1) > FSlots.size()) Grow();
-    const TSlot slot{static_cast<std::uint32_t>(Hash), static_cast<std::uint32_t>(FTexts.size()),
-                     static_cast<std::uint32_t>(Text.size()), Width};
-    FTexts += Text;
+    TSlot slot;
+    slot.Width = Width;
+    if (inLine) {
+      slot.Length = static_cast<std::uint8_t>(Text.size());
+      std::copy(Text.begin(), Text.end(), slot.Bytes);
+    } else {
+      SetAside(slot, {static_cast<std::uint32_t>(FTexts.size()), static_cast<std::uint32_t>(Hash), Text.size()});
+      FTexts += Text;
+    }
     Place(Hash, slot);
     ++FCount;
     return true;
@@ -163,14 +216,20 @@ class TColumnTextWidths {
     while (FSlots[i].Width >= 0) i = (i + 1) & FMask;
     FSlots[i] = Slot;
   }
+  // The low half of the hash a slot's text was placed by, which is all the place needs:
+  // the table never grows past that many slots.
+  static std::uint32_t PlacingHash(const TSlot& Slot) {
+    if (Slot.Length == kAside) return AsideOf(Slot).Hash;
+    char16_t units[kInline];
+    std::copy(Slot.Bytes, Slot.Bytes + Slot.Length, units);
+    return static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(std::u16string_view(units, Slot.Length)));
+  }
   void Grow() {
     std::vector<TSlot> old(FSlots.empty() ? 1024 : 2 * FSlots.size());
     old.swap(FSlots);
     FMask = FSlots.size() - 1;
-    // A slot keeps the low half of its hash, which is all the place needs: the table never
-    // grows past that many slots.
     for (const TSlot& slot : old)
-      if (slot.Width >= 0) Place(slot.Hash, slot);
+      if (slot.Width >= 0) Place(PlacingHash(slot), slot);
   }
 
   std::vector<TSlot> FSlots;

@@ -25,8 +25,10 @@
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/fields.h"
+#include "platform/gfx/image_list.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/addons/export_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -122,6 +124,25 @@ class TRecordingImport : public TDBGridVdImport {
 // Six columns n l f g c s (integer, large integer, float, float shown as "0.000", BCD as
 // money, string) over four records with Nulls, two footer rows: Sum under the numbers and
 // Count under n and, as "0.0", under f. Comma decimals and a trailing currency sign.
+// Writes each data cell's image index and check box state: "D 1/- 0/x" (x checked, -
+// unchecked, ? grayed).
+class TImageAndBoxExport : public TDBGridVdExport {
+  RTL_CLASS(TImageAndBoxExport, TDBGridVdExport)
+ public:
+  std::string Lines;
+
+ protected:
+  void WriteDataRow(TColumnsVdList* Columns) override {
+    Lines += "D";
+    TDBGridVdExport::WriteDataRow(Columns);
+    Lines += "\n";
+  }
+  void WriteDataCell(TColumnVd*, TColCellParamsVd* Params) override {
+    const char* const states = "-x?";
+    Lines += " " + std::to_string(Params->ImageIndex()) + "/" + states[Params->CheckboxState()];
+  }
+};
+
 class DBGridExportWalk : public TExportGridTest {
  protected:
   void BuildSix(bool WithRecords = true) {
@@ -635,6 +656,33 @@ TEST_F(DBGridExportWalk, ARecordFailingToPostOnTheWayBackStillGivesControlsBack)
   EXPECT_EQ(importer->Lines.find("E\n"), std::string::npos);
   DataSet->SetBeforePost(nullptr);
   DataSet->Cancel();
+}
+
+// The image index and the check box state are read where the column shows them, and
+// wherever a handler of the column may read them; elsewhere the parameters hold none.
+TEST_F(DBGridExportWalk, ImageIndexAndBoxStateWhereShownOrReadByAHandler) {
+  using V = rtl::Variant;
+  Build({{u"pic", db::ftInteger}, {u"paid", db::ftBoolean}, {u"n", db::ftInteger}},
+        {{V(1), V(true), V(2)}, {V(0), V(), V(0)}, {V(3), V(false), V()}});
+  auto images = rtl::MakeOwned<gfx::TImageList>(nullptr, 8, 8);
+  Column(0)->SetImageList(images.get());
+  rtl::ScopeExit noImages([&] { Column(0)->SetImageList(nullptr); });
+  const auto run = [&] {
+    rtl::Owned<TImageAndBoxExport> e{rtl::Create<TImageAndBoxExport>()};
+    e->SetDBGridVd(Grid);
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    e->ExportToStream(stream.get(), true);
+    return e->Lines;
+  };
+  EXPECT_EQ(run(), "D 1/- -1/x -1/-\nD 0/- -1/? -1/-\nD 3/- -1/- -1/-\n");
+  std::string seen;
+  Column(2)->SetOnGetCellParams([&](rtl::TObject*, bool, TColCellParamsVd* Params) {
+    seen += std::to_string(Params->ImageIndex()) + ",";
+  });
+  // A number column's index is its value; its box is checked by a 1 alone, grayed by Null.
+  EXPECT_EQ(run(), "D 1/- -1/x 2/-\nD 0/- -1/? 0/-\nD 3/- -1/- -1/?\n");
+  EXPECT_EQ(seen, "2,0,-1,");
+  Column(2)->SetOnGetCellParams(nullptr);
 }
 
 }  // namespace

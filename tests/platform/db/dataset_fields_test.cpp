@@ -219,6 +219,66 @@ TEST(DataSetLookupIndexTest, IndexedValuesMatchTheSearchForKeysOfEveryKind) {
   }
 }
 
+// While lookups are indexed the key fields are found by name once, not once per record:
+// names in another case, with blanks, and a list of two fields give what the search
+// gives; and a field that names other key fields while the table is closed is read from
+// those once it is open again.
+TEST(DataSetLookupIndexTest, KeyFieldsFoundOnceReadAsTheirNamesSay) {
+  rtl::Owned<TMemoryDataSet> lookup{rtl::Create<TMemoryDataSet>(nullptr)};
+  lookup->FieldDefs()->Add(u"K1", ftInteger);
+  lookup->FieldDefs()->Add(u"K2", ftInteger);
+  lookup->FieldDefs()->Add(u"Title", ftWideString, 20);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) lookup->AddRecordData({i, j, u"t" + rtl::Utf8ToString(std::to_string(10 * i + j))});
+  lookup->Open();
+  rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+  data->FieldDefs()->Add(u"Ward", ftInteger);
+  data->FieldDefs()->Add(u"Bed", ftInteger);
+  for (int r = 0; r < 8; ++r) data->AddRecordData({r % 4, (r * 5) % 3});
+  for (Integer i = 0; i < data->FieldDefs()->Count(); ++i) data->FieldDefs()->Items(i)->CreateField(data.get());
+  TField* one = rtl::Create<TWideStringField>(data.get());
+  one->SetFieldName(u"One");
+  one->SetFieldKind(fkLookup);
+  one->SetKeyFields(u" wARD ");
+  one->SetLookupDataSet(lookup.get());
+  one->SetLookupKeyFields(u"K1");
+  one->SetLookupResultField(u"Title");
+  one->SetDataSet(data.get());
+  TField* two = rtl::Create<TWideStringField>(data.get());
+  two->SetFieldName(u"Two");
+  two->SetFieldKind(fkLookup);
+  two->SetKeyFields(u"ward; BED");
+  two->SetLookupDataSet(lookup.get());
+  two->SetLookupKeyFields(u"K1;K2");
+  two->SetLookupResultField(u"Title");
+  two->SetDataSet(data.get());
+  data->Open();
+  const auto walk = [&] {
+    std::vector<String> found;
+    for (data->First(); !data->Eof(); data->Next()) found.push_back(one->AsString() + u"|" + two->AsString());
+    return found;
+  };
+  const auto rekey = [&](const String& KeyFields) {
+    data->Close();
+    one->SetKeyFields(KeyFields);
+    data->Open();
+  };
+  const std::vector<String> searched = walk();
+  EXPECT_EQ(searched[1], u"t10|t12");
+  rekey(u"bed");
+  const std::vector<String> rekeyed = walk();
+  EXPECT_NE(rekeyed, searched);
+  rekey(u" wARD ");
+  data->BeginLookupIndexing();
+  EXPECT_EQ(walk(), searched);
+  rekey(u"bed");
+  EXPECT_EQ(walk(), rekeyed);
+  data->EndLookupIndexing();
+  data->Close();
+  one->SetLookupDataSet(nullptr);
+  two->SetLookupDataSet(nullptr);
+}
+
 TEST(DataSetSelfLookupTest, ALookupIntoTheSameDatasetKeepsItsPlace) {
   // A tree kept in one table: each row names its parent row, shown through a lookup.
   rtl::Owned<TMemoryDataSet> tree{rtl::Create<TMemoryDataSet>(nullptr)};

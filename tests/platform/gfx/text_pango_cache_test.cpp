@@ -199,8 +199,12 @@ TEST(PangoTextCache, MeasuresAsUncachedPangoColdAndWarm) {
         SCOPED_TRACE(Describe(font, text, 0, pass));
         std::vector<rtl::Integer> expected_steps, actual_steps;
         const rtl::Integer width = reference.Measure(font, text, &expected_steps);
+        // A measure that keeps nothing, before and after the text is kept; it leaves
+        // nothing behind, so the plain one after it shapes the text anew.
+        EXPECT_EQ(PangoTextEngine().MeasureOnce(font, text), width);
         // Plain first on the first pass, so the extents come from a layout that was kept.
         EXPECT_EQ(PangoTextEngine().Measure(font, text), width);
+        EXPECT_EQ(PangoTextEngine().MeasureOnce(font, text), width);
         EXPECT_EQ(PangoTextEngine().Measure(font, text, &actual_steps), width);
         EXPECT_EQ(actual_steps, expected_steps);
         EXPECT_EQ(PangoTextEngine().Measure(font, text), width);
@@ -329,6 +333,30 @@ TEST(PangoTextCache, EachTextIsShapedTheCheapestWayThatDrawsItAlike) {
     PangoTextEngine().Measure(font, c.Text, &actual_steps);
     EXPECT_EQ(TPangoTextEngine::BuildCounts().FullLayouts - before.FullLayouts, 1u);
   }
+}
+
+TEST(PangoTextCache, AMeasureOnceKeepsNothing) {
+  // Texts measured once each (a column of distinct numbers) are shaped and let go: the
+  // shapes kept stay the page's.
+  ClearTextEngineCaches();
+  const TFontDescription font = Fonts().front();
+  PangoTextEngine().Metrics(font);
+  TUncachedPangoEngine reference;
+  const auto before = TPangoTextEngine::BuildCounts();
+  for (const std::u16string text : {u"1000017", u"Belov \u0411\u0435\u043b\u043e\u0432", u"1000017"})
+    EXPECT_EQ(PangoTextEngine().MeasureOnce(font, text), reference.Measure(font, text));
+  const auto shaped = TPangoTextEngine::BuildCounts();
+  EXPECT_EQ(shaped.Layouts - before.Layouts, 3u);
+  EXPECT_EQ(shaped.FullLayouts - before.FullLayouts, 0u);
+  EXPECT_EQ(shaped.Itemized - before.Itemized, 1u);
+  // Nothing was kept: a plain measure shapes the text again, and keeps it.
+  PangoTextEngine().Measure(font, u"1000017");
+  PangoTextEngine().Measure(font, u"1000017");
+  EXPECT_EQ(TPangoTextEngine::BuildCounts().Layouts - shaped.Layouts, 1u);
+  // What only a layout shapes is kept as a plain measure keeps it.
+  PangoTextEngine().MeasureOnce(font, u"a\tb");
+  PangoTextEngine().Measure(font, u"a\tb");
+  EXPECT_EQ(TPangoTextEngine::BuildCounts().FullLayouts - shaped.FullLayouts, 1u);
 }
 
 TEST(PangoTextCache, AChangedFontMapDropsWhatWasBuilt) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "platform/rtl/decimal_text.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
@@ -185,6 +191,69 @@ TEST(FloatText, FloatToStrFFormats) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FloatToStrF(c.Value, c.Format, c.Precision, c.Digits), String(c.Expected)) << StringToUtf8(c.Expected);
+}
+
+// The digits of the 80-bit conversion, which every value went through before doubles got
+// their own: ExtendedPrecision significant digits of the exact value, rounded half to even.
+detail::TDecimal ExtendedDigits(Extended Value) {
+  detail::TDecimal d;
+  d.Negative = std::signbit(Value);
+  if (Value == 0) return d;
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific,
+                                 detail::ExtendedPrecision - 1);
+  const std::string text(buf, res.ptr);
+  const std::size_t e = text.find('e');
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.Digits += text[i];
+  while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+  d.Exponent = std::stoi(text.substr(e + 1)) + 1;
+  return d;
+}
+
+TEST(FloatText, DoublesGiveTheDigitsAndTextsOfTheExtendedConversion) {
+  // A double takes a quicker conversion than the 80-bit type; the digits, and every text
+  // the display formats in use make of them, must be the same.
+  std::vector<double> values = {
+      0.0, -0.0, 1, -1, 0.1, -0.1, 0.5, 40.0125, 1234567.89, -1234567.89, 99999.995, 0.015, 2.675,
+      1.0 / 3, -2.0 / 3, 1e15 + 0.3, 999999999999999.0, 123456789012345678.0, 9.999999999999999e22, 1e22,
+      1e-7, 1.5e-10, 1e-300, 4.9406564584124654e-324, 2.2250738585072014e-308,
+      std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+      // The exact value ends in a 5 just past the kept digits: a tie, kept even.
+      std::ldexp(1.0, -27), std::ldexp(3.0, -28), std::ldexp(1.0, 63) + 1024, 922337203685477.5807,
+      -922337203685477.5808, 0.0001, 0.00005, 1e-5 * 3};
+  // Amounts in cents and kilograms in hundredths, as the tables hold them, and spread bit
+  // patterns across the whole range.
+  for (int k = -2000; k <= 2000; k += 7) values.push_back(k / 100.0 + (k % 3) * 1e-4);
+  std::uint64_t bits = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 4000; ++i) {
+    bits = bits * 6364136223846793005u + 1442695040888963407u;
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  struct TFormat {
+    TFloatFormat Format;
+    Integer Precision, Digits;
+  };
+  const TFormat formats[] = {{ffGeneral, 15, 0}, {ffGeneral, 7, 0},  {ffCurrency, 15, 2}, {ffFixed, 15, 2},
+                             {ffNumber, 15, 4},  {ffExponent, 18, 3}, {ffCurrency, 18, 4}};
+  const TFormatSettings& settings = FormatSettings();
+  for (const double v : values) {
+    const detail::TDecimal expected = ExtendedDigits(v);
+    const detail::TDecimal actual = detail::ExtendedToDecimal(v);
+    ASSERT_EQ(actual.Digits, expected.Digits) << v;
+    ASSERT_EQ(actual.Exponent, expected.Exponent) << v;
+    ASSERT_EQ(actual.Negative, expected.Negative) << v;
+    for (const TFormat& f : formats)
+      ASSERT_EQ(FloatToStrF(v, f.Format, f.Precision, f.Digits),
+                detail::FormatDecimal(expected, f.Format, f.Precision, f.Digits, detail::ExtendedPrecision, settings))
+          << v;
+  }
+  // A value only the 80-bit type holds keeps its own digits.
+  const Extended wide = 1.0L + std::ldexp(1.0L, -55);
+  EXPECT_EQ(detail::ExtendedToDecimal(wide).Digits, ExtendedDigits(wide).Digits);
+  EXPECT_EQ(detail::ExtendedToDecimal(wide).Digits, "100000000000000003");
 }
 
 TEST(FloatText, FormatFloatPictures) {
