@@ -248,6 +248,7 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
   gfx::TFont* font = FCellFont.get();
   TColCellParamsVd* params = FColCellParamsVd.get();
   const bool centreReads = !CentreLeavesCellsAlone(grid->CenterOrDefault());
+  const bool writerReads = CellImagesAndBoxesRead();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     TColumnVd* column = ColumnsList->Column(i);
     font->Assign(column->Font());
@@ -261,10 +262,11 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
     // number column as an integer): only where the column shows them, or where code of
     // the program's own may read them from the parameters.
     const bool handlerReads = centreReads || ParamsReadByColumn(column);
-    params->SetImageIndex(handlerReads || column->ImageList() != nullptr ? column->GetImageIndex() : -1);
+    const bool read = handlerReads || writerReads;
+    params->SetImageIndex(read || column->ImageList() != nullptr ? column->GetImageIndex() : -1);
     params->SetText(column->DisplayText());
     // A column draws a check box exactly when it is set to show check boxes.
-    params->SetCheckboxState(handlerReads || column->Checkboxes() ? column->CheckboxState() : ui::cbUnchecked);
+    params->SetCheckboxState(read || column->Checkboxes() ? column->CheckboxState() : ui::cbUnchecked);
     if (grid->OnGetCellParams()) {
       grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
       CheckDataSetKept();

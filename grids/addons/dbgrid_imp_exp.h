@@ -4,6 +4,7 @@
 // footer cells to virtual writing steps that a format overrides; an importer walks the same
 // kinds of selection and hands each target column of each record to a virtual reading step.
 
+#include <typeinfo>
 #include <vector>
 
 #include "grids/dbgrid/paint/col_cell_params.h"
@@ -73,6 +74,14 @@ class TDBGridVdExport : public rtl::TObject {
   // WriteDataCell.
   virtual void WriteDataRow(TColumnsVdList* ColumnsList);
   virtual void WriteDataCell(TColumnVd* /*Column*/, TColCellParamsVd* /*CellParams*/) {}
+  // Whether WriteDataCell reads the cells' image index and check box state, which cost a
+  // read of every record's field: a format that writes the text alone says it does not.
+  // An exporter of the program's own, whatever format it derives from, may read them.
+  [[nodiscard]] virtual bool CellImagesAndBoxesRead() const { return true; }
+  template <class Format>
+  [[nodiscard]] bool MoreDerivedThan() const {
+    return typeid(*this) != typeid(Format);
+  }
   // One footer row: each cell's look and text after the grid's footer event, then
   // WriteFooterCell.
   virtual void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo);

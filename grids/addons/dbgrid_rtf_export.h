@@ -38,6 +38,7 @@ class TDBGridVdExportAsRTF : public TDBGridVdExport {
   void WriteTitleRow(TColumnsVdList* ColumnsList) override;
   void WriteDataRow(TColumnsVdList* ColumnsList) override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsRTF>(); }
   void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) override;
   void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;

@@ -52,6 +52,7 @@ class TDBGridVdExportAsText : public TDBGridVdExport {
   void WriteTitleRow(TColumnsVdList* ColumnsList) override;
   void WriteDataRow(TColumnsVdList* ColumnsList) override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsText>(); }
   void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) override;
   void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
@@ -81,6 +82,7 @@ class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
   void WriteTitleRow(TColumnsVdList* ColumnsList) override;
   void WriteDataRow(TColumnsVdList* ColumnsList) override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsUnicodeText>(); }
   void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) override;
   void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
@@ -115,6 +117,7 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
   void WriteEpilogue() override;
   void WriteTitleRow(TColumnsVdList* ColumnsList) override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsCSV>(); }
   void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
   void BeginRow() override;

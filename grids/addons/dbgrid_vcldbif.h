@@ -41,6 +41,7 @@ class TDBGridVdExportAsVCLDBIF : public TDBGridVdExport {
   void WritePrologue() override;
   void WriteEpilogue() override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsVCLDBIF>(); }
 };
 
 class TDBGridVdImportAsVCLDBIF : public TDBGridVdImport {

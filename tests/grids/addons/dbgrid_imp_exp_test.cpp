@@ -130,8 +130,10 @@ class TImageAndBoxExport : public TDBGridVdExport {
   RTL_CLASS(TImageAndBoxExport, TDBGridVdExport)
  public:
   std::string Lines;
+  bool Reads = true;
 
  protected:
+  [[nodiscard]] bool CellImagesAndBoxesRead() const override { return Reads; }
   void WriteDataRow(TColumnsVdList* Columns) override {
     Lines += "D";
     TDBGridVdExport::WriteDataRow(Columns);
@@ -141,6 +143,11 @@ class TImageAndBoxExport : public TDBGridVdExport {
     const char* const states = "-x?";
     Lines += " " + std::to_string(Params->ImageIndex()) + "/" + states[Params->CheckboxState()];
   }
+};
+
+class TOwnCsv : public TDBGridVdExportAsCSV {
+ public:
+  [[nodiscard]] bool Reads() const { return CellImagesAndBoxesRead(); }
 };
 
 class DBGridExportWalk : public TExportGridTest {
@@ -667,19 +674,25 @@ TEST_F(DBGridExportWalk, ImageIndexAndBoxStateWhereShownOrReadByAHandler) {
   auto images = rtl::MakeOwned<gfx::TImageList>(nullptr, 8, 8);
   Column(0)->SetImageList(images.get());
   rtl::ScopeExit noImages([&] { Column(0)->SetImageList(nullptr); });
-  const auto run = [&] {
+  const auto run = [&](bool Reads = false) {
     rtl::Owned<TImageAndBoxExport> e{rtl::Create<TImageAndBoxExport>()};
+    e->Reads = Reads;
     e->SetDBGridVd(Grid);
     rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
     e->ExportToStream(stream.get(), true);
     return e->Lines;
   };
   EXPECT_EQ(run(), "D 1/- -1/x -1/-\nD 0/- -1/? -1/-\nD 3/- -1/- -1/-\n");
+  // A writer that reads them gets every cell's, shown or not. A number column's index is
+  // its value; its box is checked by a 1 alone, grayed by Null.
+  EXPECT_EQ(run(true), "D 1/x -1/x 2/-\nD 0/- -1/? 0/-\nD 3/- -1/- -1/?\n");
+  // An exporter of the program's own derived from a format of the library's may read them.
+  EXPECT_TRUE(TOwnCsv().Reads());
   std::string seen;
   Column(2)->SetOnGetCellParams([&](rtl::TObject*, bool, TColCellParamsVd* Params) {
     seen += std::to_string(Params->ImageIndex()) + ",";
   });
-  // A number column's index is its value; its box is checked by a 1 alone, grayed by Null.
+  // A handler of the column reads that column's.
   EXPECT_EQ(run(), "D 1/- -1/x 2/-\nD 0/- -1/? 0/-\nD 3/- -1/- -1/?\n");
   EXPECT_EQ(seen, "2,0,-1,");
   Column(2)->SetOnGetCellParams(nullptr);
