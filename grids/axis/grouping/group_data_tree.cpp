@@ -6,6 +6,7 @@
 #include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/axis/grouping/group_node_pool.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/scope.h"
 
@@ -63,8 +64,36 @@ bool GroupTreeSameValue(const rtl::Variant& A, const rtl::Variant& B) {
 
 // ---- node ----
 
+void* TGroupDataTreeNodeVd::operator new(std::size_t Size) { return TGroupNodePoolVd::Allocate(Size); }
+
+void TGroupDataTreeNodeVd::operator delete(void* Node, std::size_t) { TGroupNodePoolVd::Release(Node); }
+
+const rtl::String& TGroupDataTreeNodeVd::DisplayValue() const {
+  static const rtl::String kNoText;
+  return FDisplayValue != nullptr ? *FDisplayValue : kNoText;
+}
+
+void TGroupDataTreeNodeVd::SetDisplayValue(const rtl::String& Value) {
+  if (Value.empty())
+    FDisplayValue.reset();
+  else if (FDisplayValue != nullptr)
+    *FDisplayValue = Value;
+  else
+    FDisplayValue = std::make_unique<rtl::String>(Value);
+}
+
+const std::vector<rtl::Variant>& TGroupDataTreeNodeVd::FooterValues() const {
+  static const std::vector<rtl::Variant> kNoValues;
+  return FFooterValue != nullptr ? *FFooterValue : kNoValues;
+}
+
+std::vector<rtl::Variant>& TGroupDataTreeNodeVd::FooterValues() {
+  if (FFooterValue == nullptr) FFooterValue = std::make_unique<std::vector<rtl::Variant>>();
+  return *FFooterValue;
+}
+
 rtl::Variant TGroupDataTreeNodeVd::FullKey() const {
-  if (!FFullKeyFromPath) return FFullKey;
+  if (!FFullKeyFromPath) return FFullKey != nullptr ? *FFullKey : rtl::Variant();
   std::vector<const TGroupDataTreeNodeVd*> groups;
   for (const TGroupDataTreeNodeVd* p = Parent(); p != nullptr && p->NodeType() == dntDataGroupVd; p = p->Parent())
     groups.push_back(p);
@@ -120,7 +149,7 @@ void TGroupDataTreeNodeVd::ResetFooters() {
     TGroupDataTreeNodeVd* node = GetFooterItem(i);
     node->FGroupDataTreeNodeType = dntDataGroupFooterVd;
     node->FDataGroupFooter = footers->Items(i);
-    node->FFooterValue.assign(static_cast<size_t>(footers->Items(i)->ColumnItems()->Count()), rtl::Variant());
+    node->ClearFooterValues(footers->Items(i)->ColumnItems()->Count());
   }
 }
 
@@ -213,6 +242,18 @@ void TGroupDataTreeNodeVd::AppendDataRec(IMemTableVd* AIntMemTable, db::TDataSet
 }
 
 // ---- tree ----
+
+TGridGroupDataTreeVd::TGridGroupDataTreeVd(TGridDataGroupsVd* AGridDataGroups, TTreeNodeClassVd ItemClass)
+    : TTreeListVd(ItemClass),
+      FGridDataGroups(AGridDataGroups),
+      FNodePool(new TGroupNodePoolVd(sizeof(TGroupDataTreeNodeVd))) {}
+
+TGridGroupDataTreeVd::~TGridGroupDataTreeVd() { FNodePool->Abandon(); }
+
+TBaseTreeNodeVd* TGridGroupDataTreeVd::CreateNode() {
+  TGroupNodePoolVd::TMaking making(FNodePool);
+  return TTreeListVd::CreateNode();
+}
 
 void TGridGroupDataTreeVd::ExpandedChanged(TBaseTreeNodeVd* Node) {
   TTreeListVd::ExpandedChanged(Node);
@@ -404,6 +445,7 @@ void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
 }
 
 void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
+  ++FBuildCount;
   {
     auto update = rtl::ScopedUpdate(*this);
     DeleteRecordNodes();
@@ -411,11 +453,13 @@ void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
     DeleteEmptyNodes();
   }
   RecalculateFootersValues();
-  RebuildFlatVisibleList();
+  // Measured before the rows are laid out on them.
   UpdateAllDataRowHeights();
+  RebuildFlatVisibleList();
 }
 
 void TGridGroupDataTreeVd::RebuildDataTree(IMemTableVd* AIntMemTable) {
+  ++FBuildCount;
   Clear();
   // The root's footers went with everything else; they come back so that footers stay last.
   Root()->FootersCleared({});
@@ -424,8 +468,8 @@ void TGridGroupDataTreeVd::RebuildDataTree(IMemTableVd* AIntMemTable) {
     auto update = rtl::ScopedUpdate(*this);
     AddViewRecordNodes(AIntMemTable);
   }
-  RebuildFlatVisibleList();
   UpdateAllDataRowHeights();
+  RebuildFlatVisibleList();
 }
 
 void TGridGroupDataTreeVd::DeleteRecordNodes() {
@@ -654,12 +698,17 @@ void TGridGroupDataTreeVd::ExpandNodePathToView(TGroupDataTreeNodeVd* Node) {
 }
 
 void TGridGroupDataTreeVd::SetLevelExpanded(rtl::Integer Level, bool Value) {
+  // A level already open or closed leaves the rows as they are.
+  bool changed = false;
   {
     auto update = rtl::ScopedUpdate(*this);
-    for (TGroupDataTreeNodeVd* n = GetFirstNodeAtLevel(Level); n != nullptr; n = GetNextNodeAtLevel(n, Level))
+    for (TGroupDataTreeNodeVd* n = GetFirstNodeAtLevel(Level); n != nullptr; n = GetNextNodeAtLevel(n, Level)) {
+      if (n->Expanded() == Value) continue;
       n->SetExpanded(Value);
+      changed = changed || n->Expanded() == Value;
+    }
   }
-  RebuildFlatVisibleList();
+  if (changed) RebuildFlatVisibleList();
 }
 
 rtl::Integer TGridGroupDataTreeVd::CompareNodes(TBaseTreeNodeVd* Node1, TBaseTreeNodeVd* Node2, std::intptr_t ParamSort) {
@@ -696,7 +745,21 @@ void TGridGroupDataTreeVd::ResortLevel(rtl::Integer LevelIndex, TSortOrderVd Sor
 }
 
 void TGridGroupDataTreeVd::UpdateAllDataRowHeights() {
-  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) n->UpdateRowHeight();
+  // A record row whose height reads no record is as tall as any other: it is measured once.
+  const bool perRecord = FGridDataGroups->RecordRowHeightReadsRecord();
+  rtl::Integer recordHeight = -1;
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
+    if (perRecord || n->NodeType() != dntDataSetRecordVd) {
+      n->UpdateRowHeight();
+      continue;
+    }
+    if (recordHeight < 0) {
+      n->UpdateRowHeight();
+      recordHeight = n->RowHeight();
+    } else {
+      n->TakeRowHeight(recordHeight, {});
+    }
+  }
 }
 
 void TGridGroupDataTreeVd::RebuildFooters() {

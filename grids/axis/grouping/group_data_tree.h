@@ -3,7 +3,9 @@
 // record nodes under the groups of the last level, and footer nodes closing every group's
 // children (and the root's). The grid draws its rows from the flat list of visible nodes.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,12 +16,18 @@
 
 namespace vd {
 
+class TGroupNodePoolVd;
+
 enum TGroupDataTreeNodeTypeVd { dntDataSetRecordVd, dntDataGroupVd, dntDataGroupFooterVd };
 
 class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   RTL_CLASS(TGroupDataTreeNodeVd, TBaseTreeNodeVd)
  public:
   TGroupDataTreeNodeVd() = default;
+  // A grouped table makes a node per record: the tree that makes them carves them from
+  // blocks of its own (see TGroupNodePoolVd), a node made elsewhere comes from the heap.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Node, std::size_t Size);
 
   // Data children only: footers close the list and are counted apart.
   rtl::Integer Count() const;
@@ -30,11 +38,13 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer FullItemCount() const { return TBaseTreeNodeVd::Count(); }
   rtl::Integer FooterItemCount() const { return FFooterItemCount; }
   void SetFooterItemCount(rtl::Integer Value);
-  rtl::Integer FooterValueCount() const { return static_cast<rtl::Integer>(FFooterValue.size()); }
-  rtl::Variant GetFooterValues(rtl::Integer Index) const { return FFooterValue.at(Index); }
-  rtl::Variant& FooterValueRef(rtl::Integer Index) { return FFooterValue.at(Index); }
+  rtl::Integer FooterValueCount() const {
+    return FFooterValue != nullptr ? static_cast<rtl::Integer>(FFooterValue->size()) : 0;
+  }
+  rtl::Variant GetFooterValues(rtl::Integer Index) const { return FooterValues().at(Index); }
+  rtl::Variant& FooterValueRef(rtl::Integer Index) { return FooterValues().at(Index); }
   // Count empty values, one per column of the node's footer, before they are summed.
-  void ClearFooterValues(rtl::Integer Count) { FFooterValue.assign(static_cast<size_t>(Count), rtl::Variant()); }
+  void ClearFooterValues(rtl::Integer Count) { FooterValues().assign(static_cast<size_t>(Count), rtl::Variant()); }
   // The footer nodes went with the other children, when the tree cleared it.
   void FootersCleared(rtl::Passkey<TGridGroupDataTreeVd>) { FFooterItemCount = 0; }
   // Where the tree's last rebuild of its flat list put the node; only the tree can tell
@@ -59,21 +69,26 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   // are its groups' own keeps no copy: the path tells it.
   rtl::Variant FullKey() const;
   void SetFullKey(rtl::Variant Value) {
-    FFullKey = std::move(Value);
+    FFullKey = std::make_unique<rtl::Variant>(std::move(Value));
     FFullKeyFromPath = false;
   }
   [[nodiscard]] bool FullKeyFromPath() const { return FFullKeyFromPath; }
   void TakeFullKeyFromPath(rtl::Passkey<TGridGroupDataTreeVd>) {
-    FFullKey = rtl::Variant();
+    FFullKey.reset();
     FFullKeyFromPath = true;
   }
-  const rtl::String& DisplayValue() const { return FDisplayValue; }
-  void SetDisplayValue(const rtl::String& Value) { FDisplayValue = Value; }
+  const rtl::String& DisplayValue() const;
+  void SetDisplayValue(const rtl::String& Value);
 
   rtl::Integer RowHeight();
   bool RowHeightNeedUpdate() const { return FRowHeightNeedUpdate; }
   void RowDataChanged() { FRowHeightNeedUpdate = true; }
   void UpdateRowHeight();
+  // The height measured for a record row that looks at no record: the same for every one.
+  void TakeRowHeight(rtl::Integer Value, rtl::Passkey<TGridGroupDataTreeVd>) {
+    FRowHeight = Value;
+    FRowHeightNeedUpdate = false;
+  }
   ui::TCheckBoxState ChildSelectionState();
   bool RecordNodeLastInGroup() const;
   bool CanAppendDataRec() const;
@@ -83,28 +98,35 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer SortableCount() const override { return Count(); }
 
  private:
-  TGroupDataTreeNodeTypeVd FGroupDataTreeNodeType = dntDataSetRecordVd;
+  // Ordered by size, and what most records leave empty held apart: a record's node holds
+  // its key, its view number, its height and its row.
+  // Only a footer node sums values.
+  const std::vector<rtl::Variant>& FooterValues() const;
+  std::vector<rtl::Variant>& FooterValues();
+
+  rtl::Variant FKeyValue;
+  std::unique_ptr<std::vector<rtl::Variant>> FFooterValue;
   TGridDataGroupLevelVd* FDataGroupLevel = nullptr;
   TGridDataGroupFooterVd* FDataGroupFooter = nullptr;
+  std::unique_ptr<rtl::Variant> FFullKey;
+  std::unique_ptr<rtl::String> FDisplayValue;
+  TGroupDataTreeNodeTypeVd FGroupDataTreeNodeType = dntDataSetRecordVd;
   rtl::Integer FDataSetRecordViewNo = -1;
-  rtl::Variant FKeyValue;
-  rtl::Variant FFullKey;
-  bool FFullKeyFromPath = false;
-  rtl::String FDisplayValue;
   rtl::Integer FFooterItemCount = 0;
-  std::vector<rtl::Variant> FFooterValue;
   rtl::Integer FRowHeight = 0;
-  bool FRowHeightNeedUpdate = false;
   // Where the last rebuild of the flat list put the node, so that finding its row does not
   // walk the list; stale once the node left it, which the list's own entry tells.
   rtl::Integer FFlatVisibleIndex = -1;
+  bool FFullKeyFromPath = false;
+  // A new node is measured when its height is first asked.
+  bool FRowHeightNeedUpdate = true;
 };
 
 class TGridGroupDataTreeVd : public TTreeListVd {
   RTL_CLASS(TGridGroupDataTreeVd, TTreeListVd)
  public:
-  TGridGroupDataTreeVd(TGridDataGroupsVd* AGridDataGroups, TTreeNodeClassVd ItemClass)
-      : TTreeListVd(ItemClass), FGridDataGroups(AGridDataGroups) {}
+  TGridGroupDataTreeVd(TGridDataGroupsVd* AGridDataGroups, TTreeNodeClassVd ItemClass);
+  ~TGridGroupDataTreeVd() override;
 
   void ExpandedChanged(TBaseTreeNodeVd* Node) override;
   void NodeAttachChanged(TBaseTreeNodeVd*, rtl::Integer, TBaseTreeNodeVd*, rtl::Integer) override { ++FShape; }
@@ -169,11 +191,16 @@ class TGridGroupDataTreeVd : public TTreeListVd {
 
   // Rows and footers.
   void UpdateAllDataRowHeights();
+  // Whole builds of the tree over the table so far: a caller tells whether one ran.
+  [[nodiscard]] std::uint64_t BuildCount() const { return FBuildCount; }
   void RebuildFooters();
   void RecalculateFootersValues();
 
   TGridDataGroupsHostVd* Grid() const { return FGridDataGroups->Grid(); }
   IMemTableVd* Table() const { return Grid()->IntMemTable(); }
+
+ protected:
+  TBaseTreeNodeVd* CreateNode() override;
 
  private:
   static TGroupDataTreeNodeVd* Cast(TBaseTreeNodeVd* Node) { return static_cast<TGroupDataTreeNodeVd*>(Node); }
@@ -194,6 +221,9 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   bool InsertingCurrentRecord(rtl::Integer RecNum) const;
 
   TGridDataGroupsVd* FGridDataGroups;
+  // The blocks this tree's nodes come from; it lives on while a node the tree let go of
+  // does.
+  TGroupNodePoolVd* FNodePool;
   std::vector<TGroupDataTreeNodeVd*> FFlatVisibleList;
   // Moves whenever a node is attached, taken out or freed.
   std::uint64_t FShape = 0;
@@ -201,6 +231,7 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   // FFlatShape: finding a record's row does not walk the rows above it.
   std::vector<rtl::Integer> FFlatRowOfView;
   std::uint64_t FFlatShape = 0;
+  std::uint64_t FBuildCount = 0;
   rtl::Integer FUpateCount = 0;
   // While record nodes are added from stored keys, the table whose record is not being read:
   // a new group reads it for its display text.

@@ -44,6 +44,20 @@ void TBaseTreeNodeVd::Destroy() {
   rtl::TPersistent::Destroy();
 }
 
+const rtl::String& TBaseTreeNodeVd::Text() const {
+  static const rtl::String kNoText;
+  return FText != nullptr ? *FText : kNoText;
+}
+
+void TBaseTreeNodeVd::SetText(const rtl::String& Value) {
+  if (Value.empty())
+    FText.reset();
+  else if (FText != nullptr)
+    *FText = Value;
+  else
+    FText = std::make_unique<rtl::String>(Value);
+}
+
 bool TBaseTreeNodeVd::ExpandedChanging() { return FOwner == nullptr ? true : FOwner->ExpandedChanging(this); }
 
 void TBaseTreeNodeVd::ClearItems() { FItems.clear(); }
@@ -178,9 +192,9 @@ void TTreeListVd::SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t
 }
 
 TBaseTreeNodeVd* TTreeListVd::NewNode(const rtl::String& Text, rtl::TObject* Data) {
-  auto* node = static_cast<TBaseTreeNodeVd*>(FItemClass->Create());
+  TBaseTreeNodeVd* node = CreateNode();
   node->SetOwnerLink(this, {});
-  node->SetText(Text);
+  if (!Text.empty()) node->SetText(Text);
   node->SetData(Data);
   return node;
 }

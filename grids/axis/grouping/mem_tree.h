@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,8 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
   TBaseTreeNodeVd* Parent() const { return FParent; }
   TTreeListVd* Owner() const { return FOwner; }
   rtl::Integer Index() const { return FIndex; }
-  const rtl::String& Text() const { return FText; }
-  void SetText(const rtl::String& Value) { FText = Value; }
+  const rtl::String& Text() const;
+  void SetText(const rtl::String& Value);
   rtl::TObject* Data() const { return FData; }
   void SetData(rtl::TObject* Value) { FData = Value; }
   bool Visible() const { return FVisible; }
@@ -94,17 +95,19 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
  private:
   void QuickSort(rtl::Integer L, rtl::Integer R, const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort);
 
-  rtl::TObject* FData = nullptr;
-  bool FExpanded = false;
-  bool FHasChildren = false;
-  rtl::Integer FIndex = -1;
+  // Ordered by size: a grouped table makes a node per record.
   std::vector<TBaseTreeNodeVd*> FItems;
-  rtl::Integer FLevel = 0;
+  rtl::TObject* FData = nullptr;
   TTreeListVd* FOwner = nullptr;
   TBaseTreeNodeVd* FParent = nullptr;
-  rtl::String FText;
-  bool FVisible = true;
+  // Most nodes have no text: only a node given one holds it.
+  std::unique_ptr<rtl::String> FText;
+  rtl::Integer FIndex = -1;
+  rtl::Integer FLevel = 0;
   rtl::Integer FVisibleCount = 0;
+  bool FExpanded = false;
+  bool FHasChildren = false;
+  bool FVisible = true;
   bool FVisibleItemsObsolete = false;
 };
 
@@ -156,6 +159,9 @@ class TTreeListVd : public rtl::TComponent {
   TBaseTreeNodeVd* GetNextVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const;
 
  protected:
+  // Makes a bare node of the item class; a tree may take its nodes from memory of its own.
+  virtual TBaseTreeNodeVd* CreateNode() { return static_cast<TBaseTreeNodeVd*>(FItemClass->Create()); }
+
   TTreeNodeClassVd FItemClass;
   rtl::Owned<TBaseTreeNodeVd> FRoot;
 

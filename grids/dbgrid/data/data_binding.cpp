@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -28,12 +29,15 @@ void TCustomDBGridVd::LinkActive(bool Value) {
   // A grid being destroyed has let go of its selected rows and its sum list already.
   if (ComponentState().Contains(rtl::csDestroying)) return;
   if (!Value && RowDetailPanel() != nullptr) RowDetailPanel()->SetVisible(false);
+  // A table taken up here builds the group tree with its change notice: once is enough.
+  const std::uint64_t builds = DataGrouping() != nullptr ? DataGrouping()->GroupDataTree()->BuildCount() : 0;
   UpdateIntMemTable();
   if (SelectionVd() != nullptr) SelectionVd()->SetLinkActive(Value);
   if (SumList() != nullptr) FFooters->SumListFollowDataSource(*this);
   // A table scrolled through its own view gives the groups and the rows afresh.
   if (ViewScrolling()) {
-    if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks() && !DataGrouping()->TreeJustBuilt())
+    if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks() && !DataGrouping()->TreeJustBuilt() &&
+        DataGrouping()->GroupDataTree()->BuildCount() == builds)
       DataGrouping()->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
     if (!ComponentState().Contains(rtl::csLoading)) RecalcRowLayout();
   }

@@ -90,7 +90,9 @@ void TCustomDBGridVd::UpdateAllGridDataRowHeights() {
 
 void TCustomDBGridVd::UpdateAllDataRowHeights() {
   if (ComponentState().Contains(rtl::csLoading) || !HandleAllocated()) return;
-  if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
+  // A change of the group tree's rows moves rows and adds nodes that are measured when
+  // first asked; the nodes already measured keep their heights.
+  if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks() && !FGroupPaint->FlatListChanging)
     DataGrouping()->GroupDataTree()->UpdateAllDataRowHeights();
   UpdateAllGridDataRowHeights();
   UpdateGroupFooterRowHeights();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -344,6 +346,24 @@ TEST_F(DBGridViewScroll, GroupedRowsTakeTheirNodesHeight) {
   Grid->UpdateAllDataRowHeights();
   EXPECT_EQ(Grid->RowHeightWithoutLine(Top()), Grid->StdDefaultRowHeight()) << "a group row";
   EXPECT_EQ(Grid->RowHeightWithoutLine(Top() + 1), 30) << "a record row";
+}
+
+// A grouped grid that takes up its table builds the group tree once, with the table's change
+// notice; every group row and record row has its node's height all the same.
+TEST_F(DBGridViewScroll, AGroupedGridTakingUpItsTableBuildsTheTreeOnce) {
+  Grid->SetOnGetRowHeight([](rtl::TObject*, rtl::Integer& Height) { Height = 30; });
+  Group(1);
+  Grid->SetDataSource(nullptr);
+  Tree()->ExpandLevel(1);
+  const std::uint64_t builds = Tree()->BuildCount();
+  Grid->SetDataSource(Source.get());
+  EXPECT_EQ(Tree()->BuildCount(), builds + 1);
+  Tree()->ExpandLevel(1);
+  ASSERT_EQ(Tree()->FlatVisibleCount(), 4 + 20);
+  for (rtl::Integer i = 0; i < Tree()->FlatVisibleCount(); ++i) {
+    const bool group = Tree()->FlatVisibleItem(i)->NodeType() == vd::dntDataGroupVd;
+    EXPECT_EQ(Grid->RowHeightWithoutLine(Top() + i), group ? Grid->StdDefaultRowHeight() : 30) << "row " << i;
+  }
 }
 
 // The grid-level group footers are the first footer rows while grouping works, each as

@@ -562,6 +562,44 @@ TEST_F(GroupingTest, ExpandingAGroupRebuildsTheFlatListOnce) {
   EXPECT_EQ(Flat(), "G() G(1) r0 r2 r4 G(2)");
 }
 
+TEST_F(GroupingTest, OpeningAnOpenLevelLeavesTheFlatListBe) {
+  Open();
+  AddLevel(0);
+  Rebuild();
+  const int before = Host->FlatListChanges;
+  Tree()->ExpandLevel(1);
+  EXPECT_EQ(Host->FlatListChanges, before);
+  Tree()->CollapseLevel(1);
+  EXPECT_EQ(Host->FlatListChanges, before + 1);
+  EXPECT_EQ(Flat(), "G() G(1) G(2)");
+  Tree()->CollapseLevel(1);
+  EXPECT_EQ(Host->FlatListChanges, before + 1);
+}
+
+// The tree's nodes come from memory the tree keeps: a node it let go of stays whole after
+// the tree went, its records with it, and is freed on its own; a node made outside any tree
+// is freed alike. Nodes freed and made again in the tree take back the freed memory.
+TEST_F(GroupingTest, NodesOutliveTheTreeThatMadeThem) {
+  Open();
+  AddLevel(0);
+  Rebuild();
+  for (int i = 0; i < 3; ++i) Tree()->RebuildDataTreeEx(Table.get());
+  EXPECT_EQ(Flat(), "G() r3 G(1) r0 r2 r4 G(2) r1");
+  TGroupDataTreeNodeVd* group = Group(1);
+  Tree()->ExtractNode(group, true);
+  rtl::Free(Groups);
+  Groups = nullptr;
+  ASSERT_EQ(group->Count(), 3);
+  EXPECT_EQ(group->GetDataItem(2)->DataSetRecordViewNo(), 4);
+  EXPECT_EQ(group->GetDataItem(0)->FullKey().GetElement(0).AsInteger(), 1);
+  rtl::Free(group);
+
+  rtl::Owned<TGroupDataTreeNodeVd> loose{rtl::Create<TGroupDataTreeNodeVd>()};
+  loose->SetDisplayValue(u"x");
+  EXPECT_EQ(loose->DisplayValue(), u"x");
+  EXPECT_EQ(loose->FooterValueCount(), 0);
+}
+
 TEST_F(GroupingTest, ResortKeepsFootersLast) {
   Open();
   AddLevel(0);
