@@ -15,7 +15,8 @@
 //           never shaped before, as real data does (back to the first page, outside the
 //           timing, at the table's end: by then the engine has let the first pages go);
 //   first_show  a form and the grid on it made, its columns added, bound to the table, shown
-//           and painted the first time (at 100 records too); Qt's side makes its view over
+//           and painted the first time (at 100 records too), the grid the other cases share
+//           hidden meanwhile, so no other window repaints in the timing; Qt's side makes its view over
 //           the model, shows it and waits for its first paint.
 //
 // The peer: Qt's QTableView over a computed model of as many rows and the same columns,
@@ -153,6 +154,11 @@ void OursFirstShow(benchmark::State& state, int Rows, int /*Start*/) {
   bd::TBenchGridForm& shared = gSides.Ours(Rows);
   const int height = shared.Grid->Height();
   win::headless::THeadless& headless = *gGridBenchHeadless;
+  // The shared grid's form is hidden for the case: shown under the new form, its grid lost
+  // the focus to the new one and repainted whole within the timing (and again on getting
+  // it back), a paint of another window that Qt's side, one view shown and hidden, never has.
+  shared.Form->Hide();
+  headless.Pump();
   long cells = 0;
   for (auto _ : state) {
     rtl::Owned<db::TDataSource> source(rtl::Create<db::TDataSource>(nullptr));
@@ -170,9 +176,12 @@ void OursFirstShow(benchmark::State& state, int Rows, int /*Start*/) {
     }
     form.reset();
     source.reset();
+    headless.Pump();
     headless.ClearInvalidations();
     state.ResumeTiming();
   }
+  shared.Form->Show();
+  headless.Pump();
   state.counters["cells"] = static_cast<double>(cells) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
 }

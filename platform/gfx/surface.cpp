@@ -39,7 +39,8 @@ constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
 class TKeptMappings {
  public:
-  // A kept mapping of at least Size bytes and not much more, zeroed; null when none fits.
+  // A kept mapping of at least Size bytes and not much more, holding what its last image
+  // left; null when none fits.
   TSurfaceMapping* Take(std::size_t Size) {
     TSurfaceMapping* found = nullptr;
     {
@@ -52,7 +53,6 @@ class TKeptMappings {
           break;
         }
     }
-    if (found != nullptr) std::memset(found->Base, 0, found->Size);
     return found;
   }
   // Keeps Mapping, dropping the oldest kept ones to make room; false when it is not kept.
@@ -96,13 +96,16 @@ void SurfaceRelease(void* Data) {
   if (!KeptMappings().Keep(mapping)) SurfaceUnmap(mapping);
 }
 
-cairo_surface_t* NewImage(int Width, int Height) {
+// Zeroed says whether the pixels must read as zero; an image its maker fills at once skips
+// clearing a kept mapping first, which for a window's image is a write of megabytes.
+cairo_surface_t* NewImage(int Width, int Height, bool Zeroed) {
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, Width);
   const std::size_t bytes = stride > 0 ? static_cast<std::size_t>(stride) * static_cast<std::size_t>(Height) : 0;
   if (bytes < kSurfaceMappedBytes) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
   // One huge page more than needed, so that the pixels can start on a huge-page boundary.
   const std::size_t size = bytes + kSurfaceHugePage;
   TSurfaceMapping* mapping = KeptMappings().Take(size);
+  const bool reused = mapping != nullptr;
   if (mapping == nullptr) {
     void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
@@ -112,6 +115,8 @@ cairo_surface_t* NewImage(int Width, int Height) {
       (reinterpret_cast<std::uintptr_t>(mapping->Base) + kSurfaceHugePage - 1) & ~(kSurfaceHugePage - 1);
   auto* pixels = reinterpret_cast<unsigned char*>(start);
   ::madvise(pixels, bytes, MADV_HUGEPAGE);
+  // Only the pixels are cleared: the rest of the mapping (the alignment's slack) is never read.
+  if (reused && Zeroed) std::memset(pixels, 0, bytes);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, Width, Height, stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_set_user_data(surface, &kSurfaceMappingKey, mapping, &SurfaceRelease) != CAIRO_STATUS_SUCCESS) {
@@ -126,9 +131,9 @@ int SurfaceSide(int Side) { return std::max(Side, 0); }
 
 // A new image, or EOutOfResources when cairo cannot make it (a side beyond the longest, no
 // memory for it): never an image without pixels, which every drawing would write through.
-cairo_surface_t* CheckedImage(int Width, int Height) {
+cairo_surface_t* CheckedImage(int Width, int Height, bool Zeroed = true) {
   const bool makable = Width <= TSurface::kMaxSide && Height <= TSurface::kMaxSide;
-  cairo_surface_t* surface = makable ? NewImage(Width, Height) : nullptr;
+  cairo_surface_t* surface = makable ? NewImage(Width, Height, Zeroed) : nullptr;
   if (surface != nullptr && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
   if (surface != nullptr) cairo_surface_destroy(surface);
   throw rtl::EOutOfResources(u"Out of system resources: no image of " + rtl::IntToStr(Width) + u" x " +
@@ -140,6 +145,12 @@ cairo_surface_t* CheckedImage(int Width, int Height) {
 TSurface::TSurface(int Width, int Height)
     : FWidth(SurfaceSide(Width)), FHeight(SurfaceSide(Height)), FSurface(CheckedImage(FWidth, FHeight)) {
   CacheData();
+}
+
+TSurface::TSurface(int Width, int Height, rtl::Cardinal Fill)
+    : FWidth(SurfaceSide(Width)), FHeight(SurfaceSide(Height)), FSurface(CheckedImage(FWidth, FHeight, false)) {
+  CacheData();
+  Clear(Fill);
 }
 
 void TSurface::CacheData() {

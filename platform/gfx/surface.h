@@ -24,6 +24,9 @@ class TSurface {
   // beyond kMaxSide, or no memory for the pixels, raises EOutOfResources: there is never an
   // image without pixels.
   TSurface(int Width = 0, int Height = 0);
+  // An image with every pixel ARGB Fill, refused as above; cheaper than a cleared image
+  // filled afterwards, as the pixels are written once.
+  TSurface(int Width, int Height, rtl::Cardinal Fill);
   ~TSurface();
   TSurface(const TSurface&) = delete;
   TSurface& operator=(const TSurface&) = delete;

@@ -193,8 +193,7 @@ void SizeBackingImage(TWindowRecord* TopLevel) {
   const int height = std::clamp(TopLevel->Rect.Height(), 0, gfx::TSurface::kMaxSide);
   auto& image = TopLevel->Paint.Image;
   if (!image) {
-    image = std::make_unique<gfx::TSurface>(width, height);
-    image->Clear(kBlankPixel);
+    image = std::make_unique<gfx::TSurface>(width, height, kBlankPixel);
     return;
   }
   const int oldWidth = image->Width();

@@ -38,11 +38,19 @@ void ReportInvalidation(const TWindowRecord* Window, const TRegion& Area, bool E
   if (const TInvalidateObserver& observer = System().InvalidateObserver) observer({Window->Handle, Area.Box(), Erase});
 }
 
-// Adds Area (client coordinates) to the update region.
+// Adds Area (client coordinates) to the update region. A key's move invalidates a cell at a
+// time, a score of times a step: an area inside the client and the first area of an empty
+// update region take no region arithmetic.
 void AddUpdate(TWindowRecord* Window, const TRegion& Area, bool Erase) {
-  const TRegion part = TRegion::Combine(Area, TRegion(ClientArea(Window)), RGN_AND);
+  if (Area.IsEmpty()) return;
+  const TRect client = ClientArea(Window);
+  const TRect box = Area.Box();
+  const bool inside =
+      box.Left >= client.Left && box.Top >= client.Top && box.Right <= client.Right && box.Bottom <= client.Bottom;
+  const TRegion part = inside ? Area : TRegion::Combine(Area, TRegion(client), RGN_AND);
   if (part.IsEmpty()) return;
-  Window->Paint.Update = TRegion::Combine(Window->Paint.Update, part, RGN_OR);
+  TRegion& update = Window->Paint.Update;
+  update = update.IsEmpty() ? part : TRegion::Combine(update, part, RGN_OR);
   if (Erase) Window->Paint.Erase = true;
   ReportInvalidation(Window, part, Erase);
 }

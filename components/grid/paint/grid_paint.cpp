@@ -193,17 +193,27 @@ int PaintClamp(rtl::Int64 Pos, int Extent) {
   return static_cast<int>(std::clamp<rtl::Int64>(Pos, -kMargin, rtl::Int64{Extent} + kMargin));
 }
 
+// The box of what a paint may change, in logical units: exact unless a world transform
+// turns it, when it is everything.
+gfx::TRect PaintBox(const gfx::TDeviceContext* Dc) {
+  gfx::TRect box{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                 std::numeric_limits<int>::max()};
+  if (!Dc->HasWorldTransform()) Dc->GetClipBox(box);
+  return box;
+}
+
+bool MeetsBox(const gfx::TRect& R, const gfx::TRect& Box) {
+  return R.Right > Box.Left && R.Left < Box.Right && R.Bottom > Box.Top && R.Top < Box.Bottom;
+}
+
 }  // namespace
 
 void TCustomGridVd::PaintCells(const TGridPaintPass& P) {
   gfx::TDeviceContext* dc = Canvas()->Handle();
   const int cw = ClientWidth();
   const int ch = ClientHeight();
-  // A repaint of a few cells asks the clip region only about the cells in its box; the box
-  // is exact in logical units unless a world transform turns it.
-  gfx::TRect box{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                 std::numeric_limits<int>::max()};
-  if (!dc->HasWorldTransform()) dc->GetClipBox(box);
+  // A repaint of a few cells asks the clip region only about the cells in its box.
+  const gfx::TRect box = PaintBox(dc);
   rtl::Int64 y = P.YStart;
   for (rtl::Integer row = P.StartRow; y < P.YStop && row < P.StopRow; ++row) {
     const rtl::Int64 h = RowHeights(row);
@@ -215,8 +225,7 @@ void TCustomGridVd::PaintCells(const TGridPaintPass& P) {
     for (rtl::Integer col = P.StartCol; x < P.XStop && col < P.StopCol; ++col) {
       const rtl::Integer w = ColWidths(col);
       const gfx::TRect r{PaintClamp(x, cw), PaintClamp(y, ch), PaintClamp(x + w, cw), PaintClamp(y + h, ch)};
-      const bool inBox = r.Right > box.Left && r.Left < box.Right && r.Bottom > box.Top && r.Top < box.Bottom;
-      if (w > 0 && h > 0 && inBox && dc->RectVisible(r)) {
+      if (w > 0 && h > 0 && MeetsBox(r, box) && dc->RectVisible(r)) {
         TGridDrawState state = P.State;
         if (col == FCurCell.X && row == FCurCell.Y) {
           state.Include(gdCurrent);
@@ -411,51 +420,60 @@ gfx::TRect PaintEmptyColStrip(int Top, int Bottom, rtl::Int64 X, rtl::Int64 W, i
 
 }  // namespace
 
+// A strip outside the paint's box is not drawn: a repaint of a few cells would otherwise
+// draw the strip of every row, as the cells outside the box are skipped.
 void TCustomGridVd::PaintEmptySpaceRight(const TGridPaintFrame& F) {
+  const gfx::TRect box = PaintBox(Canvas()->Handle());
+  const auto draw = [&](rtl::Integer ARow, const gfx::TRect& R) {
+    if (MeetsBox(R, box)) DrawEmptySpace(-1, ARow, R);
+  };
   const auto strip = [&F](rtl::Int64 Y, rtl::Int64 H) {
     return PaintEmptyRowStrip(F.HEnd, F.HContra, Y, H, F.ClientW, F.ClientH);
   };
   rtl::Int64 y = F.VStart;
   for (rtl::Integer row = 0; row < F.FixedRows && y < F.VFixed; ++row) {
-    DrawEmptySpace(-1, row, strip(y, RowHeights(row)));
+    draw(row, strip(y, RowHeights(row)));
     y += RowHeights(row);
   }
   y = F.YScroll;
   for (rtl::Integer row = F.FirstRow; row < F.Rows && y < F.VContra; ++row) {
-    DrawEmptySpace(-1, row, strip(y, RowHeights(row)));
+    draw(row, strip(y, RowHeights(row)));
     y += RowHeights(row);
   }
-  DrawEmptySpace(-1, -1,
-                 {PaintClamp(F.HEnd, F.ClientW), PaintClamp(F.VEnd, F.ClientH), PaintClamp(F.HContra, F.ClientW),
-                  PaintClamp(F.VContra, F.ClientH)});
+  draw(-1, {PaintClamp(F.HEnd, F.ClientW), PaintClamp(F.VEnd, F.ClientH), PaintClamp(F.HContra, F.ClientW),
+            PaintClamp(F.VContra, F.ClientH)});
   y = F.VContra;
   for (rtl::Integer row = F.Rows; row < F.FullRows && y < F.VStop; ++row) {
     const rtl::Int64 h = rtl::Int64{RowHeights(row)} + (row == F.Rows && F.HorzLine ? 1 : 0);
-    DrawEmptySpace(-1, row, strip(y, h));
+    draw(row, strip(y, h));
     y += h;
   }
 }
 
 void TCustomGridVd::PaintEmptySpaceBelow(const TGridPaintFrame& F) {
+  const gfx::TRect box = PaintBox(Canvas()->Handle());
+  const auto draw = [&](rtl::Integer ACol, const gfx::TRect& R) {
+    if (MeetsBox(R, box)) DrawEmptySpace(ACol, -1, R);
+  };
   const auto strip = [&F](rtl::Int64 X, rtl::Int64 W) {
     return PaintEmptyColStrip(F.VEnd, F.VContra, X, W, F.ClientW, F.ClientH);
   };
   rtl::Int64 x = F.HStart;
   for (rtl::Integer col = 0; col < F.FixedCols && x < F.HFixed; ++col) {
-    DrawEmptySpace(col, -1, strip(x, ColWidths(col)));
+    draw(col, strip(x, ColWidths(col)));
     x += ColWidths(col);
   }
   PaintClipped({F.HFixed, F.VStart, F.HContra, F.VStop}, [&] {
     rtl::Int64 xs = F.XScroll;
     for (rtl::Integer col = FHorzAxis->StartVisCel(); col < F.Cols && xs < F.HContra; ++col) {
-      DrawEmptySpace(col, -1, strip(xs, ColWidths(col)));
+      draw(col, strip(xs, ColWidths(col)));
       xs += ColWidths(col);
     }
   });
   x = F.HContra;
   for (rtl::Integer col = F.Cols; col < F.FullCols && x < F.HStop; ++col) {
     const rtl::Int64 w = rtl::Int64{ColWidths(col)} + (col == F.Cols && F.VertLine ? 1 : 0);
-    DrawEmptySpace(col, -1, strip(x, w));
+    draw(col, strip(x, w));
     x += w;
   }
 }

@@ -184,6 +184,9 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetEditText(const rtl::String& Text);
   rtl::String GetEditMask();
   bool CanModify(bool TryEdit);
+  // CanModify(false) before the cell-parameter handlers have their say: the grid's and the
+  // bar's rules, the field's and the allowed operations.
+  bool ModifyAllowedByRules();
   bool IsEditable();
   void CheckDataIsReadOnly(bool& ReadOnly);
   bool CanEditAcceptKey(rtl::Char Key);

@@ -170,7 +170,7 @@ rtl::String TAxisBarVd::GetEditMask() {
   return field->EditMask();
 }
 
-bool TAxisBarVd::CanModify(bool TryEdit) {
+bool TAxisBarVd::ModifyAllowedByRules() {
   TCustomDBAxisGridVd* grid = Grid();
   bool allowed = grid == nullptr ||
                  (!grid->ReadOnly() && grid->DataLink()->Active() && !grid->DataLink()->ReadOnly());
@@ -193,6 +193,12 @@ bool TAxisBarVd::CanModify(bool TryEdit) {
     allowed = testField->CanModify() && (!testField->IsBlob() || testField->OnSetText() || drawsMemo) &&
               (grid == nullptr || grid->CanEditByAllowedOperations());
   }
+  return allowed;
+}
+
+bool TAxisBarVd::CanModify(bool TryEdit) {
+  TCustomDBAxisGridVd* grid = Grid();
+  bool allowed = ModifyAllowedByRules();
   if (FCheckModifyColCellParamsVd != nullptr) {
     FillColCellParams(FCheckModifyColCellParamsVd.get());
     FCheckModifyColCellParamsVd->SetReadOnly(!allowed);

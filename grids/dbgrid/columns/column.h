@@ -165,6 +165,9 @@ class TColumnVd : public TBaseColumnVd {
 
   // --- column_cells.cpp: what a cell of the column shows and how high it is.
   void GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd) override;
+  // CanModify(false) for a painted cell: the same answer, with the cell-parameter record
+  // filled only where a handler could make the cell read-only.
+  bool CanModifyCell();
   rtl::String GetTextValue(bool IsDisplayText) override;
   rtl::TAlignment DefaultAlignment() override;
   rtl::String DisplayText() override;

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/edit/db_edit/db_edit.h"
 #include "components/tools/painting/cell_text.h"
 #include "components/tools/data/field_text.h"
@@ -5,6 +7,7 @@
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/dbgrid_column.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -58,6 +61,21 @@ void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellPar
     if (TDBGridVdCenter* center = grid->CenterOrDefault()) center->GetColCellParams(grid, this, EditMode, params);
   }
   if (FOnGetCellParams) FOnGetCellParams(this, EditMode, params);
+}
+
+// Only the column's own handler, a centre of a kind of its own or a column kind with a
+// GetColCellParams of its own can overturn the rules' answer: TColumnVd's GetColCellParams
+// (the grid's columns and the plain ones keep it) only underlines a link, and the plain
+// centre does nothing. Without them, filling the whole record for every painted cell
+// bought nothing.
+bool TColumnVd::CanModifyCell() {
+  TCustomDBGridVd* grid = Grid();
+  const TDBGridVdCenter* centre = grid != nullptr ? grid->CenterOrDefault() : nullptr;
+  const std::type_info& kind = typeid(*this);
+  const bool plainKind = kind == typeid(TDBGridColumnVd) || kind == typeid(TColumnVd);
+  const bool hooked = static_cast<bool>(FOnGetCellParams) || !plainKind ||
+                      (centre != nullptr && typeid(*centre) != typeid(TDBGridVdCenter));
+  return hooked ? CanModify(false) : ModifyAllowedByRules();
 }
 
 // Display and edit requests get the same text: what the cell shows once its hooks had their

@@ -398,7 +398,7 @@ void TCustomDBGridVd::TDataCellPainterVd::FillRecordDataCellParams(TColCellParam
   Params->FCellRect = ARect;
   Params->SetRow(Cell.Y);
   Params->SetTextEditing(Column->TextEditing());
-  Params->SetReadOnly(!Column->CanModify(false));
+  Params->SetReadOnly(!Column->CanModifyCell());
   Params->FAxisBarIndex = Column->Index();
   gfx::TColor eventBackground = Params->Background();
   G.GetCellParams(Column, canvas->Font(), eventBackground, AState);

@@ -60,6 +60,28 @@ TEST(Surface, AnImageMadeAfterOneFreedStartsAsZero) {
   }
 }
 
+// An image made filled holds only its fill, whatever a freed image whose pixels it takes
+// held, and a cleared one made after it starts as zero again; small images alike.
+TEST(Surface, AnImageMadeFilledHoldsOnlyItsFill) {
+  const struct {
+    int Width, Height;
+    bool Filled;
+    rtl::Cardinal Fill;
+  } steps[] = {{1280, 750, false, 0}, {1280, 750, true, 0xFFC0C0C0u}, {1270, 740, true, 0x00000000u},
+               {1280, 750, false, 0}, {8, 6, true, 0xFF102030u},      {8, 6, false, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.Width) + (step.Filled ? " filled" : " cleared"));
+    auto surface = step.Filled ? std::make_unique<TSurface>(step.Width, step.Height, step.Fill)
+                               : std::make_unique<TSurface>(step.Width, step.Height);
+    const rtl::Cardinal expected = step.Filled ? step.Fill : 0u;
+    EXPECT_EQ(surface->Width(), step.Width);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{step.Width / 2, step.Height / 2},
+                               std::pair{step.Width - 1, step.Height - 1}, std::pair{step.Width - 1, 0}})
+      EXPECT_EQ(surface->PixelARGB(x, y), expected) << x << ", " << y;
+    surface->Clear(0xFF405060u);
+  }
+}
+
 // A side up to the longest cairo makes gives an image of that size; a longer one is refused
 // with a clear error, never an image without pixels (which every drawing wrote through).
 TEST(Surface, ASideBeyondTheLongestIsRefusedNeverMadeWithoutPixels) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "platform/win/backend.h"
@@ -52,6 +53,24 @@ TEST(PaintInvalidate, UpdateRegionIsClippedToTheClientAreaAndReported) {
   TRect box;
   EXPECT_FALSE(GetUpdateRect(w, &box, false));
   EXPECT_FALSE(PaintOf(w).Erase);
+}
+
+// Cells invalidated one at a time, as a key's move does: the update region is the union of
+// the parts inside the client, never the box around them.
+TEST(PaintInvalidate, AreasInvalidatedOneByOneAddUpToTheirUnionWithinTheClient) {
+  headless::THeadless H;
+  TPaintWindows P;
+  HWND w = P.Make({100, 100, 140, 130});
+  H.Pump();
+  ValidateAll(w);
+  const TRect cells[] = {{0, 0, 10, 10}, {20, 20, 30, 30}, {2, 2, 8, 8}, {35, 25, 60, 60}};
+  for (const TRect& cell : cells) InvalidateRect(w, &cell, false);
+  gfx::TRegion region;
+  EXPECT_EQ(GetUpdateRgn(w, &region, false), gfx::COMPLEXREGION);
+  EXPECT_EQ(region.Box(), (TRect{0, 0, 40, 30}));
+  for (const auto& [x, y, in] : {std::tuple{5, 5, true}, std::tuple{25, 25, true}, std::tuple{39, 29, true},
+                                  std::tuple{15, 15, false}, std::tuple{34, 26, false}, std::tuple{0, 29, false}})
+    EXPECT_EQ(region.Contains(x, y), in) << x << ", " << y;
 }
 
 TEST(PaintInvalidate, HiddenWindowsTakeNoInvalidation) {

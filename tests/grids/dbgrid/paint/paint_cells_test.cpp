@@ -9,12 +9,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/painting/color_math.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -31,6 +33,7 @@
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
 #include "platform/gfx/surface.h"
+#include "platform/rtl/utf.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {
@@ -212,6 +215,54 @@ TEST_F(PaintCellsTest, EventsRunInOrderUntilOneProcessesTheCell) {
   Paint();
   EXPECT_EQ(std::count(events.begin(), events.end(), "default"), 0);
   EXPECT_EQ(std::count(events.begin(), events.end(), "draw column cell"), 0);
+}
+
+// A centre that makes every cell it is asked about in edit mode read-only.
+class TLockingCenter : public TDBGridVdCenter {
+ public:
+  void GetColCellParams(TCustomDBGridVd*, TColumnVd*, bool EditMode, TColCellParamsVd* Params) override {
+    if (EditMode) Params->SetReadOnly(true);
+  }
+};
+
+// The read-only state a painted cell hands to the owner's drawing is the column's answer to
+// CanModify: the rules alone without a handler, and per record where the column's own
+// handler or the grid's centre makes cells read-only.
+TEST_F(PaintCellsTest, APaintedCellIsReadOnlyWhereTheRulesOrAHandlerSay) {
+  TColumnVd* column = Column(0);
+  std::vector<std::pair<rtl::String, bool>> cells;
+  Grid->SetOnAdvDrawDataCell([&](TCustomDBGridVd*, const TGridCoord&, const TGridCoord&, TColumnVd* C, const TRect&,
+                                 TColCellParamsVd* Params, bool&) {
+    if (C == column) cells.emplace_back(Params->Text(), Params->ReadOnly());
+  });
+  const auto readOnlyCells = [&] {
+    cells.clear();
+    Paint();
+    std::vector<bool> readOnly;
+    for (const auto& cell : cells) readOnly.push_back(cell.second);
+    return readOnly;
+  };
+  const std::size_t rows = readOnlyCells().size();
+  ASSERT_GE(rows, 2u);
+  EXPECT_EQ(readOnlyCells(), std::vector<bool>(rows, false));
+  column->SetReadOnly(true);
+  EXPECT_EQ(readOnlyCells(), std::vector<bool>(rows, true));
+  column->SetReadOnly(false);
+
+  const rtl::String locked = cells.front().first;
+  column->SetOnGetCellParams([&](rtl::TObject*, bool EditMode, TColCellParamsVd* Params) {
+    if (EditMode && Params->Text() == locked) Params->SetReadOnly(true);
+  });
+  readOnlyCells();
+  for (const auto& [text, readOnly] : cells) EXPECT_EQ(readOnly, text == locked) << rtl::StringToUtf8(text);
+  EXPECT_FALSE(column->CanModify(false));
+  column->SetOnGetCellParams({});
+
+  rtl::Owned<TLockingCenter> centre(rtl::Create<TLockingCenter>());
+  Grid->SetCenter(centre.get());
+  EXPECT_EQ(readOnlyCells(), std::vector<bool>(rows, true));
+  Grid->SetCenter(nullptr);
+  EXPECT_EQ(readOnlyCells(), std::vector<bool>(rows, false));
 }
 
 TEST_F(PaintCellsTest, AHandlerThatRaisesLeavesTheActiveRecordRestored) {
