@@ -15,6 +15,7 @@
 #include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/variant_kinds.h"
 
 namespace vd {
 
@@ -24,27 +25,10 @@ constexpr const char16_t* kNotComparable = u"TMTIndexVd.FindKeyValueIndex: value
 
 [[noreturn]] void NotComparable() { throw rtl::Exception(kNotComparable); }
 
-// Integers of the classic kinds compare as numbers without the platform's general road;
-// everything else goes through it.
-bool IsPlainInteger(rtl::TVarType Type) {
-  switch (Type) {
-    case rtl::varSmallint:
-    case rtl::varInteger:
-    case rtl::varShortInt:
-    case rtl::varByte:
-    case rtl::varWord:
-    case rtl::varLongWord:
-    case rtl::varInt64:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A key with its integer read once, when it is one: a search compares it on every level.
 struct TKeyProbeVd {
   explicit TKeyProbeVd(const rtl::Variant& AValue)
-      : Value(AValue), Whole(IsPlainInteger(AValue.VarType())), Int(Whole ? AValue.AsInt64() : 0) {}
+      : Value(AValue), Whole(rtl::VarTypeFitsInt64(AValue.VarType())), Int(Whole ? AValue.AsInt64() : 0) {}
   const rtl::Variant& Value;
   bool Whole;
   rtl::Int64 Int;
@@ -154,7 +138,7 @@ int CompareInts(rtl::Int64 A, rtl::Int64 B) { return A < B ? -1 : (B < A ? 1 : 0
 // Three-way order of keys; keys that have no order between them raise the index's error.
 struct TKeyOrderVd {
   int operator()(const rtl::Variant& A, const rtl::Variant& B) const {
-    if (IsPlainInteger(A.VarType()) && IsPlainInteger(B.VarType())) return CompareInts(A.AsInt64(), B.AsInt64());
+    if (rtl::VarTypeFitsInt64(A.VarType()) && rtl::VarTypeFitsInt64(B.VarType())) return CompareInts(A.AsInt64(), B.AsInt64());
     rtl::TVariantRelationship relation;
     try {
       relation = CompareVariantsVd(A, B);

@@ -2,27 +2,13 @@
 
 #include "platform/db/lookup_index.h"
 
+#include "platform/rtl/variant_kinds.h"
+
 namespace db {
 
 namespace {
 
 bool IsBlankKey(const rtl::Variant& V) { return rtl::VarIsNull(V) || rtl::VarIsEmpty(V); }
-
-// The integer kinds whose every value an Int64 holds.
-bool IsSignedIntegerKey(const rtl::Variant& V) {
-  switch (V.VarType()) {
-    case rtl::varSmallint:
-    case rtl::varInteger:
-    case rtl::varShortInt:
-    case rtl::varByte:
-    case rtl::varWord:
-    case rtl::varLongWord:
-    case rtl::varInt64:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -32,7 +18,7 @@ void TLookupIndex::Add(const rtl::Variant& KeyValue, std::size_t Record, const r
     if (!FBlank) FBlank.emplace(Record, Result);
   } else if (rtl::VarIsStr(KeyValue)) {
     FTexts.try_emplace(KeyValue.AsString(), Record, Result);
-  } else if (IsSignedIntegerKey(KeyValue)) {
+  } else if (rtl::VarTypeFitsInt64(KeyValue.VarType())) {
     FIntegers.try_emplace(KeyValue.AsInt64(), Record, Result);
   } else {
     FOthers = true;
@@ -50,7 +36,7 @@ bool TLookupIndex::Find(const rtl::Variant& Key, rtl::Variant& Result) const {
   if (const auto text = FTexts.find(rtl::VarToStr(Key)); text != FTexts.end()) best = &text->second;
   if (!FIntegers.empty()) {
     // Only an integer key is known to equal an integer value exactly when their numbers do.
-    if (!IsSignedIntegerKey(Key)) return false;
+    if (!rtl::VarTypeFitsInt64(Key.VarType())) return false;
     if (const auto number = FIntegers.find(Key.AsInt64()); number != FIntegers.end())
       if (best == nullptr || number->second.first < best->first) best = &number->second;
   }

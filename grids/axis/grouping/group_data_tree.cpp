@@ -9,6 +9,7 @@
 #include "grids/axis/grouping/group_node_pool.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/scope.h"
+#include "platform/rtl/variant_kinds.h"
 
 namespace vd {
 
@@ -37,18 +38,11 @@ rtl::Variant GroupTreeWithLastElement(rtl::Variant Key, const rtl::Variant& Valu
 bool GroupTreeSameValue(const rtl::Variant& A, const rtl::Variant& B) {
   const rtl::TVarType type = A.VarType();
   if (type != B.VarType()) return false;
+  if (rtl::VarTypeFitsInt64(type)) return A.AsInt64() == B.AsInt64();
   switch (type) {
     case rtl::varEmpty:
     case rtl::varNull:
       return true;
-    case rtl::varSmallint:
-    case rtl::varInteger:
-    case rtl::varShortInt:
-    case rtl::varByte:
-    case rtl::varWord:
-    case rtl::varLongWord:
-    case rtl::varInt64:
-      return A.AsInt64() == B.AsInt64();
     case rtl::varBoolean:
       return A.AsBoolean() == B.AsBoolean();
     case rtl::varUString:

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/variant_kinds.h"
 #include "tests/platform/rtl/variant_test_support.h"
 
 namespace {
@@ -74,26 +75,26 @@ TEST(Variant, MovingLeavesTheSourceUnassigned) {
 TEST(Variant, KindTestsFollowTheirCodeRanges) {
   struct Case {
     Variant Value;
-    bool Numeric, Ordinal, Float, Str;
+    bool Numeric, Ordinal, Float, Str, FitsInt64;
   };
   const std::vector<Case> cases = {
-      {Variant(), false, false, false, false},
-      {Variant::Null(), false, false, false, false},
-      {Variant(SmallInt{1}), true, true, false, false},
-      {Variant(1), true, true, false, false},
-      {Variant(1.0f), true, false, true, false},
-      {Variant(1.0), true, false, true, false},
-      {Variant(Currency::FromRaw(1)), true, false, true, false},
-      {Variant::FromDate(1), true, false, false, false},
-      {Variant(true), false, true, false, false},
-      {Variant(ShortInt{1}), true, true, false, false},
-      {Variant(Cardinal{1}), true, true, false, false},
-      {Variant(Int64{1}), true, true, false, false},
-      {Variant(UInt64{1}), false, true, false, false},
-      {Variant(u"1"), false, false, false, true},
-      {Variant("1"), false, false, false, true},
-      {VarAsType(Variant(u"1"), varOleStr), false, false, false, true},
-      {VarArrayOf({1}), false, false, false, false},
+      {Variant(), false, false, false, false, false},
+      {Variant::Null(), false, false, false, false, false},
+      {Variant(SmallInt{1}), true, true, false, false, true},
+      {Variant(1), true, true, false, false, true},
+      {Variant(1.0f), true, false, true, false, false},
+      {Variant(1.0), true, false, true, false, false},
+      {Variant(Currency::FromRaw(1)), true, false, true, false, false},
+      {Variant::FromDate(1), true, false, false, false, false},
+      {Variant(true), false, true, false, false, false},
+      {Variant(ShortInt{1}), true, true, false, false, true},
+      {Variant(Cardinal{1}), true, true, false, false, true},
+      {Variant(Int64{1}), true, true, false, false, true},
+      {Variant(UInt64{1}), false, true, false, false, false},
+      {Variant(u"1"), false, false, false, true, false},
+      {Variant("1"), false, false, false, true, false},
+      {VarAsType(Variant(u"1"), varOleStr), false, false, false, true, false},
+      {VarArrayOf({1}), false, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(StringToUtf8(VarTypeAsText(c.Value.VarType())));
@@ -101,6 +102,7 @@ TEST(Variant, KindTestsFollowTheirCodeRanges) {
     EXPECT_EQ(VarIsOrdinal(c.Value), c.Ordinal);
     EXPECT_EQ(VarIsFloat(c.Value), c.Float);
     EXPECT_EQ(VarIsStr(c.Value), c.Str);
+    EXPECT_EQ(VarTypeFitsInt64(c.Value.VarType()), c.FitsInt64);
   }
   EXPECT_TRUE(VarIsArray(VarArrayOf({1})));
   EXPECT_FALSE(VarIsArray(Variant(1)));
