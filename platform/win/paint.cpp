@@ -38,6 +38,30 @@ void ReportInvalidation(const TWindowRecord* Window, const TRegion& Area, bool E
   if (const TInvalidateObserver& observer = System().InvalidateObserver) observer({Window->Handle, Area.Box(), Erase});
 }
 
+// Whether Region holds every pixel of the one-rectangle region Part. Its bands are sorted and
+// touch where they share rows, so the rows of Part must be met band after band without a gap.
+bool CoversRectangle(const TRegion& Region, const TRegion& Part) {
+  const std::vector<TRegion::TBand>& part = Part.Bands();
+  if (part.size() != 1 || part.front().Spans.size() != 1) return false;
+  const TRegion::TSpan want = part.front().Spans.front();
+  int row = part.front().Top;
+  const int bottom = part.front().Bottom;
+  for (const TRegion::TBand& band : Region.Bands()) {
+    if (band.Bottom <= row) continue;
+    if (band.Top > row) return false;
+    bool spanned = false;
+    for (const TRegion::TSpan& span : band.Spans)
+      if (span.X1 <= want.X1 && span.X2 >= want.X2) {
+        spanned = true;
+        break;
+      }
+    if (!spanned) return false;
+    row = band.Bottom;
+    if (row >= bottom) return true;
+  }
+  return false;
+}
+
 // Adds Area (client coordinates) to the update region. A key's move invalidates a cell at a
 // time, a score of times a step: an area inside the client and the first area of an empty
 // update region take no region arithmetic.
@@ -50,7 +74,12 @@ void AddUpdate(TWindowRecord* Window, const TRegion& Area, bool Erase) {
   const TRegion part = inside ? Area : TRegion::Combine(Area, TRegion(client), RGN_AND);
   if (part.IsEmpty()) return;
   TRegion& update = Window->Paint.Update;
-  update = update.IsEmpty() ? part : TRegion::Combine(update, part, RGN_OR);
+  // The cells a key's move repaints are invalidated again by each step that changed them:
+  // a repeat already inside the region leaves it as it is.
+  if (update.IsEmpty())
+    update = part;
+  else if (!CoversRectangle(update, part))
+    update = TRegion::Combine(update, part, RGN_OR);
   if (Erase) Window->Paint.Erase = true;
   ReportInvalidation(Window, part, Erase);
 }

@@ -73,6 +73,35 @@ TEST(PaintInvalidate, AreasInvalidatedOneByOneAddUpToTheirUnionWithinTheClient) 
     EXPECT_EQ(region.Contains(x, y), in) << x << ", " << y;
 }
 
+// A cell invalidated again by a later step of the same move: whether the area is already
+// inside the region (whole, across bands, or only in part), each invalidation is reported
+// and the region stays the union.
+TEST(PaintInvalidate, RepeatedAreasLeaveTheUnionAndAreStillReported) {
+  headless::THeadless H;
+  TPaintWindows P;
+  HWND w = P.Make({100, 100, 140, 130});
+  H.Pump();
+  ValidateAll(w);
+  H.ClearInvalidations();
+  const TRect first[] = {{0, 0, 20, 10}, {0, 10, 30, 20}};
+  for (const TRect& cell : first) InvalidateRect(w, &cell, false);
+  const TRect repeats[] = {{0, 0, 20, 10}, {5, 5, 15, 15}, {0, 0, 20, 20}, {25, 5, 30, 15}, {0, 20, 5, 25}};
+  const bool grows[] = {false, false, false, true, true};
+  gfx::TRegion before;
+  GetUpdateRgn(w, &before, false);
+  for (std::size_t i = 0; i < std::size(repeats); ++i) {
+    InvalidateRect(w, &repeats[i], false);
+    gfx::TRegion after;
+    GetUpdateRgn(w, &after, false);
+    EXPECT_EQ(after == before, !grows[i]) << i;
+    for (int y = repeats[i].Top; y < repeats[i].Bottom; ++y)
+      for (int x = repeats[i].Left; x < repeats[i].Right; ++x) ASSERT_TRUE(after.Contains(x, y)) << i;
+    EXPECT_FALSE(after.Contains(35, 2)) << i;
+    before = after;
+  }
+  EXPECT_EQ(H.Invalidations().size(), std::size(first) + std::size(repeats));
+}
+
 TEST(PaintInvalidate, HiddenWindowsTakeNoInvalidation) {
   headless::THeadless H;
   TPaintWindows P;
