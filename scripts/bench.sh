@@ -39,7 +39,7 @@ build=${BUILD_DIR:-build/bench}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
 programs=(json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench axis_frame_bench axis_bars_bench
-  key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench
+  memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench
   dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench
   filter_row_bench search_filter_bench layout_bench group_tree_bench zip_bench
   xml_writer_bench export_bench hit_count_bench clipboard_bench filter_drop_down_bench
