@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/axis/frame_rows.h"
 #include "bench/axis/frame_table.h"
@@ -38,6 +40,25 @@
 namespace bench::dbgrid {
 
 namespace fr = bench::frame;
+
+// The table sizes a benchmark runs at: its own, or those BENCH_GRID_SIZES lists
+// ("100,10000,1000000"), so one build measures a whole table of sizes, small to large.
+inline std::vector<int> GridSizes(std::initializer_list<int> Own) {
+  const char* listed = std::getenv("BENCH_GRID_SIZES");
+  if (listed == nullptr || *listed == 0) return Own;
+  std::vector<int> sizes;
+  for (const char* at = listed; *at != 0;) {
+    char* end = nullptr;
+    const long size = std::strtol(at, &end, 10);
+    if (end == at || size <= 0) {
+      std::fprintf(stderr, "BENCH_GRID_SIZES: \"%s\" is not a list of record counts such as 100,10000\n", listed);
+      std::exit(2);
+    }
+    sizes.push_back(static_cast<int>(size));
+    at = *end == ',' ? end + 1 : end;
+  }
+  return sizes;
+}
 
 // The frame table's Rows records with texts of the given kind, open.
 struct TBenchTable {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/dbgrid/dbgrid_bench_grid.h"
 #include "bench/grids_bench_main.h"
@@ -38,7 +39,7 @@ namespace bd = bench::dbgrid;
 namespace fr = bench::frame;
 namespace qp = bench::qt_peer;
 
-constexpr int kSizes[] = {1000, 1000000};
+const std::vector<int> kSizes = bd::GridSizes({1000, 1000000});
 constexpr int kRecords[] = {10, 900000};
 constexpr int kVisibleRows = 30;
 // The edited record's row in the page.

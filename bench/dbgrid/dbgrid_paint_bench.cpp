@@ -13,7 +13,7 @@
 //   page_distinct  pages scrolled down one after another over a table whose records all
 //           have texts of their own (bench/axis/frame_rows.h), so each page brings texts
 //           never shaped before, as real data does (back to the first page, outside the
-//           timing, at the table's end: by then the engine has let the first pages go);
+//           timing, at the table's end, the engine's shapes dropped there);
 //   first_show  a form and the grid on it made, its columns added, bound to the table, shown
 //           and painted the first time (at 100 records too), the grid the other cases share
 //           hidden meanwhile, so no other window repaints in the timing; Qt's side makes its view over
@@ -63,7 +63,7 @@ namespace {
 namespace bd = bench::dbgrid;
 namespace fr = bench::frame;
 
-constexpr int kSizes[] = {1000, 1000000};
+const std::vector<int> kSizes = bd::GridSizes({1000, 1000000});
 constexpr int kStarts[] = {0, 900000};
 constexpr int kVisibleRows = 30;
 
@@ -130,6 +130,9 @@ void OursPageDistinct(benchmark::State& state, int Rows, int Start) {
     if (form.TopRecord() + 2 * kVisibleRows > Rows) {
       state.PauseTiming();
       form.Place(Start, kVisibleRows - 1);
+      // A small table comes back to its first pages while the engine still holds their
+      // shapes: dropped here, every page brings texts never shaped, at every size.
+      gfx::ClearTextEngineShapes();
       state.ResumeTiming();
     }
     const int top = form.TopRecord();
@@ -272,7 +275,7 @@ const TSide kSides[] = {{"ours", {OursPaint, OursPaintCold, OursPage, OursPageDi
                         {"qt", {QtPaint, QtPaint, QtPage, QtPageDistinct}},
                         {"floor", {FloorPaint, nullptr, nullptr, nullptr}}};
 
-constexpr int kShowSizes[] = {100, 1000, 1000000};
+const std::vector<int> kShowSizes = bd::GridSizes({100, 1000, 1000000});
 
 std::string ShowCaseName(int Rows, const char* Side) {
   return std::string("dbgrid_paint/first_show/rows") + std::to_string(Rows) + "/" + Side;

@@ -90,9 +90,12 @@ namespace bd = bench::dbgrid;
 namespace fr = bench::frame;
 namespace qp = bench::qt_peer;
 
-constexpr int kRecords = 1000000;
-constexpr int kPlaces[] = {0, 900000};
+// One table: the largest size BENCH_GRID_SIZES lists, or a million.
+const int kRecords = bd::GridSizes({1000000}).back();
 constexpr int kVisibleRows = 40;
+// The top, and record 900 000 where the table holds it and a page after it.
+const std::vector<int> kPlaces = kRecords >= 900000 + 2 * kVisibleRows ? std::vector<int>{0, 900000}
+                                                                         : std::vector<int>{0};
 constexpr int kCursorRow = 5;
 
 enum class TMode { None, Grouped, Tree };
@@ -366,13 +369,14 @@ void Summary(const bench::TSummaryReporter& Reporter) {
     }
   }
   std::printf("(%d records in %d groups of %d, subgroups of %d; %d rows of 10 columns)\n", kRecords,
-              kRecords / fr::kGroup1, fr::kGroup1, fr::kGroup2, kVisibleRows);
+              (kRecords + fr::kGroup1 - 1) / fr::kGroup1, fr::kGroup1, fr::kGroup2, kVisibleRows);
   for (const std::string& name : gUnplaced)
     std::printf("%s: the grid's rows did not reach the place; the figure is of its first page\n", name.c_str());
   bench::TSummaryReporter::Heading("operations per second");
   for (const TOperation& operation : kOperations) {
     for (int place : kPlaces) {
-      const std::string what = std::string("data grid ") + operation.What + ", 1000000 at " + std::to_string(place);
+      const std::string what = std::string("data grid ") + operation.What + ", " + std::to_string(kRecords) + " at " +
+                               std::to_string(place);
       const std::string ours = CaseName(operation, place, "ours");
       if (place != kPlaces[0]) Reporter.Row(what + " vs at 0", ours, CaseName(operation, kPlaces[0], "ours"));
       Reporter.Row(what + " vs Qt", ours, PeerName(operation, place));
