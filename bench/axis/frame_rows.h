@@ -44,12 +44,13 @@ inline std::string City(int Row, TTexts Texts = TTexts::Repeating) {
 }
 
 // A day of 2000 to 2024 (the Gregorian calendar from days since 1970-01-01); with distinct
-// texts a day of its own from 2000 on.
+// texts a day of its own from 2000 on, starting over after 2,900,000 records, before the
+// calendar's year 9999 ends.
 struct TCivilDate {
   int Year, Month, Day;
 };
 inline TCivilDate Date(int Row, TTexts Texts = TTexts::Repeating) {
-  const std::int64_t days = 10957 + (Texts == TTexts::Distinct ? Row : (Row * 37LL) % 9131);
+  const std::int64_t days = 10957 + (Texts == TTexts::Distinct ? Row % 2900000 : (Row * 37LL) % 9131);
   const std::int64_t z = days + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const std::int64_t doe = z - era * 146097;
