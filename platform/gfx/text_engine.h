@@ -6,9 +6,13 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/font.h"
@@ -41,6 +45,52 @@ struct TTextMetric {
 using TEXTMETRIC = TTextMetric;
 using TEXTMETRICW = TTextMetric;
 
+// The advances of the characters of a font that measure by adding up: a text made only of
+// them is as wide as the sum of their advances, rounded once, exactly what shaping it
+// gives. Numbers, sums and dates are made of few characters, and a column of them need
+// not be shaped text by text. Advances are in 1/1024 of a pixel.
+class TSummedWidths {
+ public:
+  static constexpr std::int32_t kUnit = 1024;
+  // Texts longer than this are left to shaping, whose sums are of this size.
+  static constexpr std::size_t kMaxLength = 4096;
+
+  TSummedWidths() { FLatin.fill(-1); }
+
+  // The width of Text, or -1 when a character of it is not one of the set.
+  rtl::Integer Width(std::u16string_view Text) const {
+    if (Text.size() > kMaxLength) return -1;
+    std::int64_t sum = 0;
+    for (const char16_t c : Text) {
+      const std::int32_t advance = c < FLatin.size() ? FLatin[c] : Other(c);
+      if (advance < 0) return -1;
+      sum += advance;
+    }
+    return static_cast<rtl::Integer>((sum + kUnit / 2) / kUnit);
+  }
+
+  // Advance must not be negative.
+  void Set(char16_t C, std::int32_t Advance) {
+    if (C < FLatin.size())
+      FLatin[C] = Advance;
+    else
+      FOther.emplace_back(C, Advance);
+  }
+  bool Empty() const {
+    return FOther.empty() && std::all_of(FLatin.begin(), FLatin.end(), [](std::int32_t A) { return A < 0; });
+  }
+
+ private:
+  std::int32_t Other(char16_t C) const {
+    for (const auto& [c, advance] : FOther)
+      if (c == C) return advance;
+    return -1;
+  }
+
+  std::array<std::int32_t, 256> FLatin;  // -1: not of the set
+  std::vector<std::pair<char16_t, std::int32_t>> FOther;
+};
+
 class TTextEngine {
  public:
   virtual ~TTextEngine() = default;
@@ -56,6 +106,10 @@ class TTextEngine {
   virtual rtl::Integer MeasureOnce(const TFontDescription& Font, std::u16string_view Text) {
     return Measure(Font, Text);
   }
+  // The characters of Font whose texts measure as the sum of their advances, for a caller
+  // that measures many such texts in one font; false, with Widths left alone, when the
+  // engine knows of none. Widths stay right while the fonts the engine finds stay the same.
+  virtual bool SummedWidths(const TFontDescription& /*Font*/, TSummedWidths& /*Widths*/) { return false; }
   // Draws Text with the top-left of its cell at (X, Y) in the user space of Cr, in Cr's
   // current source colour; the caller has put its clip and transform on Cr. Right to left
   // reads the run from its right end (the run still starts at X).
@@ -72,6 +126,10 @@ class TPangoTextEngine : public TTextEngine {
   // The text is shaped and let go, unless only a layout shapes it (then it is kept as
   // Measure keeps it).
   rtl::Integer MeasureOnce(const TFontDescription& Font, std::u16string_view Text) override;
+  // Digits, signs and separators, those of them that the font shapes alone and in every
+  // pair and triple as the glyphs they have on their own (no kerning, ligature or
+  // contextual form among them), checked through pango once per font.
+  bool SummedWidths(const TFontDescription& Font, TSummedWidths& Widths) override;
   void Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
             bool RightToLeft) override;
   // How many characters of Text the font system has no glyph for (drawn as boxes).

@@ -167,6 +167,8 @@ struct TFontEntry {
   std::vector<std::unique_ptr<TScriptItem>> ScriptItems;
   bool HaveMetric = false;
   TTextMetric Metric;  // all but the charset, which is the caller's
+  bool HaveSummed = false;
+  std::unique_ptr<TSummedWidths> Summed;  // null: no character of the font adds up
 
   TFontEntry() = default;
   TFontEntry(TFontEntry&& Other) noexcept { *this = std::move(Other); }
@@ -178,6 +180,8 @@ struct TFontEntry {
     std::swap(ScriptItems, Other.ScriptItems);
     std::swap(HaveMetric, Other.HaveMetric);
     std::swap(Metric, Other.Metric);
+    std::swap(HaveSummed, Other.HaveSummed);
+    std::swap(Summed, Other.Summed);
     return *this;
   }
   ~TFontEntry() {
@@ -254,6 +258,37 @@ bool NeedsLayout(std::u16string_view Text) {
     if (c >= 0xFFF9 && c <= 0xFFFB) return true;
   }
   return false;
+}
+
+// What numbers, sums and dates are written with, digits first; those of them a font
+// shapes each as its own glyph, whatever stands beside, measure by adding up.
+constexpr std::u16string_view kSummable = u"0123456789.,-\u00a0 +/:$%()\u20ac";
+static_assert(TSummedWidths::kUnit == PANGO_SCALE);
+
+// A text over Alphabet that holds every run of three of its characters: each one appears
+// once in the cycle of a de Bruijn sequence, whose first two characters close it at the end.
+std::u16string EveryRunOfThree(std::u16string_view Alphabet) {
+  constexpr int kOrder = 3;
+  const int k = static_cast<int>(Alphabet.size());
+  std::u16string text;
+  int a[kOrder + 1] = {};
+  // The Lyndon words of length dividing the order, in order, make the cycle.
+  auto lyndon = [&](auto& Self, int T, int P) -> void {
+    if (T > kOrder) {
+      if (kOrder % P == 0)
+        for (int j = 1; j <= P; ++j) text += Alphabet[static_cast<std::size_t>(a[j])];
+      return;
+    }
+    a[T] = a[T - P];
+    Self(Self, T + 1, P);
+    for (int j = a[T - P] + 1; j < k; ++j) {
+      a[T] = j;
+      Self(Self, T + 1, T);
+    }
+  };
+  lyndon(lyndon, 1, 1);
+  text += text.substr(0, kOrder - 1);
+  return text;
 }
 
 // Entries under a string key, the least recently used dropped first once there are more
@@ -380,6 +415,86 @@ class TPangoCache {
   rtl::Integer WidthOnce(TFontEntry& Font, std::u16string_view Text) {
     const rtl::Integer width = ShapedWidth(Font, Text);
     return width >= 0 ? width : Run(Font, Text, TOrder::Natural).Width;
+  }
+
+  // The characters of Font whose texts are as wide as their advances added up, found once
+  // per font; null for none.
+  const TSummedWidths* Summed(TFontEntry& Font) {
+    if (!Font.HaveSummed) {
+      Font.HaveSummed = true;
+      Font.Summed = FindSummed(Font);
+    }
+    return Font.Summed.get();
+  }
+
+  // A text of characters of kSummable that all have the known item shapes into one glyph
+  // a character, each the glyph it has alone, unless the font kerns, joins or swaps some
+  // of them. Shaping one text that holds every pair and triple of them shows whether it
+  // does. If it does, each character in turn, the least common first, is shaped beside
+  // every other one still kept and left out if that does not add up, so a pair costs its
+  // later character and the digits go last; what is left must pass the whole check again.
+  // A contextual rule that only a run of four or more of them sets off would go unseen;
+  // fonts keep such rules for letters.
+  std::unique_ptr<TSummedWidths> FindSummed(TFontEntry& Font) {
+    // Underline and strikeout are drawn by a layout, which measures them.
+    if (Font.Attrs != nullptr) return nullptr;
+    std::u16string set;
+    for (const char16_t c : kSummable)
+      if (KnownItem(Font, std::u16string_view(&c, 1)) != nullptr) set += c;
+    const TScriptItem* item = set.empty() ? nullptr : KnownItem(Font, set);
+    if (item == nullptr) return nullptr;
+    // The glyphs of Text in the font's item, as ShapedWidth shapes it. A string of its own
+    // each time: pango reallocates a string to its whole room at every shaping.
+    auto shape = [&](std::u16string_view Text) {
+      ++build_counts.Layouts;
+      const std::string utf8 = rtl::StringToUtf8(Text);
+      const int length = static_cast<int>(utf8.size());
+      PangoGlyphString* glyphs = pango_glyph_string_new();
+      pango_shape_with_flags(utf8.data(), length, utf8.data(), length, &item->Analysis, glyphs, ShapeFlags());
+      return std::unique_ptr<PangoGlyphString, void (*)(PangoGlyphString*)>(glyphs, pango_glyph_string_free);
+    };
+    // Each character alone: one glyph the font has, of an advance of its own.
+    std::vector<PangoGlyphInfo> alone;
+    std::u16string kept;
+    for (const char16_t c : set) {
+      const auto glyphs = shape(std::u16string_view(&c, 1));
+      const PangoGlyphInfo& g = glyphs->glyphs[0];
+      if (glyphs->num_glyphs == 1 && (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && g.glyph != PANGO_GLYPH_EMPTY &&
+          g.geometry.width >= 0 && g.geometry.x_offset == 0 && g.geometry.y_offset == 0) {
+        kept += c;
+        alone.push_back(g);
+      }
+    }
+    // Whether Text, of characters of kept, shapes into the glyphs they have alone.
+    auto adds_up = [&](std::u16string_view Text) {
+      const auto glyphs = shape(Text);
+      if (glyphs->num_glyphs != static_cast<int>(Text.size())) return false;
+      for (std::size_t i = 0; i < Text.size(); ++i) {
+        const PangoGlyphInfo& own = alone[kept.find(Text[i])];
+        const PangoGlyphInfo& got = glyphs->glyphs[i];
+        if (got.glyph != own.glyph || got.geometry.width != own.geometry.width || got.geometry.x_offset != 0 ||
+            got.geometry.y_offset != 0)
+          return false;
+      }
+      return true;
+    };
+    set = kept;
+    bool sums = !set.empty() && adds_up(EveryRunOfThree(set));
+    if (!set.empty() && !sums) {
+      for (std::size_t i = set.size(); i-- > 0;) {
+        std::u16string beside(1, set[i]);
+        for (const char16_t c : set) {
+          beside += c;
+          beside += set[i];
+        }
+        if (!adds_up(beside)) set.erase(i, 1);
+      }
+      sums = !set.empty() && adds_up(EveryRunOfThree(set));
+    }
+    if (!sums) return nullptr;
+    auto summed = std::make_unique<TSummedWidths>();
+    for (const char16_t c : set) summed->Set(c, alone[kept.find(c)].geometry.width);
+    return summed;
   }
 
   // Drops everything once pango's font map is another or has changed (fonts installed,
@@ -874,6 +989,14 @@ rtl::Integer TPangoTextEngine::UnknownGlyphs(const TFontDescription& Font, std::
   TPangoCache& c = Cache();
   TFontEntry& font = c.Font(Font);
   return pango_layout_get_unknown_glyphs_count(c.Layout(font, Text, c.Run(font, Text, TOrder::Natural)));
+}
+
+bool TPangoTextEngine::SummedWidths(const TFontDescription& Font, TSummedWidths& Widths) {
+  TPangoCache& c = Cache();
+  const TSummedWidths* summed = c.Summed(c.Font(Font));
+  if (summed == nullptr) return false;
+  Widths = *summed;
+  return true;
 }
 
 TPangoTextEngine::TBuildCounts TPangoTextEngine::BuildCounts() { return build_counts; }

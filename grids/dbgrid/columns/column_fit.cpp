@@ -115,9 +115,18 @@ class TTextWidths {
 // text. A short text of Latin-1 characters (a date, a code, a sum) is kept in its slot of
 // sixteen bytes, so finding it reads one place in memory and the table of a column stays
 // small enough for the cache; a longer one is kept in one block of characters beside it.
+// A text of characters that measure by adding up in the font (numbers, sums, dates) is
+// added up and neither looked up nor kept.
 class TColumnTextWidths {
  public:
   rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
+    if (!FAskedSummed) {
+      FAskedSummed = true;
+      FHaveSummed = gfx::CurrentTextEngine().SummedWidths(*Font, FSummed);
+    }
+    if (FHaveSummed) {
+      if (const rtl::Integer width = FSummed.Width(Text); width >= 0) return width;
+    }
     // A column whose texts filled the table and seldom came back (numbers, names) is
     // measured text by text: looking each up would only add a miss to each. The column
     // keeps what it measures, or will not meet the text again: either way the engine
@@ -239,6 +248,9 @@ class TColumnTextWidths {
   std::size_t FLookups = 0;
   std::size_t FHits = 0;
   bool FRare = false;
+  bool FAskedSummed = false;
+  bool FHaveSummed = false;
+  gfx::TSummedWidths FSummed;
 };
 
 // What a pass finds out once about a column whose cells show their display text as it

@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -357,6 +358,57 @@ TEST(PangoTextCache, AMeasureOnceKeepsNothing) {
   PangoTextEngine().MeasureOnce(font, u"a\tb");
   PangoTextEngine().Measure(font, u"a\tb");
   EXPECT_EQ(TPangoTextEngine::BuildCounts().FullLayouts - shaped.FullLayouts, 1u);
+}
+
+TEST(PangoTextCache, SummedWidthsAreWhatShapingGives) {
+  // Numbers, sums and dates added up from their characters' advances: in faces that add
+  // up every sign, faces that kern or swap some of them (those are left out, and their
+  // texts shaped), a face that lacks some, and styles a layout draws, which have none.
+  const std::u16string signs = u"0123456789.,-\u00a0 +/:$%()\u20ac";
+  std::vector<std::u16string> texts = {u"0",          u"12345",     u"1000017",   u"-1,234.56",
+                                       u"$1,234.56",  u"(1 234,50)", u"1\u00a0234,50 \u20ac",
+                                       u"12/03/2026", u"10:30",     u"+7 (912) 345-67-89",
+                                       u"99.5%",      u"11",        u"1.1",       u"-1",
+                                       u"1-",         u"1/2",       u"--",        u"//",
+                                       std::u16string(200, u'8')};
+  for (const char16_t a : signs)
+    for (const char16_t b : signs) texts.push_back({a, b});
+  std::minstd_rand random(14);
+  for (int i = 0; i < 200; ++i) {
+    std::u16string text;
+    for (int n = 1 + static_cast<int>(random() % 24); n > 0; --n) text += signs[random() % signs.size()];
+    texts.push_back(text);
+  }
+  std::vector<TFontDescription> fonts = Fonts();
+  for (const TFontDescription& font : {Face(u"Nimbus Sans", -13), Face(u"P052", -15), Face(u"URW Gothic", -12, {fsBold}),
+                                       Face(u"OpenSymbol", -12)})
+    fonts.push_back(font);
+  TUncachedPangoEngine reference;
+  int summed = 0;
+  std::size_t fewest = signs.size();
+  for (const bool cold : {true, false}) {
+    if (cold) ClearTextEngineCaches();
+    for (const TFontDescription& font : fonts) {
+      SCOPED_TRACE(Describe(font, u"", 0, cold));
+      TSummedWidths widths;
+      const bool any = PangoTextEngine().SummedWidths(font, widths);
+      EXPECT_EQ(any, !font.Style.Contains(fsUnderline) && !font.Style.Contains(fsStrikeOut));
+      if (!any) continue;
+      EXPECT_GE(widths.Width(u"1234567890"), 0) << "digits add up in every face here";
+      fewest = std::min<std::size_t>(
+          fewest, std::count_if(signs.begin(), signs.end(), [&](char16_t C) { return widths.Width({&C, 1}) >= 0; }));
+      for (const std::u16string& text : texts) {
+        const rtl::Integer width = widths.Width(text);
+        if (width < 0) continue;
+        ++summed;
+        EXPECT_EQ(width, reference.Measure(font, text)) << rtl::StringToUtf8(text);
+      }
+      EXPECT_EQ(widths.Width(std::u16string(TSummedWidths::kMaxLength + 1, u'1')), -1) << "left to shaping";
+      EXPECT_EQ(widths.Width(u"12a"), -1);
+    }
+  }
+  EXPECT_GT(summed, 0);
+  EXPECT_LT(fewest, signs.size()) << "some face here leaves a sign out";
 }
 
 TEST(PangoTextCache, AChangedFontMapDropsWhatWasBuilt) {

@@ -182,5 +182,22 @@ TEST_F(ColumnFitTexts, WidthsEqualEachTextMeasuredOnItsOwnAndTheWholeCellChain) 
   }
 }
 
+// Numbers in a face that kerns some of their signs: texts with those are shaped, the rest
+// added up from their characters, and each column still gets its widest text's own width.
+TEST_F(ColumnFitTexts, NumbersInAFaceThatKernsSomeSignsFitAsMeasured) {
+  for (rtl::Integer c = 0; c < Grid->Columns()->Count(); ++c) {
+    Grid->Columns()->Columns(c)->Font()->SetName(u"Nimbus Sans");
+    Grid->Columns()->Columns(c)->Font()->SetStyle({});
+    Grid->Columns()->Columns(c)->Font()->SetHeight(-13);
+  }
+  gfx::TSummedWidths summed;
+  ASSERT_TRUE(gfx::PangoTextEngine().SummedWidths(*Grid->Columns()->Columns(1)->Font()->Handle(), summed));
+  ASSERT_EQ(summed.Width(u"-3000"), -1) << "the face is expected to kern its minus";
+  ASSERT_GE(summed.Width(u"9339.5"), 0);
+  const std::vector<rtl::Integer> data = DataWidths();
+  const std::vector<rtl::Integer> fitted = FittedWidths();
+  for (const rtl::Integer c : {0, 1, 2, 3}) EXPECT_EQ(fitted[static_cast<std::size_t>(c)], data[static_cast<std::size_t>(c)]) << c;
+}
+
 }  // namespace
 }  // namespace vd_test
