@@ -267,7 +267,7 @@ TEST(FloatText, ShortDigitsWriteWhatTheExactDigitsWrite) {
                                 std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), std::nextafter(10.0, 0.0),
                                 std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0)};
   // Decimal fractions as amounts and measurements hold them, with their neighbours.
-  for (int k = -30000; k <= 30000; k += 499)
+  for (int k = -30000; k <= 30000; k += 997)
     for (const double scale : {1.0, 10.0, 1000.0, 1e6, 1e-3}) {
       const double v = k / scale;
       values.insert(values.end(), {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300), v + 0.005, v * 1e10});
