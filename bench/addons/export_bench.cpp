@@ -359,6 +359,25 @@ void CurrentCell(benchmark::State& state, const rtl::TClass* Class, int At) {
 
 // --- The peer: Python's csv module ----------------------------------------------------------
 
+// Runs the peer's script once per iteration; it prints the seconds it timed itself and the
+// bytes it wrote. Bytes is the last run's, Total the sum of the times.
+void RunPythonPeer(benchmark::State& state, const std::string& Command, double& Bytes, double& Total) {
+  for (auto _ : state) {
+    std::FILE* pipe = popen(Command.c_str(), "r");
+    double seconds = 0;
+    double written = 0;
+    const bool read = pipe != nullptr && std::fscanf(pipe, "%lf %lf", &seconds, &written) == 2;
+    if (pipe != nullptr) pclose(pipe);
+    if (!read || seconds <= 0) {
+      state.SkipWithError("python3 and its csv module did not run (apt-get install python3)");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    Total += seconds;
+    Bytes = written;
+  }
+}
+
 // Reads TAB-separated rows outside its timing, then times csv.writer (";" as the grid's
 // CSV) writing them into UTF-8 bytes, in chunks so the rows read never fill the memory.
 constexpr const char* kPythonCsv = R"PY(
@@ -403,21 +422,7 @@ void PythonCsv(benchmark::State& state, int Rows) {
   cells->Clear();
   double bytes = 0;
   double total = 0;
-  for (auto _ : state) {
-    const std::string command = "python3 '" + script + "' '" + rowsFile + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    double seconds = 0;
-    double written = 0;
-    const bool read = pipe != nullptr && std::fscanf(pipe, "%lf %lf", &seconds, &written) == 2;
-    if (pipe != nullptr) pclose(pipe);
-    if (!read || seconds <= 0) {
-      state.SkipWithError("python3 and its csv module did not run (apt-get install python3)");
-      break;
-    }
-    state.SetIterationTime(seconds);
-    total += seconds;
-    bytes = written;
-  }
+  RunPythonPeer(state, "python3 '" + script + "' '" + rowsFile + "'", bytes, total);
   std::remove(rowsFile.c_str());
   std::remove(script.c_str());
   rmdir(dir);
@@ -463,21 +468,7 @@ void PythonCsvTyped(benchmark::State& state, int Rows) {
   std::ofstream(script) << kPythonCsvTyped;
   double bytes = 0;
   double total = 0;
-  for (auto _ : state) {
-    const std::string command = "python3 '" + script + "' " + std::to_string(Rows);
-    std::FILE* pipe = popen(command.c_str(), "r");
-    double seconds = 0;
-    double written = 0;
-    const bool read = pipe != nullptr && std::fscanf(pipe, "%lf %lf", &seconds, &written) == 2;
-    if (pipe != nullptr) pclose(pipe);
-    if (!read || seconds <= 0) {
-      state.SkipWithError("python3 and its csv module did not run (apt-get install python3)");
-      break;
-    }
-    state.SetIterationTime(seconds);
-    total += seconds;
-    bytes = written;
-  }
+  RunPythonPeer(state, "python3 '" + script + "' " + std::to_string(Rows), bytes, total);
   std::remove(script.c_str());
   rmdir(dir);
   Finish(state, CaseName("python_csv_typed", Rows), Rows, bytes, total);
