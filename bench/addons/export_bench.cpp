@@ -359,6 +359,25 @@ void CurrentCell(benchmark::State& state, const rtl::TClass* Class, int At) {
 
 // --- The peer: Python's csv module ----------------------------------------------------------
 
+// Runs the peer's script once per iteration; it prints the seconds it timed itself and the
+// bytes it wrote. Bytes is the last run's, Total the sum of the times.
+void RunPythonPeer(benchmark::State& state, const std::string& Command, double& Bytes, double& Total) {
+  for (auto _ : state) {
+    std::FILE* pipe = popen(Command.c_str(), "r");
+    double seconds = 0;
+    double written = 0;
+    const bool read = pipe != nullptr && std::fscanf(pipe, "%lf %lf", &seconds, &written) == 2;
+    if (pipe != nullptr) pclose(pipe);
+    if (!read || seconds <= 0) {
+      state.SkipWithError("python3 and its csv module did not run (apt-get install python3)");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    Total += seconds;
+    Bytes = written;
+  }
+}
+
 // Reads TAB-separated rows outside its timing, then times csv.writer (";" as the grid's
 // CSV) writing them into UTF-8 bytes, in chunks so the rows read never fill the memory.
 constexpr const char* kPythonCsv = R"PY(
@@ -403,25 +422,56 @@ void PythonCsv(benchmark::State& state, int Rows) {
   cells->Clear();
   double bytes = 0;
   double total = 0;
-  for (auto _ : state) {
-    const std::string command = "python3 '" + script + "' '" + rowsFile + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    double seconds = 0;
-    double written = 0;
-    const bool read = pipe != nullptr && std::fscanf(pipe, "%lf %lf", &seconds, &written) == 2;
-    if (pipe != nullptr) pclose(pipe);
-    if (!read || seconds <= 0) {
-      state.SkipWithError("python3 and its csv module did not run (apt-get install python3)");
-      break;
-    }
-    state.SetIterationTime(seconds);
-    total += seconds;
-    bytes = written;
-  }
+  RunPythonPeer(state, "python3 '" + script + "' '" + rowsFile + "'", bytes, total);
   std::remove(rowsFile.c_str());
   std::remove(script.c_str());
   rmdir(dir);
   Finish(state, CaseName("python_csv", Rows), Rows, bytes, total);
+}
+
+// The second peer case, beside the first: Python's csv writer given the table's typed values
+// (int, float, Decimal for the amount, datetime, str, bool) and formatting them itself, as
+// ours reads typed values and formats them. The rows are built outside its timing, from the
+// same formulas as FillTable, the lookup's title already found; the memo column is its
+// text. Of the two peer cases this is the like-with-like one for formatting; the first
+// measures quoting and joining alone.
+constexpr const char* kPythonCsvTyped = R"PY(
+import csv, io, sys, time
+from datetime import datetime, timedelta
+from decimal import Decimal
+rows_total = int(sys.argv[1])
+epoch = datetime(1899, 12, 30)
+wards = ["Ward %d" % d for d in range(16)]
+spent = 0.0
+written = 0
+for first in range(0, rows_total, 20000):
+    rows = [(r, 40.0 + (r % 6000) * 0.0125, Decimal(r % 100000).scaleb(-2), "Patient %d" % r,
+             epoch + timedelta(days=45000.0 + (r % 500000) / 1440.0), "seen on ward %d" % (r % 97),
+             r % 3 == 0, wards[r % 16]) for r in range(first, min(first + 20000, rows_total))]
+    out = io.TextIOWrapper(io.BytesIO(), encoding="utf-8", newline="")
+    writer = csv.writer(out, delimiter=";", quotechar='"', lineterminator="\r\n", quoting=csv.QUOTE_ALL)
+    start = time.perf_counter()
+    writer.writerows(rows)
+    out.flush()
+    spent += time.perf_counter() - start
+    written += out.buffer.getbuffer().nbytes
+print(spent, written)
+)PY";
+
+void PythonCsvTyped(benchmark::State& state, int Rows) {
+  char dir[] = "/tmp/export_bench_XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string script = std::string(dir) + "/csv_typed_peer.py";
+  std::ofstream(script) << kPythonCsvTyped;
+  double bytes = 0;
+  double total = 0;
+  RunPythonPeer(state, "python3 '" + script + "' " + std::to_string(Rows), bytes, total);
+  std::remove(script.c_str());
+  rmdir(dir);
+  Finish(state, CaseName("python_csv_typed", Rows), Rows, bytes, total);
 }
 
 // --- Registration and the closing table -------------------------------------------------
@@ -442,6 +492,10 @@ void RegisterAll() {
                                           entry.Class, rows),
              rows);
     benchmark::RegisterBenchmark(CaseName("python_csv", rows).c_str(), PythonCsv, rows)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(rows >= 1000000 ? 1 : 5);
+    benchmark::RegisterBenchmark(CaseName("python_csv_typed", rows).c_str(), PythonCsvTyped, rows)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(rows >= 1000000 ? 1 : 5);
@@ -468,6 +522,7 @@ void Summary(const bench::TSummaryReporter& Reporter) {
   for (const TExporterEntry& entry : Exporters()) rows.push_back(entry.Name);
   rows.push_back("bound");
   rows.push_back("python_csv");
+  rows.push_back("python_csv_typed");
   for (const std::string& name : rows) {
     const TFigure small = figure(CaseName(name, kSizes[0]));
     const TFigure large = figure(CaseName(name, kSizes[1]));
@@ -503,6 +558,10 @@ void Summary(const bench::TSummaryReporter& Reporter) {
   bench::TSummaryReporter::PrintRow("export csv 1M records, MB/s vs Python csv",
                                     figure(CaseName("csv", kSizes[1])).MBPerSecond(),
                                     figure(CaseName("python_csv", kSizes[1])).MBPerSecond());
+  // And beside Python's csv formatting the same typed values itself.
+  bench::TSummaryReporter::PrintRow("export csv 1M records, ns/cell vs Python csv of typed values",
+                                    figure(CaseName("csv", kSizes[1])).NsPerCell(),
+                                    figure(CaseName("python_csv_typed", kSizes[1])).NsPerCell(), true);
   for (const TExporterEntry& entry : Exporters()) {
     const std::string name = entry.Name;
     bench::TSummaryReporter::PrintRow("current cell " + name + ", at 900 000 vs at 10 (rate)",

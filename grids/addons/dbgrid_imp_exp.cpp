@@ -249,32 +249,43 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
   TColCellParamsVd* params = FColCellParamsVd.get();
   const bool centreReads = !CentreLeavesCellsAlone(grid->CenterOrDefault());
   const bool writerReads = CellImagesAndBoxesRead();
+  const bool writerLooks = CellLookRead();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     TColumnVd* column = ColumnsList->Column(i);
-    font->Assign(column->Font());
     params->SetRow(-1);
     params->SetCol(-1);
     params->SetState({});
     params->SetFont(font);
-    gfx::TColor background = column->Color();
-    params->SetAlignment(column->Alignment());
     // The image index and the check box state are read record by record (the index of a
     // number column as an integer): only where the column shows them, or where code of
     // the program's own may read them from the parameters.
     const bool handlerReads = centreReads || ParamsReadByColumn(column);
     const bool read = handlerReads || writerReads;
+    // Past the grid's event the chain only underlines a link under the mouse and asks the
+    // handlers: with neither it leaves the parameters as they are.
+    const bool chain = handlerReads || grid->IsMouseOverLink();
+    // The look is the column's where anyone reads it; a writer of the text alone, with no
+    // handler asked, leaves it as it was.
+    bool look = false;
+    gfx::TColor background = gfx::clNone;
+    const auto setUpLook = [&] {
+      look = true;
+      font->Assign(column->Font());
+      background = column->Color();
+      params->SetAlignment(column->Alignment());
+    };
+    if (writerLooks || chain || grid->OnGetCellParams()) setUpLook();
     params->SetImageIndex(read || column->ImageList() != nullptr ? column->GetImageIndex() : -1);
     params->SetText(column->DisplayText());
     // A column draws a check box exactly when it is set to show check boxes.
     params->SetCheckboxState(read || column->Checkboxes() ? column->CheckboxState() : ui::cbUnchecked);
     if (grid->OnGetCellParams()) {
+      if (!look) setUpLook();
       grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
       CheckDataSetKept();
     }
-    params->SetBackground(background);
-    // Past the grid's event the chain only underlines a link under the mouse and asks the
-    // handlers: with neither it leaves the parameters as they are.
-    if (handlerReads || grid->IsMouseOverLink()) column->GetColCellParams(false, params);
+    if (look) params->SetBackground(background);
+    if (chain) column->GetColCellParams(false, params);
     WriteDataCell(column, params);
   }
 }

@@ -78,6 +78,11 @@ class TDBGridVdExport : public rtl::TObject {
   // read of every record's field: a format that writes the text alone says it does not.
   // An exporter of the program's own, whatever format it derives from, may read them.
   [[nodiscard]] virtual bool CellImagesAndBoxesRead() const { return true; }
+  // Whether WriteDataCell reads the cells' font, background and alignment: a format that
+  // writes the text alone says it does not, and where no handler of the program's own
+  // reads them either, they are not set up for each cell. An exporter of the program's
+  // own, whatever format it derives from, may read them.
+  [[nodiscard]] virtual bool CellLookRead() const { return true; }
   template <class Format>
   [[nodiscard]] bool MoreDerivedThan() const {
     return typeid(*this) != typeid(Format);

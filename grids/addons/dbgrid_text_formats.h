@@ -53,6 +53,7 @@ class TDBGridVdExportAsText : public TDBGridVdExport {
   void WriteDataRow(TColumnsVdList* ColumnsList) override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
   [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsText>(); }
+  [[nodiscard]] bool CellLookRead() const override { return MoreDerivedThan<TDBGridVdExportAsText>(); }
   void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) override;
   void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
@@ -83,6 +84,7 @@ class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
   void WriteDataRow(TColumnsVdList* ColumnsList) override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
   [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsUnicodeText>(); }
+  [[nodiscard]] bool CellLookRead() const override { return MoreDerivedThan<TDBGridVdExportAsUnicodeText>(); }
   void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) override;
   void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
@@ -118,6 +120,7 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
   void WriteTitleRow(TColumnsVdList* ColumnsList) override;
   void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
   [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsCSV>(); }
+  [[nodiscard]] bool CellLookRead() const override { return MoreDerivedThan<TDBGridVdExportAsCSV>(); }
   void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
   void BeginRow() override;

@@ -80,17 +80,25 @@ void TUtf8Document::AppendQuoted(std::u16string_view Text, char16_t Quote) {
   Reserve(6 * Text.size() + 6);
   char* out = FBuffer.get() + FSize;
   const std::u16string_view quote(&Quote, 1);
-  out += rtl::Utf16ToUtf8(quote, out);
   std::size_t start = 0;
   if (Quote < 0x80) {
     // Most values are ASCII through and through: each unit is its byte, a quote doubled,
-    // in one pass; the rest of a value that is not goes the general way below.
+    // in one pass, the quotes around them bytes of their own; the rest of a value that is
+    // not goes the general way below.
     const char quoteByte = static_cast<char>(Quote);
+    *out++ = quoteByte;
     for (; start < Text.size() && Text[start] < 0x80; ++start) {
       const char byte = static_cast<char>(Text[start]);
       *out++ = byte;
       if (byte == quoteByte) *out++ = byte;
     }
+    if (start == Text.size()) {
+      *out++ = quoteByte;
+      FSize = static_cast<std::size_t>(out - FBuffer.get());
+      return;
+    }
+  } else {
+    out += rtl::Utf16ToUtf8(quote, out);
   }
   for (;;) {
     const std::size_t found = Text.find(Quote, start);

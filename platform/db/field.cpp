@@ -1,5 +1,8 @@
 // TField: identity, lookup definition, layout and rules, and its place in the dataset.
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
@@ -191,13 +194,23 @@ void TField::Assign(rtl::TPersistent* Source) {
 }
 
 String TField::GetClassDesc() const {
-  String name = ClassType()->ClassName();
-  if (!name.empty() && name.front() == u'T') name.erase(0, 1);
+  // A blob column shows this for every record: one string, built in place.
+  const String& className = ClassType()->ClassName();
+  std::u16string_view name = className;
+  if (!name.empty() && name.front() == u'T') name.remove_prefix(1);
   static constexpr std::u16string_view kSuffix = u"Field";
-  if (name.size() > kSuffix.size() && std::u16string_view(name).substr(name.size() - kSuffix.size()) == kSuffix)
-    name.resize(name.size() - kSuffix.size());
-  if (!IsNull()) name = rtl::AnsiUpperCase(name);
-  return u"(" + name + u")";
+  if (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix)
+    name.remove_suffix(kSuffix.size());
+  const bool upper = !IsNull();
+  String desc;
+  desc.reserve(name.size() + 2);
+  desc += u'(';
+  if (upper && std::any_of(name.begin(), name.end(), [](Char C) { return C >= 0x80; }))
+    desc += rtl::AnsiUpperCase(String(name));
+  else
+    for (const Char c : name) desc += upper && c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c;
+  desc += u')';
+  return desc;
 }
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -41,13 +42,16 @@ bool StartsWithNoCase(const String& s, size_t pos, std::u16string_view what) {
 class DateTimeFormatter {
  public:
   DateTimeFormatter(TDateTime value, const TFormatSettings& settings) : FSettings(settings) {
+    // A date with its time, the commonest text, fits without growing.
+    FOut.reserve(32);
     Word dow = 0;
     DecodeDateFully(value, FYear, FMonth, FDay, dow);
     FDayIndex = dow == 0 ? 0 : dow - 1;
     DecodeTime(value, FHour, FMin, FSec, FMSec);
   }
 
-  String Result() const { return FOut; }
+  // The text written, taken out of the formatter.
+  String TakeResult() { return std::move(FOut); }
 
   void Append(const String& f, int level) {
     size_t i = 0;
@@ -188,13 +192,16 @@ class DateTimeFormatter {
   }
 
   void Number(unsigned value, size_t digits) {
-    String text;
+    // Filled from the end: an unsigned takes at most ten digits.
+    Char text[10];
+    size_t start = sizeof text / sizeof text[0];
     do {
-      text.insert(text.begin(), static_cast<Char>(u'0' + value % 10));
+      text[--start] = static_cast<Char>(u'0' + value % 10);
       value /= 10;
     } while (value != 0);
-    if (text.size() < digits) FOut.append(digits - text.size(), u'0');
-    FOut += text;
+    const size_t length = sizeof text / sizeof text[0] - start;
+    if (length < digits) FOut.append(digits - length, u'0');
+    FOut.append(text + start, length);
   }
 
   const TFormatSettings& FSettings;
@@ -376,8 +383,11 @@ class Scanner {
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
   DateTimeFormatter formatter(DateTime, Settings);
-  formatter.Append(Format.empty() ? String(u"C") : Format, 0);
-  Result = formatter.Result();
+  if (Format.empty())
+    formatter.Append(String(u"C"), 0);
+  else
+    formatter.Append(Format, 0);
+  Result = formatter.TakeResult();
 }
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime) {

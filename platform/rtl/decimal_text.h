@@ -28,6 +28,10 @@ inline constexpr Integer CurrencyPrecision = 19;
 // Value must be finite.
 TDecimal ExtendedToDecimal(Extended Value);
 TDecimal CurrencyToDecimal(Int64 Raw);
+// The decimal form of a nonzero Value that a double holds exactly, from its shortest digits,
+// where FormatDecimal with these arguments keeps all of them and none of the exact value's
+// further ones: then it writes the same text as from ExtendedToDecimal. False elsewhere.
+bool ShortDecimalFor(Extended Value, TFloatFormat Format, Integer Precision, Integer Digits, TDecimal& D);
 // Keeps Keep significant digits (none when Keep <= 0), rounding half up.
 void RoundDecimal(TDecimal& D, Integer Keep);
 // "NAN", "INF" or "-INF" for a value that is not finite.

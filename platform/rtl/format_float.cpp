@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -154,6 +155,46 @@ TDecimal ExtendedToDecimal(Extended Value) {
   return d;
 }
 
+bool ShortDecimalFor(Extended Value, TFloatFormat Format, Integer Precision, Integer Digits, TDecimal& D) {
+  // Past 15 significant digits the kept digits may lie beyond the short ones.
+  if (Value == 0 || std::clamp(Precision, 1, ExtendedPrecision) > 15) return false;
+  const Extended magnitude = std::fabs(Value);
+  // A subnormal double's unit in the last place is large beside the value itself.
+  if (magnitude < std::numeric_limits<double>::min() || magnitude > std::numeric_limits<double>::max() ||
+      static_cast<Extended>(static_cast<double>(magnitude)) != magnitude)
+    return false;
+  // Digits of at most 15 that read back as a normal double lie within half its unit in the
+  // last place of the exact value: closer than half a unit of a 15th significant digit to it,
+  // so rounding the exact digits to any count up to 15 that holds them all gives them
+  // again, also where they round up to a power of ten. They are found as the fewest
+  // decimals m / 10^k that divide back to the double; the division rounds correctly, and
+  // both m and 10^k are exact.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double value = static_cast<double>(magnitude);
+  for (Integer k = 0; k < static_cast<Integer>(std::size(kPowers)); ++k) {
+    const double scaled = value * kPowers[k];
+    if (scaled >= 1e15) return false;
+    const double m = std::nearbyint(scaled);
+    if (m == 0 || m / kPowers[k] != value) continue;
+    char digits[20];
+    const std::to_chars_result res = std::to_chars(digits, digits + sizeof digits, static_cast<UInt64>(m));
+    const Integer length = static_cast<Integer>(res.ptr - digits);
+    Integer count = length;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    const Integer decimalExponent = length - k;
+    Integer keep = std::clamp(Precision, 1, ExtendedPrecision);
+    if (Format == ffFixed || Format == ffNumber || Format == ffCurrency)
+      keep = std::min(keep, decimalExponent + std::clamp(Digits, 0, 18));
+    if (count > keep) return false;
+    D.Negative = std::signbit(Value);
+    D.Digits.assign(digits, static_cast<std::size_t>(count));
+    D.Exponent = decimalExponent;
+    return true;
+  }
+  return false;
+}
+
 TDecimal CurrencyToDecimal(Int64 Raw) {
   TDecimal d;
   d.Negative = Raw < 0;
@@ -232,8 +273,9 @@ String FloatToStrF(Extended Value, TFloatFormat Format, Integer Precision, Integ
 String FloatToStrF(Extended Value, TFloatFormat Format, Integer Precision, Integer Digits,
                    const TFormatSettings& Settings) {
   if (!std::isfinite(Value)) return detail::NonFiniteText(Value);
-  return detail::FormatDecimal(detail::ExtendedToDecimal(Value), Format, Precision, Digits, detail::ExtendedPrecision,
-                               Settings);
+  detail::TDecimal d;
+  if (!detail::ShortDecimalFor(Value, Format, Precision, Digits, d)) d = detail::ExtendedToDecimal(Value);
+  return detail::FormatDecimal(std::move(d), Format, Precision, Digits, detail::ExtendedPrecision, Settings);
 }
 
 }  // namespace rtl

@@ -198,10 +198,12 @@ void TColumnVd::DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::Str
 // --- A lookup column's text.
 
 rtl::String TColumnVd::DisplayText() {
-  TCustomDBGridVd* grid = Grid();
+  // The lookup's own flag first: most columns have none, and finding the grid's class costs
+  // more than the whole test.
   TDBGridColumnLookupDataVd* lookup = LookupParams();
-  if (grid == nullptr || lookup == nullptr || !lookup->LookupActive() || !grid->DataLink()->Active())
-    return TBaseColumnVd::DisplayText();
+  if (lookup == nullptr || !lookup->LookupActive()) return TBaseColumnVd::DisplayText();
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr || !grid->DataLink()->Active()) return TBaseColumnVd::DisplayText();
   rtl::Variant value;
   IMemTableVd* table = CachingMemTable();
   const db::TDataSetState state = grid->DataLink()->DataSet()->State();

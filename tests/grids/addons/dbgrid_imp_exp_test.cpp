@@ -150,6 +150,20 @@ class TOwnCsv : public TDBGridVdExportAsCSV {
   [[nodiscard]] bool Reads() const { return CellImagesAndBoxesRead(); }
 };
 
+// A CSV exporter of the program's own that notes each data cell's look as it writes it.
+class TLookNotingCsv : public TDBGridVdExportAsCSV {
+  RTL_CLASS(TLookNotingCsv, TDBGridVdExportAsCSV)
+ public:
+  std::string Looks;
+
+ protected:
+  void WriteDataCell(TColumnVd* Column, TColCellParamsVd* Params) override {
+    Looks += std::to_string(Params->Background()) + "/" + std::to_string(Params->Alignment()) + "/" +
+             std::to_string(Params->Font()->Color()) + " ";
+    TDBGridVdExportAsCSV::WriteDataCell(Column, Params);
+  }
+};
+
 class DBGridExportWalk : public TExportGridTest {
  protected:
   void BuildSix(bool WithRecords = true) {
@@ -696,6 +710,56 @@ TEST_F(DBGridExportWalk, ImageIndexAndBoxStateWhereShownOrReadByAHandler) {
   EXPECT_EQ(run(), "D 1/- -1/x 2/-\nD 0/- -1/? 0/-\nD 3/- -1/- -1/?\n");
   EXPECT_EQ(seen, "2,0,-1,");
   Column(2)->SetOnGetCellParams(nullptr);
+}
+
+// The text formats leave the cells' look unset where nothing reads it; the grid's handler,
+// a column's handler and a CSV exporter of the program's own still get every cell's.
+TEST_F(DBGridExportWalk, EveryCellsLookWhereAHandlerOrAnOwnWriterReadsIt) {
+  using V = rtl::Variant;
+  Build({{u"n", db::ftInteger}, {u"name", db::ftString, 10}}, {{V(1), V(u"a")}, {V(2), V(u"b")}});
+  Column(0)->SetColor(gfx::clYellow);
+  Column(1)->SetColor(gfx::clRed);
+  Column(1)->SetAlignment(rtl::taRightJustify);
+  Column(1)->Font()->SetColor(gfx::clBlue);
+  const auto csv = [&](const rtl::TClass* Class) {
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    ExportGridToStream(Class, Grid, stream.get(), true);
+    return std::string(static_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size()));
+  };
+  const std::string plain = csv(TDBGridVdExportAsCSV::StaticClass());
+  EXPECT_EQ(plain, "\"n\";\"name\"\r\n\"1\";\"a\"\r\n\"2\";\"b\"");
+  const std::string yellow = std::to_string(gfx::clYellow), red = std::to_string(gfx::clRed);
+  const std::string right = std::to_string(rtl::taRightJustify), blue = std::to_string(gfx::clBlue);
+
+  std::string seen;
+  Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd* Column, gfx::TFont* Font, gfx::TColor& Background,
+                               TGridDrawState) {
+    seen += Column->FieldName() == u"n" ? "n" : "name";
+    seen += ":" + std::to_string(Background) + "/" + std::to_string(Font->Color()) + " ";
+  });
+  EXPECT_EQ(csv(TDBGridVdExportAsCSV::StaticClass()), plain);
+  const std::string nameLook = "name:" + red + "/" + blue + " ";
+  const std::string nLook = "n:" + yellow + "/" + std::to_string(Column(0)->Font()->Color()) + " ";
+  EXPECT_EQ(seen, nLook + nameLook + nLook + nameLook);
+  Grid->SetOnGetCellParams(nullptr);
+
+  seen.clear();
+  Column(1)->SetOnGetCellParams([&](rtl::TObject*, bool, TColCellParamsVd* Params) {
+    seen += std::to_string(Params->Background()) + "/" + std::to_string(Params->Alignment()) + "/" +
+            std::to_string(Params->Font()->Color()) + " ";
+  });
+  EXPECT_EQ(csv(TDBGridVdExportAsText::StaticClass()), "n\tname\r\n1\ta\r\n2\tb");
+  const std::string look = red + "/" + right + "/" + blue + " ";
+  EXPECT_EQ(seen, look + look);
+  Column(1)->SetOnGetCellParams(nullptr);
+
+  rtl::Owned<TLookNotingCsv> own{rtl::Create<TLookNotingCsv>()};
+  own->SetDBGridVd(Grid);
+  rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+  own->ExportToStream(stream.get(), true);
+  const std::string first = yellow + "/" + std::to_string(Column(0)->Alignment()) + "/" +
+                            std::to_string(Column(0)->Font()->Color()) + " ";
+  EXPECT_EQ(own->Looks, first + look + first + look);
 }
 
 }  // namespace

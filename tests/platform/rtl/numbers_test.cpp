@@ -256,6 +256,39 @@ TEST(FloatText, DoublesGiveTheDigitsAndTextsOfTheExtendedConversion) {
   EXPECT_EQ(detail::ExtendedToDecimal(wide).Digits, "100000000000000003");
 }
 
+TEST(FloatText, ShortDigitsWriteWhatTheExactDigitsWrite) {
+  // A double whose shortest digits a format keeps whole is written from them: near ties,
+  // near powers of ten and at every precision and decimal count the text is the one the
+  // exact digits give.
+  std::vector<double> values = {0.125, 2.5, -2.5, 0.95, 1.005, 1.015, 2.675, 9.995, 99.995, 0.0005, 0.00015,
+                                9.9999999999999995, 0.99999999999999989, 999999999999999.9, 99999999999999.99,
+                                1e15, 1e16, 123456789012345.6, 1e-4, 9.5e-5, 1e-5, 1e21, 1e-20,
+                                2.2250738585072014e-308, 2.2250738585072009e-308, 4.9406564584124654e-324,
+                                std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), std::nextafter(10.0, 0.0),
+                                std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0)};
+  // Decimal fractions as amounts and measurements hold them, with their neighbours.
+  for (int k = -30000; k <= 30000; k += 997)
+    for (const double scale : {1.0, 10.0, 1000.0, 1e6, 1e-3}) {
+      const double v = k / scale;
+      values.insert(values.end(), {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300), v + 0.005, v * 1e10});
+    }
+  const TFormatSettings& settings = FormatSettings();
+  for (const double v : values) {
+    const detail::TDecimal exact = ExtendedDigits(v);
+    for (const Integer precision : {1, 2, 3, 5, 7, 10, 14, 15, 16, 18}) {
+      for (const TFloatFormat format : {ffGeneral, ffExponent})
+        ASSERT_EQ(FloatToStrF(v, format, precision, 2),
+                  detail::FormatDecimal(exact, format, precision, 2, detail::ExtendedPrecision, settings))
+            << v << " " << precision << " " << format;
+      for (const Integer digits : {0, 1, 2, 4})
+        for (const TFloatFormat format : {ffFixed, ffNumber, ffCurrency})
+          ASSERT_EQ(FloatToStrF(v, format, precision, digits),
+                    detail::FormatDecimal(exact, format, precision, digits, detail::ExtendedPrecision, settings))
+              << v << " " << precision << " " << digits << " " << format;
+    }
+  }
+}
+
 TEST(FloatText, FormatFloatPictures) {
   struct Case {
     const char16_t* Format;
