@@ -236,6 +236,14 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   // While record nodes are added from stored keys, the table whose record is not being read:
   // a new group reads it for its display text.
   IMemTableVd* FUnreadTable = nullptr;
+  // While every view record is added to a tree that was empty: per active level, the group
+  // the last record went into, and whether every key of the level so far was an integer or
+  // Null.
+  struct TBuildTrail {
+    std::vector<TGroupDataTreeNodeVd*> Groups;
+    std::vector<bool> Ordered;
+  };
+  TBuildTrail* FTrail = nullptr;
 };
 
 }  // namespace vd
