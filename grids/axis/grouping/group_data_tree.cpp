@@ -359,6 +359,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
   bool existing = true;
   const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
   const bool trailing = FTrail != nullptr && static_cast<rtl::Integer>(FTrail->Groups.size()) == levels;
+  if (FTrail != nullptr) FTrail->PathSame = trailing;
   for (rtl::Integer i = 0; i < levels; ++i) {
     TGridDataGroupLevelVd* level = FGridDataGroups->GetActiveGroupLevels(i);
     const rtl::Variant& key = Keys[i];
@@ -372,9 +373,12 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
       TGroupDataTreeNodeVd* last = FTrail->Groups[l];
       if (existing && FTrail->Ordered[l] && last != nullptr && last->Parent() == parent &&
           GroupTreeKeyRelation(last->KeyValue(), key) == rtl::vrEqual) {
+        // Integers or Nulls equal and of one kind are the same value.
+        FTrail->PathSame = FTrail->PathSame && last->KeyValue().VarType() == key.VarType();
         parent = last;
         continue;
       }
+      FTrail->PathSame = false;
     }
     if (existing) {
       at = GetNodeToInsertForKey1(parent, key, level->SortOrder(), mode);
@@ -446,7 +450,8 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeOfValues(const std::vec
   // came first holds another form of it.
   bool fromPath = true;
   const TGroupDataTreeNodeVd* group = node->Parent();
-  for (rtl::Integer i = levels - 1; fromPath && i >= 0; --i, group = group->Parent())
+  const bool known = FTrail != nullptr && FTrail->PathSame;
+  for (rtl::Integer i = levels - 1; !known && fromPath && i >= 0; --i, group = group->Parent())
     fromPath = group != nullptr && group->NodeType() == dntDataGroupVd &&
                GroupTreeSameValue(group->KeyValue(), Values[static_cast<size_t>(i)]);
   if (fromPath)
@@ -458,20 +463,21 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeOfValues(const std::vec
 
 // Reading a whole record to take two keys from it costs far more than the keys: the stored
 // key fields are read alone wherever the levels take their keys straight from them.
-void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
+bool TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
   std::vector<db::TField*> fields;
   std::vector<rtl::Variant> values;
   const bool stored = FGridDataGroups->StoredKeyFields(fields);
   const rtl::Integer count = AIntMemTable->GetViewRecordCount();
   // Records mostly come in their groups' order: into an empty tree each record first tries
   // the groups the one before it went into.
+  const bool empty = Root()->Count() == 0;
   TBuildTrail trail;
-  if (Root()->Count() == 0) {
+  if (empty) {
     const size_t levels = static_cast<size_t>(FGridDataGroups->ActiveGroupLevelsCount());
     trail.Groups.assign(levels, nullptr);
     trail.Ordered.assign(levels, true);
   }
-  rtl::TemporaryChange<TBuildTrail*> trailing(FTrail, Root()->Count() == 0 ? &trail : nullptr);
+  rtl::TemporaryChange<TBuildTrail*> trailing(FTrail, empty ? &trail : nullptr);
   for (rtl::Integer v = 0; v < count; ++v) {
     if (stored && AIntMemTable->ReadViewRecordValues(v, fields, values)) {
       rtl::TemporaryChange<IMemTableVd*> unread(FUnreadTable, AIntMemTable);
@@ -482,6 +488,7 @@ void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
     FGridDataGroups->KeyValuesOfRecordRead(values);
     AddRecordNodeOfValues(values, v);
   }
+  return empty;
 }
 
 void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
@@ -489,8 +496,8 @@ void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
   {
     auto update = rtl::ScopedUpdate(*this);
     DeleteRecordNodes();
-    AddViewRecordNodes(AIntMemTable);
-    DeleteEmptyNodes();
+    // A tree filled from empty has a record in every group.
+    if (!AddViewRecordNodes(AIntMemTable)) DeleteEmptyNodes();
   }
   RecalculateFootersValues();
   // Measured before the rows are laid out on them.

@@ -509,10 +509,9 @@ TEST_F(GroupingTest, FillingAnEmptyTreeInRunsBuildsTheTreeTheSearchBuilds) {
   for (int i = 0; i < 10; ++i) rows.push_back({0, i % 2 == 0 ? u"x" : u"y", 1.0});
   Open(rows);
   TMixedKeyTable mixed(DataSet.get());
-  mixed.Keys = {rtl::Variant(big + 1), rtl::Variant(5),  rtl::Variant::Null(),
-                rtl::Variant(big),     rtl::Variant(static_cast<unsigned char>(5)),
-                rtl::Variant(-1),      rtl::Variant(4000000000u),
-                rtl::Variant(5),       rtl::Variant(u"7"),
+  mixed.Keys = {rtl::Variant(big + 1), rtl::Variant(5),  rtl::Variant(static_cast<unsigned char>(5)),
+                rtl::Variant::Null(),  rtl::Variant(big), rtl::Variant(-1),
+                rtl::Variant(4000000000u), rtl::Variant(5), rtl::Variant(u"7"),
                 rtl::Variant(7)};
   Host->Table = &mixed;
   struct Case {
@@ -522,14 +521,22 @@ TEST_F(GroupingTest, FillingAnEmptyTreeInRunsBuildsTheTreeTheSearchBuilds) {
   };
   const Case cases[] = {
       {soAscVd, false,
-       "1:null(r2) 3:-1(r5) 3:5(r1 r4 r7) 258:7(r8 r9) 19:4000000000(r6) 20:9007199254740992(r3) "
+       "1:null(r3) 3:-1(r5) 3:5(r1 r2 r7) 258:7(r8 r9) 19:4000000000(r6) 20:9007199254740992(r4) "
        "20:9007199254740993(r0)"},
       {soDescVd, false,
-       "20:9007199254740993(r0) 20:9007199254740992(r3) 19:4000000000(r6) 258:7(r8 r9) 3:5(r1 r4 r7) "
-       "3:-1(r5) 1:null(r2)"},
+       "20:9007199254740993(r0) 20:9007199254740992(r4) 19:4000000000(r6) 258:7(r8 r9) 3:5(r1 r2 r7) "
+       "3:-1(r5) 1:null(r3)"},
       {soAscVd, true,
-       "1:null(258:x(r2)) 3:-1(258:y(r5)) 3:5(258:x(r4) 258:y(r1 r7)) 258:7(258:x(r8) 258:y(r9)) "
-       "19:4000000000(258:x(r6)) 20:9007199254740992(258:y(r3)) 20:9007199254740993(258:x(r0))"},
+       "1:null(258:y(r3)) 3:-1(258:y(r5)) 3:5(258:x(r2) 258:y(r1 r7)) 258:7(258:x(r8) 258:y(r9)) "
+       "19:4000000000(258:x(r6)) 20:9007199254740992(258:x(r4)) 20:9007199254740993(258:x(r0))"},
+  };
+  // The records whose own key is not their groups' keys: a byte under an integer group (found
+  // as the group before it), an integer under a text group.
+  const auto keptKeys = [&] {
+    std::string out;
+    for (rtl::Integer v = 0; v < 10; ++v)
+      if (!Tree()->GetNodeByRecordViewNo(v)->FullKeyFromPath()) out += "r" + std::to_string(v) + " ";
+    return out;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Tree);
@@ -542,6 +549,7 @@ TEST_F(GroupingTest, FillingAnEmptyTreeInRunsBuildsTheTreeTheSearchBuilds) {
     Tree()->Clear();
     Tree()->RebuildDataTreeEx(&mixed);
     EXPECT_EQ(DescribeGroups(Tree()->Root()), c.Tree);
+    EXPECT_EQ(keptKeys(), "r2 r9 ");
     const std::string filled = DescribeTree(Tree());
     Tree()->RebuildDataTreeEx(&mixed);
     EXPECT_EQ(DescribeTree(Tree()), filled);
