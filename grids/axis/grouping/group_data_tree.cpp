@@ -73,6 +73,17 @@ bool GroupTreeOrderedKey(const rtl::Variant& Key) {
   return rtl::VarTypeFitsInt64(Key.VarType()) || Key.VarType() == rtl::varNull;
 }
 
+// The key as an integer, where it is one.
+rtl::Int64 GroupTreeIntOf(const rtl::Variant& Key) { return rtl::VarTypeFitsInt64(Key.VarType()) ? Key.AsInt64() : 0; }
+
+// Whether the group's key, an integer (Int) or Null, equals Key, another such key, as the
+// comparison tells: the group's integer is read once for all the records that follow it.
+bool GroupTreeTrailHolds(const TGroupDataTreeNodeVd& Group, rtl::Int64 Int, const rtl::Variant& Key) {
+  const rtl::TVarType own = Group.KeyValue().VarType();
+  if (rtl::VarTypeFitsInt64(Key.VarType())) return rtl::VarTypeFitsInt64(own) && Key.AsInt64() == Int;
+  return Key.VarType() == rtl::varNull && own == rtl::varNull;
+}
+
 }  // namespace
 
 // ---- node ----
@@ -372,7 +383,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
       // whose keys all order one way, and no two of them equal, the search would find it.
       TGroupDataTreeNodeVd* last = FTrail->Groups[l];
       if (existing && FTrail->Ordered[l] && last != nullptr && last->Parent() == parent &&
-          GroupTreeKeyRelation(last->KeyValue(), key) == rtl::vrEqual) {
+          GroupTreeTrailHolds(*last, FTrail->Ints[l], key)) {
         // Integers or Nulls equal and of one kind are the same value.
         FTrail->PathSame = FTrail->PathSame && last->KeyValue().VarType() == key.VarType();
         parent = last;
@@ -385,7 +396,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
       if (at != nullptr && mode == naAddChildVd) {
         if (at->DataSetRecordViewNo() == -1) at->SetDataSetRecordViewNo(RecViewNo);
         parent = at;
-        if (trailing) FTrail->Groups[static_cast<size_t>(i)] = at;
+        if (trailing) FTrail->Take(static_cast<size_t>(i), at, GroupTreeIntOf(at->KeyValue()));
         continue;
       }
       existing = false;
@@ -410,7 +421,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
     group->RowDataChanged();
     group->ResetFooters();
     parent = group;
-    if (trailing) FTrail->Groups[static_cast<size_t>(i)] = group;
+    if (trailing) FTrail->Take(static_cast<size_t>(i), group, GroupTreeIntOf(key));
   }
   // A tree filled from empty in view order takes each record after those already in its
   // group, where the search would put it.
@@ -475,6 +486,7 @@ bool TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
   if (empty) {
     const size_t levels = static_cast<size_t>(FGridDataGroups->ActiveGroupLevelsCount());
     trail.Groups.assign(levels, nullptr);
+    trail.Ints.assign(levels, 0);
     trail.Ordered.assign(levels, true);
   }
   rtl::TemporaryChange<TBuildTrail*> trailing(FTrail, empty ? &trail : nullptr);

@@ -243,8 +243,14 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   // key of its own value's kind.
   struct TBuildTrail {
     std::vector<TGroupDataTreeNodeVd*> Groups;
+    // Each group's key as an integer, where it is one.
+    std::vector<rtl::Int64> Ints;
     std::vector<bool> Ordered;
     bool PathSame = false;
+    void Take(size_t Level, TGroupDataTreeNodeVd* Group, rtl::Int64 Int) {
+      Groups[Level] = Group;
+      Ints[Level] = Int;
+    }
   };
   TBuildTrail* FTrail = nullptr;
 };
