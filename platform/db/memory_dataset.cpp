@@ -317,6 +317,7 @@ void TMemoryDataSet::ReadStoredValues(Integer Position, const std::vector<TField
   CheckActive();
   if (Position < 0 || static_cast<std::size_t>(Position) >= FOrder.size()) DatabaseError(SRecordNotFound, this);
   const TRecord& record = *FOrder[static_cast<std::size_t>(Position)];
+  if (ReadStoredIntegers(record, Fields, Values)) return;
   std::vector<rtl::Variant>& slots = FStoredRead.Values;
   if (slots.size() < FLayout.Width()) slots.resize(FLayout.Width());
   for (TField* field : Fields) {
@@ -330,6 +331,30 @@ void TMemoryDataSet::ReadStoredValues(Integer Position, const std::vector<TField
     const Integer slot = field->DataSet() == this ? FieldSlot(field) : -1;
     if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size()) slots[static_cast<std::size_t>(slot)] = rtl::Variant();
   }
+}
+
+// An integer field answers the integer stored as it is, and Null for none: the values of
+// such fields come straight from the record, without the round trip through a buffer that
+// the fields' own reading takes. A field of any other class, or a stored value of another
+// kind, leaves the whole read to the fields.
+bool TMemoryDataSet::ReadStoredIntegers(const TRecord& Record, const std::vector<TField*>& Fields,
+                                        std::vector<rtl::Variant>& Values) {
+  Values.clear();
+  for (TField* field : Fields) {
+    if (field == nullptr || field->DataSet() != this || field->FieldKind() != fkData ||
+        field->ClassType() != TIntegerField::StaticClass() || field->DataType() != ftInteger || field->Validating())
+      return false;
+    const Integer slot = FieldSlot(field);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= FLayout.Width()) return false;
+    rtl::Variant value = FLayout.ReadColumn(Record, static_cast<std::size_t>(slot));
+    if (rtl::VarIsEmpty(value) || rtl::VarIsNull(value))
+      Values.push_back(rtl::Variant::Null());
+    else if (value.VarType() == rtl::varInteger)
+      Values.push_back(std::move(value));
+    else
+      return false;
+  }
+  return true;
 }
 
 Integer TMemoryDataSet::RecNo() const {

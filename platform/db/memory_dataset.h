@@ -106,6 +106,9 @@ class TMemoryDataSet : public TDataSet {
   // options or the layout change; nullptr when the filter is tested over record buffers.
   const TRecordFilter* StoredFilter();
   void AssignAutoInc(std::vector<rtl::Variant>& Values);
+  // ReadStoredValues where every field is an integer field: false, Values undefined, where
+  // one is not.
+  bool ReadStoredIntegers(const TRecord& Record, const std::vector<TField*>& Fields, std::vector<rtl::Variant>& Values);
   // The kept filter answers brought up to date with the records.
   const TAcceptedRecords& Accepted();
   // Frees a record the dataset no longer holds, or keeps it for the frozen copies.

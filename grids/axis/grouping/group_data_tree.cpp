@@ -1,5 +1,6 @@
 #include "grids/axis/grouping/group_data_tree.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -52,6 +53,35 @@ bool GroupTreeSameValue(const rtl::Variant& A, const rtl::Variant& B) {
     default:
       return false;
   }
+}
+
+// The relation of two group keys as CompareVariantsVd tells it. Two integer keys, which most
+// grouping fields hold, compare as their Int64 values, as the general comparison compares
+// them, without its walk through arrays, Null, custom kinds and conversions: a build asks it
+// several times for every record.
+rtl::TVariantRelationship GroupTreeKeyRelation(const rtl::Variant& A, const rtl::Variant& B) {
+  if (rtl::VarTypeFitsInt64(A.VarType()) && rtl::VarTypeFitsInt64(B.VarType())) {
+    const rtl::Int64 a = A.AsInt64();
+    const rtl::Int64 b = B.AsInt64();
+    return a < b ? rtl::vrLessThan : (b < a ? rtl::vrGreaterThan : rtl::vrEqual);
+  }
+  return CompareVariantsVd(A, B);
+}
+
+// A key whose kind orders with every other such key the one way: an integer or Null.
+bool GroupTreeOrderedKey(const rtl::Variant& Key) {
+  return rtl::VarTypeFitsInt64(Key.VarType()) || Key.VarType() == rtl::varNull;
+}
+
+// The key as an integer, where it is one.
+rtl::Int64 GroupTreeIntOf(const rtl::Variant& Key) { return rtl::VarTypeFitsInt64(Key.VarType()) ? Key.AsInt64() : 0; }
+
+// Whether the group's key, an integer (Int) or Null, equals Key, another such key, as the
+// comparison tells: the group's integer is read once for all the records that follow it.
+bool GroupTreeTrailHolds(const TGroupDataTreeNodeVd& Group, rtl::Int64 Int, const rtl::Variant& Key) {
+  const rtl::TVarType own = Group.KeyValue().VarType();
+  if (rtl::VarTypeFitsInt64(Key.VarType())) return rtl::VarTypeFitsInt64(own) && Key.AsInt64() == Int;
+  return Key.VarType() == rtl::varNull && own == rtl::varNull;
 }
 
 }  // namespace
@@ -264,7 +294,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeToInsertForKey1(TGroupDataTre
   }
   const rtl::TVariantRelationship afterRel = SortOrder == soAscVd ? rtl::vrGreaterThan : rtl::vrLessThan;
   const rtl::TVariantRelationship beforeRel = SortOrder == soAscVd ? rtl::vrLessThan : rtl::vrGreaterThan;
-  auto relation = [&](rtl::Integer i) { return CompareVariantsVd(ParentNode->GetDataItem(i)->KeyValue(), Key1); };
+  auto relation = [&](rtl::Integer i) { return GroupTreeKeyRelation(ParentNode->GetDataItem(i)->KeyValue(), Key1); };
   if (relation(0) == afterRel) {
     InsertMode = naInsertVd;
     return ParentNode->GetDataItem(0);
@@ -339,16 +369,34 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
   TNodeAttachModeVd mode = naAddChildVd;
   bool existing = true;
   const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
+  const bool trailing = FTrail != nullptr && static_cast<rtl::Integer>(FTrail->Groups.size()) == levels;
+  if (FTrail != nullptr) FTrail->PathSame = trailing;
   for (rtl::Integer i = 0; i < levels; ++i) {
     TGridDataGroupLevelVd* level = FGridDataGroups->GetActiveGroupLevels(i);
     const rtl::Variant& key = Keys[i];
     TGroupDataTreeNodeVd* group = nullptr;
     TGroupDataTreeNodeVd* at = nullptr;
+    if (trailing) {
+      const size_t l = static_cast<size_t>(i);
+      if (!GroupTreeOrderedKey(key)) FTrail->Ordered[l] = false;
+      // The group the last record went into, where this key is its key. Among siblings
+      // whose keys all order one way, and no two of them equal, the search would find it.
+      TGroupDataTreeNodeVd* last = FTrail->Groups[l];
+      if (existing && FTrail->Ordered[l] && last != nullptr && last->Parent() == parent &&
+          GroupTreeTrailHolds(*last, FTrail->Ints[l], key)) {
+        // Integers or Nulls equal and of one kind are the same value.
+        FTrail->PathSame = FTrail->PathSame && last->KeyValue().VarType() == key.VarType();
+        parent = last;
+        continue;
+      }
+      FTrail->PathSame = false;
+    }
     if (existing) {
       at = GetNodeToInsertForKey1(parent, key, level->SortOrder(), mode);
       if (at != nullptr && mode == naAddChildVd) {
         if (at->DataSetRecordViewNo() == -1) at->SetDataSetRecordViewNo(RecViewNo);
         parent = at;
+        if (trailing) FTrail->Take(static_cast<size_t>(i), at, GroupTreeIntOf(at->KeyValue()));
         continue;
       }
       existing = false;
@@ -373,8 +421,12 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
     group->RowDataChanged();
     group->ResetFooters();
     parent = group;
+    if (trailing) FTrail->Take(static_cast<size_t>(i), group, GroupTreeIntOf(key));
   }
-  TGroupDataTreeNodeVd* at = existing ? GetNodeToInsertForKey1(parent, RecKey, soAscVd, mode) : nullptr;
+  // A tree filled from empty in view order takes each record after those already in its
+  // group, where the search would put it.
+  TGroupDataTreeNodeVd* at =
+      existing && FTrail == nullptr ? GetNodeToInsertForKey1(parent, RecKey, soAscVd, mode) : nullptr;
   if (at != nullptr) {
     auto* node = Cast(NewNode(rtl::String(), nullptr));
     AddDataNode(node, at, mode == naAddChildVd ? naInsertVd : mode, true);
@@ -409,7 +461,8 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeOfValues(const std::vec
   // came first holds another form of it.
   bool fromPath = true;
   const TGroupDataTreeNodeVd* group = node->Parent();
-  for (rtl::Integer i = levels - 1; fromPath && i >= 0; --i, group = group->Parent())
+  const bool known = FTrail != nullptr && FTrail->PathSame;
+  for (rtl::Integer i = levels - 1; !known && fromPath && i >= 0; --i, group = group->Parent())
     fromPath = group != nullptr && group->NodeType() == dntDataGroupVd &&
                GroupTreeSameValue(group->KeyValue(), Values[static_cast<size_t>(i)]);
   if (fromPath)
@@ -421,11 +474,22 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeOfValues(const std::vec
 
 // Reading a whole record to take two keys from it costs far more than the keys: the stored
 // key fields are read alone wherever the levels take their keys straight from them.
-void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
+bool TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
   std::vector<db::TField*> fields;
   std::vector<rtl::Variant> values;
   const bool stored = FGridDataGroups->StoredKeyFields(fields);
   const rtl::Integer count = AIntMemTable->GetViewRecordCount();
+  // Records mostly come in their groups' order: into an empty tree each record first tries
+  // the groups the one before it went into.
+  const bool empty = Root()->Count() == 0;
+  TBuildTrail trail;
+  if (empty) {
+    const size_t levels = static_cast<size_t>(FGridDataGroups->ActiveGroupLevelsCount());
+    trail.Groups.assign(levels, nullptr);
+    trail.Ints.assign(levels, 0);
+    trail.Ordered.assign(levels, true);
+  }
+  rtl::TemporaryChange<TBuildTrail*> trailing(FTrail, empty ? &trail : nullptr);
   for (rtl::Integer v = 0; v < count; ++v) {
     if (stored && AIntMemTable->ReadViewRecordValues(v, fields, values)) {
       rtl::TemporaryChange<IMemTableVd*> unread(FUnreadTable, AIntMemTable);
@@ -436,6 +500,7 @@ void TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
     FGridDataGroups->KeyValuesOfRecordRead(values);
     AddRecordNodeOfValues(values, v);
   }
+  return empty;
 }
 
 void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
@@ -443,8 +508,8 @@ void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
   {
     auto update = rtl::ScopedUpdate(*this);
     DeleteRecordNodes();
-    AddViewRecordNodes(AIntMemTable);
-    DeleteEmptyNodes();
+    // A tree filled from empty has a record in every group.
+    if (!AddViewRecordNodes(AIntMemTable)) DeleteEmptyNodes();
   }
   RecalculateFootersValues();
   // Measured before the rows are laid out on them.
@@ -599,7 +664,21 @@ void TGridGroupDataTreeVd::UpdateRecordNodePosInTree(TGroupDataTreeNodeVd* RecNo
 
 void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
   FFlatVisibleList.clear();
-  for (TBaseTreeNodeVd* b = GetFirstVisible(); b != nullptr; b = GetNextVisible(b, true)) {
+  // The visible nodes in pre-order, below open nodes only: the walk GetNextVisible takes from
+  // node to node, made over the children lists at once, as a grouped table's list holds a
+  // row for every record.
+  std::vector<std::pair<const TBaseTreeNodeVd*, rtl::Integer>> path{{Root(), 0}};
+  rtl::Integer maxView = -1;
+  while (!path.empty()) {
+    const TBaseTreeNodeVd* parent = path.back().first;
+    const rtl::Integer index = path.back().second++;
+    if (index >= parent->Count()) {
+      path.pop_back();
+      continue;
+    }
+    TBaseTreeNodeVd* b = parent->Items(index);
+    if (!b->Visible()) continue;
+    if (b->Count() > 0 && b->Expanded()) path.emplace_back(b, 0);
     TGroupDataTreeNodeVd* node = Cast(b);
     if (node->NodeType() == dntDataGroupFooterVd) {
       TGroupDataTreeNodeVd* parent = node->Parent();
@@ -611,13 +690,13 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
     }
     node->SetFlatVisibleIndex(static_cast<rtl::Integer>(FFlatVisibleList.size()), {});
     FFlatVisibleList.push_back(node);
+    if (node->NodeType() == dntDataSetRecordVd) maxView = std::max(maxView, node->DataSetRecordViewNo());
   }
-  FFlatRowOfView.clear();
+  FFlatRowOfView.assign(static_cast<size_t>(maxView + 1), -1);
   for (size_t i = 0; i < FFlatVisibleList.size(); ++i) {
     const TGroupDataTreeNodeVd* node = FFlatVisibleList[i];
     const rtl::Integer view = node->DataSetRecordViewNo();
     if (node->NodeType() != dntDataSetRecordVd || view < 0) continue;
-    if (static_cast<size_t>(view) >= FFlatRowOfView.size()) FFlatRowOfView.resize(static_cast<size_t>(view) + 1, -1);
     FFlatRowOfView[static_cast<size_t>(view)] = static_cast<rtl::Integer>(i);
   }
   FFlatShape = FShape;

@@ -214,8 +214,9 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   // node under the last of them, placed by RecKey.
   TGroupDataTreeNodeVd* AddNodeForKeys(const rtl::Variant* Keys, const rtl::Variant& RecKey, rtl::Integer RecViewNo);
   // A record node for every view record, each key read from the stored key fields where the
-  // levels and the table allow, else from the record read.
-  void AddViewRecordNodes(IMemTableVd* AIntMemTable);
+  // levels and the table allow, else from the record read. True when the tree had no groups
+  // before: then none is left empty.
+  bool AddViewRecordNodes(IMemTableVd* AIntMemTable);
   // Moves every view number from From up by Delta, record keys along.
   void ShiftViewNumbers(rtl::Integer From, rtl::Integer Delta);
   bool InsertingCurrentRecord(rtl::Integer RecNum) const;
@@ -236,6 +237,22 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   // While record nodes are added from stored keys, the table whose record is not being read:
   // a new group reads it for its display text.
   IMemTableVd* FUnreadTable = nullptr;
+  // While every view record is added to a tree that was empty: per active level, the group
+  // the last record went into, and whether every key of the level so far was an integer or
+  // Null; and whether the record being added found every group of its path there, under a
+  // key of its own value's kind.
+  struct TBuildTrail {
+    std::vector<TGroupDataTreeNodeVd*> Groups;
+    // Each group's key as an integer, where it is one.
+    std::vector<rtl::Int64> Ints;
+    std::vector<bool> Ordered;
+    bool PathSame = false;
+    void Take(size_t Level, TGroupDataTreeNodeVd* Group, rtl::Int64 Int) {
+      Groups[Level] = Group;
+      Ints[Level] = Int;
+    }
+  };
+  TBuildTrail* FTrail = nullptr;
 };
 
 }  // namespace vd

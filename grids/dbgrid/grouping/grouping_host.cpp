@@ -28,12 +28,15 @@ void TCustomDBGridVd::Invalidate() { TCustomDBAxisGridVd::Invalidate(); }
 void TCustomDBGridVd::LayoutChanged() { TCustomDBAxisGridVd::LayoutChanged(); }
 
 // The boxes are measured in the laid-out titles, and the top indent they give moves the
-// titles down: the grid is laid out on both sides of them.
+// titles down: the grid is laid out on both sides of them. A hidden panel has no boxes, and
+// a layout lays out every row of a table's view: the one after the indent serves.
 void TCustomDBGridVd::RelayoutGroupPanel() {
   TDBGridVdDataGroupsVd* groups = DataGrouping();
   if (groups == nullptr || ComponentState().Contains(rtl::csDestroying)) return;
-  LayoutChanged();
-  if (groups->GroupPanelVisible()) LayoutGroupPanelBoxes();
+  if (groups->GroupPanelVisible()) {
+    LayoutChanged();
+    LayoutGroupPanelBoxes();
+  }
   CalcTopIndent();
   LayoutChanged();
 }

@@ -1,9 +1,14 @@
 // TMemoryDataSet: its structure from field definitions or persistent fields, values of
-// every field class, and its own rules (auto-increment, required fields, read-only).
+// every field class, and its own rules (auto-increment, required fields, read-only); a few
+// fields of a stored record read alone.
+
+#include <string>
+#include <vector>
 
 #include "platform/db/data_source.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/published.h"
+#include "platform/rtl/utf.h"
 #include "tests/platform/db/dataset_fixture.h"
 
 namespace db::testing {
@@ -130,6 +135,39 @@ TEST(MemoryDataSetTest, LargeTablesOpenWithOnlyTheVisibleRowsRead) {
   data->SetRecNo(50000);
   EXPECT_EQ(data->MoveBy(-49999), -49999);
   EXPECT_EQ(data->RecNo(), 1);
+}
+
+// A few fields of a stored record read alone answer what the fields answer on that record,
+// kind and value: integer fields (straight from the record, Null included) beside fields of
+// other classes, alone and mixed.
+TEST(MemoryDataSetTest, StoredValuesAreTheFieldsValues) {
+  rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+  data->FieldDefs()->Add(u"I", ftInteger);
+  data->FieldDefs()->Add(u"J", ftInteger);
+  data->FieldDefs()->Add(u"S", ftSmallint);
+  data->FieldDefs()->Add(u"L", ftLargeint);
+  data->FieldDefs()->Add(u"T", ftString, 10);
+  data->FieldDefs()->Add(u"F", ftFloat);
+  data->AddRecordData({7, rtl::Variant::Null(), 3, 1LL << 40, u"a", 2.5});
+  data->AddRecordData({rtl::Variant::Null(), -2147483647 - 1, rtl::Variant::Null(), -5, rtl::Variant::Null(), 0.0});
+  data->AddRecordData({2147483647, 0, -3, rtl::Variant::Null(), u"b", rtl::Variant::Null()});
+  data->Open();
+  const auto describe = [](const rtl::Variant& V) {
+    return std::to_string(rtl::VarType(V)) + ":" + (rtl::VarIsNull(V) ? "null" : rtl::StringToUtf8(rtl::VarToStr(V)));
+  };
+  const std::vector<std::vector<const char16_t*>> sets = {{u"I", u"J"}, {u"J"}, {u"I", u"S"}, {u"L", u"I"}, {u"T", u"F", u"I"}};
+  for (const auto& names : sets) {
+    std::vector<TField*> fields;
+    for (const char16_t* name : names) fields.push_back(data->FieldByName(name));
+    for (Integer r = 0; r < data->StoredRecordCount(); ++r) {
+      SCOPED_TRACE(rtl::StringToUtf8(names[0]) + " " + std::to_string(r));
+      std::vector<rtl::Variant> values{rtl::Variant(u"left over")};
+      data->ReadStoredValues(r, fields, values);
+      data->SetRecNo(r + 1);
+      ASSERT_EQ(values.size(), fields.size());
+      for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(describe(values[i]), describe(fields[i]->Value()));
+    }
+  }
 }
 
 }  // namespace

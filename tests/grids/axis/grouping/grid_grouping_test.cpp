@@ -467,6 +467,117 @@ TEST_F(GroupingTest, ARecordsFullKeyIsItsGroupsKeysUnlessItsOwnDiffer) {
   Host->Table = Table.get();
 }
 
+// A table whose first key field answers a key of its own per view number: integers of
+// every kind, Null and text, in no order.
+class TMixedKeyTable : public TMemTableDouble {
+ public:
+  using TMemTableDouble::TMemTableDouble;
+  bool ReadViewRecordValues(rtl::Integer ViewRecNo, const std::vector<db::TField*>& Fields,
+                            std::vector<rtl::Variant>& Values) override {
+    if (!TMemTableDouble::ReadViewRecordValues(ViewRecNo, Fields, Values)) return false;
+    Values[0] = Keys.at(static_cast<size_t>(ViewRecNo));
+    return true;
+  }
+  std::vector<rtl::Variant> Keys;
+};
+
+// The groups as "kind:key(...)", records as "r<view number>".
+std::string DescribeGroups(TGroupDataTreeNodeVd* Parent) {
+  std::string out;
+  for (rtl::Integer i = 0; i < Parent->Count(); ++i) {
+    TGroupDataTreeNodeVd* n = Parent->GetDataItem(i);
+    if (!out.empty()) out += " ";
+    if (n->NodeType() != dntDataGroupVd) {
+      out += "r" + std::to_string(n->DataSetRecordViewNo());
+      continue;
+    }
+    const rtl::Variant& key = n->KeyValue();
+    out += std::to_string(rtl::VarType(key)) + ":" + (rtl::VarIsNull(key) ? "null" : rtl::StringToUtf8(rtl::VarToStr(key))) +
+           "(" + DescribeGroups(n) + ")";
+  }
+  return out;
+}
+
+// Filling an empty tree, a record goes first to the groups the record before it went into;
+// the tree is the one the search for each key builds (the rebuild over the groups left
+// standing searches): integers of different kinds equal as keys share a group under the
+// first one's key, 64-bit keys that a double cannot tell apart stay apart, Null comes first,
+// and a text key turns the shortcut off for its level from there on.
+TEST_F(GroupingTest, FillingAnEmptyTreeInRunsBuildsTheTreeTheSearchBuilds) {
+  const rtl::Int64 big = rtl::Int64{1} << 53;
+  std::vector<GroupingRow> rows;
+  for (int i = 0; i < 10; ++i) rows.push_back({0, i % 2 == 0 ? u"x" : u"y", 1.0});
+  Open(rows);
+  TMixedKeyTable mixed(DataSet.get());
+  mixed.Keys = {rtl::Variant(big + 1), rtl::Variant(5),  rtl::Variant(static_cast<unsigned char>(5)),
+                rtl::Variant::Null(),  rtl::Variant(big), rtl::Variant(-1),
+                rtl::Variant(4000000000u), rtl::Variant(5), rtl::Variant(u"7"),
+                rtl::Variant(7)};
+  Host->Table = &mixed;
+  struct Case {
+    TSortOrderVd Order;
+    bool Second;
+    const char* Tree;
+  };
+  const Case cases[] = {
+      {soAscVd, false,
+       "1:null(r3) 3:-1(r5) 3:5(r1 r2 r7) 258:7(r8 r9) 19:4000000000(r6) 20:9007199254740992(r4) "
+       "20:9007199254740993(r0)"},
+      {soDescVd, false,
+       "20:9007199254740993(r0) 20:9007199254740992(r4) 19:4000000000(r6) 258:7(r8 r9) 3:5(r1 r2 r7) "
+       "3:-1(r5) 1:null(r3)"},
+      {soAscVd, true,
+       "1:null(258:y(r3)) 3:-1(258:y(r5)) 3:5(258:x(r2) 258:y(r1 r7)) 258:7(258:x(r8) 258:y(r9)) "
+       "19:4000000000(258:x(r6)) 20:9007199254740992(258:x(r4)) 20:9007199254740993(258:x(r0))"},
+  };
+  // The records whose own key is not their groups' keys: a byte under an integer group (found
+  // as the group before it), an integer under a text group.
+  const auto keptKeys = [&] {
+    std::string out;
+    for (rtl::Integer v = 0; v < 10; ++v)
+      if (!Tree()->GetNodeByRecordViewNo(v)->FullKeyFromPath()) out += "r" + std::to_string(v) + " ";
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Tree);
+    Groups->SetActive(false);
+    Tree()->Clear();
+    Groups->GroupLevels()->Clear();
+    AddLevel(0)->SetSortOrder(c.Order);
+    if (c.Second) AddLevel(1);
+    Groups->SetActive(true);
+    Tree()->Clear();
+    Tree()->RebuildDataTreeEx(&mixed);
+    EXPECT_EQ(DescribeGroups(Tree()->Root()), c.Tree);
+    EXPECT_EQ(keptKeys(), "r2 r9 ");
+    const std::string filled = DescribeTree(Tree());
+    Tree()->RebuildDataTreeEx(&mixed);
+    EXPECT_EQ(DescribeTree(Tree()), filled);
+  }
+  Host->Table = Table.get();
+}
+
+// The flat list is the walk over the visible nodes below open ones, hidden groups and
+// records left out with what they hold.
+TEST_F(GroupingTest, TheFlatListIsTheWalkOverTheVisibleNodes) {
+  Open();
+  AddLevel(0);
+  AddLevel(1);
+  Rebuild();
+  Group(u"x", Group(1))->SetVisible(false);
+  Group(2)->SetExpanded(false);
+  Tree()->GetNodeByRecordViewNo(3)->SetVisible(false);
+  Tree()->RebuildFlatVisibleList();
+  EXPECT_EQ(Flat(), "G() G(x) G(1) G(y) r2 G(2)");
+  std::vector<TGroupDataTreeNodeVd*> walk;
+  for (TBaseTreeNodeVd* n = Tree()->GetFirstVisible(); n != nullptr; n = Tree()->GetNextVisible(n, true))
+    walk.push_back(static_cast<TGroupDataTreeNodeVd*>(n));
+  ASSERT_EQ(static_cast<rtl::Integer>(walk.size()), Tree()->FlatVisibleCount());
+  for (size_t i = 0; i < walk.size(); ++i) EXPECT_EQ(Tree()->FlatVisibleItem(static_cast<rtl::Integer>(i)), walk[i]);
+  EXPECT_EQ(Tree()->VisibleRecordNode(2), Tree()->FlatVisibleItem(4));
+  EXPECT_EQ(Tree()->IndexOfVisibleRecordViewNo(0), 2);
+}
+
 // The record node of a view number is found through the flat list's rows while they hold,
 // and by a walk of the tree where they do not: a closed group, a node added since.
 TEST_F(GroupingTest, AVisibleRecordNodeIsFoundWhetherTheFlatListHoldsItOrNot) {

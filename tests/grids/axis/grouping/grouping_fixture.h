@@ -70,7 +70,7 @@ class TMemTableDouble : public vd::IMemTableVd {
   // apart in FieldReads.
   bool ReadViewRecordValues(rtl::Integer ViewRecNo, const std::vector<db::TField*>& Fields,
                             std::vector<rtl::Variant>& Values) override {
-    auto* data = dynamic_cast<db::TMemoryDataSet*>(FDataSet);
+    db::TMemoryDataSet* data = MemoryDataSet();
     if (data == nullptr || data->State() != db::dsBrowse || data->Filtered() || ReadStepMs > 0) return false;
     for (db::TField* field : Fields)
       if (field == nullptr || field->DataSet() != FDataSet || field->FieldKind() != db::fkData) return false;
@@ -329,7 +329,19 @@ class TMemTableDouble : public vd::IMemTableVd {
     RebuildView();
   }
 
+  // The dataset as a memory dataset, nil for any other: a grouping build asks for every
+  // record, and the answer stands as long as the double does.
+  db::TMemoryDataSet* MemoryDataSet() {
+    if (!FMemoryKnown) {
+      FMemory = dynamic_cast<db::TMemoryDataSet*>(FDataSet);
+      FMemoryKnown = true;
+    }
+    return FMemory;
+  }
+
   db::TDataSet* FDataSet;
+  db::TMemoryDataSet* FMemory = nullptr;
+  bool FMemoryKnown = false;
   std::vector<db::TBookmark> FSaved;
   std::vector<int> FView;
   std::vector<int> FViewOf;
