@@ -786,6 +786,24 @@ TEST_F(TwoLevelGroupedRowLayoutTest, ADownPaintsAndReadsWhatAnUngroupedDownDoes)
   }
 }
 
+// With the grouping switched off again, the rows read through the table's view give the
+// dataset back on its record as they paint, and a Down moves one row from there.
+TEST_F(TwoLevelGroupedRowLayoutTest, OnceUngroupedAPaintLeavesTheDatasetOnItsRecord) {
+  GroupOpen();
+  Grid->SetCurrentDataNode(Tree()->GetNodeByRecordViewNo(2), true);
+  H.Pump();
+  Grid->DataGrouping()->SetActive(false);
+  H.Pump();
+  Data->First();
+  Data->MoveBy(3);
+  ASSERT_EQ(Data->RecNo(), 4);
+  Grid->Invalidate();
+  H.Pump();
+  EXPECT_EQ(Data->RecNo(), 4);
+  Down();
+  EXPECT_EQ(Data->RecNo(), 5);
+}
+
 }  // namespace
 
 }  // namespace vd_test
