@@ -31,22 +31,26 @@
 // Standing the table up (a million records and the group tree built over them, which reads
 // every record through the table) takes about a minute before the first case runs.
 //
-// Measured in Release on an 8-core machine under a load of about 1, one run of 0.5 s per
-// case. Microseconds per operation:
+// Measured in Release on an 8-core machine under a load of 4 to 7 (other builds running), one
+// run of 0.5 s per case pinned to one core. Microseconds per operation (wall clock):
 //
 //   operation                 at |    ours       Qt | vs top  Qt/ours
-//   grouped full paint         0 |  5 651    8 608  |  1.000    1.52
-//   grouped full paint   900 000 |  5 877   10 274  |  0.962    1.75
-//   grouped Page Down          0 |  1 947    2 369  |  1.000    1.22
-//   grouped Page Down    900 000 |  2 145    2 406  |  0.908    1.12
-//   grouped Down               0 |  1 267      169  |  1.000    0.13
-//   grouped Down         900 000 |  1 463      175  |  0.866    0.12
-//   tree full paint            0 |  4 468    8 608  |  1.000    1.93
-//   tree full paint      900 000 |  4 550   10 274  |  0.982    2.26
+//   grouped full paint         0 |  3 523    7 648  |  1.000    2.17
+//   grouped full paint   900 000 |  3 253    7 647  |  0.923    2.35
+//   grouped Page Down          0 |    733    1 927  |  1.000    2.63
+//   grouped Page Down    900 000 |    763    1 989  |  1.041    2.61
+//   grouped Down               0 |    108      222  |  1.000    2.05
+//   grouped Down         900 000 |    112      228  |  1.031    2.04
+//   tree full paint            0 |  3 406    7 648  |  1.000    2.25
+//   tree full paint      900 000 |  3 368    7 647  |  0.989    2.27
 //
 // The grouped paint drew 451 cells, the tree paint 451, Qt's repainted 1 011 200 pixels; a
-// Down painted 22 cells on our side and 2 622 pixels on Qt's, which answers a Down about
-// seven times as fast.
+// Page Down painted 66 cells and 151 680 pixels; a Down painted 4 cells (the two current cells
+// and the two indicator cells, as an ungrouped Down does) and 2 622 pixels on Qt's side. A
+// single run is noisy on a loaded machine: over five runs a grouped Down's Qt / ours had
+// medians of 1.76 at 0 and 1.83 at 900 000, the runs between 0.66 and 3.6. Counted by
+// callgrind over 100 000 records, a grouped Down runs about 411 000 instructions at 0 and
+// 414 000 at 90 000, an ungrouped one 378 000, Qt's 441 000 and 446 000.
 
 #include <benchmark/benchmark.h>
 

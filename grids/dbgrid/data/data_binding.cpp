@@ -111,8 +111,10 @@ void TCustomDBGridVd::InstantReadLeave() {
     DataLink()->SetActiveRecord(FBinding->OldActiveRecord);
     return;
   }
+  // Left as it was entered: the slot a grouped read keeps stays after the grouping goes, and
+  // a read begun since without it has its record to give back all the same.
   std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding->InstantReadDataNodes;
-  if (!nodes.empty()) {
+  if (GroupedInstantReading(DataGrouping()) && !nodes.empty()) {
     TGroupDataTreeNodeVd* node = nodes.back();
     // The bottom slot stays, empty, so that the next enter reuses it.
     if (nodes.size() < 2)

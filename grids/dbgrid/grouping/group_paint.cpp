@@ -535,7 +535,6 @@ void TCustomDBGridVd::DrawGroupIndent(rtl::Integer ACol, rtl::Integer ARow, cons
   gfx::TCanvas* canvas = Canvas();
   TDBGridLineParamsVd* lines = GridLineParams();
   const gfx::TRect indent{ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + bands * kLevelBand), ARect.Bottom};
-  FillWith(canvas, indent, Color());
   bool extend = false;
   bool drawn = false;
   gfx::TColor bottomColor = gfx::clNone;
@@ -547,23 +546,45 @@ void TCustomDBGridVd::DrawGroupIndent(rtl::Integer ACol, rtl::Integer ARow, cons
   const bool rowLines = Options().Contains(dgRowLines);
   const bool bottomLine = (rowLines || lines->DataHorzLines()) && !DetailPanelOpen;
   const rtl::Integer contentBottom = bottomLine ? indent.Bottom - 1 : indent.Bottom;
-  if (bottomLine) FillWith(canvas, gfx::TRect{indent.Left, contentBottom, indent.Right, indent.Bottom}, bottomColor);
   const bool vertLines =
       rowLines || lines->DataHorzLines() || grouping->GroupRowDefValues()->BottomLine()->Color() != gfx::clDefault;
   TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
   TGroupDataTreeNodeVd* node =
       DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
   TGroupDataTreeNodeVd* next = DataRow + 1 < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow + 1) : nullptr;
-  for (rtl::Integer band = 1; band <= bands; ++band) {
-    TGroupDataTreeNodeVd* ancestor = AncestorAt(node, band);
+  auto levelOf = [&](rtl::Integer Band) -> TGridDataGroupLevelVd* {
+    TGroupDataTreeNodeVd* ancestor = AncestorAt(node, Band);
     TGridDataGroupLevelVd* level = ancestor != nullptr ? ancestor->DataGroupLevel() : nullptr;
-    if (level == nullptr && band <= grouping->ActiveGroupLevelsCount())
-      level = grouping->GetActiveGroupLevels(band - 1);
+    if (level == nullptr && Band <= grouping->ActiveGroupLevelsCount())
+      level = grouping->GetActiveGroupLevels(Band - 1);
+    return level;
+  };
+  auto closes = [&](rtl::Integer Band) {
+    return rowLines && !DetailPanelOpen && GroupClosesAfter(node, next, Band, shift);
+  };
+  auto bandLeft = [&](rtl::Integer Band) { return indent.Left + (Band - 1) * kLevelBand; };
+  auto bandRight = [&](rtl::Integer Band) { return std::min(indent.Right, indent.Left + Band * kLevelBand); };
+  // The bands side by side fill the indent; when each has its level, the background and the
+  // row's line show only under the groups that close here, and are filled there alone.
+  bool everyBandShown = true;
+  for (rtl::Integer band = 1; band <= bands && everyBandShown; ++band) everyBandShown = levelOf(band) != nullptr;
+  if (!everyBandShown) {
+    FillWith(canvas, indent, Color());
+    if (bottomLine) FillWith(canvas, gfx::TRect{indent.Left, contentBottom, indent.Right, indent.Bottom}, bottomColor);
+  } else if (bottomLine) {
+    for (rtl::Integer band = 1; band <= bands; ++band) {
+      if (!closes(band)) continue;
+      rtl::Integer last = band;
+      while (last < bands && closes(last + 1)) ++last;
+      FillWith(canvas, gfx::TRect{bandLeft(band), contentBottom, bandRight(last), indent.Bottom}, bottomColor);
+      band = last;
+    }
+  }
+  for (rtl::Integer band = 1; band <= bands; ++band) {
+    TGridDataGroupLevelVd* level = levelOf(band);
     if (level == nullptr) continue;
-    const bool closes = rowLines && !DetailPanelOpen && GroupClosesAfter(node, next, band, shift);
     // A group that goes on below keeps its band over the row's line.
-    const gfx::TRect r{indent.Left + (band - 1) * kLevelBand, indent.Top,
-                       std::min(indent.Right, indent.Left + band * kLevelBand), closes ? contentBottom : indent.Bottom};
+    const gfx::TRect r{bandLeft(band), indent.Top, bandRight(band), closes(band) ? contentBottom : indent.Bottom};
     FillWith(canvas, r, level->Color());
     if (vertLines) FillWith(canvas, gfx::TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, rightColor);
   }

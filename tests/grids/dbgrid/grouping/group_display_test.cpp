@@ -350,6 +350,49 @@ TEST_F(DBGridGroupDisplay, RecordsGetTheirLevelsBandsAndFootersTheirValues) {
               HasFill(log, gfx::TRect{first.Left, first.Top, first.Left + 18, first.Bottom}, kLevel1Color));
 }
 
+// A record's bands run down over the row's line where their groups go on below it, and stop
+// above the line where a group closes with the record; each band ends in a vertical line.
+TEST_F(DBGridGroupDisplay, ARecordsBandsStopAboveTheRowLineOnlyWhereTheirGroupsClose) {
+  GroupOpen(2);
+  ASSERT_TRUE(Grid->Options().Contains(dgRowLines));
+  rtl::Owned<gfx::TBitmap> image(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
+  vd_test::RecordPaint(Grid, image.get());
+  gfx::TCanvas* canvas = image->Canvas();
+  // The image holds the grid's border around its client area.
+  const int border = (Grid->Width() - Grid->ClientWidth()) / 2;
+  struct TCase {
+    int Record;
+    bool Closes[2];
+  };
+  // Records 0 and 1 make a level-2 group, 4 is the last of the first level-1 group.
+  const TCase cases[] = {{0, {false, false}}, {1, {false, true}}, {4, {true, true}}};
+  const gfx::TColor colors[] = {kLevel1Color, kLevel2Color};
+  gfx::TColor line = gfx::clNone;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Record);
+    const rtl::Integer row =
+        Tree()->IndexOfVisibleNode(Tree()->GetNodeByRecordViewNo(c.Record)) + Grid->TopDataOffset();
+    const gfx::TRect cell = Grid->CellRect(FirstCol(), row, false);
+    const int top = static_cast<int>(cell.Top) + border;
+    const int lineY = static_cast<int>(cell.Bottom) - 1 + border;
+    for (int band = 0; band < 2; ++band) {
+      SCOPED_TRACE(band);
+      const int left = static_cast<int>(cell.Left) + border + band * 18;
+      EXPECT_EQ(canvas->Pixels(left + 9, top + 2), colors[band]);
+      EXPECT_NE(canvas->Pixels(left + 17, top + 2), colors[band]) << "the band's right line";
+      const gfx::TColor bottom = canvas->Pixels(left + 9, lineY);
+      if (!c.Closes[band]) {
+        EXPECT_EQ(bottom, colors[band]);
+        continue;
+      }
+      EXPECT_NE(bottom, colors[band]);
+      EXPECT_NE(bottom, gfx::clWhite);
+      if (line == gfx::clNone) line = bottom;
+      EXPECT_EQ(bottom, line) << "one colour for the row's line";
+    }
+  }
+}
+
 TEST_F(DBGridGroupDisplay, TheBandsRunOnBesideAnOpenDetailPanel) {
   GroupOpen(1);
   const rtl::Integer recordRow = RowOf(dntDataSetRecordVd);

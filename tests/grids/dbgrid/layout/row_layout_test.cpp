@@ -73,6 +73,12 @@ class TRowsGridVd : public TCustomDBGridVd {
     TCustomDBGridVd::Paint();
   }
   int Paints = 0;
+  // The cells painted, counted for the tests of what a key move paints.
+  void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TGridDrawState State) override {
+    ++CellsDrawn;
+    TCustomDBGridVd::DrawCell(ACol, ARow, ARect, State);
+  }
+  int CellsDrawn = 0;
 };
 
 class RowLayoutTest : public TStdTest {
@@ -721,6 +727,81 @@ TEST_F(GroupedRowLayoutTest, TheScreenAfterAKeyMoveEqualsAWholeRepaint) {
     H.Press(key);
     EXPECT_TRUE(ScreenEqualsWholeRepaint(H, Form, Grid));
   }
+}
+
+// Forty records, grouped by g1 in fives and within them by g2 in twos as a test asks.
+class TwoLevelGroupedRowLayoutTest : public TMemTableGridTest<TRowsGridVd> {
+ protected:
+  TwoLevelGroupedRowLayoutTest() : TMemTableGridTest<TRowsGridVd>(40, 5, 2) {
+    Grid->SetFocus();
+    H.Pump();
+  }
+  // Both levels, every group open.
+  void GroupOpen() {
+    Group(2);
+    Tree()->ExpandLevel(1);
+    Tree()->ExpandLevel(2);
+    H.Pump();
+  }
+  struct TDownCost {
+    int Cells;
+    int Reads;
+    int Paints;
+  };
+  // What a Down pressed now paints and reads; the current row moves one down.
+  TDownCost Down() {
+    const rtl::Integer from = Grid->Row();
+    Grid->CellsDrawn = 0;
+    Grid->Paints = 0;
+    const int reads = Table()->Reads;
+    H.Press(win::VK_DOWN);
+    H.Pump();
+    EXPECT_EQ(Grid->Row(), from + 1);
+    return {Grid->CellsDrawn, Table()->Reads - reads, Grid->Paints};
+  }
+};
+
+// A Down from record to record under two levels of groups paints the cells an ungrouped Down
+// paints, the two current cells and the two indicator cells, and reads no more records: the
+// paint looks up the two rows it repaints, not the tree nor every row on the page, on the
+// first page as further down.
+TEST_F(TwoLevelGroupedRowLayoutTest, ADownPaintsAndReadsWhatAnUngroupedDownDoes) {
+  Data->MoveBy(3);
+  H.Pump();
+  const TDownCost flat = Down();
+  EXPECT_EQ(flat.Paints, 1);
+  EXPECT_EQ(flat.Cells, 4);
+  GroupOpen();
+  for (int record : {0, 20}) {
+    SCOPED_TRACE(record);
+    Grid->SetCurrentDataNode(Tree()->GetNodeByRecordViewNo(record), true);
+    // Mid-page, so that the Down scrolls nothing.
+    Grid->SetTopRow(std::max(Grid->TopDataOffset(), Grid->Row() - 3));
+    H.Pump();
+    const TDownCost grouped = Down();
+    EXPECT_EQ(Tree()->FlatVisibleItem(Grid->Row() - Grid->TopDataOffset())->DataSetRecordViewNo(), record + 1);
+    EXPECT_EQ(grouped.Paints, 1);
+    EXPECT_EQ(grouped.Cells, flat.Cells);
+    EXPECT_LE(grouped.Reads, flat.Reads);
+  }
+}
+
+// With the grouping switched off again, the rows read through the table's view give the
+// dataset back on its record as they paint, and a Down moves one row from there.
+TEST_F(TwoLevelGroupedRowLayoutTest, OnceUngroupedAPaintLeavesTheDatasetOnItsRecord) {
+  GroupOpen();
+  Grid->SetCurrentDataNode(Tree()->GetNodeByRecordViewNo(2), true);
+  H.Pump();
+  Grid->DataGrouping()->SetActive(false);
+  H.Pump();
+  Data->First();
+  Data->MoveBy(3);
+  ASSERT_EQ(Data->RecNo(), 4);
+  Grid->Invalidate();
+  H.Pump();
+  EXPECT_EQ(Data->RecNo(), 4);
+  Down();
+  EXPECT_EQ(Data->RecNo(), 5);
 }
 
 }  // namespace
