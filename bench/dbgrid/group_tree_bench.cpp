@@ -1,6 +1,7 @@
-// The data grid over an in-memory table of 1 000 000 records shown grouped and as a tree: a
-// grid of 40 data rows and 10 visible columns (the frame table's, bench/axis/frame_rows.h),
-// drawing real glyphs (the pango engine), with the page at the top and at record 900 000.
+// The data grid over an in-memory table of 1 000 000 records (or the largest size
+// BENCH_GRID_SIZES lists) shown grouped and as a tree: a grid of 40 data rows and 10 visible
+// columns (the frame table's, bench/axis/frame_rows.h), drawing real glyphs (the pango
+// engine), with the page at the top and, where the table holds it, at record 900 000.
 //
 // The table is the in-memory table double of the grouping tests
 // (tests/grids/axis/grouping/grouping_fixture.h) over a memory dataset of the frame table's
