@@ -93,6 +93,8 @@ void TCellPlaceBoxVisibleListVd::Reset() {
     for (TInCellPlaceBoxVd* box : column) rtl::Free(box);
   FBuffer.clear();
   FStamps.clear();
+  FFilledCols = 0;
+  FFilledRows = 0;
   Invalidate();
 }
 
@@ -101,6 +103,9 @@ void TCellPlaceBoxVisibleListVd::ValidateBuffer() {
 }
 
 void TCellPlaceBoxVisibleListVd::SetColRowCount(rtl::Integer AColCount, rtl::Integer ARowCount) {
+  // The buffer never shrinks: an area inside the one last filled has its boxes, and a paint
+  // after each key need not look at every slot again.
+  if (AColCount <= FFilledCols && ARowCount <= FFilledRows) return;
   if (static_cast<rtl::Integer>(FBuffer.size()) < AColCount) {
     FBuffer.resize(static_cast<std::size_t>(AColCount));
     FStamps.resize(static_cast<std::size_t>(AColCount));
@@ -114,6 +119,8 @@ void TCellPlaceBoxVisibleListVd::SetColRowCount(rtl::Integer AColCount, rtl::Int
     for (TInCellPlaceBoxVd*& box : column)
       if (box == nullptr) box = rtl::Create<TInCellPlaceBoxVd>();
   }
+  FFilledCols = AColCount;
+  FFilledRows = ARowCount;
 }
 
 TInCellPlaceBoxVd* TCellPlaceBoxVisibleListVd::GetPlaceBox(rtl::Integer ACol, rtl::Integer ARow) const {

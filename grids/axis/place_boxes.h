@@ -140,6 +140,9 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
   // scrolling, trailing), kept for their room.
   std::vector<rtl::Integer> FRowInBand[3];
   std::vector<rtl::Integer> FColInBand[3];
+  // Every column below FFilledCols holds boxes for at least FFilledRows rows.
+  rtl::Integer FFilledCols = 0;
+  rtl::Integer FFilledRows = 0;
   bool FBufferValid = false;
   std::uint64_t FGeneration = 1;
   std::uint64_t FFittedGeneration = 0;
