@@ -181,6 +181,11 @@ struct TPlaceBoxAxisSpanVd {
   }
 };
 
+// The blocks (column kind, row kind) in the order the grid's rebuild has always taken:
+// fixed, then scrolling columns of the fixed and the scrolling rows, then the trailing
+// column and the trailing row.
+constexpr int kPlaceBoxBlocks[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+
 }  // namespace
 
 void TCellPlaceBoxVisibleListVd::FitToVisibleCells() {
@@ -195,11 +200,7 @@ void TCellPlaceBoxVisibleListVd::ForEachVisibleCell(TStep Step) {
   const TPlaceBoxAxisSpanVd v(FGrid->VertAxis());
   const rtl::Integer hStarts[] = {0, h.Fixed, h.Fixed + h.Scrolling, h.Count()};
   const rtl::Integer vStarts[] = {0, v.Fixed, v.Fixed + v.Scrolling, v.Count()};
-  // The blocks (column kind, row kind) in the order the grid's rebuild has always taken:
-  // fixed, then scrolling columns of the fixed and the scrolling rows, then the trailing
-  // column and the trailing row.
-  constexpr int kBlocks[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-  for (const auto& [bh, bv] : kBlocks)
+  for (const auto& [bh, bv] : kPlaceBoxBlocks)
     for (rtl::Integer i = hStarts[bh]; i < hStarts[bh + 1]; ++i)
       for (rtl::Integer j = vStarts[bv]; j < vStarts[bv + 1]; ++j) Step(i, j, h.GridIndex(i), v.GridIndex(j));
 }
@@ -312,9 +313,7 @@ void TCellPlaceBoxVisibleListVd::ValidateRect(const gfx::TRect& Clip) {
   } else {
     MarkAll(FColInBand, FGrid->HorzAxis());
   }
-  // The blocks in the order of ForEachVisibleCell.
-  constexpr int kBlocks[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-  for (const auto& [bh, bv] : kBlocks)
+  for (const auto& [bh, bv] : kPlaceBoxBlocks)
     for (const rtl::Integer i : FColInBand[bh])
       for (const rtl::Integer j : FRowInBand[bv]) {
         const TGridCoord cell{h.GridIndex(i), v.GridIndex(j)};
