@@ -93,6 +93,8 @@ void TCellPlaceBoxVisibleListVd::Reset() {
     for (TInCellPlaceBoxVd* box : column) rtl::Free(box);
   FBuffer.clear();
   FStamps.clear();
+  FFilledCols = 0;
+  FFilledRows = 0;
   Invalidate();
 }
 
@@ -101,6 +103,9 @@ void TCellPlaceBoxVisibleListVd::ValidateBuffer() {
 }
 
 void TCellPlaceBoxVisibleListVd::SetColRowCount(rtl::Integer AColCount, rtl::Integer ARowCount) {
+  // The buffer never shrinks: an area inside the one last filled has its boxes, and a paint
+  // after each key need not look at every slot again.
+  if (AColCount <= FFilledCols && ARowCount <= FFilledRows) return;
   if (static_cast<rtl::Integer>(FBuffer.size()) < AColCount) {
     FBuffer.resize(static_cast<std::size_t>(AColCount));
     FStamps.resize(static_cast<std::size_t>(AColCount));
@@ -114,6 +119,8 @@ void TCellPlaceBoxVisibleListVd::SetColRowCount(rtl::Integer AColCount, rtl::Int
     for (TInCellPlaceBoxVd*& box : column)
       if (box == nullptr) box = rtl::Create<TInCellPlaceBoxVd>();
   }
+  FFilledCols = AColCount;
+  FFilledRows = ARowCount;
 }
 
 TInCellPlaceBoxVd* TCellPlaceBoxVisibleListVd::GetPlaceBox(rtl::Integer ACol, rtl::Integer ARow) const {
@@ -174,6 +181,11 @@ struct TPlaceBoxAxisSpanVd {
   }
 };
 
+// The blocks (column kind, row kind) in the order the grid's rebuild has always taken:
+// fixed, then scrolling columns of the fixed and the scrolling rows, then the trailing
+// column and the trailing row.
+constexpr int kPlaceBoxBlocks[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+
 }  // namespace
 
 void TCellPlaceBoxVisibleListVd::FitToVisibleCells() {
@@ -188,11 +200,7 @@ void TCellPlaceBoxVisibleListVd::ForEachVisibleCell(TStep Step) {
   const TPlaceBoxAxisSpanVd v(FGrid->VertAxis());
   const rtl::Integer hStarts[] = {0, h.Fixed, h.Fixed + h.Scrolling, h.Count()};
   const rtl::Integer vStarts[] = {0, v.Fixed, v.Fixed + v.Scrolling, v.Count()};
-  // The blocks (column kind, row kind) in the order the grid's rebuild has always taken:
-  // fixed, then scrolling columns of the fixed and the scrolling rows, then the trailing
-  // column and the trailing row.
-  constexpr int kBlocks[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-  for (const auto& [bh, bv] : kBlocks)
+  for (const auto& [bh, bv] : kPlaceBoxBlocks)
     for (rtl::Integer i = hStarts[bh]; i < hStarts[bh + 1]; ++i)
       for (rtl::Integer j = vStarts[bv]; j < vStarts[bv + 1]; ++j) Step(i, j, h.GridIndex(i), v.GridIndex(j));
 }
@@ -217,21 +225,72 @@ TInCellPlaceBoxVd* TCellPlaceBoxVisibleListVd::ValidCellBox(const TGridCoord& Ce
 
 namespace {
 
-// Per buffer index of an axis: whether the cell's span (client pixels, from Span) reaches
-// into From..To. A cell without a span is counted in all the same, as the painter may still
-// ask for it. False when some cell lies wholly outside.
-template <class TSpan>
-bool MarkInBand(std::vector<bool>& InBand, rtl::Integer Count, int From, int To, TSpan Span) {
-  InBand.assign(static_cast<std::size_t>(Count), true);
-  bool all = true;
-  for (rtl::Integer i = 0; i < Count; ++i) {
-    const auto [lo, hi] = Span(i);
-    if (hi > lo && (hi <= From || lo >= To)) {
-      InBand[static_cast<std::size_t>(i)] = false;
-      all = false;
+// The client span a cell takes on one axis, as the grid's cell rectangle gives it (unclipped
+// by the fixed area, each edge clamped, a fixed cell's end by the trailing area's start).
+struct TPlaceBoxCellSpanVd {
+  rtl::Integer Lo = 0;
+  rtl::Integer Hi = 0;
+};
+
+// Calls Step(BufIndex, Span) for every visible cell of the axis, walking its lengths once
+// from the starts of the three areas: a paint of two cells asks for every span, and a cell
+// rectangle apiece summed the fixed lengths and looked the scrolling start up anew.
+template <class TStep>
+void ForEachAxisSpan(TGridAxisDataVd* Axis, const TPlaceBoxAxisSpanVd& S, TStep Step) {
+  auto step = [&](rtl::Integer I, rtl::Int64 Lo, rtl::Int64 Hi) {
+    Step(I, TPlaceBoxCellSpanVd{GridClampRectEdge(Lo), GridClampRectEdge(Hi)});
+  };
+  rtl::Int64 pos = Axis->GridClientStart();
+  const rtl::Int64 contra = Axis->ContraStart();
+  for (rtl::Integer i = 0; i < S.Fixed; ++i) {
+    const rtl::Int64 stop = pos + Axis->GetFixedCelLens(i);
+    step(i, pos, std::min(stop, contra));
+    pos = stop;
+  }
+  if (S.Scrolling > 0) {
+    const rtl::Integer first = S.ScrollStart - S.Fixed;
+    pos = Axis->FixedBoundary() + (Axis->GetRolLocCelPosArr(first) - Axis->RolStartVisPos());
+    for (rtl::Integer k = 0; k < S.Scrolling; ++k) {
+      const rtl::Int64 stop = pos + Axis->GetRolCelLens(first + k);
+      step(S.Fixed + k, pos, stop);
+      pos = stop;
     }
   }
+  pos = contra;
+  for (rtl::Integer j = 0; j < S.Trailing; ++j) {
+    const rtl::Int64 stop = pos + Axis->GetContraCelLens(j);
+    step(S.Fixed + S.Scrolling + j, pos, stop);
+    pos = stop;
+  }
+}
+
+// The buffer indices of an axis whose cells reach into From..To, each list by area (fixed,
+// scrolling, trailing). A cell without a span is counted in all the same, as the painter may
+// still ask for it. False when some cell lies wholly outside. Mirror turns the spans about
+// the client, as a right-to-left grid's unmirrored canvas sees them.
+bool MarkInBand(std::vector<rtl::Integer> (&InBand)[3], TGridAxisDataVd* Axis, int From, int To, bool Mirror) {
+  const TPlaceBoxAxisSpanVd s(Axis);
+  for (auto& area : InBand) area.clear();
+  bool all = true;
+  ForEachAxisSpan(Axis, s, [&](rtl::Integer I, TPlaceBoxCellSpanVd Span) {
+    if (Mirror && Span.Hi >= Span.Lo) Axis->SwapRightToLeftPoses(Span.Lo, Span.Hi);
+    if (Span.Hi > Span.Lo && (Span.Hi <= From || Span.Lo >= To)) {
+      all = false;
+      return;
+    }
+    InBand[I < s.Fixed ? 0 : I < s.Fixed + s.Scrolling ? 1 : 2].push_back(I);
+  });
   return all;
+}
+
+// Every visible cell's buffer index of an axis, by area.
+void MarkAll(std::vector<rtl::Integer> (&InBand)[3], TGridAxisDataVd* Axis) {
+  const TPlaceBoxAxisSpanVd s(Axis);
+  const rtl::Integer starts[] = {0, s.Fixed, s.Fixed + s.Scrolling, s.Count()};
+  for (int a = 0; a < 3; ++a) {
+    InBand[a].clear();
+    for (rtl::Integer i = starts[a]; i < starts[a + 1]; ++i) InBand[a].push_back(i);
+  }
 }
 
 }  // namespace
@@ -245,25 +304,22 @@ void TCellPlaceBoxVisibleListVd::ValidateRect(const gfx::TRect& Clip) {
   // rest of their rows' wait for a paint or a question that reaches them.
   bool all = true;
   if (FGrid->FullColCount() > 0)
-    all = MarkInBand(FRowInBand, v.Count(), Clip.Top, Clip.Bottom, [&](rtl::Integer J) {
-      const gfx::TRect r = FGrid->CellRect(0, v.GridIndex(J));
-      return std::pair{r.Top, r.Bottom};
-    });
+    all = MarkInBand(FRowInBand, FGrid->VertAxis(), Clip.Top, Clip.Bottom, false);
   else
-    FRowInBand.assign(static_cast<std::size_t>(v.Count()), true);
-  if (FGrid->FullRowCount() > 0)
-    all = MarkInBand(FColInBand, h.Count(), Clip.Left, Clip.Right, [&](rtl::Integer I) {
-      const gfx::TRect r = FGrid->CellRect(h.GridIndex(I), 0);
-      return std::pair{r.Left, r.Right};
-    }) && all;
-  else
-    FColInBand.assign(static_cast<std::size_t>(h.Count()), true);
-  ForEachVisibleCell([&](rtl::Integer BufCol, rtl::Integer BufRow, rtl::Integer GridCol, rtl::Integer GridRow) {
-    if (!FRowInBand[static_cast<std::size_t>(BufRow)] || !FColInBand[static_cast<std::size_t>(BufCol)]) return;
-    const TGridCoord cell{GridCol, GridRow};
-    const TSlotStampVd& stamp = FStamps[static_cast<std::size_t>(BufCol)][static_cast<std::size_t>(BufRow)];
-    if (stamp.Generation != FGeneration || stamp.Cell != cell) BuildSlot(BufCol, BufRow, cell);
-  });
+    MarkAll(FRowInBand, FGrid->VertAxis());
+  if (FGrid->FullRowCount() > 0) {
+    const bool mirror = FGrid->UseRightToLeftAlignment() && !FGrid->CanvasRightToLeftReflected();
+    all = MarkInBand(FColInBand, FGrid->HorzAxis(), Clip.Left, Clip.Right, mirror) && all;
+  } else {
+    MarkAll(FColInBand, FGrid->HorzAxis());
+  }
+  for (const auto& [bh, bv] : kPlaceBoxBlocks)
+    for (const rtl::Integer i : FColInBand[bh])
+      for (const rtl::Integer j : FRowInBand[bv]) {
+        const TGridCoord cell{h.GridIndex(i), v.GridIndex(j)};
+        const TSlotStampVd& stamp = FStamps[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+        if (stamp.Generation != FGeneration || stamp.Cell != cell) BuildSlot(i, j, cell);
+      }
   if (all) FBufferValid = true;
 }
 

@@ -136,9 +136,13 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
 
   TInCellPlaceBoxArrayVd FBuffer;
   std::vector<std::vector<TSlotStampVd>> FStamps;
-  // Which buffer rows and columns the last validated rectangle reached, kept for their room.
-  std::vector<bool> FRowInBand;
-  std::vector<bool> FColInBand;
+  // Which buffer rows and columns the last validated rectangle reached, by area (fixed,
+  // scrolling, trailing), kept for their room.
+  std::vector<rtl::Integer> FRowInBand[3];
+  std::vector<rtl::Integer> FColInBand[3];
+  // Every column below FFilledCols holds boxes for at least FFilledRows rows.
+  rtl::Integer FFilledCols = 0;
+  rtl::Integer FFilledRows = 0;
   bool FBufferValid = false;
   std::uint64_t FGeneration = 1;
   std::uint64_t FFittedGeneration = 0;

@@ -424,6 +424,9 @@ gfx::TRect PaintEmptyColStrip(int Top, int Bottom, rtl::Int64 X, rtl::Int64 W, i
 // draw the strip of every row, as the cells outside the box are skipped.
 void TCustomGridVd::PaintEmptySpaceRight(const TGridPaintFrame& F) {
   const gfx::TRect box = PaintBox(Canvas()->Handle());
+  // Every strip spans the same columns of pixels: a paint beside them, as a key's few cells
+  // are, meets none, and the rows need not be walked.
+  if (PaintClamp(F.HContra, F.ClientW) <= box.Left || PaintClamp(F.HEnd, F.ClientW) >= box.Right) return;
   const auto draw = [&](rtl::Integer ARow, const gfx::TRect& R) {
     if (MeetsBox(R, box)) DrawEmptySpace(-1, ARow, R);
   };

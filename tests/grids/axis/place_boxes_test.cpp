@@ -242,6 +242,68 @@ TEST_F(PlaceBoxes, APaintOfOneCellRebuildsThatCellsBoxAlone) {
   EXPECT_TRUE(list->BufferValid());
 }
 
+// The boxes a paint's rectangle brings up to date are those of the cells whose spans reach
+// into it, on either axis: a hidden column's in every band, a row scrolled half under the
+// titles in the titles' band as well as its own, trailing cells, and columns mirrored in a
+// right-to-left grid. Each rectangle is taken from the cells it is to reach.
+TEST_F(PlaceBoxes, ARectangleRebuildsTheBoxesOfTheCellsItReaches) {
+  Bars({u"a", u"b", u"c"});
+  Grid->SetRowCount(30);
+  Grid->SetColWidths(2, 0);
+  TCellPlaceBoxVisibleListVd* list = Grid->CellPlaceBoxVisibleList();
+  auto built = [&](const TRect& Clip) {
+    list->Invalidate();
+    Grid->PlaceBoxCells.clear();
+    Grid->LogPlaceBoxCells = true;
+    list->ValidateRect(Clip);
+    Grid->LogPlaceBoxCells = false;
+    std::vector<std::pair<int, int>> cells;
+    for (const TGridCoord& c : Grid->PlaceBoxCells) cells.emplace_back(c.X, c.Y);
+    std::sort(cells.begin(), cells.end());
+    return cells;
+  };
+  using TCells = std::vector<std::pair<int, int>>;
+  auto inner = [](TRect R) {
+    gfx::InflateRect(R, -2, -2);
+    return R;
+  };
+
+  EXPECT_EQ(built(inner(Grid->CellRect(3, 4))), (TCells{{2, 4}, {3, 4}}));
+  EXPECT_FALSE(list->BufferValid());
+  EXPECT_EQ(built(Grid->CellsRect(0, 1, 1, 2)), (TCells{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}}));
+
+  // Half a row scrolled away: the first row shown reaches up under the titles.
+  TGridAxisDataVd* v = Grid->VertAxis();
+  v->SetRolStartVisPos(v->GetRolLocCelPosArr(1) + 10);
+  ASSERT_EQ(v->RolStartVisCel(), 1);
+  ASSERT_EQ(v->RolStartVisCelOfst(), 10);
+  const int fixed = v->FixedBoundary();
+  const TRect col1 = Grid->CellRect(1, 0);
+  EXPECT_EQ(built({col1.Left + 2, fixed, col1.Right - 2, fixed + 5}), (TCells{{1, 2}, {2, 2}}));
+  EXPECT_EQ(built({col1.Left + 2, fixed - 5, col1.Right - 2, fixed}), (TCells{{1, 0}, {1, 2}, {2, 0}, {2, 2}}));
+
+  // The trailing column and row; the last row shown runs on under the trailing one.
+  Grid->SetContraColCount(1);
+  Grid->SetContraRowCount(1);
+  const int c = Grid->ColCount();
+  const int r = Grid->RowCount();
+  const int last = v->FixedCelCount() + v->RolLastVisCel();
+  ASSERT_GT(Grid->CellRect(0, last).Bottom, Grid->CellRect(0, r).Top);
+  EXPECT_EQ(built(inner(Grid->CellRect(c, r))), (TCells{{2, last}, {2, r}, {c, last}, {c, r}}));
+
+  // Right to left, the columns' spans are mirrored as the cells' rectangles are.
+  Grid->SetBiDiMode(ui::bdRightToLeft);
+  ASSERT_LT(Grid->CellRect(3, 4).Left, Grid->CellRect(1, 4).Left);
+  EXPECT_EQ(built(inner(Grid->CellRect(3, 4))), (TCells{{2, 4}, {3, 4}}));
+  EXPECT_EQ(built(inner(Grid->CellRect(0, 4))), (TCells{{0, 4}, {2, 4}}));
+
+  // The whole client reaches every visible cell, and the buffer is whole.
+  const TCells all = built(Grid->ClientRect());
+  const int rows = v->FixedCelCount() + v->RolLastVisCel() - v->RolStartVisCel() + 1 + v->ContraCelCount();
+  EXPECT_EQ(all.size(), static_cast<std::size_t>(list->BufferColCount() * rows));
+  EXPECT_TRUE(list->BufferValid());
+}
+
 class TCancelProbe : public rtl::TObject, public IInCellControlVd {
  public:
   bool InCellMouseDownOpensEditor() override { return false; }

@@ -292,6 +292,33 @@ TEST_F(EmptySpaceTest, AStyleDrawnRowSelectionRunsOnPastTheLastColumnGridWide) {
   EXPECT_FALSE(startingAt(plain, piece->Left - 10, 0)) << "no row carried on without the grid-wide style";
 }
 
+// A paint of part of the grid draws only the pieces it reaches: none for a cell left of the
+// space right of the columns and above the space below the rows, the one row's piece for a
+// paint across it.
+TEST_F(EmptySpaceTest, APartialPaintDrawsOnlyThePiecesItReaches) {
+  Grid->GridLineParams()->SetVertEmptySpaceStyle(dessSolidVd);
+  PaintAgain();
+  const auto right = Grid->RightOf(DataRow(1));
+  ASSERT_TRUE(right);
+  ASSERT_GT(right->Width(), 0);
+  auto paintIn = [&](const TRect& Clip) {
+    Grid->Spaces.clear();
+    rtl::Owned<gfx::TBitmap> bmp(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
+    gfx::IntersectClipRect(bmp->Canvas()->Handle(), Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
+    RecordPaint(Grid, bmp.get());
+  };
+  const TRect cell = Grid->CellRect(Grid->IndicatorOffset(), DataRow(1));
+  // Kept a few pixels inside, as the bitmap takes the grid's border around its client.
+  paintIn({cell.Left + 4, cell.Top + 4, cell.Right - 4, cell.Bottom - 4});
+  EXPECT_TRUE(Grid->Spaces.empty());
+
+  paintIn({cell.Left + 4, cell.Top + 4, right->Left + 8, cell.Bottom - 4});
+  ASSERT_EQ(Grid->Spaces.size(), 1u);
+  EXPECT_EQ(Grid->Spaces[0].Row, DataRow(1));
+  EXPECT_EQ(Grid->Spaces[0].Rect, *right);
+
+}
+
 // The empty-data notice is a background: the space below the rows is left to it rather than
 // filled with the ground.
 TEST_F(EmptySpaceTest, AnActiveEmptyDataNoticeCountsAsTheBackgroundShowing) {
