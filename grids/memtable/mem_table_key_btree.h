@@ -262,6 +262,10 @@ class TKeyBTreeVd {
   static Entry& Mutable(TPlace Place) { return *Place.Leaf->At(Place.Slot); }
   // After Mutable changed whom the entry at Place stands for.
   void Remark(TPlace Place) { Place.Leaf->Marks[Place.Slot] = FPlaced.Mark(Place.Value()); }
+  // Asks for every cache line of what may be a leaf at once, so that its marks and the
+  // entry they lead to come in one wait rather than one after the other. Leaf may be any
+  // address: nothing is read.
+  static void Prefetch(const void* Leaf) { PrefetchBytes(Leaf, sizeof(TLeaf)); }
   // The first entry of Leaf whose mark is Mark and for which Match holds, or nothing.
   template <class TMatch>
   static TPlace FindInLeaf(TLeaf* Leaf, std::uint8_t Mark, const TMatch& Match) {
@@ -473,8 +477,19 @@ class TKeyBTreeVd {
       Path.Nodes[Path.Depth] = inner;
       Path.Children[Path.Depth++] = child;
       n = inner->Child[child];
+      // A search halves through the whole node, so all of it is asked for at once.
+      PrefetchNode(n);
     }
     return static_cast<TLeaf*>(n);
+  }
+  // Asks for the node's lines before it is read, without reading it to learn its kind: as
+  // many as the larger kind takes.
+  static void PrefetchNode(const TNodeBase* N) { PrefetchBytes(N, std::max(sizeof(TLeaf), sizeof(TInner))); }
+  // Addresses counted as numbers: At is not read, and need not be an object's.
+  static void PrefetchBytes(const void* At, std::size_t Bytes) {
+    const auto from = reinterpret_cast<std::uintptr_t>(At);
+    if (from == 0) return;
+    for (std::size_t at = 0; at < Bytes; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(from + at));
   }
   template <bool Lower, class Key>
   std::uint32_t SlotIn(const TLeaf* Leaf, const Key& K) const {
