@@ -380,7 +380,7 @@ class TIntKeyHashVd {
 class TMTIndexVd::TEntries {
   // Sixty-four entries a leaf: its head and marks are paid once for twice the entries of
   // the tree's usual leaf, and a search asks for all of its lines at once.
-  static constexpr std::size_t kLeafEntries = 64;
+  static constexpr std::size_t kLeafEntries = 128;
 
  public:
   // Tells a record which leaf its entry came to; an index made apart keeps positions.

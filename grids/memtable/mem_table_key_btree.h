@@ -20,8 +20,10 @@
 // is copyable; a copy is only compared, never handed out.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -269,7 +271,23 @@ class TKeyBTreeVd {
   // The first entry of Leaf whose mark is Mark and for which Match holds, or nothing.
   template <class TMatch>
   static TPlace FindInLeaf(TLeaf* Leaf, std::uint8_t Mark, const TMatch& Match) {
-    for (std::uint32_t i = 0; i < Leaf->Count; ++i)
+    // Eight marks a step: the bytes equal to Mark are those that become zero, found by the
+    // borrow they take from the byte above (a borrow may flag a byte above a true match as
+    // well, which Match then refuses).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint32_t count = Leaf->Count;
+    std::uint32_t base = 0;
+    for (; base + 8 <= count; base += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, Leaf->Marks + base, sizeof word);
+      word ^= kOnes * Mark;
+      for (std::uint64_t hits = (word - kOnes) & ~word & kHighs; hits != 0; hits &= hits - 1) {
+        const std::uint32_t i = base + static_cast<std::uint32_t>(std::countr_zero(hits)) / 8;
+        if (Leaf->Marks[i] == Mark && Match(*Leaf->At(i))) return {Leaf, i};
+      }
+    }
+    for (std::uint32_t i = base; i < count; ++i)
       if (Leaf->Marks[i] == Mark && Match(*Leaf->At(i))) return {Leaf, i};
     return {};
   }
