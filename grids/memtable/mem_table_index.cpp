@@ -168,6 +168,14 @@ class TMTIndexEntryVd {
 };
 static_assert(sizeof(TMTIndexEntryVd) == 14 && alignof(TMTIndexEntryVd) == 1);
 
+}  // namespace
+
+// An entry is its bytes: a variant key it owns is owned through them wherever they go.
+template <>
+inline constexpr bool kKeyBTreeRelocatableVd<TMTIndexEntryVd> = true;
+
+namespace {
+
 int CompareInts(rtl::Int64 A, rtl::Int64 B) { return A < B ? -1 : (B < A ? 1 : 0); }
 
 // Three-way order of keys; keys that have no order between them raise the index's error.

@@ -47,6 +47,12 @@ struct TNoPlacementVd {
   }
 };
 
+// Whether an entry may move to other bytes by a copy of its bytes, its old bytes then left
+// as they are without being destroyed: leaves then shift their entries in one move. An
+// entry type says so by specializing this.
+template <class Entry>
+inline constexpr bool kKeyBTreeRelocatableVd = false;
+
 template <class Entry, class Compare, class Placed = TNoPlacementVd, std::size_t LeafCap = 32, std::size_t Fan = 32>
 class TKeyBTreeVd {
   static_assert(LeafCap >= 4 && Fan >= 4, "nodes split in two and keep something on each side");
@@ -298,7 +304,7 @@ class TKeyBTreeVd {
   void Erase(TPlace Place) {
     TLeaf* leaf = Place.Leaf;
     std::destroy_at(leaf->At(Place.Slot));
-    for (std::uint32_t i = Place.Slot + 1; i < leaf->Count; ++i) MoveSlot(leaf, i, leaf, i - 1);
+    Shift(leaf, Place.Slot + 1, Place.Slot, leaf->Count - Place.Slot - 1);
     --leaf->Count;
     --FCount;
     TNodeBase* n = leaf;
@@ -554,7 +560,7 @@ class TKeyBTreeVd {
       FPlaced(*left->At(left->Count + i), left);
     }
     left->Count += moved;
-    for (std::uint32_t i = moved; i < Leaf->Count; ++i) MoveSlot(Leaf, i, Leaf, i - moved);
+    Shift(Leaf, moved, 0, Leaf->Count - moved);
     Leaf->Count -= moved;
     std::destroy_at(parent->Sep(at));
     std::construct_at(parent->Sep(at), std::move(separator));
@@ -580,7 +586,7 @@ class TKeyBTreeVd {
     const std::uint32_t from = Leaf->Count - moved;
     Entry separator(*Leaf->At(from));
     // From here nothing fails.
-    for (std::uint32_t i = right->Count; i-- > 0;) MoveSlot(right, i, right, i + moved);
+    Shift(right, 0, moved, right->Count);
     for (std::uint32_t i = 0; i < moved; ++i) {
       MoveSlot(Leaf, from + i, right, i);
       FPlaced(*right->At(i), right);
@@ -602,6 +608,19 @@ class TKeyBTreeVd {
     std::construct_at(Leaf->At(Slot), std::move(AEntry));
     Leaf->Marks[Slot] = FPlaced.Mark(*Leaf->At(Slot));
   }
+  // Count entries of Leaf from slot From to slot To, over slots they may share; the slots
+  // they leave are empty.
+  static void Shift(TLeaf* Leaf, std::uint32_t From, std::uint32_t To, std::uint32_t Count) {
+    if (Count == 0 || From == To) return;
+    if constexpr (kKeyBTreeRelocatableVd<Entry>) {
+      std::memmove(static_cast<void*>(Leaf->At(To)), static_cast<const void*>(Leaf->At(From)), Count * sizeof(Entry));
+      std::memmove(Leaf->Marks + To, Leaf->Marks + From, Count);
+    } else if (To < From) {
+      for (std::uint32_t i = 0; i < Count; ++i) MoveSlot(Leaf, From + i, Leaf, To + i);
+    } else {
+      for (std::uint32_t i = Count; i-- > 0;) MoveSlot(Leaf, From + i, Leaf, To + i);
+    }
+  }
   static void MoveSlot(TLeaf* From, std::uint32_t FromSlot, TLeaf* To, std::uint32_t ToSlot) {
     std::construct_at(To->At(ToSlot), std::move(*From->At(FromSlot)));
     std::destroy_at(From->At(FromSlot));
@@ -609,7 +628,7 @@ class TKeyBTreeVd {
   }
   // Puts AEntry at Slot of a leaf with room; answers Slot.
   std::uint32_t InsertInLeaf(TLeaf* Leaf, std::uint32_t Slot, Entry&& AEntry) {
-    for (std::uint32_t i = Leaf->Count; i > Slot; --i) MoveSlot(Leaf, i - 1, Leaf, i);
+    Shift(Leaf, Slot, Slot + 1, Leaf->Count - Slot);
     PutIn(Leaf, Slot, std::move(AEntry));
     ++Leaf->Count;
     return Slot;
