@@ -242,6 +242,11 @@ class TIntKeyHashVd {
       if ((slot & kTagMask) == tag && KeyOf(NodeOf(slot)) == Key) return NodeOf(slot);
     }
   }
+  // Asks for the line of Key's home slot, so that a look-up to come overlaps its wait
+  // with the reads before it.
+  void Prefetch(rtl::Int64 Key) const {
+    if (!FSlots.empty()) __builtin_prefetch(FSlots.data() + Home(Key));
+  }
   // Key's slot points at Node, whether Key was there or not.
   void Put(TNode* Node) {
     if (10 * (FCount + 1) > 9 * FSlots.size()) Grow();
@@ -470,6 +475,10 @@ class TMTIndexVd::TEntries {
     Hashing = false;
     Keys.Clear();
     Others = 0;
+  }
+  // Asks for the slot Hashed will read first for Key, when it will read one.
+  void PrefetchHashed(const rtl::Variant& Key) const {
+    if (Hashing && rtl::VarTypeFitsInt64(Key.VarType())) Keys.Prefetch(Key.AsInt64());
   }
   // Whether the hash answers for Probe: Found holds the record of the entry equal to it, or
   // nullptr when none is. Only integer probes, and a miss only while every key that is not
@@ -821,6 +830,9 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
     case kMTKindBeforeChange: {
       FOldValue = KeyOf(Rec, dvvCurValueVd);
       const rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      // The record's entry and the new key's slot, which are both read below, are waited
+      // for together.
+      FEntries->PrefetchHashed(key);
       // A record without an entry (flagged deleted, now reverted) comes back with its key,
       // which another record may have taken meanwhile.
       const bool entering = !FEntries->PlaceOf(Rec) && Rec->Attached();
