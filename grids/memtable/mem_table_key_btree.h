@@ -9,9 +9,8 @@
 // put before it; the tree tells Placed of every entry already in it that comes to another
 // leaf (Insert answers the new entry's place), so that whoever keeps an entry's leaf (a record keeps its own) finds the entry by a
 // look through that leaf, and its position by a walk up the counts. That look reads the
-// leaf's first cache line alone until it meets the entry: the line holds a mark of each
-// entry (Placed.Mark, a byte of whom it stands for), and only an entry whose mark matches
-// is read.
+// leaf's marks, beside its head, until it meets the entry: a byte of whom each entry stands
+// for (Placed.Mark), eight compared at a time, and only an entry whose mark matches is read.
 //
 // Compare is a three-way comparison: Compare(a, b) answers something that compares with 0 as
 // a sorts before, with or after b. Entries compare with entries; the searches compare a key
@@ -79,7 +78,7 @@ class TKeyBTreeVd {
     const Entry* At(std::size_t I) const { return std::launder(reinterpret_cast<const Entry*>(FRaw) + I); }
     TLeaf* Prev = nullptr;
     TLeaf* Next = nullptr;
-    // Each entry's mark, beside the count in the leaf's first cache line.
+    // Each entry's mark, beside the count at the leaf's head.
     std::uint8_t Marks[LeafCap] = {};
 
    private:
