@@ -414,15 +414,12 @@ class TMTIndexVd::TEntries {
   // The record's entry, found through the leaf the record keeps, or nothing.
   TPlace PlaceOf(const TMemoryRecordVd* Rec) const {
     const void* leaf = Rec->IndexNode(Slot);
-    TTree::Prefetch(leaf);
     return leaf != nullptr && Tree.Holds(leaf) ? FindIn(static_cast<TTree::TLeaf*>(const_cast<void*>(leaf)), Rec)
                                                 : TPlace();
   }
   // The key a hashed record's entry holds: the record is in the tree, its leaf known.
   [[nodiscard]] rtl::Int64 HashedKey(const TMemoryRecordVd* Rec) const {
-    auto* leaf = static_cast<TTree::TLeaf*>(Rec->IndexNode(Slot));
-    TTree::Prefetch(leaf);
-    return FindIn(leaf, Rec).Value().Int();
+    return FindIn(static_cast<TTree::TLeaf*>(Rec->IndexNode(Slot)), Rec).Value().Int();
   }
   void SetNode(TMemoryRecordVd* Rec, const void* Leaf) const { Rec->SetIndexNode(Slot, const_cast<void*>(Leaf)); }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {

@@ -269,10 +269,6 @@ class TKeyBTreeVd {
   static Entry& Mutable(TPlace Place) { return *Place.Leaf->At(Place.Slot); }
   // After Mutable changed whom the entry at Place stands for.
   void Remark(TPlace Place) { Place.Leaf->Marks[Place.Slot] = FPlaced.Mark(Place.Value()); }
-  // Asks for every cache line of what may be a leaf at once, so that its marks and the
-  // entry they lead to come in one wait rather than one after the other. Leaf may be any
-  // address: nothing is read.
-  static void Prefetch(const void* Leaf) { PrefetchBytes(Leaf, sizeof(TLeaf)); }
   // The first entry of Leaf whose mark is Mark and for which Match holds, or nothing.
   template <class TMatch>
   static TPlace FindInLeaf(TLeaf* Leaf, std::uint8_t Mark, const TMatch& Match) {
