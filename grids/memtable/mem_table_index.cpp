@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -58,34 +59,43 @@ rtl::Variant IntegerKey(rtl::Int64 Value, rtl::TVarType Type) {
 constexpr rtl::TVarType kIntKinds[] = {rtl::varSmallint, rtl::varInteger, rtl::varShortInt, rtl::varByte,
                                        rtl::varWord,     rtl::varLongWord, rtl::varInt64};
 
-// An entry as the tree keeps it, in sixteen bytes: the key, an integer key as its number and
+// An entry as the tree keeps it, in fourteen bytes: the key, an integer key as its number and
 // any other as a variant of its own, and whom it stands for (its record or, in an index made
-// apart, the record's position) with the key's kind in the low bits, which a record's
-// alignment leaves free. A million entries of integer keys then lie side by side in the
-// tree's leaves, and a search reads no variant.
+// apart, the record's position) in 48 bits, which user-space addresses leave the top ones
+// of, with the key's kind in the low bits, which a record's alignment leaves free. The bytes
+// have no alignment of their own, so a leaf of 32 entries and its head take eight cache
+// lines. A million entries of integer keys then lie side by side in the tree's leaves, and a
+// search reads no variant.
 class TMTIndexEntryVd {
  public:
-  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec) : FBits(reinterpret_cast<std::uintptr_t>(ARec)) {
+  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ARec));
+    // A platform that hands out addresses this high would need wider entries.
+    if ((bits & ~kBitsMask) != 0) throw std::bad_alloc();
+    SetBits(bits);
     SetKey(std::move(AValue));
   }
-  TMTIndexEntryVd(rtl::Variant AValue, rtl::Integer ARecIndex)
-      : FBits(static_cast<std::uintptr_t>(ARecIndex) << kTagBits) {
+  TMTIndexEntryVd(rtl::Variant AValue, rtl::Integer ARecIndex) {
+    SetBits(static_cast<std::uint64_t>(ARecIndex) << kTagBits);
     SetKey(std::move(AValue));
   }
-  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept : FKey(Other.FKey), FBits(Other.FBits) {
-    Other.FBits &= ~kTagMask;
+  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept {
+    std::memcpy(FKey, Other.FKey, sizeof FKey);
+    std::memcpy(FBits, Other.FBits, sizeof FBits);
+    Other.SetBits(Other.Bits() & ~kTagMask);
   }
   TMTIndexEntryVd& operator=(TMTIndexEntryVd&& Other) noexcept {
     if (this == &Other) return *this;
     DropOther();
-    FKey = Other.FKey;
-    FBits = Other.FBits;
-    Other.FBits &= ~kTagMask;
+    std::memcpy(FKey, Other.FKey, sizeof FKey);
+    std::memcpy(FBits, Other.FBits, sizeof FBits);
+    Other.SetBits(Other.Bits() & ~kTagMask);
     return *this;
   }
   // The tree's separators are copies: a key of its own, the same record bits.
-  TMTIndexEntryVd(const TMTIndexEntryVd& Other) : FKey(Other.FKey), FBits(Other.FBits) {
-    if (!Other.Whole()) FKey = reinterpret_cast<std::uintptr_t>(new rtl::Variant(*Other.Other()));
+  TMTIndexEntryVd(const TMTIndexEntryVd& Other) {
+    std::memcpy(FBits, Other.FBits, sizeof FBits);
+    SetKeyWord(Other.Whole() ? Other.KeyWord() : reinterpret_cast<std::uintptr_t>(new rtl::Variant(*Other.Other())));
   }
   TMTIndexEntryVd& operator=(const TMTIndexEntryVd&) = delete;
   ~TMTIndexEntryVd() { DropOther(); }
@@ -97,41 +107,74 @@ class TMTIndexEntryVd {
     auto* other = kind == std::end(kIntKinds) ? new rtl::Variant(std::move(AValue)) : nullptr;
     DropOther();
     if (other != nullptr) {
-      FKey = reinterpret_cast<std::uintptr_t>(other);
-      FBits = (FBits & ~kTagMask) | kOtherTag;
+      SetKeyWord(reinterpret_cast<std::uintptr_t>(other));
+      SetBits((Bits() & ~kTagMask) | kOtherTag);
     } else {
-      FKey = static_cast<std::uint64_t>(AValue.AsInt64());
-      FBits = (FBits & ~kTagMask) | static_cast<std::uintptr_t>(kind - std::begin(kIntKinds));
+      SetKeyWord(static_cast<std::uint64_t>(AValue.AsInt64()));
+      SetBits((Bits() & ~kTagMask) | static_cast<std::uint64_t>(kind - std::begin(kIntKinds)));
     }
   }
-  [[nodiscard]] bool Whole() const { return (FBits & kTagMask) != kOtherTag; }
-  [[nodiscard]] rtl::Int64 Int() const { return static_cast<rtl::Int64>(FKey); }
+  [[nodiscard]] bool Whole() const { return (Bits() & kTagMask) != kOtherTag; }
+  [[nodiscard]] rtl::Int64 Int() const { return static_cast<rtl::Int64>(KeyWord()); }
   [[nodiscard]] bool IsNull() const { return !Whole() && rtl::VarIsNull(*Other()); }
   [[nodiscard]] rtl::Variant Key() const {
-    return Whole() ? IntegerKey(Int(), kIntKinds[FBits & kTagMask]) : *Other();
+    return Whole() ? IntegerKey(Int(), kIntKinds[Bits() & kTagMask]) : *Other();
   }
-  [[nodiscard]] TMemoryRecordVd* Rec() const { return reinterpret_cast<TMemoryRecordVd*>(FBits & ~kTagMask); }
+  [[nodiscard]] TMemoryRecordVd* Rec() const {
+    return reinterpret_cast<TMemoryRecordVd*>(static_cast<std::uintptr_t>(Bits() & ~kTagMask));
+  }
   // Whom the entry stands for, record or position, as one number.
-  [[nodiscard]] std::uintptr_t Identity() const { return FBits & ~kTagMask; }
-  [[nodiscard]] rtl::Integer RecIndex() const { return static_cast<rtl::Integer>(FBits >> kTagBits); }
+  [[nodiscard]] std::uintptr_t Identity() const { return static_cast<std::uintptr_t>(Bits() & ~kTagMask); }
+  [[nodiscard]] rtl::Integer RecIndex() const { return static_cast<rtl::Integer>(Bits() >> kTagBits); }
 
  private:
   static constexpr unsigned kTagBits = 3;
-  static constexpr std::uintptr_t kTagMask = (1u << kTagBits) - 1;
-  static constexpr std::uintptr_t kOtherTag = kTagMask;
+  static constexpr std::uint64_t kTagMask = (1u << kTagBits) - 1;
+  static constexpr std::uint64_t kOtherTag = kTagMask;
+  static constexpr std::uint64_t kBitsMask = (std::uint64_t{1} << 48) - 1;
   static_assert(alignof(TMemoryRecordVd) > kTagMask, "a record's address leaves the tag bits free");
   static_assert(std::size(kIntKinds) <= kOtherTag, "every integer kind has a tag of its own");
 
-  [[nodiscard]] rtl::Variant* Other() const { return reinterpret_cast<rtl::Variant*>(FKey); }
+  [[nodiscard]] std::uint64_t KeyWord() const {
+    std::uint64_t word;
+    std::memcpy(&word, FKey, sizeof word);
+    return word;
+  }
+  void SetKeyWord(std::uint64_t Word) { std::memcpy(FKey, &Word, sizeof Word); }
+  [[nodiscard]] std::uint64_t Bits() const {
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, FBits, sizeof low);
+    std::memcpy(&high, FBits + sizeof low, sizeof high);
+    return low | (std::uint64_t{high} << 32);
+  }
+  void SetBits(std::uint64_t Value) {
+    const auto low = static_cast<std::uint32_t>(Value);
+    const auto high = static_cast<std::uint16_t>(Value >> 32);
+    std::memcpy(FBits, &low, sizeof low);
+    std::memcpy(FBits + sizeof low, &high, sizeof high);
+  }
+  [[nodiscard]] rtl::Variant* Other() const {
+    return reinterpret_cast<rtl::Variant*>(static_cast<std::uintptr_t>(KeyWord()));
+  }
   void DropOther() {
     if (!Whole()) delete Other();
-    FBits &= ~kTagMask;
+    SetBits(Bits() & ~kTagMask);
   }
 
   // What a search reads first.
-  std::uint64_t FKey = 0;
-  std::uintptr_t FBits;
+  unsigned char FKey[8] = {};
+  unsigned char FBits[6] = {};
 };
+static_assert(sizeof(TMTIndexEntryVd) == 14 && alignof(TMTIndexEntryVd) == 1);
+
+}  // namespace
+
+// An entry is its bytes: a variant key it owns is owned through them wherever they go.
+template <>
+inline constexpr bool kKeyBTreeRelocatableVd<TMTIndexEntryVd> = true;
+
+namespace {
 
 int CompareInts(rtl::Int64 A, rtl::Int64 B) { return A < B ? -1 : (B < A ? 1 : 0); }
 
@@ -168,13 +211,15 @@ struct TKeyOrderVd {
 
 // A unique index's integer keys by value, beside the tree: an exact look-up reads one slot,
 // the record and its entry's leaf, where the tree's walk down misses the cache on its lower
-// levels at a million entries. Open addressing with linear probing, at most three quarters
-// full, eight bytes a slot: the record in the low 48 bits, which user-space addresses leave
-// the top ones of, then a tag of the key and the slot's distance from the key's home. The
-// key is the record's entry's (Owner tells it), not the record's values, which may change
-// before the index hears of it. A probe reads a record only when the tag matches, and
-// closing up after a removal reads the distances, so the slots passed on the way cost no
-// cache miss of their own; the record a hit reads is the one the look-up needs anyway.
+// levels at a million entries. Open addressing with linear probing, up to nine tenths full,
+// eight bytes a slot: the record in the low 48 bits, which user-space addresses leave the
+// top ones of, then a tag of the key and the slot's distance from the key's home. The key
+// is the record's entry's (Owner tells it), not the record's values, which may change
+// before the index hears of it. A probe reads a record only when the tag matches, and the
+// distances end a probe for a key that is not there (keys farther from home come first in a
+// run) and close up after a removal, so the slots passed on the way cost no cache miss of
+// their own and so full a table stays short to search; the record a hit reads is the one
+// the look-up needs anyway.
 //
 // Keys that differ only in their low bits keep their order in one run of neighbouring
 // slots, and the runs are spread by the rest of the key: keys that come in order (an
@@ -190,31 +235,40 @@ class TIntKeyHashVd {
   TNode* Find(rtl::Int64 Key) const {
     if (FSlots.empty()) return nullptr;
     const std::uint64_t tag = TagOf(Key);
-    for (std::size_t at = Home(Key);; at = Next(at)) {
+    std::size_t at = Home(Key);
+    for (std::size_t distance = 0;; ++distance, at = Next(at)) {
       const std::uint64_t slot = FSlots[at];
-      if (slot == 0) return nullptr;
+      if (slot == 0 || Nearer(slot, at, distance)) return nullptr;
       if ((slot & kTagMask) == tag && KeyOf(NodeOf(slot)) == Key) return NodeOf(slot);
     }
   }
+  // Asks for the line of Key's home slot, so that a look-up to come overlaps its wait
+  // with the reads before it.
+  void Prefetch(rtl::Int64 Key) const {
+    if (!FSlots.empty()) __builtin_prefetch(FSlots.data() + Home(Key));
+  }
   // Key's slot points at Node, whether Key was there or not.
   void Put(TNode* Node) {
-    if (4 * (FCount + 1) > 3 * FSlots.size()) Grow();
+    if (10 * (FCount + 1) > 9 * FSlots.size()) Grow();
     const rtl::Int64 key = KeyOf(Node);
     const std::uint64_t tag = TagOf(key);
-    const std::size_t home = Home(key);
-    std::size_t at = home;
-    for (; FSlots[at] != 0; at = Next(at))
-      if ((FSlots[at] & kTagMask) == tag && KeyOf(NodeOf(FSlots[at])) == key) break;
-    if (FSlots[at] == 0)
-      ++FCount;
-    else if (NodeOf(FSlots[at]) != Node)
-      FHeldTwice = true;
-    FSlots[at] = SlotOf(Node, tag, Distance(home, at));
+    std::size_t at = Home(key);
+    std::size_t distance = 0;
+    for (; FSlots[at] != 0 && !Nearer(FSlots[at], at, distance); ++distance, at = Next(at)) {
+      if ((FSlots[at] & kTagMask) != tag || KeyOf(NodeOf(FSlots[at])) != key) continue;
+      if (NodeOf(FSlots[at]) != Node) FHeldTwice = true;
+      FSlots[at] = SlotOf(Node, tag, distance);
+      return;
+    }
+    const std::uint64_t slot = SlotOf(Node, tag, distance);
+    ++FCount;
+    Place(slot, at, distance);
   }
   // Whether a key was put for a second node since the hash was cleared: a unique index
   // holds a key twice only after a refresh, which is not checked.
   [[nodiscard]] bool HeldTwice() const { return FHeldTwice; }
-  // Node's key leaves, when its slot points at Node; the keys after it in its run close up.
+  // Node's key leaves, when its slot points at Node; the keys after it in its run move one
+  // step back towards their homes.
   void Remove(const TNode* Node) {
     if (FSlots.empty()) return;
     std::size_t at = Home(KeyOf(Node));
@@ -222,13 +276,10 @@ class TIntKeyHashVd {
       if (FSlots[at] == 0) return;
     --FCount;
     for (std::size_t next = Next(at); FSlots[next] != 0; next = Next(next)) {
-      // A key may fill the gap when its home does not lie in (at, next].
-      const std::size_t away = AwayOf(FSlots[next]);
-      const std::size_t step = Distance(at, next);
-      if (away >= step) {
-        FSlots[at] = WithAway(FSlots[next], away - step);
-        at = next;
-      }
+      const std::size_t away = AwayOf(FSlots[next], next);
+      if (away == 0) break;
+      FSlots[at] = WithAway(FSlots[next], away - 1);
+      at = next;
     }
     FSlots[at] = 0;
   }
@@ -241,7 +292,7 @@ class TIntKeyHashVd {
   }
   void Reserve(std::size_t Count) {
     std::size_t runs = kMinRuns;
-    while (runs << kRunBits < Count + Count / 3) runs = NextRuns(runs);
+    while (10 * Count > 9 * (runs << kRunBits)) runs = NextRuns(runs);
     if (runs << kRunBits > FSlots.size()) Rehash(runs);
   }
 
@@ -274,14 +325,36 @@ class TIntKeyHashVd {
   static std::uint64_t WithAway(std::uint64_t Slot, std::size_t Away) {
     return (Slot & (kNodeMask | kTagMask)) | (std::uint64_t{std::min(Away, kFarAway)} << kAwayShift);
   }
-  [[nodiscard]] std::size_t AwayOf(std::uint64_t Slot) const {
+  // The steps Slot, lying at At, is from its home.
+  [[nodiscard]] std::size_t AwayOf(std::uint64_t Slot, std::size_t At) const {
     const auto away = static_cast<std::size_t>(Slot >> kAwayShift);
-    if (away < kFarAway) return away;
-    const std::size_t home = Home(KeyOf(NodeOf(Slot)));
-    std::size_t at = home;
-    // The slot is found where it lies: from its home, by its node.
-    while (FSlots[at] != Slot) at = Next(at);
-    return Distance(home, at);
+    return away < kFarAway ? away : Distance(Home(KeyOf(NodeOf(Slot))), At);
+  }
+  // Whether the key in Slot, lying at At, is nearer its home than Distance: a run keeps
+  // the keys farther from home before the nearer ones (a key passes a nearer one when it is
+  // put), so a key Distance steps from its home lies before such a slot or nowhere. Only a
+  // slot that far or farther reads its key.
+  [[nodiscard]] bool Nearer(std::uint64_t Slot, std::size_t At, std::size_t Distance) const {
+    const auto away = static_cast<std::size_t>(Slot >> kAwayShift);
+    if (away < kFarAway || Distance <= kFarAway) return away < Distance;
+    return AwayOf(Slot, At) < Distance;
+  }
+  // Slot, Distance steps from its home, into the run at At: a key nearer its home gives
+  // its place up and moves on.
+  void Place(std::uint64_t Slot, std::size_t At, std::size_t Distance) {
+    for (;; At = Next(At), ++Distance) {
+      const std::uint64_t held = FSlots[At];
+      if (held == 0) {
+        FSlots[At] = WithAway(Slot, Distance);
+        return;
+      }
+      const std::size_t away = AwayOf(held, At);
+      if (away < Distance) {
+        FSlots[At] = WithAway(Slot, Distance);
+        Slot = held;
+        Distance = away;
+      }
+    }
   }
   static std::size_t NextRuns(std::size_t Runs) { return Runs + Runs / 2; }
   const TOwner* FOwner;
@@ -302,13 +375,8 @@ class TIntKeyHashVd {
     std::vector<std::uint64_t> old(Runs << kRunBits, 0);
     old.swap(FSlots);
     FRuns = Runs;
-    for (std::uint64_t slot : old) {
-      if (slot == 0) continue;
-      const std::size_t home = Home(KeyOf(NodeOf(slot)));
-      std::size_t at = home;
-      while (FSlots[at] != 0) at = Next(at);
-      FSlots[at] = WithAway(slot, Distance(home, at));
-    }
+    for (std::uint64_t slot : old)
+      if (slot != 0) Place(slot, Home(KeyOf(NodeOf(slot))), 0);
   }
 
   std::vector<std::uint64_t> FSlots;
@@ -323,6 +391,10 @@ class TIntKeyHashVd {
 // touching records that may be gone already, and an index that takes the slot of one freed
 // finds none of its records.
 class TMTIndexVd::TEntries {
+  // Sixty-four entries a leaf: its head and marks are paid once for twice the entries of
+  // the tree's usual leaf, and a search asks for all of its lines at once.
+  static constexpr std::size_t kLeafEntries = 128;
+
  public:
   // Tells a record which leaf its entry came to; an index made apart keeps positions.
   struct TPlaceRecord {
@@ -332,7 +404,7 @@ class TMTIndexVd::TEntries {
     }
     [[nodiscard]] std::uint8_t Mark(const TMTIndexEntryVd& Entry) const { return MarkOf(Entry.Identity()); }
   };
-  using TTree = TKeyBTreeVd<TMTIndexEntryVd, TKeyOrderVd, TPlaceRecord>;
+  using TTree = TKeyBTreeVd<TMTIndexEntryVd, TKeyOrderVd, TPlaceRecord, kLeafEntries>;
   using TPlace = TTree::TPlace;
 
   TEntries() = default;
@@ -400,6 +472,10 @@ class TMTIndexVd::TEntries {
     Hashing = false;
     Keys.Clear();
     Others = 0;
+  }
+  // Asks for the slot Hashed will read first for Key, when it will read one.
+  void PrefetchHashed(const rtl::Variant& Key) const {
+    if (Hashing && rtl::VarTypeFitsInt64(Key.VarType())) Keys.Prefetch(Key.AsInt64());
   }
   // Whether the hash answers for Probe: Found holds the record of the entry equal to it, or
   // nullptr when none is. Only integer probes, and a miss only while every key that is not
@@ -751,6 +827,9 @@ void TMTIndexVd::FollowRecord(TMemoryRecordVd* Rec, rtl::Integer Kind) {
     case kMTKindBeforeChange: {
       FOldValue = KeyOf(Rec, dvvCurValueVd);
       const rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      // The record's entry and the new key's slot, which are both read below, are waited
+      // for together.
+      FEntries->PrefetchHashed(key);
       // A record without an entry (flagged deleted, now reverted) comes back with its key,
       // which another record may have taken meanwhile.
       const bool entering = !FEntries->PlaceOf(Rec) && Rec->Attached();

@@ -9,9 +9,8 @@
 // put before it; the tree tells Placed of every entry already in it that comes to another
 // leaf (Insert answers the new entry's place), so that whoever keeps an entry's leaf (a record keeps its own) finds the entry by a
 // look through that leaf, and its position by a walk up the counts. That look reads the
-// leaf's first cache line alone until it meets the entry: the line holds a mark of each
-// entry (Placed.Mark, a byte of whom it stands for), and only an entry whose mark matches
-// is read.
+// leaf's marks, beside its head, until it meets the entry: a byte of whom each entry stands
+// for (Placed.Mark), eight compared at a time, and only an entry whose mark matches is read.
 //
 // Compare is a three-way comparison: Compare(a, b) answers something that compares with 0 as
 // a sorts before, with or after b. Entries compare with entries; the searches compare a key
@@ -20,8 +19,10 @@
 // is copyable; a copy is only compared, never handed out.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -44,6 +45,12 @@ struct TNoPlacementVd {
     return 0;
   }
 };
+
+// Whether an entry may move to other bytes by a copy of its bytes, its old bytes then left
+// as they are without being destroyed: leaves then shift their entries in one move. An
+// entry type says so by specializing this.
+template <class Entry>
+inline constexpr bool kKeyBTreeRelocatableVd = false;
 
 template <class Entry, class Compare, class Placed = TNoPlacementVd, std::size_t LeafCap = 32, std::size_t Fan = 32>
 class TKeyBTreeVd {
@@ -71,7 +78,7 @@ class TKeyBTreeVd {
     const Entry* At(std::size_t I) const { return std::launder(reinterpret_cast<const Entry*>(FRaw) + I); }
     TLeaf* Prev = nullptr;
     TLeaf* Next = nullptr;
-    // Each entry's mark, beside the count in the leaf's first cache line.
+    // Each entry's mark, beside the count at the leaf's head.
     std::uint8_t Marks[LeafCap] = {};
 
    private:
@@ -265,7 +272,23 @@ class TKeyBTreeVd {
   // The first entry of Leaf whose mark is Mark and for which Match holds, or nothing.
   template <class TMatch>
   static TPlace FindInLeaf(TLeaf* Leaf, std::uint8_t Mark, const TMatch& Match) {
-    for (std::uint32_t i = 0; i < Leaf->Count; ++i)
+    // Eight marks a step: the bytes equal to Mark are those that become zero, found by the
+    // borrow they take from the byte above (a borrow may flag a byte above a true match as
+    // well, which Match then refuses).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint32_t count = Leaf->Count;
+    std::uint32_t base = 0;
+    for (; base + 8 <= count; base += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, Leaf->Marks + base, sizeof word);
+      word ^= kOnes * Mark;
+      for (std::uint64_t hits = (word - kOnes) & ~word & kHighs; hits != 0; hits &= hits - 1) {
+        const std::uint32_t i = base + static_cast<std::uint32_t>(std::countr_zero(hits)) / 8;
+        if (Leaf->Marks[i] == Mark && Match(*Leaf->At(i))) return {Leaf, i};
+      }
+    }
+    for (std::uint32_t i = base; i < count; ++i)
       if (Leaf->Marks[i] == Mark && Match(*Leaf->At(i))) return {Leaf, i};
     return {};
   }
@@ -276,7 +299,7 @@ class TKeyBTreeVd {
   void Erase(TPlace Place) {
     TLeaf* leaf = Place.Leaf;
     std::destroy_at(leaf->At(Place.Slot));
-    for (std::uint32_t i = Place.Slot + 1; i < leaf->Count; ++i) MoveSlot(leaf, i, leaf, i - 1);
+    Shift(leaf, Place.Slot + 1, Place.Slot, leaf->Count - Place.Slot - 1);
     --leaf->Count;
     --FCount;
     TNodeBase* n = leaf;
@@ -473,8 +496,19 @@ class TKeyBTreeVd {
       Path.Nodes[Path.Depth] = inner;
       Path.Children[Path.Depth++] = child;
       n = inner->Child[child];
+      // A search halves through the whole node, so all of it is asked for at once.
+      PrefetchNode(n);
     }
     return static_cast<TLeaf*>(n);
+  }
+  // Asks for the node's lines before it is read, without reading it to learn its kind: as
+  // many as the larger kind takes.
+  static void PrefetchNode(const TNodeBase* N) { PrefetchBytes(N, std::max(sizeof(TLeaf), sizeof(TInner))); }
+  // Addresses counted as numbers: At is not read, and need not be an object's.
+  static void PrefetchBytes(const void* At, std::size_t Bytes) {
+    const auto from = reinterpret_cast<std::uintptr_t>(At);
+    if (from == 0) return;
+    for (std::size_t at = 0; at < Bytes; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(from + at));
   }
   template <bool Lower, class Key>
   std::uint32_t SlotIn(const TLeaf* Leaf, const Key& K) const {
@@ -521,7 +555,7 @@ class TKeyBTreeVd {
       FPlaced(*left->At(left->Count + i), left);
     }
     left->Count += moved;
-    for (std::uint32_t i = moved; i < Leaf->Count; ++i) MoveSlot(Leaf, i, Leaf, i - moved);
+    Shift(Leaf, moved, 0, Leaf->Count - moved);
     Leaf->Count -= moved;
     std::destroy_at(parent->Sep(at));
     std::construct_at(parent->Sep(at), std::move(separator));
@@ -547,7 +581,7 @@ class TKeyBTreeVd {
     const std::uint32_t from = Leaf->Count - moved;
     Entry separator(*Leaf->At(from));
     // From here nothing fails.
-    for (std::uint32_t i = right->Count; i-- > 0;) MoveSlot(right, i, right, i + moved);
+    Shift(right, 0, moved, right->Count);
     for (std::uint32_t i = 0; i < moved; ++i) {
       MoveSlot(Leaf, from + i, right, i);
       FPlaced(*right->At(i), right);
@@ -569,6 +603,19 @@ class TKeyBTreeVd {
     std::construct_at(Leaf->At(Slot), std::move(AEntry));
     Leaf->Marks[Slot] = FPlaced.Mark(*Leaf->At(Slot));
   }
+  // Count entries of Leaf from slot From to slot To, over slots they may share; the slots
+  // they leave are empty.
+  static void Shift(TLeaf* Leaf, std::uint32_t From, std::uint32_t To, std::uint32_t Count) {
+    if (Count == 0 || From == To) return;
+    if constexpr (kKeyBTreeRelocatableVd<Entry>) {
+      std::memmove(static_cast<void*>(Leaf->At(To)), static_cast<const void*>(Leaf->At(From)), Count * sizeof(Entry));
+      std::memmove(Leaf->Marks + To, Leaf->Marks + From, Count);
+    } else if (To < From) {
+      for (std::uint32_t i = 0; i < Count; ++i) MoveSlot(Leaf, From + i, Leaf, To + i);
+    } else {
+      for (std::uint32_t i = Count; i-- > 0;) MoveSlot(Leaf, From + i, Leaf, To + i);
+    }
+  }
   static void MoveSlot(TLeaf* From, std::uint32_t FromSlot, TLeaf* To, std::uint32_t ToSlot) {
     std::construct_at(To->At(ToSlot), std::move(*From->At(FromSlot)));
     std::destroy_at(From->At(FromSlot));
@@ -576,7 +623,7 @@ class TKeyBTreeVd {
   }
   // Puts AEntry at Slot of a leaf with room; answers Slot.
   std::uint32_t InsertInLeaf(TLeaf* Leaf, std::uint32_t Slot, Entry&& AEntry) {
-    for (std::uint32_t i = Leaf->Count; i > Slot; --i) MoveSlot(Leaf, i - 1, Leaf, i);
+    Shift(Leaf, Slot, Slot + 1, Leaf->Count - Slot);
     PutIn(Leaf, Slot, std::move(AEntry));
     ++Leaf->Count;
     return Slot;
