@@ -2,8 +2,12 @@
 
 #include <unicode/uchar.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -38,20 +42,132 @@ bool StartsWithNoCase(const String& s, size_t pos, std::u16string_view what) {
   return pos <= s.size() && StartsText(String(what), s.substr(pos, what.size()));
 }
 
-// Formats one value; the fields are decoded once and shared by nested pictures.
-class DateTimeFormatter {
- public:
-  DateTimeFormatter(TDateTime value, const TFormatSettings& settings) : FSettings(settings) {
-    // A date with its time, the commonest text, fits without growing.
-    FOut.reserve(32);
+// The pieces a picture is made of, once its letters are read.
+enum class TPiece : std::uint8_t {
+  DateSeparator,
+  TimeSeparator,
+  Year,  // two digits when Digits is 2, four otherwise
+  Month,
+  ShortMonthName,
+  LongMonthName,
+  Day,
+  ShortDayName,
+  LongDayName,
+  Hour,
+  Hour12,
+  Minute,
+  Second,
+  MSec,
+  SettingsMarker,  // TimeAMString or TimePMString
+};
+
+// A value's fields, decoded once and shared by nested pictures.
+struct TDateFields {
+  Word Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0;
+  Word DayIndex = 0;
+
+  explicit TDateFields(TDateTime value) {
     Word dow = 0;
-    DecodeDateFully(value, FYear, FMonth, FDay, dow);
-    FDayIndex = dow == 0 ? 0 : dow - 1;
-    DecodeTime(value, FHour, FMin, FSec, FMSec);
+    DecodeDateFully(value, Year, Month, Day, dow);
+    DayIndex = dow == 0 ? 0 : dow - 1;
+    DecodeTime(value, Hour, Min, Sec, MSec);
   }
 
-  // The text written, taken out of the formatter.
-  String TakeResult() { return std::move(FOut); }
+  bool HasTime() const { return Hour != 0 || Min != 0 || Sec != 0 || MSec != 0; }
+};
+
+void Number(String& out, unsigned value, size_t digits) {
+  // Filled from the end: an unsigned takes at most ten digits.
+  Char text[10];
+  size_t start = sizeof text / sizeof text[0];
+  do {
+    text[--start] = static_cast<Char>(u'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  const size_t length = sizeof text / sizeof text[0] - start;
+  if (length < digits) out.append(digits - length, u'0');
+  out.append(text + start, length);
+}
+
+void WritePiece(String& out, TPiece piece, size_t digits, const TDateFields& v, const TFormatSettings& fs) {
+  switch (piece) {
+    case TPiece::DateSeparator:
+      out += fs.DateSeparator != 0 ? fs.DateSeparator : u'/';
+      break;
+    case TPiece::TimeSeparator:
+      out += fs.TimeSeparator != 0 ? fs.TimeSeparator : u':';
+      break;
+    case TPiece::Year:
+      if (digits == 2)
+        Number(out, v.Year % 100, 2);
+      else
+        Number(out, v.Year, 4);
+      break;
+    case TPiece::Month:
+      Number(out, v.Month, digits);
+      break;
+    case TPiece::ShortMonthName:
+      if (v.Month >= 1) out += fs.ShortMonthNames[v.Month - 1];
+      break;
+    case TPiece::LongMonthName:
+      if (v.Month >= 1) out += fs.LongMonthNames[v.Month - 1];
+      break;
+    case TPiece::Day:
+      Number(out, v.Day, digits);
+      break;
+    case TPiece::ShortDayName:
+      out += fs.ShortDayNames[v.DayIndex];
+      break;
+    case TPiece::LongDayName:
+      out += fs.LongDayNames[v.DayIndex];
+      break;
+    case TPiece::Hour:
+      Number(out, v.Hour, digits);
+      break;
+    case TPiece::Hour12:
+      Number(out, v.Hour == 0 ? 12 : (v.Hour > 12 ? v.Hour - 12 : v.Hour), digits);
+      break;
+    case TPiece::Minute:
+      Number(out, v.Min, digits);
+      break;
+    case TPiece::Second:
+      Number(out, v.Sec, digits);
+      break;
+    case TPiece::MSec:
+      Number(out, v.MSec, digits);
+      break;
+    case TPiece::SettingsMarker:
+      out += v.Hour >= 12 ? fs.TimePMString : fs.TimeAMString;
+      break;
+  }
+}
+
+// The settings' own pictures a picture can name; a kept form depends on those it read.
+enum TNestedPicture : std::uint8_t { npShortDate, npLongDate, npShortTime, npLongTime, npCount };
+
+const String& NestedPicture(const TFormatSettings& fs, TNestedPicture which) {
+  switch (which) {
+    case npShortDate:
+      return fs.ShortDateFormat;
+    case npLongDate:
+      return fs.LongDateFormat;
+    case npShortTime:
+      return fs.ShortTimeFormat;
+    default:
+      return fs.LongTimeFormat;
+  }
+}
+
+// Reads a picture's letters and hands each piece to a Sink: the sink writes a value's text
+// straight away, or keeps the pieces for values to come. Sink::HasTime answers "c", the
+// only choice a picture leaves to the value.
+template <class Sink>
+class PictureReader {
+ public:
+  PictureReader(Sink& sink, const TFormatSettings& settings) : FSink(sink), FSettings(settings) {}
+
+  // Bit n is set when the settings' picture n was read.
+  unsigned NestedRead() const { return FNestedRead; }
 
   void Append(const String& f, int level) {
     size_t i = 0;
@@ -61,17 +177,17 @@ class DateTimeFormatter {
       if (token == u'\'' || token == u'"') {
         const size_t close = f.find(starter, i + 1);
         const size_t end = close == String::npos ? f.size() : close;
-        FOut.append(f, i + 1, end - i - 1);
+        FSink.Text(std::u16string_view(f).substr(i + 1, end - i - 1));
         i = close == String::npos ? f.size() : close + 1;
         continue;
       }
       if (token < u'A' || token > u'Z') {
-        if (starter == u'/' && FSettings.DateSeparator != 0)
-          FOut += FSettings.DateSeparator;
-        else if (starter == u':' && FSettings.TimeSeparator != 0)
-          FOut += FSettings.TimeSeparator;
+        if (starter == u'/')
+          FSink.Piece(TPiece::DateSeparator, 0);
+        else if (starter == u':')
+          FSink.Piece(TPiece::TimeSeparator, 0);
         else
-          FOut += starter;
+          FSink.Text(std::u16string_view(&f[i], 1));
         ++i;
         continue;
       }
@@ -82,57 +198,51 @@ class DateTimeFormatter {
       const size_t next = i + count;
       switch (token) {
         case u'Y':
-          if (count <= 2)
-            Number(FYear % 100, 2);
-          else
-            Number(FYear, 4);
+          FSink.Piece(TPiece::Year, count <= 2 ? 2 : 4);
           break;
         case u'M':
           if (count <= 2)
-            Number(FMonth, count);
-          else if (FMonth >= 1)
-            FOut += count == 3 ? FSettings.ShortMonthNames[FMonth - 1] : FSettings.LongMonthNames[FMonth - 1];
+            FSink.Piece(TPiece::Month, count);
+          else
+            FSink.Piece(count == 3 ? TPiece::ShortMonthName : TPiece::LongMonthName, 0);
           break;
         case u'D':
           if (count <= 2)
-            Number(FDay, count);
+            FSink.Piece(TPiece::Day, count);
           else if (count <= 4)
-            FOut += count == 3 ? FSettings.ShortDayNames[FDayIndex] : FSettings.LongDayNames[FDayIndex];
+            FSink.Piece(count == 3 ? TPiece::ShortDayName : TPiece::LongDayName, 0);
           else if (level < 2)
-            Append(count == 5 ? FSettings.ShortDateFormat : FSettings.LongDateFormat, level + 1);
+            Nested(count == 5 ? npShortDate : npLongDate, level);
           break;
-        case u'H': {
+        case u'H':
           if (!FUse12Hour) FUse12Hour = MarkerFollows(f, next);
-          Word h = FHour;
-          if (FUse12Hour) h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
-          Number(h, count);
+          FSink.Piece(FUse12Hour ? TPiece::Hour12 : TPiece::Hour, count);
           break;
-        }
         case u'N':
-          Number(FMin, count);
+          FSink.Piece(TPiece::Minute, count);
           break;
         case u'S':
-          Number(FSec, count);
+          FSink.Piece(TPiece::Second, count);
           break;
         case u'Z':
-          Number(FMSec, count == 3 ? 3 : 1);
+          FSink.Piece(TPiece::MSec, count == 3 ? 3 : 1);
           break;
         case u'T':
-          if (level < 2) Append(count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, level + 1);
+          if (level < 2) Nested(count == 1 ? npShortTime : npLongTime, level);
           break;
         case u'C':
           if (level < 2) {
-            Append(FSettings.ShortDateFormat, level + 1);
-            if (FHour != 0 || FMin != 0 || FSec != 0 || FMSec != 0) {
-              FOut += u' ';
-              Append(FSettings.LongTimeFormat, level + 1);
+            Nested(npShortDate, level);
+            if (FSink.HasTime()) {
+              FSink.Text(u" ");
+              Nested(npLongTime, level);
             }
           }
           break;
         case u'A': {
           const size_t used = Marker(f, i);
           if (used == 0) {
-            FOut += starter;
+            FSink.Text(std::u16string_view(&f[i], 1));
             i += 1;
             continue;
           }
@@ -141,7 +251,7 @@ class DateTimeFormatter {
         }
         default:
           // Unknown letters are copied one at a time.
-          FOut += starter;
+          FSink.Text(std::u16string_view(&f[i], 1));
           i += 1;
           continue;
       }
@@ -150,21 +260,26 @@ class DateTimeFormatter {
   }
 
  private:
-  // Writes the AM/PM form starting at pos; returns the characters it used, 0 when none.
+  void Nested(TNestedPicture which, int level) {
+    FNestedRead |= 1u << which;
+    Append(NestedPicture(FSettings, which), level + 1);
+  }
+
+  // Hands over the AM/PM form starting at pos; returns the characters it used, 0 when none.
   size_t Marker(const String& f, size_t pos) {
-    const bool pm = FHour >= 12;
+    const std::u16string_view picture(f);
     if (StartsWithNoCase(f, pos, u"AM/PM")) {
-      FOut.append(f, pm ? pos + 3 : pos, 2);
+      FSink.Marker(picture.substr(pos, 2), picture.substr(pos + 3, 2));
       FUse12Hour = true;
       return 5;
     }
     if (StartsWithNoCase(f, pos, u"A/P")) {
-      FOut += f[pm ? pos + 2 : pos];
+      FSink.Marker(picture.substr(pos, 1), picture.substr(pos + 2, 1));
       FUse12Hour = true;
       return 3;
     }
     if (StartsWithNoCase(f, pos, u"AMPM")) {
-      FOut += pm ? FSettings.TimePMString : FSettings.TimeAMString;
+      FSink.Piece(TPiece::SettingsMarker, 0);
       FUse12Hour = true;
       return 4;
     }
@@ -191,25 +306,172 @@ class DateTimeFormatter {
     return false;
   }
 
-  void Number(unsigned value, size_t digits) {
-    // Filled from the end: an unsigned takes at most ten digits.
-    Char text[10];
-    size_t start = sizeof text / sizeof text[0];
-    do {
-      text[--start] = static_cast<Char>(u'0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    const size_t length = sizeof text / sizeof text[0] - start;
-    if (length < digits) FOut.append(digits - length, u'0');
-    FOut.append(text + start, length);
-  }
-
+  Sink& FSink;
   const TFormatSettings& FSettings;
-  String FOut;
-  Word FYear = 0, FMonth = 0, FDay = 0, FHour = 0, FMin = 0, FSec = 0, FMSec = 0;
-  Word FDayIndex = 0;
   Char FLastToken = 0;
   bool FUse12Hour = false;
+  unsigned FNestedRead = 0;
+};
+
+// Writes one value's text as the picture is read.
+class TTextSink {
+ public:
+  TTextSink(TDateTime value, const TFormatSettings& settings) : FFields(value), FSettings(settings) {
+    // A date with its time, the commonest text, fits without growing.
+    FOut.reserve(32);
+  }
+
+  void Text(std::u16string_view text) { FOut += text; }
+  void Piece(TPiece piece, size_t digits) { WritePiece(FOut, piece, digits, FFields, FSettings); }
+  void Marker(std::u16string_view am, std::u16string_view pm) { FOut += FFields.Hour >= 12 ? pm : am; }
+  bool HasTime() const { return FFields.HasTime(); }
+
+  String TakeResult() { return std::move(FOut); }
+
+ private:
+  TDateFields FFields;
+  const TFormatSettings& FSettings;
+  String FOut;
+};
+
+// A picture read once: the pieces in order, with the literal text they copy kept in one
+// string. A marker's AM text is followed there by its PM text of the same length.
+struct TCompiledPicture {
+  enum TKind : std::uint8_t { kText, kMarker, kPiece };
+  struct TStep {
+    TKind Kind;
+    TPiece Piece;
+    std::uint8_t Digits;
+    std::uint32_t Pos, Length;
+  };
+  std::vector<TStep> Steps;
+  String Literals;
+
+  void Write(String& out, const TDateFields& v, const TFormatSettings& fs) const {
+    const Char* literals = Literals.data();
+    for (const TStep& step : Steps) {
+      switch (step.Kind) {
+        case kText:
+          out.append(literals + step.Pos, step.Length);
+          break;
+        case kMarker:
+          out.append(literals + step.Pos + (v.Hour >= 12 ? step.Length : 0), step.Length);
+          break;
+        case kPiece:
+          WritePiece(out, step.Piece, step.Digits, v, fs);
+          break;
+      }
+    }
+  }
+};
+
+// Keeps the pieces in place of writing them; "c" takes the branch it is told to.
+class TCompileSink {
+ public:
+  TCompileSink(TCompiledPicture& target, bool hasTime) : FTarget(target), FHasTime(hasTime) {}
+
+  void Text(std::u16string_view text) {
+    if (text.empty()) return;
+    auto& steps = FTarget.Steps;
+    // Neighbouring literals are copied as one.
+    if (!steps.empty() && steps.back().Kind == TCompiledPicture::kText &&
+        steps.back().Pos + steps.back().Length == FTarget.Literals.size()) {
+      steps.back().Length += static_cast<std::uint32_t>(text.size());
+    } else {
+      steps.push_back({TCompiledPicture::kText, TPiece::Year, 0, static_cast<std::uint32_t>(FTarget.Literals.size()),
+                       static_cast<std::uint32_t>(text.size())});
+    }
+    FTarget.Literals += text;
+  }
+  void Piece(TPiece piece, size_t digits) {
+    FTarget.Steps.push_back({TCompiledPicture::kPiece, piece, static_cast<std::uint8_t>(digits), 0, 0});
+  }
+  void Marker(std::u16string_view am, std::u16string_view pm) {
+    FTarget.Steps.push_back({TCompiledPicture::kMarker, TPiece::Year, 0, static_cast<std::uint32_t>(FTarget.Literals.size()),
+                             static_cast<std::uint32_t>(am.size())});
+    FTarget.Literals += am;
+    FTarget.Literals += pm;
+  }
+  bool HasTime() {
+    FAskedTime = true;
+    return FHasTime;
+  }
+  bool AskedTime() const { return FAskedTime; }
+
+ private:
+  TCompiledPicture& FTarget;
+  bool FHasTime;
+  bool FAskedTime = false;
+};
+
+// The forms of the pictures this thread formatted last, each with the settings' pictures it
+// read: a change to those makes another form. Separators, names and AM/PM strings are read
+// from the settings on every value, so they never go stale. One cache per thread needs no lock.
+class TPictureCache {
+ public:
+  // Writes Value's text by Picture, reading the picture only when no kept form fits.
+  void Write(String& out, const String& picture, TDateTime value, const TFormatSettings& fs) {
+    const TDateFields fields(value);
+    TEntry& entry = Find(picture, fs);
+    const TCompiledPicture& form = entry.AsksTime && fields.HasTime() ? entry.WithTime : entry.Plain;
+    out.reserve(32);
+    form.Write(out, fields, fs);
+  }
+
+ private:
+  struct TEntry {
+    String Picture;
+    std::array<String, npCount> Nested;
+    unsigned NestedRead = 0;
+    bool Used = false;
+    bool AsksTime = false;
+    TCompiledPicture Plain, WithTime;  // "c" at midnight and at any other time
+  };
+
+  static constexpr size_t kEntries = 8;
+
+  bool Fits(const TEntry& e, const String& picture, const TFormatSettings& fs) const {
+    if (!e.Used || e.Picture != picture) return false;
+    for (unsigned n = 0; n < npCount; ++n)
+      if ((e.NestedRead >> n & 1u) != 0 && e.Nested[n] != NestedPicture(fs, static_cast<TNestedPicture>(n)))
+        return false;
+    return true;
+  }
+
+  TEntry& Find(const String& picture, const TFormatSettings& fs) {
+    if (Fits(FEntries[FLast], picture, fs)) return FEntries[FLast];
+    for (size_t i = 0; i < kEntries; ++i)
+      if (Fits(FEntries[i], picture, fs)) return FEntries[FLast = i];
+    FLast = FNext;
+    FNext = (FNext + 1) % kEntries;
+    TEntry& e = FEntries[FLast];
+    e = TEntry();
+    e.Picture = picture;
+    const String& read = picture.empty() ? Default() : picture;
+    TCompileSink plain(e.Plain, false);
+    PictureReader<TCompileSink> reader(plain, fs);
+    reader.Append(read, 0);
+    e.AsksTime = plain.AskedTime();
+    e.NestedRead = reader.NestedRead();
+    if (e.AsksTime) {
+      TCompileSink withTime(e.WithTime, true);
+      PictureReader<TCompileSink> second(withTime, fs);
+      second.Append(read, 0);
+      e.NestedRead |= second.NestedRead();
+    }
+    for (unsigned n = 0; n < npCount; ++n)
+      if ((e.NestedRead >> n & 1u) != 0) e.Nested[n] = NestedPicture(fs, static_cast<TNestedPicture>(n));
+    e.Used = true;
+    return e;
+  }
+
+  static const String& Default() {
+    static const String c(u"C");
+    return c;
+  }
+
+  std::array<TEntry, kEntries> FEntries;
+  size_t FLast = 0, FNext = 0;
 };
 
 // ---- Reading ----
@@ -382,12 +644,17 @@ class Scanner {
 }  // namespace
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
-  DateTimeFormatter formatter(DateTime, Settings);
-  if (Format.empty())
-    formatter.Append(String(u"C"), 0);
-  else
-    formatter.Append(Format, 0);
-  Result = formatter.TakeResult();
+  thread_local TPictureCache cache;
+  String text;
+  cache.Write(text, Format, DateTime, Settings);
+  Result = std::move(text);
+}
+
+String FormatDateTimeAfresh(const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
+  TTextSink sink(DateTime, Settings);
+  PictureReader<TTextSink> reader(sink, Settings);
+  reader.Append(Format.empty() ? String(u"C") : Format, 0);
+  return sink.TakeResult();
 }
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime) {
