@@ -2,9 +2,11 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -76,68 +78,131 @@ struct TDateFields {
   bool HasTime() const { return Hour != 0 || Min != 0 || Sec != 0 || MSec != 0; }
 };
 
-void Number(String& out, unsigned value, size_t digits) {
-  // Filled from the end: an unsigned takes at most ten digits.
-  Char text[10];
-  size_t start = sizeof text / sizeof text[0];
-  do {
-    text[--start] = static_cast<Char>(u'0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  const size_t length = sizeof text / sizeof text[0] - start;
-  if (length < digits) out.append(digits - length, u'0');
-  out.append(text + start, length);
-}
+// Gathers a text on the stack and makes the string once, at its length: a piece costs a few
+// stores rather than a library append. Text past the buffer goes on in a string.
+class TTextWriter {
+ public:
+  TTextWriter() = default;
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
 
-void WritePiece(String& out, TPiece piece, size_t digits, const TDateFields& v, const TFormatSettings& fs) {
+  void Put(Char c) { *Room(1) = c, ++FLength; }
+  void Put(const Char* text, size_t length) {
+    if (length > kBuffer - FLength) {
+      Flush();
+      if (length > kBuffer) {
+        FSpill.append(text, length);
+        return;
+      }
+    }
+    std::memcpy(FBuffer + FLength, text, length * sizeof(Char));
+    FLength += length;
+  }
+  void Put(std::u16string_view text) { Put(text.data(), text.size()); }
+
+  // At least digits digits (no more than ten), zeros in front.
+  [[gnu::always_inline]] void Number(unsigned value, size_t digits) {
+    // The fields of a date mostly take two digits, or four for the year.
+    if (value < 100 && digits <= 2) {
+      if (value < 10 && digits < 2) return Put(static_cast<Char>(u'0' + value));
+      Char* to = Room(2);
+      to[0] = static_cast<Char>(u'0' + value / 10), to[1] = static_cast<Char>(u'0' + value % 10);
+      FLength += 2;
+      return;
+    }
+    if (value >= 1000 && value < 10000 && digits <= 4) {
+      Char* to = Room(4);
+      to[0] = static_cast<Char>(u'0' + value / 1000), to[1] = static_cast<Char>(u'0' + value / 100 % 10);
+      to[2] = static_cast<Char>(u'0' + value / 10 % 10), to[3] = static_cast<Char>(u'0' + value % 10);
+      FLength += 4;
+      return;
+    }
+    LongNumber(value, digits);
+  }
+
+  String Take() {
+    if (FSpill.empty()) return String(FBuffer, FLength);
+    Flush();
+    return std::move(FSpill);
+  }
+
+ private:
+  // Room for up to kBuffer characters.
+  Char* Room(size_t length) {
+    if (length > kBuffer - FLength) [[unlikely]]
+      Flush();
+    return FBuffer + FLength;
+  }
+
+  [[gnu::noinline]] void Flush() {
+    FSpill.append(FBuffer, FLength);
+    FLength = 0;
+  }
+
+  [[gnu::noinline]] void LongNumber(unsigned value, size_t digits) {
+    size_t length = 1;
+    for (unsigned rest = value; rest >= 10; rest /= 10) ++length;
+    if (length < digits) length = digits;
+    Char* to = Room(length) + length;
+    for (size_t i = 0; i < length; ++i, value /= 10) *--to = static_cast<Char>(u'0' + value % 10);
+    FLength += length;
+  }
+
+  static constexpr size_t kBuffer = 64;
+  Char FBuffer[kBuffer];
+  size_t FLength = 0;
+  String FSpill;
+};
+
+[[gnu::always_inline]] inline void WritePiece(TTextWriter& out, TPiece piece, size_t digits, const TDateFields& v, const TFormatSettings& fs) {
   switch (piece) {
     case TPiece::DateSeparator:
-      out += fs.DateSeparator != 0 ? fs.DateSeparator : u'/';
+      out.Put(fs.DateSeparator != 0 ? fs.DateSeparator : u'/');
       break;
     case TPiece::TimeSeparator:
-      out += fs.TimeSeparator != 0 ? fs.TimeSeparator : u':';
+      out.Put(fs.TimeSeparator != 0 ? fs.TimeSeparator : u':');
       break;
     case TPiece::Year:
       if (digits == 2)
-        Number(out, v.Year % 100, 2);
+        out.Number(v.Year % 100, 2);
       else
-        Number(out, v.Year, 4);
+        out.Number(v.Year, 4);
       break;
     case TPiece::Month:
-      Number(out, v.Month, digits);
+      out.Number(v.Month, digits);
       break;
     case TPiece::ShortMonthName:
-      if (v.Month >= 1) out += fs.ShortMonthNames[v.Month - 1];
+      if (v.Month >= 1) out.Put(fs.ShortMonthNames[v.Month - 1]);
       break;
     case TPiece::LongMonthName:
-      if (v.Month >= 1) out += fs.LongMonthNames[v.Month - 1];
+      if (v.Month >= 1) out.Put(fs.LongMonthNames[v.Month - 1]);
       break;
     case TPiece::Day:
-      Number(out, v.Day, digits);
+      out.Number(v.Day, digits);
       break;
     case TPiece::ShortDayName:
-      out += fs.ShortDayNames[v.DayIndex];
+      out.Put(fs.ShortDayNames[v.DayIndex]);
       break;
     case TPiece::LongDayName:
-      out += fs.LongDayNames[v.DayIndex];
+      out.Put(fs.LongDayNames[v.DayIndex]);
       break;
     case TPiece::Hour:
-      Number(out, v.Hour, digits);
+      out.Number(v.Hour, digits);
       break;
     case TPiece::Hour12:
-      Number(out, v.Hour == 0 ? 12 : (v.Hour > 12 ? v.Hour - 12 : v.Hour), digits);
+      out.Number(v.Hour == 0 ? 12 : (v.Hour > 12 ? v.Hour - 12 : v.Hour), digits);
       break;
     case TPiece::Minute:
-      Number(out, v.Min, digits);
+      out.Number(v.Min, digits);
       break;
     case TPiece::Second:
-      Number(out, v.Sec, digits);
+      out.Number(v.Sec, digits);
       break;
     case TPiece::MSec:
-      Number(out, v.MSec, digits);
+      out.Number(v.MSec, digits);
       break;
     case TPiece::SettingsMarker:
-      out += v.Hour >= 12 ? fs.TimePMString : fs.TimeAMString;
+      out.Put(v.Hour >= 12 ? fs.TimePMString : fs.TimeAMString);
       break;
   }
 }
@@ -316,22 +381,18 @@ class PictureReader {
 // Writes one value's text as the picture is read.
 class TTextSink {
  public:
-  TTextSink(TDateTime value, const TFormatSettings& settings) : FFields(value), FSettings(settings) {
-    // A date with its time, the commonest text, fits without growing.
-    FOut.reserve(32);
-  }
+  TTextSink(TTextWriter& out, TDateTime value, const TFormatSettings& settings)
+      : FOut(out), FFields(value), FSettings(settings) {}
 
-  void Text(std::u16string_view text) { FOut += text; }
+  void Text(std::u16string_view text) { FOut.Put(text); }
   void Piece(TPiece piece, size_t digits) { WritePiece(FOut, piece, digits, FFields, FSettings); }
-  void Marker(std::u16string_view am, std::u16string_view pm) { FOut += FFields.Hour >= 12 ? pm : am; }
+  void Marker(std::u16string_view am, std::u16string_view pm) { FOut.Put(FFields.Hour >= 12 ? pm : am); }
   bool HasTime() const { return FFields.HasTime(); }
 
-  String TakeResult() { return std::move(FOut); }
-
  private:
+  TTextWriter& FOut;
   TDateFields FFields;
   const TFormatSettings& FSettings;
-  String FOut;
 };
 
 // A picture read once: the pieces in order, with the literal text they copy kept in one
@@ -347,15 +408,15 @@ struct TCompiledPicture {
   std::vector<TStep> Steps;
   String Literals;
 
-  void Write(String& out, const TDateFields& v, const TFormatSettings& fs) const {
+  void Write(TTextWriter& out, const TDateFields& v, const TFormatSettings& fs) const {
     const Char* literals = Literals.data();
     for (const TStep& step : Steps) {
       switch (step.Kind) {
         case kText:
-          out.append(literals + step.Pos, step.Length);
+          out.Put(literals + step.Pos, step.Length);
           break;
         case kMarker:
-          out.append(literals + step.Pos + (v.Hour >= 12 ? step.Length : 0), step.Length);
+          out.Put(literals + step.Pos + (v.Hour >= 12 ? step.Length : 0), step.Length);
           break;
         case kPiece:
           WritePiece(out, step.Piece, step.Digits, v, fs);
@@ -414,8 +475,9 @@ class TPictureCache {
     const TDateFields fields(value);
     TEntry& entry = Find(picture, fs);
     const TCompiledPicture& form = entry.AsksTime && fields.HasTime() ? entry.WithTime : entry.Plain;
-    out.reserve(32);
-    form.Write(out, fields, fs);
+    TTextWriter writer;
+    form.Write(writer, fields, fs);
+    out = writer.Take();
   }
 
  private:
@@ -430,10 +492,15 @@ class TPictureCache {
 
   static constexpr size_t kEntries = 8;
 
-  bool Fits(const TEntry& e, const String& picture, const TFormatSettings& fs) const {
-    if (!e.Used || e.Picture != picture) return false;
+  // The library compares char16_t strings a character at a time; the keys are compared whole.
+  static bool Same(const String& a, const String& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+  }
+
+  static bool Fits(const TEntry& e, const String& picture, const TFormatSettings& fs) {
+    if (!e.Used || !Same(e.Picture, picture)) return false;
     for (unsigned n = 0; n < npCount; ++n)
-      if ((e.NestedRead >> n & 1u) != 0 && e.Nested[n] != NestedPicture(fs, static_cast<TNestedPicture>(n)))
+      if ((e.NestedRead >> n & 1u) != 0 && !Same(e.Nested[n], NestedPicture(fs, static_cast<TNestedPicture>(n))))
         return false;
     return true;
   }
@@ -645,16 +712,15 @@ class Scanner {
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
   thread_local TPictureCache cache;
-  String text;
-  cache.Write(text, Format, DateTime, Settings);
-  Result = std::move(text);
+  cache.Write(Result, Format, DateTime, Settings);
 }
 
 String FormatDateTimeAfresh(const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
-  TTextSink sink(DateTime, Settings);
+  TTextWriter writer;
+  TTextSink sink(writer, DateTime, Settings);
   PictureReader<TTextSink> reader(sink, Settings);
   reader.Append(Format.empty() ? String(u"C") : Format, 0);
-  return sink.TakeResult();
+  return writer.Take();
 }
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime) {

@@ -156,6 +156,7 @@ TEST(FormatDateTime, KeptReadingsWriteWhatAFreshReadingWrites) {
       u"tt h", u"t h", u"c h", u"h c", u"h:nn am/pm c",
       u"'quoted' \"dq\" x", u"'unterminated", u"\"", u"''", u"'' \"\"", u"'it''s'", u"//::", u"/:/:",
       u"b e f g i j k l o p q r u v w x", u"0123456789 .,;-_", u"\u00e9\u65e5 d \U0001F600", u" ", u"\t",
+      u"dddddd dddddd mmmm 'a quoted literal that runs on past the room a date and time takes' zzz",
   };
   for (const TFormatSettings& fs : OddSettings()) {
     // Twice over: the second round finds the readings the first kept.
