@@ -2,8 +2,14 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -38,20 +44,195 @@ bool StartsWithNoCase(const String& s, size_t pos, std::u16string_view what) {
   return pos <= s.size() && StartsText(String(what), s.substr(pos, what.size()));
 }
 
-// Formats one value; the fields are decoded once and shared by nested pictures.
-class DateTimeFormatter {
- public:
-  DateTimeFormatter(TDateTime value, const TFormatSettings& settings) : FSettings(settings) {
-    // A date with its time, the commonest text, fits without growing.
-    FOut.reserve(32);
+// The pieces a picture is made of, once its letters are read.
+enum class TPiece : std::uint8_t {
+  DateSeparator,
+  TimeSeparator,
+  Year,  // two digits when Digits is 2, four otherwise
+  Month,
+  ShortMonthName,
+  LongMonthName,
+  Day,
+  ShortDayName,
+  LongDayName,
+  Hour,
+  Hour12,
+  Minute,
+  Second,
+  MSec,
+  SettingsMarker,  // TimeAMString or TimePMString
+};
+
+// A value's fields, decoded once and shared by nested pictures.
+struct TDateFields {
+  Word Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0;
+  Word DayIndex = 0;
+
+  explicit TDateFields(TDateTime value) {
     Word dow = 0;
-    DecodeDateFully(value, FYear, FMonth, FDay, dow);
-    FDayIndex = dow == 0 ? 0 : dow - 1;
-    DecodeTime(value, FHour, FMin, FSec, FMSec);
+    DecodeDateFully(value, Year, Month, Day, dow);
+    DayIndex = dow == 0 ? 0 : dow - 1;
+    DecodeTime(value, Hour, Min, Sec, MSec);
   }
 
-  // The text written, taken out of the formatter.
-  String TakeResult() { return std::move(FOut); }
+  bool HasTime() const { return Hour != 0 || Min != 0 || Sec != 0 || MSec != 0; }
+};
+
+// Gathers a text on the stack and makes the string once, at its length: a piece costs a few
+// stores rather than a library append. Text past the buffer goes on in a string.
+class TTextWriter {
+ public:
+  TTextWriter() = default;
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
+
+  void Put(Char c) { *Room(1) = c, ++FLength; }
+  void Put(const Char* text, size_t length) {
+    if (length > kBuffer - FLength) {
+      Flush();
+      if (length > kBuffer) {
+        FSpill.append(text, length);
+        return;
+      }
+    }
+    std::memcpy(FBuffer + FLength, text, length * sizeof(Char));
+    FLength += length;
+  }
+  void Put(std::u16string_view text) { Put(text.data(), text.size()); }
+
+  // At least digits digits (no more than ten), zeros in front.
+  [[gnu::always_inline]] void Number(unsigned value, size_t digits) {
+    // The fields of a date mostly take two digits, or four for the year.
+    if (value < 100 && digits <= 2) {
+      if (value < 10 && digits < 2) return Put(static_cast<Char>(u'0' + value));
+      Char* to = Room(2);
+      to[0] = static_cast<Char>(u'0' + value / 10), to[1] = static_cast<Char>(u'0' + value % 10);
+      FLength += 2;
+      return;
+    }
+    if (value >= 1000 && value < 10000 && digits <= 4) {
+      Char* to = Room(4);
+      to[0] = static_cast<Char>(u'0' + value / 1000), to[1] = static_cast<Char>(u'0' + value / 100 % 10);
+      to[2] = static_cast<Char>(u'0' + value / 10 % 10), to[3] = static_cast<Char>(u'0' + value % 10);
+      FLength += 4;
+      return;
+    }
+    LongNumber(value, digits);
+  }
+
+  String Take() {
+    if (FSpill.empty()) return String(FBuffer, FLength);
+    Flush();
+    return std::move(FSpill);
+  }
+
+ private:
+  // Room for up to kBuffer characters.
+  Char* Room(size_t length) {
+    if (length > kBuffer - FLength) [[unlikely]]
+      Flush();
+    return FBuffer + FLength;
+  }
+
+  [[gnu::noinline]] void Flush() {
+    FSpill.append(FBuffer, FLength);
+    FLength = 0;
+  }
+
+  [[gnu::noinline]] void LongNumber(unsigned value, size_t digits) {
+    size_t length = 1;
+    for (unsigned rest = value; rest >= 10; rest /= 10) ++length;
+    if (length < digits) length = digits;
+    Char* to = Room(length) + length;
+    for (size_t i = 0; i < length; ++i, value /= 10) *--to = static_cast<Char>(u'0' + value % 10);
+    FLength += length;
+  }
+
+  static constexpr size_t kBuffer = 64;
+  Char FBuffer[kBuffer];
+  size_t FLength = 0;
+  String FSpill;
+};
+
+[[gnu::always_inline]] inline void WritePiece(TTextWriter& out, TPiece piece, size_t digits, const TDateFields& v, const TFormatSettings& fs) {
+  switch (piece) {
+    case TPiece::DateSeparator:
+      out.Put(fs.DateSeparator != 0 ? fs.DateSeparator : u'/');
+      break;
+    case TPiece::TimeSeparator:
+      out.Put(fs.TimeSeparator != 0 ? fs.TimeSeparator : u':');
+      break;
+    case TPiece::Year:
+      if (digits == 2)
+        out.Number(v.Year % 100, 2);
+      else
+        out.Number(v.Year, 4);
+      break;
+    case TPiece::Month:
+      out.Number(v.Month, digits);
+      break;
+    case TPiece::ShortMonthName:
+      if (v.Month >= 1) out.Put(fs.ShortMonthNames[v.Month - 1]);
+      break;
+    case TPiece::LongMonthName:
+      if (v.Month >= 1) out.Put(fs.LongMonthNames[v.Month - 1]);
+      break;
+    case TPiece::Day:
+      out.Number(v.Day, digits);
+      break;
+    case TPiece::ShortDayName:
+      out.Put(fs.ShortDayNames[v.DayIndex]);
+      break;
+    case TPiece::LongDayName:
+      out.Put(fs.LongDayNames[v.DayIndex]);
+      break;
+    case TPiece::Hour:
+      out.Number(v.Hour, digits);
+      break;
+    case TPiece::Hour12:
+      out.Number(v.Hour == 0 ? 12 : (v.Hour > 12 ? v.Hour - 12 : v.Hour), digits);
+      break;
+    case TPiece::Minute:
+      out.Number(v.Min, digits);
+      break;
+    case TPiece::Second:
+      out.Number(v.Sec, digits);
+      break;
+    case TPiece::MSec:
+      out.Number(v.MSec, digits);
+      break;
+    case TPiece::SettingsMarker:
+      out.Put(v.Hour >= 12 ? fs.TimePMString : fs.TimeAMString);
+      break;
+  }
+}
+
+// The settings' own pictures a picture can name; a kept form depends on those it read.
+enum TNestedPicture : std::uint8_t { npShortDate, npLongDate, npShortTime, npLongTime, npCount };
+
+const String& NestedPicture(const TFormatSettings& fs, TNestedPicture which) {
+  switch (which) {
+    case npShortDate:
+      return fs.ShortDateFormat;
+    case npLongDate:
+      return fs.LongDateFormat;
+    case npShortTime:
+      return fs.ShortTimeFormat;
+    default:
+      return fs.LongTimeFormat;
+  }
+}
+
+// Reads a picture's letters and hands each piece to a Sink: the sink writes a value's text
+// straight away, or keeps the pieces for values to come. Sink::HasTime answers "c", the
+// only choice a picture leaves to the value.
+template <class Sink>
+class PictureReader {
+ public:
+  PictureReader(Sink& sink, const TFormatSettings& settings) : FSink(sink), FSettings(settings) {}
+
+  // Bit n is set when the settings' picture n was read.
+  unsigned NestedRead() const { return FNestedRead; }
 
   void Append(const String& f, int level) {
     size_t i = 0;
@@ -61,17 +242,17 @@ class DateTimeFormatter {
       if (token == u'\'' || token == u'"') {
         const size_t close = f.find(starter, i + 1);
         const size_t end = close == String::npos ? f.size() : close;
-        FOut.append(f, i + 1, end - i - 1);
+        FSink.Text(std::u16string_view(f).substr(i + 1, end - i - 1));
         i = close == String::npos ? f.size() : close + 1;
         continue;
       }
       if (token < u'A' || token > u'Z') {
-        if (starter == u'/' && FSettings.DateSeparator != 0)
-          FOut += FSettings.DateSeparator;
-        else if (starter == u':' && FSettings.TimeSeparator != 0)
-          FOut += FSettings.TimeSeparator;
+        if (starter == u'/')
+          FSink.Piece(TPiece::DateSeparator, 0);
+        else if (starter == u':')
+          FSink.Piece(TPiece::TimeSeparator, 0);
         else
-          FOut += starter;
+          FSink.Text(std::u16string_view(&f[i], 1));
         ++i;
         continue;
       }
@@ -82,57 +263,51 @@ class DateTimeFormatter {
       const size_t next = i + count;
       switch (token) {
         case u'Y':
-          if (count <= 2)
-            Number(FYear % 100, 2);
-          else
-            Number(FYear, 4);
+          FSink.Piece(TPiece::Year, count <= 2 ? 2 : 4);
           break;
         case u'M':
           if (count <= 2)
-            Number(FMonth, count);
-          else if (FMonth >= 1)
-            FOut += count == 3 ? FSettings.ShortMonthNames[FMonth - 1] : FSettings.LongMonthNames[FMonth - 1];
+            FSink.Piece(TPiece::Month, count);
+          else
+            FSink.Piece(count == 3 ? TPiece::ShortMonthName : TPiece::LongMonthName, 0);
           break;
         case u'D':
           if (count <= 2)
-            Number(FDay, count);
+            FSink.Piece(TPiece::Day, count);
           else if (count <= 4)
-            FOut += count == 3 ? FSettings.ShortDayNames[FDayIndex] : FSettings.LongDayNames[FDayIndex];
+            FSink.Piece(count == 3 ? TPiece::ShortDayName : TPiece::LongDayName, 0);
           else if (level < 2)
-            Append(count == 5 ? FSettings.ShortDateFormat : FSettings.LongDateFormat, level + 1);
+            Nested(count == 5 ? npShortDate : npLongDate, level);
           break;
-        case u'H': {
+        case u'H':
           if (!FUse12Hour) FUse12Hour = MarkerFollows(f, next);
-          Word h = FHour;
-          if (FUse12Hour) h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
-          Number(h, count);
+          FSink.Piece(FUse12Hour ? TPiece::Hour12 : TPiece::Hour, count);
           break;
-        }
         case u'N':
-          Number(FMin, count);
+          FSink.Piece(TPiece::Minute, count);
           break;
         case u'S':
-          Number(FSec, count);
+          FSink.Piece(TPiece::Second, count);
           break;
         case u'Z':
-          Number(FMSec, count == 3 ? 3 : 1);
+          FSink.Piece(TPiece::MSec, count == 3 ? 3 : 1);
           break;
         case u'T':
-          if (level < 2) Append(count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, level + 1);
+          if (level < 2) Nested(count == 1 ? npShortTime : npLongTime, level);
           break;
         case u'C':
           if (level < 2) {
-            Append(FSettings.ShortDateFormat, level + 1);
-            if (FHour != 0 || FMin != 0 || FSec != 0 || FMSec != 0) {
-              FOut += u' ';
-              Append(FSettings.LongTimeFormat, level + 1);
+            Nested(npShortDate, level);
+            if (FSink.HasTime()) {
+              FSink.Text(u" ");
+              Nested(npLongTime, level);
             }
           }
           break;
         case u'A': {
           const size_t used = Marker(f, i);
           if (used == 0) {
-            FOut += starter;
+            FSink.Text(std::u16string_view(&f[i], 1));
             i += 1;
             continue;
           }
@@ -141,7 +316,7 @@ class DateTimeFormatter {
         }
         default:
           // Unknown letters are copied one at a time.
-          FOut += starter;
+          FSink.Text(std::u16string_view(&f[i], 1));
           i += 1;
           continue;
       }
@@ -150,21 +325,26 @@ class DateTimeFormatter {
   }
 
  private:
-  // Writes the AM/PM form starting at pos; returns the characters it used, 0 when none.
+  void Nested(TNestedPicture which, int level) {
+    FNestedRead |= 1u << which;
+    Append(NestedPicture(FSettings, which), level + 1);
+  }
+
+  // Hands over the AM/PM form starting at pos; returns the characters it used, 0 when none.
   size_t Marker(const String& f, size_t pos) {
-    const bool pm = FHour >= 12;
+    const std::u16string_view picture(f);
     if (StartsWithNoCase(f, pos, u"AM/PM")) {
-      FOut.append(f, pm ? pos + 3 : pos, 2);
+      FSink.Marker(picture.substr(pos, 2), picture.substr(pos + 3, 2));
       FUse12Hour = true;
       return 5;
     }
     if (StartsWithNoCase(f, pos, u"A/P")) {
-      FOut += f[pm ? pos + 2 : pos];
+      FSink.Marker(picture.substr(pos, 1), picture.substr(pos + 2, 1));
       FUse12Hour = true;
       return 3;
     }
     if (StartsWithNoCase(f, pos, u"AMPM")) {
-      FOut += pm ? FSettings.TimePMString : FSettings.TimeAMString;
+      FSink.Piece(TPiece::SettingsMarker, 0);
       FUse12Hour = true;
       return 4;
     }
@@ -191,25 +371,174 @@ class DateTimeFormatter {
     return false;
   }
 
-  void Number(unsigned value, size_t digits) {
-    // Filled from the end: an unsigned takes at most ten digits.
-    Char text[10];
-    size_t start = sizeof text / sizeof text[0];
-    do {
-      text[--start] = static_cast<Char>(u'0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    const size_t length = sizeof text / sizeof text[0] - start;
-    if (length < digits) FOut.append(digits - length, u'0');
-    FOut.append(text + start, length);
-  }
-
+  Sink& FSink;
   const TFormatSettings& FSettings;
-  String FOut;
-  Word FYear = 0, FMonth = 0, FDay = 0, FHour = 0, FMin = 0, FSec = 0, FMSec = 0;
-  Word FDayIndex = 0;
   Char FLastToken = 0;
   bool FUse12Hour = false;
+  unsigned FNestedRead = 0;
+};
+
+// Writes one value's text as the picture is read.
+class TTextSink {
+ public:
+  TTextSink(TTextWriter& out, TDateTime value, const TFormatSettings& settings)
+      : FOut(out), FFields(value), FSettings(settings) {}
+
+  void Text(std::u16string_view text) { FOut.Put(text); }
+  void Piece(TPiece piece, size_t digits) { WritePiece(FOut, piece, digits, FFields, FSettings); }
+  void Marker(std::u16string_view am, std::u16string_view pm) { FOut.Put(FFields.Hour >= 12 ? pm : am); }
+  bool HasTime() const { return FFields.HasTime(); }
+
+ private:
+  TTextWriter& FOut;
+  TDateFields FFields;
+  const TFormatSettings& FSettings;
+};
+
+// A picture read once: the pieces in order, with the literal text they copy kept in one
+// string. A marker's AM text is followed there by its PM text of the same length.
+struct TCompiledPicture {
+  enum TKind : std::uint8_t { kText, kMarker, kPiece };
+  struct TStep {
+    TKind Kind;
+    TPiece Piece;
+    std::uint8_t Digits;
+    std::uint32_t Pos, Length;
+  };
+  std::vector<TStep> Steps;
+  String Literals;
+
+  void Write(TTextWriter& out, const TDateFields& v, const TFormatSettings& fs) const {
+    const Char* literals = Literals.data();
+    for (const TStep& step : Steps) {
+      switch (step.Kind) {
+        case kText:
+          out.Put(literals + step.Pos, step.Length);
+          break;
+        case kMarker:
+          out.Put(literals + step.Pos + (v.Hour >= 12 ? step.Length : 0), step.Length);
+          break;
+        case kPiece:
+          WritePiece(out, step.Piece, step.Digits, v, fs);
+          break;
+      }
+    }
+  }
+};
+
+// Keeps the pieces in place of writing them; "c" takes the branch it is told to.
+class TCompileSink {
+ public:
+  TCompileSink(TCompiledPicture& target, bool hasTime) : FTarget(target), FHasTime(hasTime) {}
+
+  void Text(std::u16string_view text) {
+    if (text.empty()) return;
+    auto& steps = FTarget.Steps;
+    // Neighbouring literals are copied as one.
+    if (!steps.empty() && steps.back().Kind == TCompiledPicture::kText &&
+        steps.back().Pos + steps.back().Length == FTarget.Literals.size()) {
+      steps.back().Length += static_cast<std::uint32_t>(text.size());
+    } else {
+      steps.push_back({TCompiledPicture::kText, TPiece::Year, 0, static_cast<std::uint32_t>(FTarget.Literals.size()),
+                       static_cast<std::uint32_t>(text.size())});
+    }
+    FTarget.Literals += text;
+  }
+  void Piece(TPiece piece, size_t digits) {
+    FTarget.Steps.push_back({TCompiledPicture::kPiece, piece, static_cast<std::uint8_t>(digits), 0, 0});
+  }
+  void Marker(std::u16string_view am, std::u16string_view pm) {
+    FTarget.Steps.push_back({TCompiledPicture::kMarker, TPiece::Year, 0, static_cast<std::uint32_t>(FTarget.Literals.size()),
+                             static_cast<std::uint32_t>(am.size())});
+    FTarget.Literals += am;
+    FTarget.Literals += pm;
+  }
+  bool HasTime() {
+    FAskedTime = true;
+    return FHasTime;
+  }
+  bool AskedTime() const { return FAskedTime; }
+
+ private:
+  TCompiledPicture& FTarget;
+  bool FHasTime;
+  bool FAskedTime = false;
+};
+
+// The forms of the pictures this thread formatted last, each with the settings' pictures it
+// read: a change to those makes another form. Separators, names and AM/PM strings are read
+// from the settings on every value, so they never go stale. One cache per thread needs no lock.
+class TPictureCache {
+ public:
+  // Writes Value's text by Picture, reading the picture only when no kept form fits.
+  void Write(String& out, const String& picture, TDateTime value, const TFormatSettings& fs) {
+    const TDateFields fields(value);
+    TEntry& entry = Find(picture, fs);
+    const TCompiledPicture& form = entry.AsksTime && fields.HasTime() ? entry.WithTime : entry.Plain;
+    TTextWriter writer;
+    form.Write(writer, fields, fs);
+    out = writer.Take();
+  }
+
+ private:
+  struct TEntry {
+    String Picture;
+    std::array<String, npCount> Nested;
+    unsigned NestedRead = 0;
+    bool Used = false;
+    bool AsksTime = false;
+    TCompiledPicture Plain, WithTime;  // "c" at midnight and at any other time
+  };
+
+  static constexpr size_t kEntries = 8;
+
+  // The library compares char16_t strings a character at a time; the keys are compared whole.
+  static bool Same(const String& a, const String& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+  }
+
+  static bool Fits(const TEntry& e, const String& picture, const TFormatSettings& fs) {
+    if (!e.Used || !Same(e.Picture, picture)) return false;
+    for (unsigned n = 0; n < npCount; ++n)
+      if ((e.NestedRead >> n & 1u) != 0 && !Same(e.Nested[n], NestedPicture(fs, static_cast<TNestedPicture>(n))))
+        return false;
+    return true;
+  }
+
+  TEntry& Find(const String& picture, const TFormatSettings& fs) {
+    if (Fits(FEntries[FLast], picture, fs)) return FEntries[FLast];
+    for (size_t i = 0; i < kEntries; ++i)
+      if (Fits(FEntries[i], picture, fs)) return FEntries[FLast = i];
+    FLast = FNext;
+    FNext = (FNext + 1) % kEntries;
+    TEntry& e = FEntries[FLast];
+    e = TEntry();
+    e.Picture = picture;
+    const String& read = picture.empty() ? Default() : picture;
+    TCompileSink plain(e.Plain, false);
+    PictureReader<TCompileSink> reader(plain, fs);
+    reader.Append(read, 0);
+    e.AsksTime = plain.AskedTime();
+    e.NestedRead = reader.NestedRead();
+    if (e.AsksTime) {
+      TCompileSink withTime(e.WithTime, true);
+      PictureReader<TCompileSink> second(withTime, fs);
+      second.Append(read, 0);
+      e.NestedRead |= second.NestedRead();
+    }
+    for (unsigned n = 0; n < npCount; ++n)
+      if ((e.NestedRead >> n & 1u) != 0) e.Nested[n] = NestedPicture(fs, static_cast<TNestedPicture>(n));
+    e.Used = true;
+    return e;
+  }
+
+  static const String& Default() {
+    static const String c(u"C");
+    return c;
+  }
+
+  std::array<TEntry, kEntries> FEntries;
+  size_t FLast = 0, FNext = 0;
 };
 
 // ---- Reading ----
@@ -382,12 +711,16 @@ class Scanner {
 }  // namespace
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
-  DateTimeFormatter formatter(DateTime, Settings);
-  if (Format.empty())
-    formatter.Append(String(u"C"), 0);
-  else
-    formatter.Append(Format, 0);
-  Result = formatter.TakeResult();
+  thread_local TPictureCache cache;
+  cache.Write(Result, Format, DateTime, Settings);
+}
+
+String FormatDateTimeAfresh(const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
+  TTextWriter writer;
+  TTextSink sink(writer, DateTime, Settings);
+  PictureReader<TTextSink> reader(sink, Settings);
+  reader.Append(Format.empty() ? String(u"C") : Format, 0);
+  return writer.Take();
 }
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime) {

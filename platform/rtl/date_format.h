@@ -25,6 +25,9 @@ String FormatDateTime(const String& Format, TDateTime DateTime);
 String FormatDateTime(const String& Format, TDateTime DateTime, const TFormatSettings& Settings);
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime);
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& Settings);
+// The picture read anew for this one value. FormatDateTime keeps each picture's reading for
+// the values after it; its text must be this text, byte for byte.
+String FormatDateTimeAfresh(const String& Format, TDateTime DateTime, const TFormatSettings& Settings);
 
 // Short date and long time, as the picture "c".
 String DateTimeToStr(TDateTime DateTime);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
+#include <vector>
 
 #include "platform/rtl/clock.h"
 #include "platform/rtl/datetime.h"
@@ -100,6 +102,120 @@ TEST(FormatDateTime, NestedFormatsThatReferToThemselvesStop) {
   fs.LongTimeFormat = u"c";
   EXPECT_EQ(FormatDateTime(u"ddddd", kAfternoon, fs), u"");
   EXPECT_EQ(FormatDateTime(u"tt", kAfternoon, fs), u" ");
+}
+
+// Settings under which a picture's reading differs: separators and names of their own, a
+// 12-hour long time, no separators at all, and nested pictures that are odd or empty. A
+// long time of "h" alone makes "c mm" read minutes after a time and a month at midnight.
+std::vector<TFormatSettings> OddSettings() {
+  std::vector<TFormatSettings> all(6);
+  all[1].DateSeparator = u'.';
+  all[1].TimeSeparator = u'-';
+  all[1].ShortMonthNames[1] = u"Feb.";
+  all[1].LongDayNames[4] = u"Donnerstag";
+  all[1].ShortDateFormat = u"dd/mm/yyyy";
+  all[1].LongDateFormat = u"dddd, d. mmmm yyyy";
+  all[2].LongTimeFormat = u"h:nn:ss am/pm";
+  all[2].ShortTimeFormat = u"h AMPM";
+  all[2].TimeAMString = u"vorm.";
+  all[2].TimePMString = u"nachm.";
+  all[3].DateSeparator = 0;
+  all[3].TimeSeparator = 0;
+  all[4].LongTimeFormat = u"h";
+  all[4].ShortDateFormat = u"ddddd c 'x";
+  all[4].LongDateFormat = u"tt dddddd";
+  all[4].ShortTimeFormat = u"t c";
+  all[5].ShortDateFormat = u"";
+  all[5].LongDateFormat = u"";
+  all[5].ShortTimeFormat = u"";
+  all[5].LongTimeFormat = u"";
+  return all;
+}
+
+TEST(FormatDateTime, KeptReadingsWriteWhatAFreshReadingWrites) {
+  const std::vector<TDateTime> dates = {
+      kAfternoon,
+      EncodeDate(2024, 2, 29),                                  // leap day, midnight
+      EncodeDateTime(2000, 2, 29, 23, 59, 59, 999),             // leap day, the last ms
+      EncodeDateTime(2023, 12, 31, 12, 0, 0, 0),                // noon
+      EncodeDateTime(2023, 1, 1, 0, 0, 0, 1),                   // a ms past midnight
+      EncodeDateTime(1752, 9, 14, 0, 30, 5, 7),                 // before 1900
+      -1.25,                                                    // before the epoch
+      EncodeDateTime(1, 1, 1, 1, 2, 3, 4),                      // the first year
+      EncodeDateTime(9999, 12, 31, 23, 59, 59, 999),            // the last day
+      1e9,                                                      // no date at all
+      -1e9,
+  };
+  const char16_t* const pictures[] = {
+      u"", u"c", u"C", u"c c", u"c mm", u"mm c", u"t", u"tt", u"ttt", u"t tt", u"ddddd", u"dddddd", u"ddddddd",
+      u"d dd ddd dddd", u"D DD DDD DDDD", u"m mm mmm mmmm mmmmm", u"y yy yyy yyyy yyyyy",
+      u"h hh hhh n nn nnn s ss sss", u"z zz zzz zzzz", u"yyyy-mm-dd hh:nn:ss.zzz", u"dd/mm/yyyy hh:nn",
+      u"hh:mm", u"hh mm mm", u"mm hh mm", u"hh d mm", u"hh 'q' mm", u"hh/mm", u"hhmm", u"hh:mmm",
+      u"h am/pm", u"h AM/PM", u"h aM/Pm", u"h a/p", u"h A/P", u"h AMPM", u"h ampm", u"am/pm h hh", u"AMPM h",
+      u"h ax", u"h a", u"a", u"am", u"am/p", u"hh 'am/pm' hh", u"hh \"a/p\" h a/p", u"h:nn AM/PM, hh", u"h tt",
+      u"tt h", u"t h", u"c h", u"h c", u"h:nn am/pm c",
+      u"'quoted' \"dq\" x", u"'unterminated", u"\"", u"''", u"'' \"\"", u"'it''s'", u"//::", u"/:/:",
+      u"b e f g i j k l o p q r u v w x", u"0123456789 .,;-_", u"\u00e9\u65e5 d \U0001F600", u" ", u"\t",
+      u"dddddd dddddd mmmm 'a quoted literal that runs on past the room a date and time takes' zzz",
+  };
+  for (const TFormatSettings& fs : OddSettings()) {
+    // Twice over: the second round finds the readings the first kept.
+    for (int round = 0; round < 2; ++round) {
+      for (const char16_t* picture : pictures) {
+        for (TDateTime date : dates) {
+          EXPECT_EQ(FormatDateTime(picture, date, fs), FormatDateTimeAfresh(picture, date, fs))
+              << StringToUtf8(picture) << " at " << date << " round " << round;
+        }
+      }
+    }
+  }
+}
+
+TEST(FormatDateTime, AKeptReadingFollowsTheSettingsOfEachCall) {
+  TFormatSettingsSaver saver;
+  const TDateTime leap = EncodeDateTime(2024, 2, 29, 9, 5, 0, 0);
+  EXPECT_EQ(DateTimeToStr(leap), u"02/29/2024 09:05:00");
+  EXPECT_EQ(FormatDateTime(u"ddddd mmm t", leap), u"02/29/2024 Feb 09:05");
+
+  FormatSettings().DateSeparator = u'.';
+  FormatSettings().ShortMonthNames[1] = u"Feb.";
+  EXPECT_EQ(FormatDateTime(u"ddddd mmm t", leap), u"02.29.2024 Feb. 09:05");
+  FormatSettings().ShortDateFormat = u"dd/mm/yyyy";
+  FormatSettings().ShortTimeFormat = u"h:nn AMPM";
+  FormatSettings().TimeAMString = u"vorm.";
+  EXPECT_EQ(FormatDateTime(u"ddddd mmm t", leap), u"29.02.2024 Feb. 9:05 vorm.");
+  FormatSettings().LongTimeFormat = u"hh";
+  EXPECT_EQ(DateTimeToStr(leap), u"29.02.2024 09");
+  // A long time ending on the hour turns the "mm" after "c" into minutes, but only when the
+  // time is written.
+  EXPECT_EQ(FormatDateTime(u"c mm", leap), u"29.02.2024 09 05");
+  EXPECT_EQ(FormatDateTime(u"c mm", EncodeDate(2024, 2, 29)), u"29.02.2024 02");
+
+  // Two settings objects alike in everything but their pictures, used in turn.
+  TFormatSettings us, iso;
+  iso.ShortDateFormat = u"yyyy-mm-dd";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(DateToStr(leap, us), u"02/29/2024");
+    EXPECT_EQ(DateToStr(leap, iso), u"2024-02-29");
+  }
+}
+
+TEST(FormatDateTime, ThreadsFormatSideBySide) {
+  const TDateTime leap = EncodeDateTime(2024, 2, 29, 9, 5, 0, 0);
+  TFormatSettings iso;
+  iso.ShortDateFormat = u"yyyy-mm-dd";
+  auto work = [&](const TFormatSettings* fs, const char16_t* expected, bool* ok) {
+    for (int i = 0; i < 2000; ++i)
+      if (DateTimeToStr(leap, *fs) != expected || FormatDateTime(u"h:nn", leap, *fs) != u"9:05") *ok = false;
+  };
+  const TFormatSettings us;
+  bool usOk = true, isoOk = true;
+  std::thread first(work, &us, u"02/29/2024 09:05:00", &usOk);
+  std::thread second(work, &iso, u"2024-02-29 09:05:00", &isoOk);
+  first.join();
+  second.join();
+  EXPECT_TRUE(usOk);
+  EXPECT_TRUE(isoOk);
 }
 
 struct ParseCase {
