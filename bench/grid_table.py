@@ -9,7 +9,7 @@ how the cost grows with the data: the largest size against the smallest, as the 
 the repetitions' own ratios (1 when the cost follows what is visible only).
 
     bench/grid_table.py BUILD/bench [--core 5] [--sizes 100,10000,1000000] [--repetitions 5]
-                        [--min-time 0.2]
+                        [--min-time 0.2] [--programs paint,keys,data_changed,group]
 
 The actions: a whole-frame paint with the texts shaped before (warm) and with the text
 engine's shapes dropped before each paint (cold), a page scroll over records whose texts
@@ -92,21 +92,28 @@ def main():
     parser.add_argument("--sizes", default="100,10000,1000000")
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--min-time", type=float, default=0.2, help="seconds each case runs per repetition")
+    parser.add_argument("--programs", default="paint,keys,data_changed,group",
+                        help="which of the benchmarks to run, by the middle of their names")
     parser.add_argument("--json", help="also write the figures here")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
 
+    # Each size in a process of its own: a process that has filled and freed a large table
+    # runs every later case slower, ours and Qt's alike (the heap it leaves), which would read
+    # as a cost growing with the data. Qt's Down runs with the million-record size only.
     cases = {}
     with tempfile.TemporaryDirectory() as tmp:
-        for program in ["dbgrid_paint_bench", "dbgrid_keys_bench", "dbgrid_data_changed_bench"]:
-            cases.update(collect(run(os.path.join(args.bench_dir, program), sizes, args.core, args.repetitions,
-                                     os.path.join(tmp, program + ".json"), args.min_time)))
-        # The grouped grid holds one table per run: one run per size.
+        wanted = args.programs.split(",")
         for n in sizes:
-            for name, reps in collect(run(os.path.join(args.bench_dir, "group_tree_bench"), [n], args.core,
-                                          args.repetitions, os.path.join(tmp, "group%d.json" % n),
-                                          args.min_time)).items():
-                cases[name.replace("group_tree/", "group_tree/rows%d/" % n)] = reps
+            for program in ["dbgrid_paint_bench", "dbgrid_keys_bench", "dbgrid_data_changed_bench"]:
+                if program[len("dbgrid_"):-len("_bench")] in wanted:
+                    cases.update(collect(run(os.path.join(args.bench_dir, program), [n], args.core, args.repetitions,
+                                             os.path.join(tmp, "%s%d.json" % (program, n)), args.min_time)))
+            if "group" in wanted:
+                for name, reps in collect(run(os.path.join(args.bench_dir, "group_tree_bench"), [n], args.core,
+                                              args.repetitions, os.path.join(tmp, "group%d.json" % n),
+                                              args.min_time)).items():
+                    cases[name.replace("group_tree/", "group_tree/rows%d/" % n)] = reps
 
     def reps(template, n):
         name = template.format(n=n)
