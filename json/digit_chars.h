@@ -1,6 +1,7 @@
 #pragma once
-// Decimal digits of unsigned integers, eight at a time in one 64-bit word: the writers
-// print every integer, amount and double with it.
+// Decimal digits of unsigned integers, eight at a time in one 64-bit word, or sixteen at
+// a time in the lanes of a vector: the writers print every integer, amount and double
+// with them.
 
 #include <bit>
 #include <cstdint>
