@@ -497,6 +497,17 @@ void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>&
         const bool wide = (head & 1) != 0;
         if (wide && IsOdd(chars)) ++chars;
         text = chars + (wide ? length * 2 : length);
+        // A slot that holds a text from the record read before takes the new one into its
+        // own storage: a walk over the records then allocates no text of the same length
+        // again. The slot is this buffer's own, not a shared value.
+        if (const rtl::String* held = value.StringData()) {
+          auto* into = const_cast<rtl::String*>(held);
+          if (wide)
+            into->assign(reinterpret_cast<const char16_t*>(chars), length);
+          else
+            into->assign(chars, chars + length);
+          break;
+        }
         // The text is made straight into the variant; should that fail, the slot is left
         // Empty rather than destroyed.
         if (OwnsStorage(value.VarType())) std::destroy_at(&value);
