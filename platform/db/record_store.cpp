@@ -470,7 +470,7 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
 
 void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const {
   const std::size_t width = FColumns.size();
-  Values.resize(width);
+  if (Values.size() < width) Values.resize(width);
   const std::uint8_t* data = Record.Data();
   const std::uint8_t* text = data + FFixedEnd;
   std::size_t nextWhole = 0;
@@ -502,10 +502,13 @@ void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>&
         // again. The slot is this buffer's own, not a shared value.
         if (const rtl::String* held = value.StringData()) {
           auto* into = const_cast<rtl::String*>(held);
-          if (wide)
+          if (wide) {
             into->assign(reinterpret_cast<const char16_t*>(chars), length);
-          else
-            into->assign(chars, chars + length);
+          } else {
+            // Widened in place: an assign from bytes would build a second text first.
+            into->resize(length);
+            std::copy(chars, chars + length, into->begin());
+          }
           break;
         }
         // The text is made straight into the variant; should that fail, the slot is left
