@@ -283,7 +283,8 @@ TEST(DataSetLookupIndexTest, KeyFieldsFoundOnceReadAsTheirNamesSay) {
 // The fields a lookup reads are found by name once while the fields stay bound; what it
 // shows must still follow every change: a key edited, the lookup table edited, the lookup
 // table closed and opened again with other fields under the same names, the lookup field
-// pointed at other fields while closed. The calculation handler still runs per record.
+// pointed at other fields while closed, the key's name given to another field. The
+// calculation handler still runs per record.
 TEST(DataSetLookupNamesTest, ALookupFollowsEveryChangeOfItsKeyItsTableAndItsSettings) {
   rtl::Owned<TMemoryDataSet> wards{rtl::Create<TMemoryDataSet>(nullptr)};
   wards->FieldDefs()->Add(u"Id", ftInteger);
@@ -361,6 +362,17 @@ TEST(DataSetLookupNamesTest, ALookupFollowsEveryChangeOfItsKeyItsTableAndItsSett
   ward->SetKeyFields(u"N");
   ward->SetLookupKeyFields(u"Id");
   ward->SetLookupResultField(u"Title");
+  data->Open();
+  EXPECT_EQ(bothWays(), u"Room 3;Room 2;Room 1;Room 0;-;-;");
+
+  // The key's name given to another field while closed: that field now reads the key's
+  // column, and the lookup reads it through that field.
+  data->Close();
+  TField* n = data->FieldByName(u"N");
+  TField* dept = data->FieldByName(u"Dept");
+  n->SetFieldName(u"Swap");
+  dept->SetFieldName(u"N");
+  n->SetFieldName(u"Dept");
   data->Open();
   EXPECT_EQ(bothWays(), u"Room 3;Room 2;Room 1;Room 0;-;-;");
 
