@@ -723,6 +723,8 @@ bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Inde
   return FEntries->Tree.Find(TKeyProbeVd(Value), &Index);
 }
 
+void TMTIndexVd::PrefetchEntryOf(const TMemoryRecordVd* Rec) { TEntries::TTree::PrefetchLeafHead(Rec->IndexNode(0)); }
+
 bool TMTIndexVd::KeysHashed() const { return FEntries->Hashing; }
 
 bool TMTIndexVd::HoldsKey(const rtl::Variant& Value) const {

@@ -63,6 +63,10 @@ class TMTIndexVd : public rtl::TCollectionItem {
   bool FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const;
   void FillMatchedKeyList(const rtl::Variant& Value, std::vector<TIndexItemVd*>& List) const;
   void FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const;
+  // Asks for the lines through which an index finds Rec's entry, by the leaf Rec keeps in
+  // its first slot: an edit does so, so that the wait for them overlaps the copy of its
+  // values instead of adding to its Post's. Nothing is read.
+  static void PrefetchEntryOf(const TMemoryRecordVd* Rec);
   // Whether exact look-ups of integer keys are answered from the unique index's hash
   // instead of a walk down the entries; only a rebuild or a failure while following a
   // change ends it, never a key that was refused.

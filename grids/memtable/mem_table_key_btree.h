@@ -219,6 +219,10 @@ class TKeyBTreeVd {
     return found;
   }
 
+  // Asks for the lines a search of Leaf for one entry reads first, its head and marks, before
+  // the leaf is known to be one of the tree's: Leaf is not read.
+  static void PrefetchLeafHead(const void* Leaf) { PrefetchBytes(Leaf, sizeof(TLeaf) - LeafCap * sizeof(Entry)); }
+
   // Whether Leaf is one of this tree's live leaves: Leaf may be any address, that of a leaf
   // freed or of another tree, and is not read unless it is.
   bool Holds(const void* Leaf) const {

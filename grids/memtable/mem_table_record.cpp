@@ -269,6 +269,9 @@ void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std:
 
 void TMemoryRecordVd::Edit() {
   if (EditState() != resBrowseVd) return;
+  // The Post to come finds the record's entry in its key index through the leaf it keeps;
+  // asked for first, the leaf arrives while the values are copied.
+  TMTIndexVd::PrefetchEntryOf(this);
   TMTValuesPtrVd saved = FData->Clone();
   Side().EditData = std::move(saved);
   SetEditState(resEditVd);

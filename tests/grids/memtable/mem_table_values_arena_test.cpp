@@ -19,9 +19,9 @@ using namespace vd;
 
 namespace {
 
-TEST(MemTableValuesArenaTest, RoomClassesStepByEightBytesUpToTheLargestRoom) {
+TEST(MemTableValuesArenaTest, RoomClassesStepByFourBytesUpToTheLargestRoom) {
   const std::pair<std::size_t, std::size_t> cases[] = {
-      {0, 2}, {1, 2}, {16, 2}, {17, 3}, {24, 3}, {141, 18}, {TMTValuesArenaVd::kMaxRoom, TMTValuesArenaVd::kMaxClass},
+      {0, 2}, {1, 2}, {8, 2}, {9, 3}, {12, 3}, {141, 36}, {TMTValuesArenaVd::kMaxRoom, TMTValuesArenaVd::kMaxClass},
       {TMTValuesArenaVd::kMaxRoom + 1, 0}};
   for (const auto& [bytes, roomClass] : cases) EXPECT_EQ(TMTValuesArenaVd::ClassOf(bytes), roomClass) << bytes;
 }
@@ -37,7 +37,7 @@ TEST(MemTableValuesArenaTest, RoomsAreTheirOwnAndComeBackWithTheLastOne) {
   for (std::size_t i = 0; i < 3000; ++i) {
     const std::size_t roomClass = 2 + (i * 7) % (TMTValuesArenaVd::kMaxClass - 1);
     auto* at = static_cast<std::uint8_t*>(arena.Allocate(roomClass));
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(void*), 0u);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % TMTValuesArenaVd::kGranule, 0u);
     std::memset(at, static_cast<int>(i & 0xFF), roomClass * TMTValuesArenaVd::kGranule);
     seen.insert(reinterpret_cast<std::uintptr_t>(at));
     rooms.push_back({at, roomClass});
