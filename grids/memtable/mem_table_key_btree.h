@@ -219,9 +219,10 @@ class TKeyBTreeVd {
     return found;
   }
 
-  // Asks for the lines a search of Leaf for one entry reads first, its head and marks, before
-  // the leaf is known to be one of the tree's: Leaf is not read.
-  static void PrefetchLeafHead(const void* Leaf) { PrefetchBytes(Leaf, sizeof(TLeaf) - LeafCap * sizeof(Entry)); }
+  // Asks for every line of Leaf, before it is known to be one of the tree's: Leaf is not read.
+  // A search of it for one entry reads its marks and then the entry they point at, which
+  // arrive together so.
+  static void PrefetchLeaf(const void* Leaf) { PrefetchBytes(Leaf, sizeof(TLeaf)); }
 
   // Whether Leaf is one of this tree's live leaves: Leaf may be any address, that of a leaf
   // freed or of another tree, and is not read unless it is.

@@ -206,6 +206,11 @@ class TMTValuesVd {
   [[nodiscard]] TMTValueViewVd View(std::size_t Column) const;
   // Stores Value as it is; a text of another length moves the block, so Values is renewed.
   static void Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value);
+  // Asks for the block's first lines, which hold every value of a record of a dozen fields,
+  // before it is read whole: the block is not read.
+  void Prefetch() const {
+    for (std::size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(Start() + at);
+  }
   // The bytes of the block itself, its header included.
   [[nodiscard]] std::size_t Bytes() const { return HeadSize() + Used(); }
   // The bytes the block holds of memory: its room and what its allocator keeps beside it.
@@ -321,6 +326,7 @@ class TMTValuesVd {
   static constexpr std::size_t kHeapHead = sizeof(std::uint64_t) + sizeof(std::uint32_t);
   // A block of the heap keeps its size in 31 bits.
   static constexpr std::size_t kHeapSizeMask = (std::size_t{1} << 31) - 1;
+  static constexpr std::size_t kPrefetchBytes = 192;
   // Room below this stays with the block at Fit: the heap could not use it.
   static constexpr std::size_t kFitSlack = 32;
 
