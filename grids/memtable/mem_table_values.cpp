@@ -194,7 +194,7 @@ void* TMTValuesVd::Take(const TMTRecordLayoutVd* Layout, std::size_t Bytes, std:
     throw std::bad_alloc();
   const std::size_t roomClass = TMTValuesArenaVd::ClassOf(kArenaHead + Bytes);
   if (Layout->Arena() != nullptr && roomClass != 0) {
-    Place = kArenaBit | (std::uint64_t{roomClass} << kClassShift);
+    Place = std::uint64_t{roomClass} << kClassShift;
     return Layout->Arena()->Allocate(roomClass);
   }
   Place = 0;

@@ -260,7 +260,7 @@ class TMTValuesVd {
     return head;
   }
   void SetHead(std::uint64_t Head) { std::memcpy(FHead, &Head, sizeof Head); }
-  [[nodiscard]] bool FromArena() const { return (Head() & kArenaBit) != 0; }
+  [[nodiscard]] bool FromArena() const { return (Head() >> kClassShift) != 0; }
   [[nodiscard]] std::size_t HeadSize() const { return FromArena() ? kArenaHead : kHeapHead; }
   [[nodiscard]] std::uint32_t Used() const {
     if (FromArena()) return static_cast<std::uint32_t>((Head() >> kSizeShift) & kArenaSizeMask);
@@ -311,16 +311,14 @@ class TMTValuesVd {
 
   // The head word: the layout's address shifted right by three (a layout is aligned to
   // eight) in the low 45 bits, which user-space addresses fit in; for a block of an arena,
-  // the size of its values in the ten bits above and its room's class in the eight above
-  // those; the top bit set for a block of an arena.
+  // the size of its values in the ten bits above and its room's class in the nine top ones,
+  // which are zero for a block of the heap.
   static constexpr unsigned kLayoutBits = 45;
   static constexpr std::uint64_t kLayoutMask = (std::uint64_t{1} << kLayoutBits) - 1;
   static constexpr unsigned kSizeShift = kLayoutBits;
   static constexpr std::uint64_t kArenaSizeMask = (std::uint64_t{1} << 10) - 1;
   static constexpr unsigned kClassShift = kSizeShift + 10;
-  static constexpr std::uint64_t kClassMask = (std::uint64_t{1} << 8) - 1;
-  static constexpr std::uint64_t kArenaBit = std::uint64_t{1} << 63;
-  static_assert(kClassShift + 8 < 64, "the class stays below the arena bit");
+  static constexpr std::uint64_t kClassMask = (std::uint64_t{1} << (64 - kClassShift)) - 1;
   static_assert(TMTValuesArenaVd::kMaxRoom <= kArenaSizeMask && TMTValuesArenaVd::kMaxClass <= kClassMask);
   static constexpr std::size_t kArenaHead = sizeof(std::uint64_t);
   static constexpr std::size_t kHeapHead = sizeof(std::uint64_t) + sizeof(std::uint32_t);
