@@ -134,4 +134,27 @@ TEST(MemTableValuesArenaTest, BlocksLiveInTheirLayoutsArenaWhileTheyFitARoom) {
   EXPECT_EQ(alone->Get(0), values[0]);
 }
 
+// The largest room holds a block that fills it to the byte, with its size and class in the
+// head's top bits at their largest; a byte more goes to the heap, and Fit brings it back.
+TEST(MemTableValuesArenaTest, ABlockFillingTheLargestRoomStaysInTheArena) {
+  TMTLayoutRefVd layout = ArenaLayoutOf({rtl::varInteger, rtl::varString});
+  TMTRecordLayoutVd* shared = layout.get();
+  const std::vector<rtl::Variant> empty = {rtl::Variant(-5), rtl::Variant(std::string())};
+  TMTValuesPtrVd block = TMTValuesVd::Make(shared, empty.data(), empty.size());
+  // A text of 64 bytes or more has a head of two.
+  const std::size_t length = TMTValuesArenaVd::kMaxRoom - block->Bytes() - 1;
+  const auto textOf = [](std::size_t Length) { return rtl::Variant(std::string(Length, 'q')); };
+  for (const std::size_t size : {length, length + 1, length}) {
+    SCOPED_TRACE(size);
+    TMTValuesVd::Set(block, 1, textOf(size));
+    TMTValuesVd::Fit(block);
+    const bool fits = size == length;
+    EXPECT_EQ(block->Bytes(), TMTValuesArenaVd::kMaxRoom + (fits ? 0 : 1 + sizeof(std::uint32_t)));
+    EXPECT_EQ(shared->Arena()->Live(), fits ? 1u : 0u);
+    if (fits) EXPECT_EQ(block->Footprint(), TMTValuesArenaVd::kMaxRoom);
+    EXPECT_EQ(block->Get(0), empty[0]);
+    EXPECT_EQ(block->Get(1), textOf(size));
+  }
+}
+
 }  // namespace
