@@ -723,6 +723,20 @@ bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Inde
   return FEntries->Tree.Find(TKeyProbeVd(Value), &Index);
 }
 
+void TMTIndexVd::PrefetchEntry(const TMemoryRecordVd* Rec) const {
+  if (Maintained() && FollowsList()) TEntries::TTree::PrefetchLeaf(Rec->IndexNode(FEntries->Slot));
+}
+
+void TMTIndexVd::PrefetchHashedKey(const TMemoryRecordVd* Rec) const {
+  if (!FEntries->Hashing || !FKeyFieldsKnown || FKeyFields.size() != 1) return;
+  const auto field = static_cast<std::size_t>(FKeyFields[0]);
+  const TRecValuesViewVd values = Rec->Data();
+  if (field >= values.size()) return;
+  const TMTValueViewVd value = values.View(field);
+  if (value.Place() == TMTValueViewVd::vpFixed && rtl::VarTypeFitsInt64(value.VarType()))
+    FEntries->Keys.Prefetch(value.AsInt64());
+}
+
 bool TMTIndexVd::KeysHashed() const { return FEntries->Hashing; }
 
 bool TMTIndexVd::HoldsKey(const rtl::Variant& Value) const {
@@ -920,6 +934,11 @@ TMTIndexVd* TMTIndexesVd::GetIndexForFields(const rtl::String& Fields) const {
   for (rtl::Integer i = 0; i < Count(); ++i)
     if (rtl::CompareText(Items(i)->Fields(), Fields) == 0) return Items(i);
   return nullptr;
+}
+
+void TMTIndexesVd::PrefetchForEdit(const TMemoryRecordVd* Rec) const {
+  for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->PrefetchEntry(Rec);
+  for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->PrefetchHashedKey(Rec);
 }
 
 void TMTIndexesVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind) {

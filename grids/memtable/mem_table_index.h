@@ -63,6 +63,10 @@ class TMTIndexVd : public rtl::TCollectionItem {
   bool FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const;
   void FillMatchedKeyList(const rtl::Variant& Value, std::vector<TIndexItemVd*>& List) const;
   void FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const;
+  // What the collection asks for when Rec's edit begins: the leaf of Rec's entry, and the
+  // slot of its key in the hash, which its Post reads.
+  void PrefetchEntry(const TMemoryRecordVd* Rec) const;
+  void PrefetchHashedKey(const TMemoryRecordVd* Rec) const;
   // Whether exact look-ups of integer keys are answered from the unique index's hash
   // instead of a walk down the entries; only a rebuild or a failure while following a
   // change ends it, never a key that was refused.
@@ -130,6 +134,11 @@ class TMTIndexesVd : public rtl::TCollection {
   void UpdateIndexes();
   // The first index whose Fields equal Fields (ASCII letter case ignored), or nullptr.
   TMTIndexVd* GetIndexForFields(const rtl::String& Fields) const;
+  // An edit's Post finds the record's entry in each index through the leaf the record keeps
+  // and takes its key out of a unique index's hash: both are asked for as the edit begins,
+  // so that the waits for them overlap each other and the copy of the values, instead of
+  // following one another in the Post. Nothing is read but the record's values.
+  void PrefetchForEdit(const TMemoryRecordVd* Rec) const;
   // Passed to every index in collection order.
   void NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind);
   void NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex);

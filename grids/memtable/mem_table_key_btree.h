@@ -219,6 +219,11 @@ class TKeyBTreeVd {
     return found;
   }
 
+  // Asks for every line of Leaf, before it is known to be one of the tree's: Leaf is not read.
+  // A search of it for one entry reads its marks and then the entry they point at, which
+  // arrive together so.
+  static void PrefetchLeaf(const void* Leaf) { PrefetchBytes(Leaf, sizeof(TLeaf)); }
+
   // Whether Leaf is one of this tree's live leaves: Leaf may be any address, that of a leaf
   // freed or of another tree, and is not read unless it is.
   bool Holds(const void* Leaf) const {

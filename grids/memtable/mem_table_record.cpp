@@ -269,6 +269,11 @@ void TMemoryRecordVd::TakeConvertedValues(const TRecDataValues& Data, const std:
 
 void TMemoryRecordVd::Edit() {
   if (EditState() != resBrowseVd) return;
+  // The values are copied below, and the Post reads the key indexes: all of it is asked for
+  // at once.
+  FData->Prefetch();
+  if (const TRecordsListVd* list = RecordsList(); list != nullptr && list->Indexes() != nullptr)
+    list->Indexes()->PrefetchForEdit(this);
   TMTValuesPtrVd saved = FData->Clone();
   Side().EditData = std::move(saved);
   SetEditState(resEditVd);

@@ -177,31 +177,53 @@ TMTRecordLayoutVd::TMTRecordLayoutVd(const std::vector<rtl::TVarType>& Kinds, bo
 
 void TMTValuesDeleterVd::operator()(TMTValuesVd* Values) const { TMTValuesVd::Free(Values); }
 
+static_assert(alignof(TMTRecordLayoutVd) >= 8, "a layout's address keeps its low three bits clear");
+
 void TMTValuesVd::Free(TMTValuesVd* Values) {
   Values->FreeWholes();
   // The layout may go with its last block, and its arena with it: the memory goes first.
-  TMTRecordLayoutVd* layout = Values->FLayout;
+  TMTRecordLayoutVd* layout = Values->Layout();
   Give(Values);
   layout->Release();
 }
 
-void* TMTValuesVd::Take(const TMTRecordLayoutVd* Layout, std::size_t Need, std::uint32_t& Place) {
-  if (Need > kHeapSizeMask) throw std::bad_alloc();
-  Need = std::max(sizeof(TMTValuesVd), Need);
-  const std::size_t roomClass = TMTValuesArenaVd::ClassOf(Need);
+void* TMTValuesVd::Take(const TMTRecordLayoutVd* Layout, std::size_t Bytes, std::uint64_t& Place) {
+  // A platform that hands out addresses this high would need a wider head.
+  if ((static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Layout)) >> 3) > kLayoutMask ||
+      Bytes > kHeapSizeMask - kHeapHead)
+    throw std::bad_alloc();
+  const std::size_t roomClass = TMTValuesArenaVd::ClassOf(kArenaHead + Bytes);
   if (Layout->Arena() != nullptr && roomClass != 0) {
-    Place = kArenaBit | static_cast<std::uint32_t>(roomClass << kClassShift);
+    Place = std::uint64_t{roomClass} << kClassShift;
     return Layout->Arena()->Allocate(roomClass);
   }
   Place = 0;
-  void* memory = std::malloc(Need);
+  void* memory = std::malloc(kHeapHead + Bytes);
   if (memory == nullptr) throw std::bad_alloc();
   return memory;
 }
 
+TMTValuesVd* TMTValuesVd::Begin(void* Memory, const TMTRecordLayoutVd* Layout, std::uint64_t Place,
+                                std::size_t Bytes) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Layout));
+  auto* block = ::new (Memory) TMTValuesVd;
+  block->SetHead(Place | (address >> 3));
+  block->SetUsed(Bytes);
+  return block;
+}
+
+void TMTValuesVd::SetUsed(std::size_t Bytes) {
+  if (FromArena()) {
+    SetHead((Head() & ~(kArenaSizeMask << kSizeShift)) | (std::uint64_t{Bytes} << kSizeShift));
+    return;
+  }
+  const auto used = static_cast<std::uint32_t>(Bytes);
+  std::memcpy(Start() + sizeof(std::uint64_t), &used, sizeof used);
+}
+
 void TMTValuesVd::Give(TMTValuesVd* Block) noexcept {
   if (Block->FromArena())
-    Block->FLayout->Arena()->Release(Block, Block->RoomClass());
+    Block->Layout()->Arena()->Release(Block, Block->RoomClass());
   else
     std::free(Block);
 }
@@ -211,31 +233,29 @@ std::size_t TMTValuesVd::Room() const {
   return malloc_usable_size(const_cast<TMTValuesVd*>(this));
 }
 
-void TMTValuesVd::Move(TMTValuesPtrVd& Values, std::size_t Need) {
+void TMTValuesVd::Move(TMTValuesPtrVd& Values, std::size_t Bytes) {
   TMTValuesVd* block = Values.get();
-  if (const std::size_t roomClass = TMTValuesArenaVd::ClassOf(std::max(sizeof(TMTValuesVd), Need));
+  if (const std::size_t roomClass = TMTValuesArenaVd::ClassOf(kArenaHead + Bytes);
       block->FromArena() && roomClass != 0 &&
-      block->FLayout->Arena()->Resize(block, block->RoomClass(), roomClass)) {
-    block->FWord = (block->FWord & ~kClassMask) | static_cast<std::uint32_t>(roomClass << kClassShift);
+      block->Layout()->Arena()->Resize(block, block->RoomClass(), roomClass)) {
+    block->SetRoomClass(roomClass);
     return;
   }
-  std::uint32_t place = 0;
-  void* memory = Take(block->FLayout, Need, place);
+  std::uint64_t place = 0;
+  TMTRecordLayoutVd* layout = block->Layout();
+  void* memory = Take(layout, Bytes, place);
   const std::uint32_t used = block->Used();
-  std::memcpy(memory, static_cast<const void*>(block), block->Bytes());
-  auto* moved = static_cast<TMTValuesVd*>(memory);
-  moved->FWord = place | used;
+  TMTValuesVd* moved = Begin(memory, layout, place, used);
+  std::memcpy(moved->Data(), block->Data(), used);
   Give(Values.release());
   Values.reset(moved);
 }
 
 TMTValuesVd* TMTValuesVd::Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes, std::size_t Room) {
-  if (Bytes > kHeapSizeMask - kHeader) throw std::bad_alloc();
-  std::uint32_t place = 0;
-  void* memory = Take(Layout, kHeader + std::max(Bytes, Room), place);
-  auto* values = ::new (memory) TMTValuesVd;
-  values->FLayout = Layout;
-  values->FWord = place | static_cast<std::uint32_t>(Bytes);
+  if (Bytes > kHeapSizeMask - kHeapHead) throw std::bad_alloc();
+  std::uint64_t place = 0;
+  void* memory = Take(Layout, std::max(Bytes, Room), place);
+  TMTValuesVd* values = Begin(memory, Layout, place, Bytes);
   Layout->AddRef();
   return values;
 }
@@ -305,11 +325,11 @@ TMTValuesPtrVd TMTValuesVd::Make(TMTRecordLayoutVd* Layout, const rtl::Variant* 
 }
 
 TMTValuesPtrVd TMTValuesVd::Clone() const {
-  std::uint32_t place = 0;
-  void* memory = Take(FLayout, Bytes(), place);
-  auto* copy = ::new (memory) TMTValuesVd;
-  std::memcpy(memory, static_cast<const void*>(this), Bytes());
-  copy->FWord = place | Used();
+  std::uint64_t place = 0;
+  TMTRecordLayoutVd* layout = Layout();
+  void* memory = Take(layout, Used(), place);
+  TMTValuesVd* copy = Begin(memory, layout, place, Used());
+  std::memcpy(copy->Data(), Data(), Used());
   // The copy shares no whole value with this block: each gets its own. Should one fail,
   // the copies made so far go and the copy is freed as bare bytes.
   std::vector<std::uint32_t> copied;
@@ -324,22 +344,23 @@ TMTValuesPtrVd TMTValuesVd::Clone() const {
     Give(copy);
     throw;
   }
-  FLayout->AddRef();
+  layout->AddRef();
   return TMTValuesPtrVd(copy);
 }
 
 void TMTValuesVd::Fit(TMTValuesPtrVd& Values) {
   TMTValuesVd* block = Values.get();
-  block->FLayout->NoteSize(block->Used());
-  const std::size_t need = std::max(sizeof(TMTValuesVd), block->Bytes());
+  const std::uint32_t used = block->Used();
+  block->Layout()->NoteSize(used);
   // A smaller room, or one of the arena for a block the heap took while it grew.
-  if (const std::size_t roomClass = TMTValuesArenaVd::ClassOf(need);
-      block->FLayout->Arena() != nullptr && roomClass != 0) {
-    if (!block->FromArena() || roomClass < block->RoomClass()) Move(Values, need);
+  if (const std::size_t roomClass = TMTValuesArenaVd::ClassOf(kArenaHead + used);
+      block->Layout()->Arena() != nullptr && roomClass != 0) {
+    if (!block->FromArena() || roomClass < block->RoomClass()) Move(Values, used);
     return;
   }
   // Less than the heap's smallest piece cannot be given back.
-  if (block->Room() < need + kFitSlack) return;
+  const std::size_t need = kHeapHead + used;
+  if (block->FromArena() || block->Room() < need + kFitSlack) return;
   if (void* shrunk = std::realloc(block, need)) {
     (void)Values.release();
     Values.reset(static_cast<TMTValuesVd*>(shrunk));
@@ -359,7 +380,7 @@ void TMTValuesVd::FreeWholes() {
 
 std::uint32_t TMTValuesVd::VariableSizeAt(std::size_t Column, TState State, std::uint32_t At) const {
   if (State == stWhole) return sizeof(rtl::Variant*);
-  if (State != stHere || !FLayout->IsVariable(Column)) return 0;
+  if (State != stHere || !Layout()->IsVariable(Column)) return 0;
   std::uint64_t head = 0;
   const std::uint8_t* from = Data() + At;
   const std::uint8_t* chars = ReadHead(from, head);
@@ -368,7 +389,7 @@ std::uint32_t TMTValuesVd::VariableSizeAt(std::size_t Column, TState State, std:
 }
 
 TMTValuesVd::TSpan TMTValuesVd::SpanOf(std::size_t Column) const {
-  std::uint32_t at = FLayout->FixedEnd();
+  std::uint32_t at = Layout()->FixedEnd();
   for (std::size_t i = 0;; ++i) {
     const std::uint32_t size = VariableSizeAt(i, StateOf(i), at);
     if (i == Column) return {at, size};
@@ -421,7 +442,8 @@ void TMTValuesVd::WriteFixed(const TColumn& Column, const rtl::Variant& Value, s
 }
 
 TMTValueViewVd TMTValuesVd::View(std::size_t Column) const {
-  const TColumn& column = FLayout->Column(Column);
+  const TMTRecordLayoutVd* layout = Layout();
+  const TColumn& column = layout->Column(Column);
   switch (StateOf(Column)) {
     case stNull:
       return {TMTValueViewVd::vpNull, column, nullptr};
@@ -432,7 +454,7 @@ TMTValueViewVd TMTValuesVd::View(std::size_t Column) const {
     default:
       break;
   }
-  if (!FLayout->IsVariable(Column)) return {TMTValueViewVd::vpFixed, column, Data() + column.Offset};
+  if (!layout->IsVariable(Column)) return {TMTValueViewVd::vpFixed, column, Data() + column.Offset};
   return {TMTValueViewVd::vpText, column, Data() + SpanOf(Column).At};
 }
 
@@ -562,7 +584,7 @@ rtl::Variant TMTValueViewVd::ToVariant() const {
 }
 
 void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value) {
-  const TColumn& column = Values->FLayout->Column(Column);
+  const TColumn& column = Values->Layout()->Column(Column);
   const TState state = PlaceOf(column, Value);
   TPrepared p;
   std::unique_ptr<rtl::Variant> whole;
@@ -580,10 +602,10 @@ void TMTValuesVd::Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Var
   if (p.Size != old.Size) {
     const std::size_t tail = Values->Used() - (old.At + old.Size);
     const std::size_t bytes = Values->Used() - old.Size + p.Size;
-    if (bytes > kHeapSizeMask - kHeader) throw std::bad_alloc();
+    if (bytes > kHeapSizeMask - kHeapHead) throw std::bad_alloc();
     // A block grows into the room its memory has, and moves only past it; a shorter value
     // leaves the room for the next longer one (Fit gives it back).
-    if (p.Size > old.Size && kHeader + bytes > Values->Room()) Move(Values, kHeader + bytes);
+    if (p.Size > old.Size && bytes > Values->ValueRoom()) Move(Values, bytes);
     TMTValuesVd* block = Values.get();
     std::memmove(block->Data() + old.At + p.Size, block->Data() + old.At + old.Size, tail);
     block->SetUsed(bytes);

@@ -197,15 +197,22 @@ class TMTValuesVd {
   static TMTValuesPtrVd Make(TMTRecordLayoutVd* Layout, const rtl::Variant* Values, std::size_t Count);
   [[nodiscard]] TMTValuesPtrVd Clone() const;
 
-  [[nodiscard]] std::size_t Width() const { return FLayout->Width(); }
-  [[nodiscard]] TMTRecordLayoutVd* Layout() const { return FLayout; }
+  [[nodiscard]] std::size_t Width() const { return Layout()->Width(); }
+  [[nodiscard]] TMTRecordLayoutVd* Layout() const {
+    return reinterpret_cast<TMTRecordLayoutVd*>(static_cast<std::uintptr_t>((Head() & kLayoutMask) << 3));
+  }
   [[nodiscard]] rtl::Variant Get(std::size_t Column) const { return View(Column).ToVariant(); }
   // Column's value read in place; the view lives as long as the block's bytes.
   [[nodiscard]] TMTValueViewVd View(std::size_t Column) const;
   // Stores Value as it is; a text of another length moves the block, so Values is renewed.
   static void Set(TMTValuesPtrVd& Values, std::size_t Column, const rtl::Variant& Value);
+  // Asks for the block's first lines, which hold every value of a record of a dozen fields,
+  // before it is read whole: the block is not read.
+  void Prefetch() const {
+    for (std::size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(Start() + at);
+  }
   // The bytes of the block itself, its header included.
-  [[nodiscard]] std::size_t Bytes() const { return kHeader + Used(); }
+  [[nodiscard]] std::size_t Bytes() const { return HeadSize() + Used(); }
   // The bytes the block holds of memory: its room and what its allocator keeps beside it.
   [[nodiscard]] std::size_t Footprint() const;
   // The values are complete (their record is attached): the layout learns their size for
@@ -229,28 +236,50 @@ class TMTValuesVd {
 
   // A block of Bytes values with room for Room in all.
   static TMTValuesVd* Allocate(TMTRecordLayoutVd* Layout, std::size_t Bytes, std::size_t Room = 0);
-  // Memory for a block of Need bytes, its header included, from Layout's arena when it has
-  // one and the room fits, else from the heap; Place gets the bits that say where it is.
-  static void* Take(const TMTRecordLayoutVd* Layout, std::size_t Need, std::uint32_t& Place);
+  // Memory for a block of Layout with room for Bytes of values, from Layout's arena when it
+  // has one and the room fits, else from the heap; Place gets the head bits that say where
+  // it is.
+  static void* Take(const TMTRecordLayoutVd* Layout, std::size_t Bytes, std::uint64_t& Place);
+  // A block of Layout, made in Memory as Take placed it, holding Bytes of values (their
+  // bytes are not written).
+  static TMTValuesVd* Begin(void* Memory, const TMTRecordLayoutVd* Layout, std::uint64_t Place, std::size_t Bytes);
   // Gives the block's memory back where it came from; its values are gone already.
   static void Give(TMTValuesVd* Block) noexcept;
-  // Values gets a block with room for Need bytes, its header included, holding what it
-  // held.
-  static void Move(TMTValuesPtrVd& Values, std::size_t Need);
-  // The bytes the block's memory holds, its header included.
+  // Values gets a block with room for Bytes of values, holding what it held.
+  static void Move(TMTValuesPtrVd& Values, std::size_t Bytes);
+  // The bytes the block's memory holds, its head included, and the values it has room for.
   [[nodiscard]] std::size_t Room() const;
-  // The bytes of the data, and where the block's memory came from: a block of an arena
-  // keeps its room's class beside its size.
-  [[nodiscard]] bool FromArena() const { return (FWord & kArenaBit) != 0; }
-  [[nodiscard]] std::uint32_t Used() const { return FWord & (FromArena() ? kArenaSizeMask : kHeapSizeMask); }
-  [[nodiscard]] std::size_t RoomClass() const { return (FWord & kClassMask) >> kClassShift; }
-  void SetUsed(std::size_t Bytes) {
-    FWord = (FWord & ~(FromArena() ? kArenaSizeMask : kHeapSizeMask)) | static_cast<std::uint32_t>(Bytes);
+  [[nodiscard]] std::size_t ValueRoom() const { return Room() - HeadSize(); }
+
+  // The head: one word holding the layout's address and, for a block of an arena, its
+  // room's class and the size of its values; a block of the heap keeps the size in a word
+  // after it. A million blocks of an arena then pay eight bytes each for it.
+  [[nodiscard]] std::uint64_t Head() const {
+    std::uint64_t head;
+    std::memcpy(&head, FHead, sizeof head);
+    return head;
+  }
+  void SetHead(std::uint64_t Head) { std::memcpy(FHead, &Head, sizeof Head); }
+  [[nodiscard]] bool FromArena() const { return (Head() >> kClassShift) != 0; }
+  [[nodiscard]] std::size_t HeadSize() const { return FromArena() ? kArenaHead : kHeapHead; }
+  [[nodiscard]] std::uint32_t Used() const {
+    if (FromArena()) return static_cast<std::uint32_t>((Head() >> kSizeShift) & kArenaSizeMask);
+    std::uint32_t used;
+    std::memcpy(&used, Start() + sizeof(std::uint64_t), sizeof used);
+    return used;
+  }
+  void SetUsed(std::size_t Bytes);
+  [[nodiscard]] std::size_t RoomClass() const { return static_cast<std::size_t>((Head() >> kClassShift) & kClassMask); }
+  void SetRoomClass(std::size_t Class) {
+    SetHead((Head() & ~(kClassMask << kClassShift)) | (std::uint64_t{Class} << kClassShift));
   }
   void FreeWholes();
 
-  std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(this) + kHeader; }
-  [[nodiscard]] const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(this) + kHeader; }
+  // The block's memory, its head first; its values follow the head.
+  std::uint8_t* Start() { return reinterpret_cast<std::uint8_t*>(this); }
+  [[nodiscard]] const std::uint8_t* Start() const { return reinterpret_cast<const std::uint8_t*>(this); }
+  std::uint8_t* Data() { return Start() + HeadSize(); }
+  [[nodiscard]] const std::uint8_t* Data() const { return Start() + HeadSize(); }
   [[nodiscard]] TState StateOf(std::size_t Column) const {
     return static_cast<TState>((Data()[Column >> 2] >> ((Column & 3) * 2)) & 3);
   }
@@ -266,8 +295,9 @@ class TMTValuesVd {
   // Calls Visit(Column, State, At) for each value that takes bytes in the variable part.
   template <class F>
   void ForEachVariable(F&& Visit) const {
-    std::uint32_t at = FLayout->FixedEnd();
-    for (std::size_t i = 0, width = Width(); i < width; ++i) {
+    const TMTRecordLayoutVd* layout = Layout();
+    std::uint32_t at = layout->FixedEnd();
+    for (std::size_t i = 0, width = layout->Width(); i < width; ++i) {
       const TState state = StateOf(i);
       const std::uint32_t size = VariableSizeAt(i, state, at);
       if (size == 0) continue;
@@ -279,23 +309,26 @@ class TMTValuesVd {
   static TState PlaceOf(const TColumn& Column, const rtl::Variant& Value);
   static void WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To);
 
-  // The pointer to the layout, then the size of the data; the room past it is what the
-  // block's memory holds.
-  static constexpr std::size_t kHeader = sizeof(TMTRecordLayoutVd*) + sizeof(std::uint32_t);
-  // The size word: the top bit set for a block of an arena, which keeps its room's class
-  // in the seven bits below it and its size in the rest (a room is far smaller); a block of
-  // the heap keeps its size in all the bits but the top one.
-  static constexpr std::uint32_t kArenaBit = std::uint32_t{1} << 31;
-  static constexpr unsigned kClassShift = 24;
-  static constexpr std::uint32_t kArenaSizeMask = (std::uint32_t{1} << kClassShift) - 1;
-  static constexpr std::uint32_t kClassMask = std::uint32_t{0x7F} << kClassShift;
-  static constexpr std::uint32_t kHeapSizeMask = kArenaBit - 1;
-  static_assert(TMTValuesArenaVd::kMaxRoom <= kArenaSizeMask && TMTValuesArenaVd::kMaxClass <= 0x7F);
+  // The head word: the layout's address shifted right by three (a layout is aligned to
+  // eight) in the low 45 bits, which user-space addresses fit in; for a block of an arena,
+  // the size of its values in the ten bits above and its room's class in the nine top ones,
+  // which are zero for a block of the heap.
+  static constexpr unsigned kLayoutBits = 45;
+  static constexpr std::uint64_t kLayoutMask = (std::uint64_t{1} << kLayoutBits) - 1;
+  static constexpr unsigned kSizeShift = kLayoutBits;
+  static constexpr std::uint64_t kArenaSizeMask = (std::uint64_t{1} << 10) - 1;
+  static constexpr unsigned kClassShift = kSizeShift + 10;
+  static constexpr std::uint64_t kClassMask = (std::uint64_t{1} << (64 - kClassShift)) - 1;
+  static_assert(TMTValuesArenaVd::kMaxRoom <= kArenaSizeMask && TMTValuesArenaVd::kMaxClass <= kClassMask);
+  static constexpr std::size_t kArenaHead = sizeof(std::uint64_t);
+  static constexpr std::size_t kHeapHead = sizeof(std::uint64_t) + sizeof(std::uint32_t);
+  // A block of the heap keeps its size in 31 bits.
+  static constexpr std::size_t kHeapSizeMask = (std::size_t{1} << 31) - 1;
+  static constexpr std::size_t kPrefetchBytes = 192;
   // Room below this stays with the block at Fit: the heap could not use it.
   static constexpr std::size_t kFitSlack = 32;
 
-  TMTRecordLayoutVd* FLayout;
-  std::uint32_t FWord;
+  std::uint8_t FHead[kArenaHead];
 };
 
 // A record version's values read one by one: as variants, made at each read, or in place.

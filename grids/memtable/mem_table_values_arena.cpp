@@ -83,7 +83,7 @@ void TMTValuesArenaVd::NewRegion() {
   void* region = std::malloc(size);
   if (region == nullptr) throw std::bad_alloc();
   Hide(region, size);
-  if (const auto left = static_cast<std::size_t>(FFreshEnd - FFresh); left >= kGranule * 2)
+  if (const auto left = static_cast<std::size_t>(FFreshEnd - FFresh); left >= kMinRoom)
     Push(FFresh, left / kGranule);
   FRegions.push_back(region);
   FFresh = static_cast<std::uint8_t*>(region);

@@ -1,7 +1,7 @@
 #pragma once
 // Where the value blocks of one record layout live: carved from regions of up to 32 KiB in
-// rooms of eight-byte steps, without the heap's size word before each and its rounding to
-// sixteen, which a million blocks of ten fields would pay some fifteen bytes each for. A
+// rooms of two-byte steps, without the heap's size word before each and its rounding to
+// sixteen, which a million blocks of ten fields would pay some eighteen bytes each for. A
 // room that comes free goes on the list of its size and is the next one handed out of that
 // size; when the last room goes the regions go back to the heap, so a table emptied, or
 // freed with its structure, gives its memory back. Rooms above kMaxRoom come from the heap.
@@ -18,9 +18,14 @@ namespace vd {
 
 class TMTValuesArenaVd {
  public:
-  static constexpr std::size_t kGranule = 8;
+  // Blocks read their values at any alignment, so a room is rounded to two bytes only.
+  static constexpr std::size_t kGranule = 2;
+  // The smallest room holds the link a free room keeps.
+  static constexpr std::size_t kMinRoom = sizeof(void*);
+  static constexpr std::size_t kMinClass = kMinRoom / kGranule;
+  static_assert(kMinRoom % kGranule == 0);
   // The largest room class: a room of kMaxClass * kGranule bytes.
-  static constexpr std::size_t kMaxClass = 127;
+  static constexpr std::size_t kMaxClass = 511;
   static constexpr std::size_t kMaxRoom = kMaxClass * kGranule;
 
   TMTValuesArenaVd() = default;
@@ -31,10 +36,10 @@ class TMTValuesArenaVd {
 
   // The class of the room that holds Bytes: 0 when the heap must.
   static std::size_t ClassOf(std::size_t Bytes) {
-    return Bytes <= kMaxRoom ? (std::max<std::size_t>(Bytes, kGranule * 2) + kGranule - 1) / kGranule : 0;
+    return Bytes <= kMaxRoom ? (std::max<std::size_t>(Bytes, kMinRoom) + kGranule - 1) / kGranule : 0;
   }
-  // A room of Class * kGranule bytes, aligned to eight; raises std::bad_alloc when there is
-  // none. Class is 2..kMaxClass.
+  // A room of Class * kGranule bytes, aligned to two; raises std::bad_alloc when there is
+  // none. Class is kMinClass..kMaxClass.
   void* Allocate(std::size_t Class);
   // At came from Allocate(Class).
   void Release(void* At, std::size_t Class) noexcept;

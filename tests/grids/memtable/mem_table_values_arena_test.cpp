@@ -19,9 +19,9 @@ using namespace vd;
 
 namespace {
 
-TEST(MemTableValuesArenaTest, RoomClassesStepByEightBytesUpToTheLargestRoom) {
+TEST(MemTableValuesArenaTest, RoomClassesStepByTwoBytesUpToTheLargestRoom) {
   const std::pair<std::size_t, std::size_t> cases[] = {
-      {0, 2}, {1, 2}, {16, 2}, {17, 3}, {24, 3}, {141, 18}, {TMTValuesArenaVd::kMaxRoom, TMTValuesArenaVd::kMaxClass},
+      {0, 4}, {1, 4}, {8, 4}, {9, 5}, {10, 5}, {141, 71}, {TMTValuesArenaVd::kMaxRoom, TMTValuesArenaVd::kMaxClass},
       {TMTValuesArenaVd::kMaxRoom + 1, 0}};
   for (const auto& [bytes, roomClass] : cases) EXPECT_EQ(TMTValuesArenaVd::ClassOf(bytes), roomClass) << bytes;
 }
@@ -35,9 +35,10 @@ TEST(MemTableValuesArenaTest, RoomsAreTheirOwnAndComeBackWithTheLastOne) {
   std::vector<TRoom> rooms;
   std::set<std::uintptr_t> seen;
   for (std::size_t i = 0; i < 3000; ++i) {
-    const std::size_t roomClass = 2 + (i * 7) % (TMTValuesArenaVd::kMaxClass - 1);
+    const std::size_t roomClass =
+        TMTValuesArenaVd::kMinClass + (i * 7) % (TMTValuesArenaVd::kMaxClass - TMTValuesArenaVd::kMinClass + 1);
     auto* at = static_cast<std::uint8_t*>(arena.Allocate(roomClass));
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(void*), 0u);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % TMTValuesArenaVd::kGranule, 0u);
     std::memset(at, static_cast<int>(i & 0xFF), roomClass * TMTValuesArenaVd::kGranule);
     seen.insert(reinterpret_cast<std::uintptr_t>(at));
     rooms.push_back({at, roomClass});
@@ -65,27 +66,28 @@ TEST(MemTableValuesArenaTest, RoomsAreTheirOwnAndComeBackWithTheLastOne) {
   EXPECT_EQ(arena.Live(), 0u);
   EXPECT_EQ(arena.Regions(), 0u);
   // And an arena emptied serves again.
-  void* again = arena.Allocate(3);
+  void* again = arena.Allocate(TMTValuesArenaVd::kMinClass);
   EXPECT_EQ(arena.Regions(), 1u);
-  arena.Release(again, 3);
+  arena.Release(again, TMTValuesArenaVd::kMinClass);
 }
 
 // Only the room carved last changes its size where it lies: a fill settles each block so.
 TEST(MemTableValuesArenaTest, TheRoomCarvedLastGrowsAndShrinksInPlace) {
   TMTValuesArenaVd arena;
-  auto* first = static_cast<std::uint8_t*>(arena.Allocate(4));
-  auto* last = static_cast<std::uint8_t*>(arena.Allocate(4));
-  EXPECT_FALSE(arena.Resize(first, 4, 6));
-  std::memset(last, 0x5A, 4 * TMTValuesArenaVd::kGranule);
-  ASSERT_TRUE(arena.Resize(last, 4, 9));
-  std::memset(last, 0x5B, 9 * TMTValuesArenaVd::kGranule);
-  ASSERT_TRUE(arena.Resize(last, 9, 3));
-  EXPECT_EQ(last[3 * TMTValuesArenaVd::kGranule - 1], 0x5B);
+  auto* first = static_cast<std::uint8_t*>(arena.Allocate(6));
+  auto* last = static_cast<std::uint8_t*>(arena.Allocate(6));
+  EXPECT_FALSE(arena.Resize(first, 6, 8));
+  std::memset(last, 0x5A, 6 * TMTValuesArenaVd::kGranule);
+  ASSERT_TRUE(arena.Resize(last, 6, 11));
+  std::memset(last, 0x5B, 11 * TMTValuesArenaVd::kGranule);
+  ASSERT_TRUE(arena.Resize(last, 11, 5));
+  EXPECT_EQ(last[5 * TMTValuesArenaVd::kGranule - 1], 0x5B);
   // The next room begins where the shrunk one ends.
-  auto* next = static_cast<std::uint8_t*>(arena.Allocate(2));
-  EXPECT_EQ(next, last + 3 * TMTValuesArenaVd::kGranule);
-  EXPECT_FALSE(arena.Resize(last, 3, 5));
-  for (auto [at, roomClass] : {std::pair<void*, std::size_t>{first, 4}, {last, 3}, {next, 2}})
+  auto* next = static_cast<std::uint8_t*>(arena.Allocate(TMTValuesArenaVd::kMinClass));
+  EXPECT_EQ(next, last + 5 * TMTValuesArenaVd::kGranule);
+  EXPECT_FALSE(arena.Resize(last, 5, 7));
+  for (auto [at, roomClass] :
+       {std::pair<void*, std::size_t>{first, 6}, {last, 5}, {next, TMTValuesArenaVd::kMinClass}})
     arena.Release(at, roomClass);
   EXPECT_EQ(arena.Regions(), 0u);
 }
@@ -130,6 +132,29 @@ TEST(MemTableValuesArenaTest, BlocksLiveInTheirLayoutsArenaWhileTheyFitARoom) {
   EXPECT_EQ(single.get()->Arena(), nullptr);
   TMTValuesPtrVd alone = TMTValuesVd::Make(single.get(), values.data(), 1);
   EXPECT_EQ(alone->Get(0), values[0]);
+}
+
+// The largest room holds a block that fills it to the byte, with its size and class in the
+// head's top bits at their largest; a byte more goes to the heap, and Fit brings it back.
+TEST(MemTableValuesArenaTest, ABlockFillingTheLargestRoomStaysInTheArena) {
+  TMTLayoutRefVd layout = ArenaLayoutOf({rtl::varInteger, rtl::varString});
+  TMTRecordLayoutVd* shared = layout.get();
+  const std::vector<rtl::Variant> empty = {rtl::Variant(-5), rtl::Variant(std::string())};
+  TMTValuesPtrVd block = TMTValuesVd::Make(shared, empty.data(), empty.size());
+  // A text of 64 bytes or more has a head of two.
+  const std::size_t length = TMTValuesArenaVd::kMaxRoom - block->Bytes() - 1;
+  const auto textOf = [](std::size_t Length) { return rtl::Variant(std::string(Length, 'q')); };
+  for (const std::size_t size : {length, length + 1, length}) {
+    SCOPED_TRACE(size);
+    TMTValuesVd::Set(block, 1, textOf(size));
+    TMTValuesVd::Fit(block);
+    const bool fits = size == length;
+    EXPECT_EQ(block->Bytes(), TMTValuesArenaVd::kMaxRoom + (fits ? 0 : 1 + sizeof(std::uint32_t)));
+    EXPECT_EQ(shared->Arena()->Live(), fits ? 1u : 0u);
+    if (fits) EXPECT_EQ(block->Footprint(), TMTValuesArenaVd::kMaxRoom);
+    EXPECT_EQ(block->Get(0), empty[0]);
+    EXPECT_EQ(block->Get(1), textOf(size));
+  }
 }
 
 }  // namespace

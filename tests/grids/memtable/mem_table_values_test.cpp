@@ -186,7 +186,8 @@ TEST(MemTableValuesTest, ChangingOneValueKeepsTheOthers) {
     ChangeStepByStep(values, expected, roomy);
     // Settled, the values tell the layout their size, for the next block to make room for.
     TMTValuesVd::Fit(values);
-    EXPECT_EQ(layout.get()->SizeHint(), values->Bytes() - (sizeof(void*) + 4));
+    // A block of the layout's arena has a head of one word.
+    EXPECT_EQ(layout.get()->SizeHint(), values->Bytes() - sizeof(std::uint64_t));
     for (std::size_t i = 0; i < expected.size(); ++i) ExpectSame(values->Get(i), expected[i]);
   }
 }
@@ -205,7 +206,7 @@ TEST(MemTableValuesTest, ACopyOwnsItsValues) {
   ExpectSame(copy->Get(1), rtl::Variant(kWide));
 }
 
-// Ten fields as the grid benchmarks fill them take one block: the header, two state bits
+// Ten fields as the grid benchmarks fill them take one block: a head of one word, two state bits
 // a field, each fixed value at its own width, each 8-bit text its bytes after a length. The
 // record beside it is one heap piece of 64 bytes, what it rarely carries kept on its side.
 TEST(MemTableValuesTest, ARecordOfTenFieldsIsOneCompactBlock) {
@@ -226,7 +227,7 @@ TEST(MemTableValuesTest, ARecordOfTenFieldsIsOneCompactBlock) {
                                      texts[3], texts[4], rtl::Currency::FromRaw(1500000)});
   std::size_t textBytes = 0;
   for (const std::string& text : texts) textBytes += 1 + text.size();
-  const std::size_t header = sizeof(void*) + 4;
+  const std::size_t header = sizeof(std::uint64_t);
   const std::size_t fixed = 4 + 8 + 8 + 1 + 8;
   EXPECT_EQ(rec->Data().Values()->Bytes(), header + 3 + fixed + textBytes);
   EXPECT_LE(sizeof(TMemoryRecordVd), 48u);
