@@ -8,10 +8,11 @@ thread's CPU time (medians of the repetitions), Qt / ours (above 1 ours is faste
 how the cost grows with the data: the largest size against the smallest, as the median of
 the repetitions' own ratios (1 when the cost follows what is visible only).
 
-A process keeps one speed for all its repetitions, and two processes of the same program
-can differ by up to two times on either side (where the heap and the pages happen to lie),
-so --processes runs each program and size that many times, in turns, and pools their
-repetitions; the table then also gives the range of the processes' own medians.
+This machine's cores change speed for minutes at a time, by up to two times, with what
+else the host runs. So ours and Qt's repetitions are interleaved in a random order (each
+pair sees the same conditions), and --processes runs each program and size that many
+times, in turns, and pools their repetitions; the table then also gives the range of the
+processes' own medians.
 
     bench/grid_table.py BUILD/bench [--core 5] [--sizes 100,10000,1000000] [--repetitions 5]
                         [--min-time 0.2] [--programs paint,keys,data_changed,group] [--processes 1]
@@ -61,7 +62,8 @@ def run(binary, sizes, core, repetitions, out, min_time):
     env = dict(os.environ, BENCH_GRID_SIZES=",".join(str(s) for s in sizes))
     command = ["taskset", "-c", str(core), binary, "--benchmark_filter=" + FILTERS[os.path.basename(binary)],
                "--benchmark_repetitions=" + str(repetitions), "--benchmark_out=" + out,
-               "--benchmark_out_format=json", "--benchmark_min_time=%g" % min_time]
+               "--benchmark_out_format=json", "--benchmark_min_time=%g" % min_time,
+               "--benchmark_enable_random_interleaving=true"]
     print("running", " ".join(command), "with BENCH_GRID_SIZES=" + env["BENCH_GRID_SIZES"], file=sys.stderr,
           flush=True)
     start = time.monotonic()
