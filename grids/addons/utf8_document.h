@@ -21,6 +21,11 @@ class TUtf8Document {
   void AppendQuoted(std::u16string_view Text, char16_t Quote);
   // The document's bytes; a high surrogate left waiting at the end counts as a lone one.
   std::string_view Bytes();
+  // The bytes encoded so far, a high surrogate still waiting for its other half left out:
+  // what may go out before the document ends.
+  [[nodiscard]] std::string_view Encoded() const { return {FBuffer.get(), FSize}; }
+  // Forgets the encoded bytes, keeping the buffer and a waiting high surrogate.
+  void DropEncoded() { FSize = 0; }
 
  private:
   void Reserve(std::size_t More);
