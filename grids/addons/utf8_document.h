@@ -14,7 +14,14 @@ class TUtf8Document {
  public:
   void Clear();
   void Append(std::u16string_view Text);
-  void Append(char16_t Unit) { Append(std::u16string_view(&Unit, 1)); }
+  void Append(char16_t Unit) {
+    // A separator between values: one byte where there is room, nothing waiting.
+    if (Unit < 0x80 && FPendingHigh == 0 && FSize < FCapacity) {
+      FBuffer.get()[FSize++] = static_cast<char>(Unit);
+      return;
+    }
+    Append(std::u16string_view(&Unit, 1));
+  }
   // Appends Quote, Text with every Quote in it doubled, and Quote again: the same bytes as
   // appending the pieces one by one, from one reservation, the runs between quotes
   // encoded whole.
