@@ -8,8 +8,13 @@ thread's CPU time (medians of the repetitions), Qt / ours (above 1 ours is faste
 how the cost grows with the data: the largest size against the smallest, as the median of
 the repetitions' own ratios (1 when the cost follows what is visible only).
 
+A process keeps one speed for all its repetitions, and two processes of the same program
+can differ by up to two times on either side (where the heap and the pages happen to lie),
+so --processes runs each program and size that many times, in turns, and pools their
+repetitions; the table then also gives the range of the processes' own medians.
+
     bench/grid_table.py BUILD/bench [--core 5] [--sizes 100,10000,1000000] [--repetitions 5]
-                        [--min-time 0.2] [--programs paint,keys,data_changed,group]
+                        [--min-time 0.2] [--programs paint,keys,data_changed,group] [--processes 1]
 
 The actions: a whole-frame paint with the texts shaped before (warm) and with the text
 engine's shapes dropped before each paint (cold), a page scroll over records whose texts
@@ -94,6 +99,7 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.2, help="seconds each case runs per repetition")
     parser.add_argument("--programs", default="paint,keys,data_changed,group",
                         help="which of the benchmarks to run, by the middle of their names")
+    parser.add_argument("--processes", type=int, default=1, help="processes per program and size, their runs pooled")
     parser.add_argument("--json", help="also write the figures here")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
@@ -102,31 +108,49 @@ def main():
     # runs every later case slower, ours and Qt's alike (the heap it leaves), which would read
     # as a cost growing with the data. Qt's Down runs with the million-record size only.
     cases = {}
+    # Per case, each process's median thread CPU.
+    process_medians = {}
+
+    def add(name, repetitions):
+        cases.setdefault(name, []).extend(repetitions)
+        process_medians.setdefault(name, []).append(statistics.median(r[1] for r in repetitions))
+
     with tempfile.TemporaryDirectory() as tmp:
         wanted = args.programs.split(",")
-        for n in sizes:
-            for program in ["dbgrid_paint_bench", "dbgrid_keys_bench", "dbgrid_data_changed_bench"]:
-                if program[len("dbgrid_"):-len("_bench")] in wanted:
-                    cases.update(collect(run(os.path.join(args.bench_dir, program), [n], args.core, args.repetitions,
-                                             os.path.join(tmp, "%s%d.json" % (program, n)), args.min_time)))
-            if "group" in wanted:
-                for name, reps in collect(run(os.path.join(args.bench_dir, "group_tree_bench"), [n], args.core,
-                                              args.repetitions, os.path.join(tmp, "group%d.json" % n),
-                                              args.min_time)).items():
-                    cases[name.replace("group_tree/", "group_tree/rows%d/" % n)] = reps
+        for _ in range(args.processes):
+            for n in sizes:
+                for program in ["dbgrid_paint_bench", "dbgrid_keys_bench", "dbgrid_data_changed_bench"]:
+                    if program[len("dbgrid_"):-len("_bench")] in wanted:
+                        for name, repetitions in collect(run(os.path.join(args.bench_dir, program), [n], args.core,
+                                                             args.repetitions, os.path.join(tmp, "%s%d.json" % (program, n)),
+                                                             args.min_time)).items():
+                            add(name, repetitions)
+                if "group" in wanted:
+                    for name, repetitions in collect(run(os.path.join(args.bench_dir, "group_tree_bench"), [n], args.core,
+                                                         args.repetitions, os.path.join(tmp, "group%d.json" % n),
+                                                         args.min_time)).items():
+                        add(name.replace("group_tree/", "group_tree/rows%d/" % n), repetitions)
+
+    def name_of(template, n):
+        name = template.format(n=n)
+        return name.replace("group_tree/", "group_tree/rows%d/" % n) if name.startswith("group_tree/") else name
 
     def reps(template, n):
-        name = template.format(n=n)
-        if name.startswith("group_tree/"):
-            name = name.replace("group_tree/", "group_tree/rows%d/" % n)
-        return cases.get(name, [])
+        return cases.get(name_of(template, n), [])
+
+    def spread(template, n):
+        values = process_medians.get(name_of(template, n), [])
+        return "%.0f-%.0f" % (min(values), max(values)) if values else "-"
 
     def med(values, i):
         return statistics.median(v[i] for v in values) if values else float("nan")
 
     head = "%-28s %10s | %9s %9s %7s | %9s %9s %7s" % ("action", "records", "ours", "Qt", "Qt/ours", "ours cpu",
                                                       "Qt cpu", "Qt/ours")
-    print("\n" + head + "   (us, medians of %d)" % args.repetitions)
+    several = args.processes > 1
+    if several:
+        head += " | %13s %13s" % ("ours/process", "Qt/process")
+    print("\n" + head + "   (us, medians of %d)" % (args.repetitions * args.processes))
     print("-" * len(head))
     figures = []
     for label, _, ours_case, qt_case in ACTIONS:
@@ -137,9 +161,12 @@ def main():
             row = {"action": label, "records": n, "ours": med(ours, 0), "qt": med(qt, 0), "ours_cpu": med(ours, 1),
                    "qt_cpu": med(qt, 1)}
             figures.append(row)
-            print("%-28s %10d | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f" %
-                  (label, n, row["ours"], row["qt"], row["qt"] / row["ours"], row["ours_cpu"], row["qt_cpu"],
-                   row["qt_cpu"] / row["ours_cpu"]))
+            line = "%-28s %10d | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f" % (
+                label, n, row["ours"], row["qt"], row["qt"] / row["ours"], row["ours_cpu"], row["qt_cpu"],
+                row["qt_cpu"] / row["ours_cpu"])
+            if several:
+                line += " | %13s %13s" % (spread(ours_case, n), spread(qt_case, n))
+            print(line)
         small, large = reps(ours_case, sizes[0]), reps(ours_case, sizes[-1])
         if len(sizes) > 1 and small and large:
             growth = [l[1] / s[1] for s, l in zip(small, large)]

@@ -39,10 +39,9 @@ inline TShortestProduct ShortestMultiply(const TShortestPow10& g, std::uint64_t 
 }
 
 inline TShortestProduct ShortestAdd(const TShortestProduct& a, const TShortestProduct& b) {
-  const unsigned __int128 low = (static_cast<unsigned __int128>(a.Mid) << 64 | a.Lo) +
-                                (static_cast<unsigned __int128>(b.Mid) << 64 | b.Lo);
-  const bool carry = (low >> 64) < a.Mid || ((low >> 64) == a.Mid && static_cast<std::uint64_t>(low) < a.Lo);
-  return {a.Hi + b.Hi + (carry ? 1 : 0), static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
+  const unsigned __int128 aLow = static_cast<unsigned __int128>(a.Mid) << 64 | a.Lo;
+  const unsigned __int128 low = aLow + (static_cast<unsigned __int128>(b.Mid) << 64 | b.Lo);
+  return {a.Hi + b.Hi + (low < aLow ? 1 : 0), static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
 }
 
 inline TShortestProduct ShortestSubtract(const TShortestProduct& a, const TShortestProduct& b) {
@@ -79,22 +78,18 @@ inline TShortestDecimal ShortestWithoutTrailingZeros(std::uint64_t digits, int e
 
 }  // namespace
 
-TShortestDecimal ShortestDecimal(double x) {
+TShortestDecimal ShortestDecimalDigits(double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const int biased = static_cast<int>(bits >> 52) & 0x7FF;
 
-  // x = c * 2^q.
-  std::uint64_t c = fraction;
-  int q = 1 - 1075;
-  if (biased != 0) {
-    c |= std::uint64_t{1} << 52;
-    q = biased - 1075;
-    // A whole number below 2^53 is exactly its own digits, and no shorter text reads
-    // back as it: its neighbours are at most one apart.
-    if (q <= 0 && q > -53 && (c & ((std::uint64_t{1} << -q) - 1)) == 0)
-      return ShortestWithoutTrailingZeros(c >> -q, 0);
-  }
+  // x = c * 2^q. Every choice below is made without a branch: the digits decide them,
+  // and a document's numbers follow no pattern a guess could learn. A whole number below
+  // 2^53 needs no path of its own: no other whole number reads back as it, so the steps
+  // find its own digits.
+  const bool normal = biased != 0;
+  const std::uint64_t c = fraction | (normal ? std::uint64_t{1} << 52 : 0);
+  const int q = (normal ? biased : 1) - 1075;
 
   // The doubles that read back as x lie between the midpoints to its neighbours; the
   // midpoints themselves belong to x when c is even (ties round to even). Below a power
@@ -120,27 +115,30 @@ TShortestDecimal ShortestDecimal(double x) {
   const std::uint64_t lower = vbl + (even ? 0 : 1);
   const std::uint64_t upper = vbr - (even ? 0 : 1);
 
-  // vb is x / 10^k in quarters. One digit fewer first: a multiple of 10^(k+1) inside.
+  // vb is x / 10^k in quarters. One digit fewer wins: a multiple of 10^(k+1) inside.
   const std::uint64_t s = vb / 4;
-  if (s >= 10) {
-    const std::uint64_t sp = s / 10;
-    const std::uint64_t up = sp * 40;
-    const std::uint64_t wp = up + 40;
-    const bool upInside = lower <= up;
-    const bool wpInside = wp <= upper;
-    if (upInside != wpInside) return ShortestWithoutTrailingZeros(wpInside ? sp + 1 : sp, k + 1);
-  }
+  const std::uint64_t sp = s / 10;
+  const std::uint64_t up = sp * 40;
+  const std::uint64_t wp = up + 40;
+  const bool upInside = lower <= up;
+  const bool wpInside = wp <= upper;
+  const bool shorter = s >= 10 && upInside != wpInside;
 
   // Else the multiple of 10^k inside, the nearer of two when both are.
   const std::uint64_t u = s * 4;
   const std::uint64_t w = u + 4;
   const bool uInside = lower <= u;
   const bool wInside = w <= upper;
-  if (uInside && !wInside) return ShortestWithoutTrailingZeros(s, k);
-  if (!uInside && wInside) return ShortestWithoutTrailingZeros(s + 1, k);
   const std::uint64_t mid = u + 2;
-  const bool roundUp = vb > mid || (vb == mid && (s & 1) != 0);
-  return ShortestWithoutTrailingZeros(roundUp ? s + 1 : s, k);
+  const bool roundUp = (vb > mid) | ((vb == mid) & ((s & 1) != 0));
+  // s + 1 when only w is inside, or when both are and x lies nearer w.
+  const bool next = (wInside & roundUp) | (!uInside & (wInside | roundUp));
+  return {shorter ? sp + (wpInside ? 1 : 0) : s + (next ? 1 : 0), k + (shorter ? 1 : 0)};
+}
+
+TShortestDecimal ShortestDecimal(double x) {
+  const TShortestDecimal d = ShortestDecimalDigits(x);
+  return ShortestWithoutTrailingZeros(d.Digits, d.Exponent);
 }
 
 namespace {

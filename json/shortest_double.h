@@ -17,6 +17,10 @@ struct TShortestDecimal {
 // x finite and greater than zero.
 TShortestDecimal ShortestDecimal(double x);
 
+// The same decimal before its trailing zeros are counted off: Digits (1 to 17 digits)
+// may end in zeros, for a caller that finds them more cheaply in the digits it prints.
+TShortestDecimal ShortestDecimalDigits(double x);
+
 // The double nearest to digits * 10^exponent (ties to even), from the same table: true
 // with the answer in out when the table's precision settles it, false when the value lies
 // too near a rounding boundary, is zero, or is beyond the normal doubles.

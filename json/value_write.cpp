@@ -401,7 +401,11 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
         r = NewLine(writer, level);
       }
       bool first = true;
+      // The elements lie apart from the list that holds them: each one is asked for a few
+      // places ahead, so that its kind is at hand when the walk reaches it.
+      constexpr rtl::Integer kAhead = 8;
       for (rtl::Integer i = 0; i < length; ++i) {
+        if (i + kAhead < length) __builtin_prefetch(FO.Arr->Item(i + kAhead));
         TJsonObject* v = FO.Arr->Item(i);
         // Numbers, the bulk of many arrays, are written here with their comma.
         if (v != nullptr && IsNumber(v->FDataType)) {

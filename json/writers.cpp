@@ -2,7 +2,6 @@
 
 #include <sys/socket.h>
 
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -174,20 +173,41 @@ void TJsonWriterSock::Reset() {
 
 namespace {
 
-// The number of decimal digits of v > 0: log10 estimated from the bit length (1233 /
-// 4096 is just below log10 2), then corrected by one comparison.
+constexpr std::uint64_t kFloatPow10[18] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000};
+
+// The number of decimal digits of 0 < v < 10^17: log10 estimated from the bit length
+// (1233 / 4096 is just below log10 2), then corrected by one comparison.
 int FloatDigitCount(std::uint64_t v) {
-  static constexpr auto kPowers = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-      p = power;
-      power *= 10;  // wraps once, after the last
-    }
-    return powers;
-  }();
   const int t = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
-  return t + (v >= kPowers[static_cast<std::size_t>(t)] ? 1 : 0);
+  return t + (v >= kFloatPow10[t] ? 1 : 0);
+}
+
+// "E", a "-" when the exponent is negative and its one to three digits, in a word whose
+// lowest byte comes first; count answers how many of its bytes are the text.
+std::uint64_t FloatExponentText(int exponent, int& count) {
+  const unsigned negative = exponent < 0 ? 1 : 0;
+  const auto e = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+  const unsigned digits = 1 + (e >= 10 ? 1 : 0) + (e >= 100 ? 1 : 0);
+  const std::uint64_t three = (e / 100 | (e / 10 % 10) << 8 | (e % 10) << 16) >> (8 * (3 - digits));
+  count = static_cast<int>(1 + negative + digits);
+  return 'E' | (negative * std::uint64_t{'-'}) << 8 | (three + 0x303030) << (8 + 8 * negative);
 }
 
 }  // namespace
@@ -195,11 +215,15 @@ int FloatDigitCount(std::uint64_t v) {
 // The shortest digits that read back as the same double, laid out in the general
 // format's notation: fixed for decimal exponents -5 to 14, else d.dddE[-]x. At most one
 // 15-digit decimal lies within half an ulp of a double, so every double that 15 digits
-// already carried keeps its text; only the others gain their 16th and 17th digit. The
-// digits are written once, where they end up, and only single bytes of them move: a
-// wider read of bytes just written in several pieces would wait for those writes to
-// land. What the pieces carry past the text's end lands in the room kFloatJsonChars
-// leaves.
+// already carried keeps its text; only the others gain their 16th and 17th digit.
+//
+// The digits are made as seventeen, zeros after the significant ones, in two words of
+// eight behind the first: the zeros at the end tell the count, and a whole number's
+// zeros before the point are there already. The notation is chosen without a branch, as
+// a document's numbers follow no pattern a guess could learn; and the pieces are stored
+// whole where they end up, never read back, since a wider read of bytes just written in
+// several pieces would wait for those writes to land. What the pieces carry past the
+// text's end lands in the room kFloatJsonChars leaves.
 rtl::Integer FloatToJsonChars(double x, char* out) {
   char* o = out;
   if (!std::isfinite(x)) {
@@ -215,38 +239,49 @@ rtl::Integer FloatToJsonChars(double x, char* out) {
     *o = '0';
     return 1;
   }
-  // The sign is written always and kept when it belongs: signs of a document's numbers
-  // follow no pattern a branch could learn.
   *o = '-';
   o += std::signbit(x) ? 1 : 0;
-  const double magnitude = std::fabs(x);
-  const TShortestDecimal decimal = ShortestDecimal(magnitude);
-  const int n = FloatDigitCount(decimal.Digits);
-  const int exponent = decimal.Exponent + n - 1;
-  if (exponent >= -5 && exponent < 15) {
-    if (exponent < 0) {
-      std::memcpy(o, "0.0000", 6);
-      o = DigitChars(decimal.Digits, o + 1 - exponent);
-    } else if (n > exponent + 1) {
-      // The digits one place on; the whole part then moves back over the point's place.
-      DigitChars(decimal.Digits, o + 1);
-      for (int i = 0; i <= exponent; ++i) o[i] = o[i + 1];
-      o[exponent + 1] = '.';
-      o += n + 1;
-    } else {
-      std::memset(DigitChars(decimal.Digits, o), '0', 16);
-      o += exponent + 1;
-    }
-    return static_cast<rtl::Integer>(o - out);
-  }
-  DigitChars(decimal.Digits, o + 1);
-  o[0] = o[1];
-  o[1] = '.';
-  o += n > 1 ? n + 1 : 1;
-  *o++ = 'E';
-  if (exponent < 0) *o++ = '-';
-  o = DigitChars(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), o);
-  return static_cast<rtl::Integer>(o - out);
+  const TShortestDecimal decimal = ShortestDecimalDigits(std::fabs(x));
+  const int count = FloatDigitCount(decimal.Digits);
+  const std::uint64_t all = decimal.Digits * kFloatPow10[17 - count];
+  const std::uint64_t first = all / kFloatPow10[16];
+  const std::uint64_t rest = all - first * kFloatPow10[16];
+  const std::uint64_t high = rest / kFloatPow10[8];
+  std::uint64_t highWord = 0;
+  std::uint64_t lowWord = 0;
+  detail::DigitsSixteenWords(static_cast<std::uint32_t>(high), static_cast<std::uint32_t>(rest - high * kFloatPow10[8]),
+                             highWord, lowWord);
+  // The last digit is a word's top byte: its zero bytes on top are the trailing zeros.
+  const int n = 17 - (lowWord != 0 ? std::countl_zero(lowWord) : 64 + std::countl_zero(highWord)) / 8;
+  const std::uint64_t highText = highWord + detail::kDigitZeros;
+  const std::uint64_t lowText = lowWord + detail::kDigitZeros;
+  const int exponent = decimal.Exponent + count - 1;
+  // Three notations: "0." and zeros before the digits below 1, the point after the digit
+  // its place names from 1 up, and the point after the first digit with the exponent
+  // after the rest in the general one. A point at the end or further is no part of the
+  // text. All three are laid out by the same stores at places chosen without a branch;
+  // a store that one notation does not need rewrites what is there or lands past the end.
+  const bool below = exponent < 0 && exponent >= -5;
+  const bool general = !below && (exponent < 0 || exponent >= 15);
+  const int point = below || general ? 0 : exponent;
+  char* const digits = o + (below ? 1 - exponent : 0);
+  std::memcpy(o, "0.000000", 8);
+  digits[0] = static_cast<char>('0' + first);
+  std::memcpy(digits + 1, &highText, 8);
+  std::memcpy(digits + 9, &lowText, 8);
+  o[below ? 1 : point + 1] = '.';
+  const unsigned __int128 after = (static_cast<unsigned __int128>(lowText) << 64 | highText) >> (8 * point);
+  const auto afterLow = static_cast<std::uint64_t>(after);
+  const auto afterHigh = static_cast<std::uint64_t>(after >> 64);
+  char* const afterPoint = digits + (below ? 1 : point + 2);
+  std::memcpy(afterPoint, &afterLow, 8);
+  std::memcpy(afterPoint + 8, &afterHigh, 8);
+  int length = below ? static_cast<int>(digits - o) + n : point < n - 1 ? n + 1 : point + 1;
+  int exponentLength = 0;
+  const std::uint64_t exponentText = FloatExponentText(exponent, exponentLength);
+  std::memcpy(o + length, &exponentText, 8);
+  length += general ? exponentLength : 0;
+  return static_cast<rtl::Integer>(o + length - out);
 }
 
 rtl::String FloatToJsonText(double x) {

@@ -44,11 +44,16 @@ void FillVisibleColumns(TCustomDBGridVd* Grid, rtl::Integer First, rtl::Integer 
   TDBGridColumnsVd* columns = Grid->Columns();
   const rtl::Integer from = std::max<rtl::Integer>(First, 0);
   const rtl::Integer to = std::min(Last, columns->Count() - 1);
+  // Asked again on every record of a walk, where a handler may have shown or hidden a
+  // column: the list is left alone when it holds what it would be filled with.
+  const rtl::Integer count = List->Count();
   rtl::Integer held = 0;
   bool same = true;
-  for (rtl::Integer i = from; i <= to && same; ++i)
-    if (columns->Columns(i)->Visible()) same = held < List->Count() && List->Items(held++) == columns->Columns(i);
-  if (same && held == List->Count()) return;
+  for (rtl::Integer i = from; i <= to && same; ++i) {
+    TColumnVd* column = columns->Columns(i);
+    if (column->Visible()) same = held < count && List->Items(held++) == column;
+  }
+  if (same && held == count) return;
   List->Clear();
   for (rtl::Integer i = from; i <= to; ++i)
     if (columns->Columns(i)->Visible()) List->Add(columns->Columns(i));

@@ -9,6 +9,7 @@
 // GetFieldData(Field) and writes it with SetFieldData(Field, Value); the buffer read is the
 // one the state selects (the active row, the record under calculation or under filter).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -405,9 +406,20 @@ class TDataSet : public rtl::TComponent {
   // An index of this dataset's answers to Lookup(KeyFields, …, ResultFields), or nullptr
   // when they cannot be indexed.
   std::unique_ptr<TLookupIndex> MakeLookupIndex(const String& KeyFields, const String& ResultFields);
-  // The values of a lookup field's key fields in the current record, as GetFieldValue
-  // gives them.
-  rtl::Variant LookupKeyValues(const TField& Field);
+  // The fields a text of field names stands for: as GetFieldList gives them with AsList,
+  // else as GetFieldValue reads them (one name, blanks around it ignored, or a list).
+  // While the fields are bound the answer is kept, so a lookup on every record does not
+  // search the fields by name (a comparison that ignores case, through the collator)
+  // again and again.
+  struct TNamedFields {
+    String Names;
+    bool AsList = false;
+    bool List = false;
+    std::vector<TField*> Fields;
+  };
+  std::shared_ptr<const TNamedFields> NamedFields(const String& FieldNames, bool AsList) const;
+  // The values of the fields as GetFieldValue gives them.
+  static rtl::Variant ValuesOf(const TNamedFields& Named);
   // Field's value for Keys from its index while lookups are indexed; false when it must
   // be searched for.
   bool IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value);
@@ -440,6 +452,17 @@ class TDataSet : public rtl::TComponent {
 
   // Field slots: data fields by their definition's position, the rest after them.
   std::vector<std::pair<const TField*, Integer>> FSlots;
+  // FSlots again, placed by a hash of the field's address: a field read on every record
+  // finds its slot in one step. A field that lost its place to another is found in FSlots.
+  struct TSlotHint {
+    const TField* Field = nullptr;
+    Integer Slot = -1;
+  };
+  static constexpr std::size_t kSlotHints = 64;
+  std::array<TSlotHint, kSlotHints> FSlotHints{};
+  bool FFieldsBound = false;
+  // What NamedFields found since the fields were bound; forgotten when they change.
+  mutable std::vector<std::shared_ptr<const TNamedFields>> FNamedFields;
   Integer FDataSlotCount = 0;
   Integer FSlotCount = 0;
   Integer FCalcFieldCount = 0;

@@ -22,15 +22,33 @@ void TDataSet::GetFieldList(std::vector<TField*>& List, const String& FieldNames
   FFields->GetFieldList(List, FieldNames);
 }
 
-rtl::Variant TDataSet::GetFieldValue(const String& FieldName) const {
-  if (!IsFieldNameList(FieldName)) return FieldByName(rtl::Trim(FieldName))->Value();
-  std::vector<TField*> list;
-  GetFieldList(list, FieldName);
+std::shared_ptr<const TDataSet::TNamedFields> TDataSet::NamedFields(const String& FieldNames, bool AsList) const {
+  for (const auto& named : FNamedFields)
+    if (named->AsList == AsList && named->Names == FieldNames) return named;
+  auto named = std::make_shared<TNamedFields>();
+  named->Names = FieldNames;
+  named->AsList = AsList;
+  named->List = AsList || IsFieldNameList(FieldNames);
+  if (named->List)
+    GetFieldList(named->Fields, FieldNames);
+  else
+    named->Fields.push_back(FieldByName(rtl::Trim(FieldNames)));
+  // Names are kept only while they cannot come to mean other fields: the fields are bound
+  // and renaming one needs the dataset closed. A program asking for ever new texts gets
+  // its answers unkept past the first few.
+  if (FFieldsBound && FNamedFields.size() < 32) FNamedFields.push_back(named);
+  return named;
+}
+
+rtl::Variant TDataSet::ValuesOf(const TNamedFields& Named) {
+  if (!Named.List) return Named.Fields.front()->Value();
   std::vector<rtl::Variant> values;
-  values.reserve(list.size());
-  for (TField* field : list) values.push_back(field->Value());
+  values.reserve(Named.Fields.size());
+  for (TField* field : Named.Fields) values.push_back(field->Value());
   return rtl::VarArrayOf(values);
 }
+
+rtl::Variant TDataSet::GetFieldValue(const String& FieldName) const { return ValuesOf(*NamedFields(FieldName, false)); }
 
 void TDataSet::SetFieldValues(const String& FieldName, const rtl::Variant& Value) {
   if (!IsFieldNameList(FieldName)) {
@@ -53,7 +71,18 @@ void TDataSet::SetFieldValues(const String& FieldName, const rtl::Variant& Value
 
 // ---- Slots and values ----------------------------------------------------------------
 
+namespace {
+
+std::size_t SlotHintOf(const TField* Field, std::size_t Count) {
+  const auto at = reinterpret_cast<std::uintptr_t>(Field);
+  return static_cast<std::size_t>((at >> 4) ^ (at >> 10)) & (Count - 1);
+}
+
+}  // namespace
+
 Integer TDataSet::FieldSlot(const TField* Field) const {
+  if (const TSlotHint& hint = FSlotHints[SlotHintOf(Field, kSlotHints)]; hint.Field == Field && Field != nullptr)
+    return hint.Slot;
   for (const auto& [field, slot] : FSlots)
     if (field == Field) return slot;
   return -1;
@@ -98,9 +127,11 @@ void TDataSet::DestroyFields() {
 }
 
 void TDataSet::BindFields(bool Binding) {
-  // The fields a lookup's key names may be others once the fields are bound again.
-  if (FLookupIndexes != nullptr) FLookupIndexes->KeySources.clear();
+  // Names may stand for other fields once the fields are bound again.
+  FNamedFields.clear();
   FSlots.clear();
+  FSlotHints.fill({});
+  FFieldsBound = false;
   FDataSlotCount = 0;
   FSlotCount = 0;
   FCalcFieldCount = 0;
@@ -121,24 +152,11 @@ void TDataSet::BindFields(bool Binding) {
     ++FCalcFieldCount;
   }
   FSlotCount = next;
-}
-
-rtl::Variant TDataSet::LookupKeyValues(const TField& Field) {
-  if (FLookupIndexes == nullptr) return GetFieldValue(Field.KeyFields());
-  TLookupIndexes::TKeySource& source = FLookupIndexes->KeySources[&Field];
-  if (source.Fields.empty()) {
-    source.List = IsFieldNameList(Field.KeyFields());
-    if (source.List)
-      GetFieldList(source.Fields, Field.KeyFields());
-    else
-      source.Fields.push_back(FieldByName(rtl::Trim(Field.KeyFields())));
+  for (const auto& [field, slot] : FSlots) {
+    TSlotHint& hint = FSlotHints[SlotHintOf(field, kSlotHints)];
+    if (hint.Field == nullptr) hint = {field, slot};
   }
-  // As GetFieldValue gives them.
-  if (!source.List) return source.Fields.front()->Value();
-  std::vector<rtl::Variant> values;
-  values.reserve(source.Fields.size());
-  for (TField* field : source.Fields) values.push_back(field->Value());
-  return rtl::VarArrayOf(values);
+  FFieldsBound = true;
 }
 
 void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
@@ -156,7 +174,7 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
     if (source == nullptr || source->FSearchDepth > 0 || field->KeyFields().empty() ||
         field->LookupKeyFields().empty() || field->LookupResultField().empty() || !source->Active())
       continue;
-    const rtl::Variant keys = LookupKeyValues(*field);
+    const rtl::Variant keys = ValuesOf(*NamedFields(field->KeyFields(), false));
     rtl::Variant value;
     if (!IndexedLookup(*field, keys, value))
       value = source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField());

@@ -7,6 +7,7 @@
 #include "platform/db/lookup_index.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/variant_kinds.h"
 
 namespace db {
 
@@ -17,6 +18,9 @@ bool IsBlank(const rtl::Variant& V) { return rtl::VarIsNull(V) || rtl::VarIsEmpt
 bool KeyMatches(const rtl::Variant& Value, const rtl::Variant& Key, TLocateOptions Options) {
   if (IsBlank(Key)) return IsBlank(Value);
   if (IsBlank(Value)) return false;
+  // The common key: two integers, equal exactly when their numbers are.
+  if (rtl::VarTypeFitsInt64(Value.VarType()) && rtl::VarTypeFitsInt64(Key.VarType()))
+    return Value.AsInt64() == Key.AsInt64();
   if (rtl::VarIsStr(Value)) {
     String text = Value.AsString();
     const String key = rtl::VarToStr(Key);
@@ -48,33 +52,32 @@ rtl::Variant TDataSet::ValuesFromBuffer(const TRecordBuffer& Buffer, const std::
 bool TDataSet::SearchRecord(const String& KeyFields, const rtl::Variant& KeyValues, TLocateOptions Options,
                             TRecordBuffer& Scan) {
   CheckActive();
-  std::vector<TField*> fields;
-  GetFieldList(fields, KeyFields);
+  const std::shared_ptr<const TNamedFields> named = NamedFields(KeyFields, true);
+  const std::vector<TField*>& fields = named->Fields;
+  // One key field and one value, the common search, is compared with the value given:
+  // nothing to copy or to list.
+  const bool single = fields.size() == 1 && !rtl::VarIsArray(KeyValues);
+  const Integer singleSlot = single ? FieldSlot(fields[0]) : -1;
   std::vector<Integer> slots;
   std::vector<rtl::Variant> keys;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
+  for (std::size_t i = 0; i < fields.size() && !single; ++i) {
     slots.push_back(FieldSlot(fields[i]));
-    if (fields.size() == 1 && !rtl::VarIsArray(KeyValues)) {
-      keys.push_back(KeyValues);
-    } else {
-      if (!rtl::VarIsArray(KeyValues)) throw rtl::EVariantNotAnArrayError(u"Variant is not an array");
-      keys.push_back(KeyValues.GetElement(rtl::VarArrayLowBound(KeyValues, 1) + static_cast<Integer>(i)));
-    }
+    if (!rtl::VarIsArray(KeyValues)) throw rtl::EVariantNotAnArrayError(u"Variant is not an array");
+    keys.push_back(KeyValues.GetElement(rtl::VarArrayLowBound(KeyValues, 1) + static_cast<Integer>(i)));
   }
+  const rtl::Variant null = rtl::Variant::Null();
+  const auto valueAt = [&](Integer Slot) -> const rtl::Variant& {
+    return Slot >= 0 && static_cast<std::size_t>(Slot) < Scan.Values.size() ? Scan.Values[static_cast<std::size_t>(Slot)]
+                                                                              : null;
+  };
   CursorPosChanged();
   ++FSearchDepth;
   rtl::ScopeExit restore([&] { --FSearchDepth; });
   try {
     InternalFirst();
     while (GetRecord(Scan, gmNext) == grOK) {
-      bool match = true;
-      for (std::size_t i = 0; i < slots.size() && match; ++i) {
-        const Integer slot = slots[i];
-        const rtl::Variant& value = slot >= 0 && static_cast<std::size_t>(slot) < Scan.Values.size()
-                                        ? Scan.Values[static_cast<std::size_t>(slot)]
-                                        : rtl::Variant::Null();
-        match = KeyMatches(value, keys[i], Options);
-      }
+      bool match = !single || KeyMatches(valueAt(singleSlot), KeyValues, Options);
+      for (std::size_t i = 0; i < slots.size() && match; ++i) match = KeyMatches(valueAt(slots[i]), keys[i], Options);
       if (match) return true;
     }
   } catch (...) {
@@ -100,8 +103,7 @@ bool TDataSet::Locate(const String& KeyFields, const rtl::Variant& KeyValues, TL
 
 rtl::Variant TDataSet::Lookup(const String& KeyFields, const rtl::Variant& KeyValues, const String& ResultFields) {
   CheckActive();
-  std::vector<TField*> results;
-  GetFieldList(results, ResultFields);
+  const std::shared_ptr<const TNamedFields> results = NamedFields(ResultFields, true);
   TRecordBuffer scan;
   const bool found = SearchRecord(KeyFields, KeyValues, {}, scan);
   // The search read its records without their lookups into this dataset; the record found
@@ -111,7 +113,7 @@ rtl::Variant TDataSet::Lookup(const String& KeyFields, const rtl::Variant& KeyVa
     if (found && HasCalcFields()) GetCalcFields(scan);
   }
   if (!found) return rtl::Variant::Null();
-  return ValuesFromBuffer(scan, results);
+  return ValuesFromBuffer(scan, results->Fields);
 }
 
 void TDataSet::BeginLookupIndexing() {

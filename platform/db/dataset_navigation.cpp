@@ -52,11 +52,15 @@ void TDataSet::ActivateBuffers() {
 
 void TDataSet::MoveBuffer(Integer CurIndex, Integer NewIndex) {
   if (CurIndex == NewIndex) return;
+  // One buffer moves and the ones between shift by one place: a step through the records
+  // does this once, so it is done in one pass rather than by rotate's swaps.
   auto first = FBuffers.begin();
+  std::unique_ptr<TRecordBuffer> moving = std::move(FBuffers[static_cast<std::size_t>(CurIndex)]);
   if (CurIndex < NewIndex)
-    std::rotate(first + CurIndex, first + CurIndex + 1, first + NewIndex + 1);
+    std::move(first + CurIndex + 1, first + NewIndex + 1, first + CurIndex);
   else
-    std::rotate(first + NewIndex, first + CurIndex, first + CurIndex + 1);
+    std::move_backward(first + NewIndex, first + CurIndex, first + CurIndex + 1);
+  FBuffers[static_cast<std::size_t>(NewIndex)] = std::move(moving);
 }
 
 void TDataSet::UpdateBufferCount() {

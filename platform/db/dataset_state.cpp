@@ -164,6 +164,8 @@ void TDataSet::CloseCursor() {
 // ---- Events to the data sources ------------------------------------------------------
 
 void TDataSet::FieldsChanged(rtl::TObject*) {
+  // A name may now stand for a field added, or for none.
+  FNamedFields.clear();
   if (!ComponentState().Contains(rtl::csDestroying)) DataEvent(deFieldListChange, 0);
 }
 

@@ -33,7 +33,8 @@ bool TLookupIndex::Find(const rtl::Variant& Key, rtl::Variant& Result) const {
   if (FOthers || rtl::VarIsArray(Key)) return false;
   const TEntry* best = nullptr;
   // A text key value is compared with the key's text, whatever the key's kind.
-  if (const auto text = FTexts.find(rtl::VarToStr(Key)); text != FTexts.end()) best = &text->second;
+  if (!FTexts.empty())
+    if (const auto text = FTexts.find(rtl::VarToStr(Key)); text != FTexts.end()) best = &text->second;
   if (!FIntegers.empty()) {
     // Only an integer key is known to equal an integer value exactly when their numbers do.
     if (!rtl::VarTypeFitsInt64(Key.VarType())) return false;

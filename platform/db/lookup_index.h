@@ -47,14 +47,6 @@ class TLookupIndex {
 struct TLookupIndexes {
   // nullptr for a field whose lookup cannot be indexed (it searches as before).
   std::unordered_map<const TField*, std::unique_ptr<TLookupIndex>> Fields;
-  // The dataset's own fields a lookup field takes its key from, found by name (a search
-  // that ignores case) once while the indexing lasts rather than once per record; found
-  // again once the fields are bound anew.
-  struct TKeySource {
-    bool List = false;
-    std::vector<TField*> Fields;
-  };
-  std::unordered_map<const TField*, TKeySource> KeySources;
 };
 
 }  // namespace db

@@ -470,7 +470,7 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
 
 void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const {
   const std::size_t width = FColumns.size();
-  Values.resize(width);
+  if (Values.size() < width) Values.resize(width);
   const std::uint8_t* data = Record.Data();
   const std::uint8_t* text = data + FFixedEnd;
   std::size_t nextWhole = 0;
@@ -497,6 +497,20 @@ void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>&
         const bool wide = (head & 1) != 0;
         if (wide && IsOdd(chars)) ++chars;
         text = chars + (wide ? length * 2 : length);
+        // A slot that holds a text from the record read before takes the new one into its
+        // own storage: a walk over the records then allocates no text of the same length
+        // again. The slot is this buffer's own, not a shared value.
+        if (const rtl::String* held = value.StringData()) {
+          auto* into = const_cast<rtl::String*>(held);
+          if (wide) {
+            into->assign(reinterpret_cast<const char16_t*>(chars), length);
+          } else {
+            // Widened in place: an assign from bytes would build a second text first.
+            into->resize(length);
+            std::copy(chars, chars + length, into->begin());
+          }
+          break;
+        }
         // The text is made straight into the variant; should that fail, the slot is left
         // Empty rather than destroyed.
         if (OwnsStorage(value.VarType())) std::destroy_at(&value);

@@ -66,7 +66,8 @@ class TRecordLayout {
 
   // A new record of Count values; columns past Count are Null.
   TStoredRecordPtr Make(const rtl::Variant* Values, std::size_t Count);
-  // The record's values, one per column: Values ends up Width() long.
+  // The record's values, one per column, in the first Width() places of Values; places
+  // past them (a dataset's calculated values) are left as they are.
   void Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const;
   // The value of one column of the record.
   rtl::Variant ReadColumn(const TStoredRecord& Record, std::size_t Column) const;

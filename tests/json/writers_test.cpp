@@ -570,6 +570,83 @@ TEST(JsonWriters, FloatToJsonTextKeepsFifteenDigitTextsAndRoundTripsTheRest) {
   }
 }
 
+namespace {
+
+// The text of a double laid out by plain string steps from the standard library's
+// shortest digits: the notation the writer promises, reached another way.
+std::string LaidOutShortest(double d) {
+  if (d == 0) return std::signbit(d) ? "-0" : "0";
+  char text[64];
+  const char* end = std::to_chars(text, text + sizeof text, std::fabs(d), std::chars_format::scientific).ptr;
+  std::string digits;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  const int n = static_cast<int>(digits.size());
+  std::string out = std::signbit(d) ? "-" : "";
+  if (exponent < -5 || exponent >= 15) {
+    out += digits.substr(0, 1);
+    if (n > 1) out += "." + digits.substr(1);
+    return out + "E" + std::to_string(exponent);
+  }
+  if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  if (n <= exponent + 1) return out + digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+  return out + digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+         digits.substr(static_cast<std::size_t>(exponent + 1));
+}
+
+}  // namespace
+
+// Doubles at the edges of each notation and of the digit counts: subnormals, the ends of
+// fixed notation, whole numbers stored as doubles up to 2^53 and past it, values that
+// need all seventeen digits, and powers of ten with their neighbours across the range,
+// each with the point at every place.
+TEST(JsonWriters, FloatTextsAtTheEdgesOfEachNotation) {
+  const double min = std::numeric_limits<double>::min();
+  std::vector<double> values = {-0.0,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::nextafter(min, 0.0),
+                                min,
+                                1e-310,
+                                std::numeric_limits<double>::max(),
+                                1e-5,
+                                std::nextafter(1e-5, 0.0),
+                                0.00001234567890123,
+                                1e15,
+                                std::nextafter(1e15, 0.0),
+                                999999999999999.0,
+                                999999999999999.9,
+                                1e16,
+                                std::nextafter(1e16, 0.0),
+                                std::nextafter(1e16, HUGE_VAL),
+                                9007199254740992.0,
+                                9007199254740994.0,
+                                123456789012345.0,
+                                12345678901234.5,
+                                1.0,
+                                7.0,
+                                100.0,
+                                0.1 + 0.2,
+                                1.0 / 3,
+                                2.0 / 3,
+                                std::nextafter(1.0, 2.0),
+                                1e100,
+                                1e-100,
+                                1.5e300};
+  for (int e = -324; e <= 308; ++e)
+    for (const double m : {1.0, 1.25, 9.87654321, 1.2345678901234567}) {
+      const double p = m * std::pow(10.0, e);
+      values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL)});
+    }
+  for (const double d : values) {
+    if (!std::isfinite(d)) continue;
+    for (const double x : {d, -d}) ASSERT_EQ(rtl::StringToUtf8(FloatToJsonText(x)), LaidOutShortest(x)) << std::hexfloat << x;
+  }
+}
+
 // A negative zero and the subnormals, the smallest and the largest among them, come back
 // from the writer's text through the parser as the same double, the zero with its sign.
 TEST(JsonWriters, NegativeZeroAndSubnormalsReadBackExactly) {

@@ -92,20 +92,6 @@ void* TGroupDataTreeNodeVd::operator new(std::size_t Size) { return TGroupNodePo
 
 void TGroupDataTreeNodeVd::operator delete(void* Node, std::size_t) { TGroupNodePoolVd::Release(Node); }
 
-const rtl::String& TGroupDataTreeNodeVd::DisplayValue() const {
-  static const rtl::String kNoText;
-  return FDisplayValue != nullptr ? *FDisplayValue : kNoText;
-}
-
-void TGroupDataTreeNodeVd::SetDisplayValue(const rtl::String& Value) {
-  if (Value.empty())
-    FDisplayValue.reset();
-  else if (FDisplayValue != nullptr)
-    *FDisplayValue = Value;
-  else
-    FDisplayValue = std::make_unique<rtl::String>(Value);
-}
-
 const std::vector<rtl::Variant>& TGroupDataTreeNodeVd::FooterValues() const {
   static const std::vector<rtl::Variant> kNoValues;
   return FFooterValue != nullptr ? *FFooterValue : kNoValues;

@@ -77,8 +77,8 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
     FFullKey.reset();
     FFullKeyFromPath = true;
   }
-  const rtl::String& DisplayValue() const;
-  void SetDisplayValue(const rtl::String& Value);
+  const rtl::String& DisplayValue() const { return FDisplayValue.Get(); }
+  void SetDisplayValue(const rtl::String& Value) { FDisplayValue.Set(Value); }
 
   rtl::Integer RowHeight();
   bool RowHeightNeedUpdate() const { return FRowHeightNeedUpdate; }
@@ -109,7 +109,7 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   TGridDataGroupLevelVd* FDataGroupLevel = nullptr;
   TGridDataGroupFooterVd* FDataGroupFooter = nullptr;
   std::unique_ptr<rtl::Variant> FFullKey;
-  std::unique_ptr<rtl::String> FDisplayValue;
+  TSparseTextVd FDisplayValue;
   TGroupDataTreeNodeTypeVd FGroupDataTreeNodeType = dntDataSetRecordVd;
   rtl::Integer FDataSetRecordViewNo = -1;
   rtl::Integer FFooterItemCount = 0;

@@ -44,12 +44,12 @@ void TBaseTreeNodeVd::Destroy() {
   rtl::TPersistent::Destroy();
 }
 
-const rtl::String& TBaseTreeNodeVd::Text() const {
+const rtl::String& TSparseTextVd::Get() const {
   static const rtl::String kNoText;
   return FText != nullptr ? *FText : kNoText;
 }
 
-void TBaseTreeNodeVd::SetText(const rtl::String& Value) {
+void TSparseTextVd::Set(const rtl::String& Value) {
   if (Value.empty())
     FText.reset();
   else if (FText != nullptr)

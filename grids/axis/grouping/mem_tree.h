@@ -23,6 +23,16 @@ enum TNodeAttachModeVd { naAddVd, naAddFirstVd, naAddChildVd, naAddChildFirstVd,
 
 class TBaseTreeNodeVd;
 
+// A text most nodes leave empty, held by pointer so that an empty one costs a pointer only.
+class TSparseTextVd {
+ public:
+  const rtl::String& Get() const;
+  void Set(const rtl::String& Value);
+
+ private:
+  std::unique_ptr<rtl::String> FText;
+};
+
 // The node class reference: the class's default constructor makes the nodes.
 using TTreeNodeClassVd = const rtl::TClass*;
 using TTreeNodeNotifyEvent = rtl::Event<void(TBaseTreeNodeVd* Sender)>;
@@ -54,8 +64,8 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
   TBaseTreeNodeVd* Parent() const { return FParent; }
   TTreeListVd* Owner() const { return FOwner; }
   rtl::Integer Index() const { return FIndex; }
-  const rtl::String& Text() const;
-  void SetText(const rtl::String& Value);
+  const rtl::String& Text() const { return FText.Get(); }
+  void SetText(const rtl::String& Value) { FText.Set(Value); }
   rtl::TObject* Data() const { return FData; }
   void SetData(rtl::TObject* Value) { FData = Value; }
   bool Visible() const { return FVisible; }
@@ -100,8 +110,7 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
   rtl::TObject* FData = nullptr;
   TTreeListVd* FOwner = nullptr;
   TBaseTreeNodeVd* FParent = nullptr;
-  // Most nodes have no text: only a node given one holds it.
-  std::unique_ptr<rtl::String> FText;
+  TSparseTextVd FText;
   rtl::Integer FIndex = -1;
   rtl::Integer FLevel = 0;
   rtl::Integer FVisibleCount = 0;

@@ -1,6 +1,7 @@
 // Field access through the dataset: lists of names, FieldValues, the writing states, and
 // calculated and lookup fields.
 
+#include "platform/rtl/numbers.h"
 #include "tests/platform/db/dataset_fixture.h"
 
 namespace db::testing {
@@ -277,6 +278,164 @@ TEST(DataSetLookupIndexTest, KeyFieldsFoundOnceReadAsTheirNamesSay) {
   data->Close();
   one->SetLookupDataSet(nullptr);
   two->SetLookupDataSet(nullptr);
+}
+
+// The fields a lookup reads are found by name once while the fields stay bound; what it
+// shows must still follow every change: a key edited, the lookup table edited, the lookup
+// table closed and opened again with other fields under the same names, the lookup field
+// pointed at other fields while closed, the key's name given to another field. The
+// calculation handler still runs per record.
+TEST(DataSetLookupNamesTest, ALookupFollowsEveryChangeOfItsKeyItsTableAndItsSettings) {
+  rtl::Owned<TMemoryDataSet> wards{rtl::Create<TMemoryDataSet>(nullptr)};
+  wards->FieldDefs()->Add(u"Id", ftInteger);
+  wards->FieldDefs()->Add(u"Title", ftString, 20);
+  wards->FieldDefs()->Add(u"Floor", ftString, 20);
+  for (int d = 0; d < 4; ++d)
+    wards->AddRecordData({d, u"Ward " + rtl::IntToStr(d), u"Floor " + rtl::IntToStr(d + 1)});
+  wards->Open();
+  rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+  data->FieldDefs()->Add(u"N", ftInteger);
+  data->FieldDefs()->Add(u"Dept", ftInteger);
+  for (int r = 0; r < 6; ++r) data->AddRecordData({r, r % 4});
+  for (Integer i = 0; i < data->FieldDefs()->Count(); ++i) data->FieldDefs()->Items(i)->CreateField(data.get());
+  TField* ward = rtl::Create<TStringField>(data.get());
+  ward->SetFieldName(u"Ward");
+  ward->SetSize(20);
+  ward->SetFieldKind(fkLookup);
+  ward->SetKeyFields(u"Dept");
+  ward->SetLookupDataSet(wards.get());
+  ward->SetLookupKeyFields(u"Id");
+  ward->SetLookupResultField(u"Title");
+  ward->SetDataSet(data.get());
+  struct TCalcs {
+    int Count = 0;
+    void Calc(TDataSet*) { ++Count; }
+  } calcs;
+  data->SetOnCalcFields(TDataSetNotifyEvent(&calcs, &TCalcs::Calc));
+  data->Open();
+  const auto walk = [&] {
+    String seen;
+    for (data->First(); !data->Eof(); data->Next()) seen += (ward->IsNull() ? u"-" : ward->AsString()) + u";";
+    return seen;
+  };
+  const auto bothWays = [&] {
+    const String searched = walk();
+    data->BeginLookupIndexing();
+    const String indexed = walk();
+    data->EndLookupIndexing();
+    EXPECT_EQ(indexed, searched);
+    return searched;
+  };
+  calcs.Count = 0;
+  EXPECT_EQ(bothWays(), u"Ward 0;Ward 1;Ward 2;Ward 3;Ward 0;Ward 1;");
+  EXPECT_GE(calcs.Count, 12);
+
+  // The key edited.
+  data->First();
+  data->Edit();
+  data->FieldByName(u"Dept")->SetAsInteger(3);
+  EXPECT_EQ(ward->AsString(), u"Ward 3");
+  data->Post();
+  EXPECT_EQ(bothWays(), u"Ward 3;Ward 1;Ward 2;Ward 3;Ward 0;Ward 1;");
+
+  // The lookup table edited.
+  ASSERT_TRUE(wards->Locate(u"Id", 1, {}));
+  wards->Edit();
+  wards->FieldByName(u"Title")->SetAsString(u"Ward One");
+  wards->Post();
+  EXPECT_EQ(bothWays(), u"Ward 3;Ward One;Ward 2;Ward 3;Ward 0;Ward One;");
+
+  // The lookup table opened again with its fields in another order and another field
+  // under the result's name.
+  wards->Close();
+  EXPECT_EQ(walk(), u"-;-;-;-;-;-;");
+  wards->FieldDefs()->Clear();
+  wards->FieldDefs()->Add(u"Title", ftString, 20);
+  wards->FieldDefs()->Add(u"Id", ftInteger);
+  wards->EmptyTable();
+  for (int d = 0; d < 4; ++d) wards->AddRecordData({u"Room " + rtl::IntToStr(d), 3 - d});
+  wards->Open();
+  EXPECT_EQ(bothWays(), u"Room 0;Room 2;Room 1;Room 0;Room 3;Room 2;");
+
+  // The lookup field pointed at another key and another result while closed.
+  data->Close();
+  ward->SetKeyFields(u"N");
+  ward->SetLookupKeyFields(u"Id");
+  ward->SetLookupResultField(u"Title");
+  data->Open();
+  EXPECT_EQ(bothWays(), u"Room 3;Room 2;Room 1;Room 0;-;-;");
+
+  // The key's name given to another field while closed: that field now reads the key's
+  // column, and the lookup reads it through that field.
+  data->Close();
+  TField* n = data->FieldByName(u"N");
+  TField* dept = data->FieldByName(u"Dept");
+  n->SetFieldName(u"Swap");
+  dept->SetFieldName(u"N");
+  n->SetFieldName(u"Dept");
+  data->Open();
+  EXPECT_EQ(bothWays(), u"Room 3;Room 2;Room 1;Room 0;-;-;");
+
+  data->Close();
+  ward->SetLookupDataSet(nullptr);
+}
+
+// A search by an integer key matches integers of every size by their numbers, beyond 32
+// bits too, and other kinds as before.
+TEST(DataSetLookupNamesTest, IntegerKeysOfEverySizeMatchByTheirNumbers) {
+  rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+  data->FieldDefs()->Add(u"Small", ftSmallint);
+  data->FieldDefs()->Add(u"Big", ftLargeint);
+  data->FieldDefs()->Add(u"Real", ftFloat);
+  data->FieldDefs()->Add(u"Name", ftString, 10);
+  constexpr long long kHigh = 1LL << 40;
+  data->AddRecordData({1, kHigh + 1, 1.5, u"a"});
+  data->AddRecordData({2, 1LL, 2.0, u"b"});
+  data->AddRecordData({3, kHigh, 3.0, u"c"});
+  data->Open();
+  struct TCase {
+    const char16_t* Field;
+    rtl::Variant Key;
+    const char16_t* Found;
+  };
+  const TCase cases[] = {
+      {u"Small", rtl::Variant(static_cast<short>(2)), u"b"},
+      {u"Small", rtl::Variant(3LL), u"c"},
+      {u"Small", rtl::Variant(static_cast<unsigned char>(1)), u"a"},
+      {u"Big", rtl::Variant(kHigh), u"c"},
+      {u"Big", rtl::Variant(1), u"b"},
+      {u"Big", rtl::Variant(kHigh + 2), nullptr},
+      {u"Real", rtl::Variant(2), u"b"},
+      {u"Small", rtl::Variant(2.0), u"b"},
+      {u"Small", rtl::Variant(u"3"), u"c"},
+      {u"Small", rtl::Variant(4), nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << rtl::StringToUtf8(c.Field) << " " << ::testing::PrintToString(c.Key));
+    const rtl::Variant found = data->Lookup(c.Field, c.Key, u"Name");
+    if (c.Found == nullptr)
+      EXPECT_TRUE(rtl::VarIsNull(found));
+    else
+      EXPECT_EQ(found, rtl::Variant(c.Found));
+  }
+}
+
+// A table of many fields: each field reads its own value, whichever fields share a place
+// in the quick slot table.
+TEST(DataSetLookupNamesTest, EachOfManyFieldsReadsItsOwnSlot) {
+  rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+  constexpr int kFields = 150;
+  std::vector<rtl::Variant> values;
+  for (int f = 0; f < kFields; ++f) {
+    data->FieldDefs()->Add(u"F" + rtl::IntToStr(f), ftInteger);
+    values.emplace_back(f * 7);
+  }
+  data->AddRecordData(values);
+  data->Open();
+  for (int f = 0; f < kFields; ++f) EXPECT_EQ(data->Fields()->Fields(f)->AsInteger(), f * 7) << f;
+  EXPECT_EQ(data->GetFieldValue(u" f42 "), rtl::Variant(294));
+  // An unknown name raises each time it is asked, not only the first.
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(DatabaseErrorText([&] { data->GetFieldValue(u"Nope"); }).empty());
 }
 
 TEST(DataSetSelfLookupTest, ALookupIntoTheSameDatasetKeepsItsPlace) {
