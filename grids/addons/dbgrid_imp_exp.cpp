@@ -255,8 +255,16 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
   const bool centreReads = !CentreLeavesCellsAlone(grid->CenterOrDefault());
   const bool writerReads = CellImagesAndBoxesRead();
   const bool writerLooks = CellLookRead();
+  // Where nobody but the writer's text reads a cell, a plain field's cell may be written
+  // from the field straight away.
+  const bool textAlone = !centreReads && !writerReads && !writerLooks && !grid->OnGetCellParams() &&
+                         !grid->IsMouseOverLink();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     TColumnVd* column = ColumnsList->Column(i);
+    if (textAlone && !ParamsReadByColumn(column)) {
+      db::TField* field = column->PlainTextField();
+      if (field != nullptr && WriteFieldCell(column, field)) continue;
+    }
     params->SetRow(-1);
     params->SetCol(-1);
     params->SetState({});

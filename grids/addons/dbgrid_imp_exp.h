@@ -83,6 +83,11 @@ class TDBGridVdExport : public rtl::TObject {
   // reads them either, they are not set up for each cell. An exporter of the program's
   // own, whatever format it derives from, may read them.
   [[nodiscard]] virtual bool CellLookRead() const { return true; }
+  // Writes Column's cell of the current record from Field alone, the field whose display
+  // text is the cell's text, where the format can: true when written. Asked only where
+  // nothing but this writer reads the cell (no handler, no look, no image index or check
+  // box) and before the cell is set up; false sends the cell the usual way.
+  virtual bool WriteFieldCell(TColumnVd* /*Column*/, db::TField* /*Field*/) { return false; }
   template <class Format>
   [[nodiscard]] bool MoreDerivedThan() const {
     return typeid(*this) != typeid(Format);

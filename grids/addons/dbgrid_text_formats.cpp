@@ -409,14 +409,40 @@ void TDBGridVdExportAsUnicodeText::WriteFooterCell(rtl::Integer /*DataCol*/, rtl
 void TDBGridVdExportAsCSV::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   // The buffer holds one document: a second run must not write the first one again.
   FDocument.Clear();
+  // A memory stream written at its end can be cut back to where it was: it takes the
+  // document in pieces, so that a large one is not held twice, once here and once there.
+  const rtl::Int64 start = AStream != nullptr ? AStream->Size() : 0;
+  const bool pieces = dynamic_cast<rtl::TMemoryStream*>(AStream) != nullptr && AStream->Position() == start;
+  FPieceStream = pieces ? AStream : nullptr;
+  rtl::ScopeExit undo([&] {
+    if (FPieceStream != nullptr && AStream->Size() != start) {
+      AStream->SetSize(start);
+      AStream->SetPosition(start);
+    }
+    FPieceStream = nullptr;
+    FDocument.Clear();
+  });
   TDBGridVdExportAsText::ExportToStream(AStream, IsExportAll);
+  undo.Release();
+  FPieceStream = nullptr;
 }
 
-void TDBGridVdExportAsCSV::AddQuoted(const rtl::String& Value) {
+void TDBGridVdExportAsCSV::WriteEncoded() {
+  // A stream takes at most an Integer's worth of bytes per write.
+  constexpr std::size_t kSlice = std::size_t{1} << 24;
+  for (std::string_view rest = FDocument.Encoded(); !rest.empty();) {
+    const std::size_t size = std::min(kSlice, rest.size());
+    Stream()->WriteBuffer(rest.data(), static_cast<rtl::Integer>(size));
+    rest.remove_prefix(size);
+  }
+  FDocument.DropEncoded();
+}
+
+void TDBGridVdExportAsCSV::AddQuoted(std::u16string_view Value) {
   if (FQuoteChar == 0) {
     // Bare, the value's separators and line breaks cut it into cells of their own.
     const char16_t breaks[] = {u'\r', u'\n', FSeparator != 0 ? FSeparator : u'\n', 0};
-    if (Value.find(u'=') == rtl::String::npos)
+    if (Value.find(u'=') == std::u16string_view::npos)
       FDocument.Append(Value);
     else
       FDocument.Append(MarkSpreadsheetPieces(Value, breaks));
@@ -446,6 +472,9 @@ void TDBGridVdExportAsCSV::AddQuoted(const rtl::String& Value) {
 }
 
 void TDBGridVdExportAsCSV::BeginRow() {
+  // Pieces small enough to be written while the processor's cache still holds them.
+  constexpr std::size_t kPiece = std::size_t{1} << 19;
+  if (FPieceStream != nullptr && FDocument.Encoded().size() >= kPiece) WriteEncoded();
   if (FirstRec)
     FirstRec = false;
   else
@@ -472,6 +501,14 @@ void TDBGridVdExportAsCSV::WriteDataCell(TColumnVd* /*Column*/, TColCellParamsVd
   AddQuoted(CellParams->Text());
 }
 
+bool TDBGridVdExportAsCSV::WriteFieldCell(TColumnVd* /*Column*/, db::TField* Field) {
+  std::u16string_view text;
+  if (!Field->HeldDisplayText(FCellText, text)) return false;
+  BeginCell();
+  AddQuoted(text);
+  return true;
+}
+
 void TDBGridVdExportAsCSV::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/, TColumnVd* /*Column*/,
                                            gfx::TFont* /*AFont*/, gfx::TColor /*Background*/,
                                            rtl::TAlignment /*Alignment*/, const rtl::String& Text) {
@@ -480,14 +517,9 @@ void TDBGridVdExportAsCSV::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Intege
 }
 
 void TDBGridVdExportAsCSV::WriteEpilogue() {
-  // A stream takes at most an Integer's worth of bytes per write.
-  constexpr std::size_t kSlice = std::size_t{1} << 24;
-  std::string_view rest = FDocument.Bytes();
-  while (!rest.empty()) {
-    const std::size_t size = std::min(kSlice, rest.size());
-    Stream()->WriteBuffer(rest.data(), static_cast<rtl::Integer>(size));
-    rest.remove_prefix(size);
-  }
+  // A high surrogate left waiting goes out as a lone one.
+  (void)FDocument.Bytes();
+  WriteEncoded();
   FDocument.Clear();
 }
 

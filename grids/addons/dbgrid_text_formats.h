@@ -101,7 +101,8 @@ class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
 };
 
 // The grid as comma-separated values. The whole document is built in memory and written
-// once, as UTF-8, at the end. A value is always enclosed in QuoteChar with inner quote
+// once, as UTF-8, at the end; into a memory stream it goes in pieces as it is built, and
+// a run that fails takes them out again. A value is always enclosed in QuoteChar with inner quote
 // characters doubled; a NUL QuoteChar writes values bare, a NUL Separator writes cells
 // without anything between them.
 class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
@@ -128,11 +129,21 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
   // Appends Value to the document, enclosed in the quote character with every quote
   // character inside doubled; bare when the quote character is NUL. A value a spreadsheet
   // would run is marked inside the quotes: quoting alone does not keep it from running.
-  void AddQuoted(const rtl::String& Value);
+  void AddQuoted(std::u16string_view Value);
+  bool WriteFieldCell(TColumnVd* Column, db::TField* Field) override;
 
   rtl::Char FSeparator = u';';
   rtl::Char FQuoteChar = u'"';
   TUtf8Document FDocument;
+
+ private:
+  // Writes what the document holds so far to the stream, where the run may.
+  void WriteEncoded();
+
+  rtl::String FCellText;  // a field cell's text where it is made, reused for every cell
+  // The memory stream that takes the document in pieces while a run goes; nullptr where
+  // the document goes out whole at the end.
+  rtl::TStream* FPieceStream = nullptr;
 };
 
 // What the last step of the text scanner met.

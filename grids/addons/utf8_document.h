@@ -14,13 +14,25 @@ class TUtf8Document {
  public:
   void Clear();
   void Append(std::u16string_view Text);
-  void Append(char16_t Unit) { Append(std::u16string_view(&Unit, 1)); }
+  void Append(char16_t Unit) {
+    // A separator between values: one byte where there is room, nothing waiting.
+    if (Unit < 0x80 && FPendingHigh == 0 && FSize < FCapacity) {
+      FBuffer.get()[FSize++] = static_cast<char>(Unit);
+      return;
+    }
+    Append(std::u16string_view(&Unit, 1));
+  }
   // Appends Quote, Text with every Quote in it doubled, and Quote again: the same bytes as
   // appending the pieces one by one, from one reservation, the runs between quotes
   // encoded whole.
   void AppendQuoted(std::u16string_view Text, char16_t Quote);
   // The document's bytes; a high surrogate left waiting at the end counts as a lone one.
   std::string_view Bytes();
+  // The bytes encoded so far, a high surrogate still waiting for its other half left out:
+  // what may go out before the document ends.
+  [[nodiscard]] std::string_view Encoded() const { return {FBuffer.get(), FSize}; }
+  // Forgets the encoded bytes, keeping the buffer and a waiting high surrogate.
+  void DropEncoded() { FSize = 0; }
 
  private:
   void Reserve(std::size_t More);

@@ -2,6 +2,7 @@
 // wide memo and graphic kinds, and their streams.
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
@@ -70,6 +71,16 @@ void TBinaryField::SetVarValue(const Variant& V) {
 
 void TBinaryField::GetText(String& Text, bool) const { Text = GetClassDesc(); }
 
+bool TBinaryField::HeldTextClass() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TBinaryField) || type == typeid(TBytesField) || type == typeid(TVarBytesField);
+}
+
+void TBinaryField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
+  Scratch = ClassDescOf(!rtl::VarIsNull(Data));
+  Text = Scratch;
+}
+
 TBytesField::TBytesField(rtl::TComponent* AOwner) : TBinaryField(AOwner) { SetDataType(ftBytes); }
 
 TVarBytesField::TVarBytesField(rtl::TComponent* AOwner) : TBinaryField(AOwner) { SetDataType(ftVarBytes); }
@@ -124,6 +135,19 @@ void TBlobField::SetVarValue(const Variant& V) {
 }
 
 void TBlobField::GetText(String& Text, bool) const { Text = GetClassDesc(); }
+
+bool TBlobField::HeldTextClass() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TBlobField) || type == typeid(TMemoField) || type == typeid(TWideMemoField) ||
+         type == typeid(TGraphicField);
+}
+
+void TBlobField::HeldText(const Variant& Data, String&, std::u16string_view& Text) const {
+  const bool hasValue = !rtl::VarIsNull(Data);
+  String& desc = FHeldDescs[hasValue ? 1 : 0];
+  if (desc.empty()) desc = ClassDescOf(hasValue);
+  Text = desc;
+}
 
 TBytes TBlobField::StreamBytes() const { return AsBytes(); }
 void TBlobField::SetStreamBytes(const TBytes& Value) { SetAsBytes(Value); }

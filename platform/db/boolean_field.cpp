@@ -1,6 +1,7 @@
 // TBooleanField: values shown and read through DisplayValues.
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
@@ -62,6 +63,15 @@ void TBooleanField::SetVarValue(const Variant& V) { SetAsBoolean(V.AsBoolean());
 Variant TBooleanField::GetAsVariant() const { return Variant(AsBoolean()); }
 
 void TBooleanField::GetText(String& Text, bool) const { Text = AsString(); }
+
+bool TBooleanField::HeldTextClass() const { return typeid(*this) == typeid(TBooleanField); }
+
+void TBooleanField::HeldText(const Variant& Data, String&, std::u16string_view& Text) const {
+  if (rtl::VarIsNull(Data))
+    Text = {};
+  else
+    Text = Data.AsBoolean() ? FTrueText : FFalseText;
+}
 
 Integer TBooleanField::GetDefaultWidth() const {
   return static_cast<Integer>(std::max(FTrueText.size(), FFalseText.size()));

@@ -10,6 +10,7 @@
 // one the state selects (the active row, the record under calculation or under filter).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -203,6 +204,17 @@ class TDataSet : public rtl::TComponent {
 
   // The value of Field in the buffer the state selects; Null when there is none.
   virtual rtl::Variant GetFieldData(const TField* Field) const;
+  // Where GetFieldData as written here reads Field's value: the value in the buffer the
+  // state selects, not copied (Unassigned reads as Null there); nullptr where it gives
+  // Null for want of a buffer or a slot. For a reader that knows the dataset's class
+  // keeps this GetFieldData.
+  const rtl::Variant* HeldFieldData(const TField* Field) const {
+    const TRecordBuffer* buffer = ActiveBuffer();
+    if (buffer == nullptr) return nullptr;
+    const Integer slot = FieldSlot(Field);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= buffer->Values.size()) return nullptr;
+    return &buffer->Values[static_cast<std::size_t>(slot)];
+  }
   // Stores Value for Field in the buffer the state selects, marks the record modified
   // and tells the links (deFieldChange). Raises "Dataset not in edit or insert mode"
   // outside the writing states.

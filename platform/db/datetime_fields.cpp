@@ -1,6 +1,7 @@
 // Date and time fields: TDateTimeField, TSQLTimeStampField, TDateField and TTimeField.
 
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/db/fields.h"
 #include "platform/rtl/date_format.h"
@@ -53,8 +54,20 @@ void TDateTimeField::SetVarValue(const Variant& V) { SetAsDateTime(V.AsDateTime(
 
 Variant TDateTimeField::GetAsVariant() const { return Variant::FromDate(AsDateTime()); }
 
-void TDateTimeField::GetText(String& Text, bool DisplayText) const {
-  const Variant data = GetData();
+void TDateTimeField::GetText(String& Text, bool DisplayText) const { TextOf(GetData(), Text, DisplayText); }
+
+bool TDateTimeField::HeldTextClass() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TDateTimeField) || type == typeid(TDateField) || type == typeid(TTimeField) ||
+         type == typeid(TSQLTimeStampField);
+}
+
+void TDateTimeField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
+  TextOf(Data, Scratch, true);
+  Text = Scratch;
+}
+
+void TDateTimeField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();
     return;

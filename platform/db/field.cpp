@@ -193,7 +193,9 @@ void TField::Assign(rtl::TPersistent* Source) {
   rtl::TComponent::Assign(Source);
 }
 
-String TField::GetClassDesc() const {
+String TField::GetClassDesc() const { return ClassDescOf(!IsNull()); }
+
+String TField::ClassDescOf(bool HasValue) const {
   // A blob column shows this for every record: one string, built in place.
   const String& className = ClassType()->ClassName();
   std::u16string_view name = className;
@@ -201,7 +203,7 @@ String TField::GetClassDesc() const {
   static constexpr std::u16string_view kSuffix = u"Field";
   if (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix)
     name.remove_suffix(kSuffix.size());
-  const bool upper = !IsNull();
+  const bool upper = HasValue;
   String desc;
   desc.reserve(name.size() + 2);
   desc += u'(';

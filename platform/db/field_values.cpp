@@ -1,9 +1,12 @@
 // TField: reading and writing the value in the dataset's current record, the typed
 // accessors' defaults, and the edit and display texts.
 
+#include <typeinfo>
+
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
+#include "platform/db/memory_dataset.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 
@@ -17,9 +20,19 @@ bool IsEditingState(TDataSetState State) { return State == dsEdit || State == ds
 
 }  // namespace
 
+const Variant* TField::HeldData() const {
+  // The in-memory dataset keeps GetFieldData as the base class has it; a class of the
+  // program's own may give its values another way.
+  if (typeid(*FDataSet) != typeid(TMemoryDataSet)) return nullptr;
+  static const Variant null = Variant::Null();
+  const Variant* held = FDataSet->HeldFieldData(this);
+  return held == nullptr || rtl::VarIsEmpty(*held) ? &null : held;
+}
+
 Variant TField::GetData() const {
   if (FValidating) return FValidateValue;
   if (FDataSet == nullptr) return Variant::Null();
+  if (const Variant* held = HeldData()) return *held;
   Variant data = FDataSet->GetFieldData(this);
   if (rtl::VarIsEmpty(data)) return Variant::Null();
   return data;
@@ -43,6 +56,8 @@ void TField::SetData(const Variant& V) {
 }
 
 bool TField::IsNull() const {
+  if (!FValidating && FDataSet != nullptr)
+    if (const Variant* held = HeldData()) return rtl::VarIsNull(*held);
   const Variant data = GetData();
   return rtl::VarIsNull(data) || rtl::VarIsEmpty(data);
 }
@@ -117,11 +132,31 @@ void TField::SetText(const String& Value) {
 
 String TField::DisplayText() const {
   String text;
-  if (FOnGetText)
+  std::u16string_view held;
+  if (FOnGetText) {
     FOnGetText(const_cast<TField*>(this), text, true);
-  else
+  } else if (HeldDisplayText(text, held)) {
+    // Made in text already, or a view of what the record or the field keeps.
+    if (held.data() != text.data() || held.size() != text.size()) text.assign(held);
+  } else {
     GetText(text, true);
+  }
   return text;
+}
+
+bool TField::HeldDisplayText(String& Scratch, std::u16string_view& Text) const {
+  if (FOnGetText || FValidating || FDataSet == nullptr) return false;
+  if (FHeldTextClass < 0) FHeldTextClass = HeldTextClass() ? 1 : 0;
+  if (FHeldTextClass == 0) return false;
+  const Variant* held = HeldData();
+  if (held == nullptr) return false;
+  HeldText(*held, Scratch, Text);
+  return true;
+}
+
+void TField::HeldText(const Variant&, String& Scratch, std::u16string_view& Text) const {
+  GetText(Scratch, true);
+  Text = Scratch;
 }
 
 // Text fields take any character; the number classes narrow this down.

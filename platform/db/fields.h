@@ -10,6 +10,7 @@
 // values as varCurrency, booleans as varBoolean, date and time as varDate, binary and blob
 // data as byte arrays (varArray | varByte), GUIDs as their text. An empty field is Null.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/db/field_streaming.h"
@@ -270,6 +271,12 @@ class TField : public rtl::TComponent {
   // The display text: OnGetText(DisplayText = true) when assigned, else the class's text
   // in its DisplayFormat.
   String DisplayText() const;
+  // DisplayText by a shorter way where it gives the same text: the value read where the
+  // dataset keeps it, not copied out, and the text made by the field's own class. Text is
+  // then that text, kept in Scratch, in the record or in the field, valid until one of
+  // them changes. False, nothing read, where only DisplayText can tell: an OnGetText
+  // handler, a value under validation, a field or dataset class of the program's own.
+  bool HeldDisplayText(String& Scratch, std::u16string_view& Text) const;
   // Whether a typed character may be part of this field's text.
   virtual bool IsValidChar(Char InputChar) const;
 
@@ -316,6 +323,13 @@ class TField : public rtl::TComponent {
   virtual Variant GetAsVariant() const;
   // The class's text of the value.
   virtual void GetText(String& Text, bool DisplayText) const;
+  // Whether this object's class makes its display text in HeldText from the value alone,
+  // as GetText makes it: a class of the program's own may make it another way, so each
+  // platform class names its exact classes.
+  virtual bool HeldTextClass() const { return false; }
+  // The display text of Data, the value the current record holds (Null for none), into
+  // Scratch or as a view of text that Data or the field keeps.
+  virtual void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const;
   // Converts an edit text; the base sets AsString.
   virtual void SetTextValue(const String& Value);
   virtual Integer GetDefaultWidth() const { return 10; }
@@ -329,6 +343,8 @@ class TField : public rtl::TComponent {
   void InitSize(Integer Value) { FSize = Value; }
   // The class's name as a marker: "(MEMO)" for a memo with a value, "(Memo)" without.
   String GetClassDesc() const;
+  // The marker for a field with a value (upper case) or without one.
+  String ClassDescOf(bool HasValue) const;
   // Tells the dataset that a property shown by its controls changed.
   void PropertyChanged(bool LayoutAffected);
   // Refuses a change while the dataset is open ("Cannot perform this operation on an
@@ -374,6 +390,13 @@ class TField : public rtl::TComponent {
   TFieldNotifyEvent FOnValidate;
   bool FValidating = false;
   Variant FValidateValue;
+  // HeldTextClass, asked once: an object's class does not change. -1 not asked yet.
+  mutable signed char FHeldTextClass = -1;
+
+  // The value of the current record where the dataset's class is known to keep it as
+  // GetFieldData reads it (Null standing for none); nullptr where GetFieldData must be
+  // asked.
+  const Variant* HeldData() const;
 };
 
 // ---- Text ----
@@ -416,6 +439,8 @@ class TStringField : public TField {
   void SetVarValue(const Variant& V) override;
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
   Integer GetDefaultWidth() const override { return Size() > 0 ? Size() : 20; }
   void CheckTypeSize(Integer Value) const override;
   void SetFieldType(TFieldType Value) override;
@@ -499,6 +524,10 @@ class TIntegerField : public TNumericField {
   void SetVarValue(const Variant& V) override;
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
+  // GetText's text of Data, the value of the current record or one held there.
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
   Integer GetDefaultWidth() const override { return FDefaultWidth; }
   // Checks the range and writes the value in the class's variant kind.
   void StoreValue(Int64 Value);
@@ -589,6 +618,10 @@ class TFloatField : public TNumericField {
   void SetVarValue(const Variant& V) override;
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
+  // GetText's text of Data, the value of the current record or one held there.
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
   Integer GetDefaultWidth() const override;
 
  private:
@@ -653,6 +686,10 @@ class TBCDField : public TNumericField {
   void SetVarValue(const Variant& V) override;
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
+  // GetText's text of Data, the value of the current record or one held there.
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
   Integer GetDefaultWidth() const override;
   void CheckTypeSize(Integer Value) const override;
   // Checks the limits and the precision and writes the value.
@@ -697,6 +734,8 @@ class TBooleanField : public TField {
   void SetVarValue(const Variant& V) override;
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
   Integer GetDefaultWidth() const override;
 
  private:
@@ -729,6 +768,10 @@ class TDateTimeField : public TField {
   void SetVarValue(const Variant& V) override;
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
+  // GetText's text of Data, the value of the current record or one held there.
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
   Integer GetDefaultWidth() const override;
   // The text a value has without DisplayFormat.
   virtual String DefaultText(TDateTime Value) const;
@@ -790,6 +833,8 @@ class TBinaryField : public TField {
  protected:
   void SetVarValue(const Variant& V) override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
   void CheckTypeSize(Integer Value) const override;
 };
 
@@ -846,6 +891,8 @@ class TBlobField : public TField {
   void AssignTo(rtl::TPersistent* Dest) override;
   void SetVarValue(const Variant& V) override;
   void GetText(String& Text, bool DisplayText) const override;
+  bool HeldTextClass() const override;
+  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
   void CheckTypeSize(Integer Value) const override;
   void SetFieldType(TFieldType Value) override;
   // The value's bytes in the class's stream form (UTF-8 for memos, UTF-16 for wide ones).
@@ -854,6 +901,9 @@ class TBlobField : public TField {
 
  private:
   bool FGraphicHeader = true;
+  // The class's markers without and with a value, made on first use: every record of a
+  // blob column shows one of them.
+  mutable String FHeldDescs[2];
 };
 
 // Text kept whole; AsString is the text. The stream form is UTF-8.

@@ -1,6 +1,7 @@
 // Fractional-number fields: the float classes and the currency-backed BCD classes.
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
@@ -76,8 +77,20 @@ void TFloatField::SetVarValue(const Variant& V) { SetAsFloat(V.AsFloat()); }
 
 Variant TFloatField::GetAsVariant() const { return Variant(AsFloat()); }
 
-void TFloatField::GetText(String& Text, bool DisplayText) const {
-  const Variant data = GetData();
+void TFloatField::GetText(String& Text, bool DisplayText) const { TextOf(GetData(), Text, DisplayText); }
+
+bool TFloatField::HeldTextClass() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TFloatField) || type == typeid(TCurrencyField) || type == typeid(TSingleField) ||
+         type == typeid(TExtendedField);
+}
+
+void TFloatField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
+  TextOf(Data, Scratch, true);
+  Text = Scratch;
+}
+
+void TFloatField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();
     return;
@@ -176,8 +189,18 @@ void TBCDField::SetVarValue(const Variant& V) { StoreValue(V.AsCurrency()); }
 
 Variant TBCDField::GetAsVariant() const { return Variant(AsCurrency()); }
 
-void TBCDField::GetText(String& Text, bool DisplayText) const {
-  const Variant data = GetData();
+void TBCDField::GetText(String& Text, bool DisplayText) const { TextOf(GetData(), Text, DisplayText); }
+
+bool TBCDField::HeldTextClass() const {
+  return typeid(*this) == typeid(TBCDField) || typeid(*this) == typeid(TFMTBCDField);
+}
+
+void TBCDField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
+  TextOf(Data, Scratch, true);
+  Text = Scratch;
+}
+
+void TBCDField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();
     return;

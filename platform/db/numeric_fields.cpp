@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
@@ -118,8 +119,21 @@ Variant TIntegerField::GetAsVariant() const {
   return Variant(static_cast<int>(value));
 }
 
-void TIntegerField::GetText(String& Text, bool DisplayText) const {
-  const Variant data = GetData();
+void TIntegerField::GetText(String& Text, bool DisplayText) const { TextOf(GetData(), Text, DisplayText); }
+
+bool TIntegerField::HeldTextClass() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TIntegerField) || type == typeid(TSmallintField) || type == typeid(TShortintField) ||
+         type == typeid(TByteField) || type == typeid(TWordField) || type == typeid(TLongWordField) ||
+         type == typeid(TAutoIncField) || type == typeid(TLargeintField);
+}
+
+void TIntegerField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
+  TextOf(Data, Scratch, true);
+  Text = Scratch;
+}
+
+void TIntegerField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();
     return;

@@ -1,5 +1,7 @@
 // Text fields: TStringField, TWideStringField and TGuidField.
 
+#include <typeinfo>
+
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/currency.h"
@@ -43,6 +45,21 @@ void TStringField::SetVarValue(const Variant& V) { SetAsString(V.AsString()); }
 Variant TStringField::GetAsVariant() const { return Variant(AsString()); }
 
 void TStringField::GetText(String& Text, bool) const { Text = AsString(); }
+
+bool TStringField::HeldTextClass() const {
+  return typeid(*this) == typeid(TStringField) || typeid(*this) == typeid(TWideStringField);
+}
+
+void TStringField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
+  if (rtl::VarIsNull(Data)) {
+    Text = {};
+  } else if (const String* text = Data.StringData()) {
+    Text = *text;
+  } else {
+    Scratch = Data.AsString();
+    Text = Scratch;
+  }
+}
 
 // Conversions read and write the text in the number and date forms of the settings; a
 // text that does not read as the type raises EConvertError. An empty field reads as 0.

@@ -176,6 +176,11 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
 
   // --- axis_bar_text.cpp: cell text, the modify rules and value writes.
   virtual rtl::String DisplayText();
+  // The field whose own display text DisplayText gives here as it is, with no lookup,
+  // key or pick list, image list, memo text or display format of the bar's between;
+  // nullptr where DisplayText may give anything else. Asks nothing of a derived class:
+  // one of the program's own may give another text whatever this says.
+  db::TField* PlainTextField();
   virtual rtl::String EditText();
   virtual rtl::Variant EditValue();
   virtual rtl::String GetTextValue(bool IsDisplayText);

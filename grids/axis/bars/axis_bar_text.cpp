@@ -88,6 +88,17 @@ rtl::String TAxisBarVd::DisplayText() {
   return FormatFieldTextVd(field, FDisplayFormat);
 }
 
+db::TField* TAxisBarVd::PlainTextField() {
+  // DisplayText's own tests; the one bar kind without text needs an image list.
+  if (!FDisplayFormat.empty() || FLists.FLookupParams->LookupActive() || KeyListUsed() || FLists.FImageList != nullptr)
+    return nullptr;
+  TCustomDBAxisGridVd* grid = Grid();
+  if (grid == nullptr || !grid->DataSetActive()) return nullptr;
+  db::TField* field = GetField();
+  if (field == nullptr || (grid->DrawMemoText() && BarTextIsMemoKind(field))) return nullptr;
+  return field;
+}
+
 rtl::String TAxisBarVd::EditText() {
   const TAxisBarKindVd& kind = BarKindOfVd(this);
   db::TField* field = GetField();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,100 @@ TEST_F(DBGridTextFormats, CsvEnclosesEveryValueWholeWhateverItHolds) {
   }
   Build({{u"V", db::ftWideString, 40}, {u"N", db::ftInteger}}, rows);
   EXPECT_EQ(Export(TDBGridVdExportAsCSV::StaticClass()), expected);
+}
+
+// A CSV exporter of the program's own: the walk sets up every cell for it, as for any
+// writer that may read more than the text.
+class TOwnCsvWriter : public TDBGridVdExportAsCSV {
+  RTL_CLASS(TOwnCsvWriter, TDBGridVdExportAsCSV)
+};
+
+// Where nothing but the CSV writer reads a cell, a plain field's cell is written from the
+// field straight away; the bytes are those of the way every other writer takes.
+TEST_F(DBGridTextFormats, CsvFieldCellsWrittenStraightAreTheBytesOfTheGeneralWay) {
+  using V = rtl::Variant;
+  Build({{u"S", db::ftWideString, 40},
+         {u"A", db::ftString, 20},
+         {u"M", db::ftMemo},
+         {u"I", db::ftInteger},
+         {u"L", db::ftLargeint},
+         {u"F", db::ftFloat},
+         {u"G", db::ftFloat},
+         {u"C", db::ftCurrency},
+         {u"D", db::ftDateTime},
+         {u"DA", db::ftDate},
+         {u"T", db::ftTime},
+         {u"B", db::ftBoolean},
+         {u"Y", db::ftBoolean},
+         {u"K", db::ftInteger}},
+        {
+            {V(u"say \"hi\""), V(u"=1+1"), V(u"memo"), V(-2147483647 - 1), V(static_cast<long long>(INT64_MIN)),
+             V(-1e308), V(1234.5), V(-0.01), V::FromDate(rtl::EncodeDate(1600, 1, 1)), V::FromDate(45000.75),
+             V::FromDate(0.5), V(true), V(false), V(1)},
+            {V(u"Привет κόσμε 日本 \U0001F600"), V(u"'=SUM(A:A)"), V(), V(0), V(0LL), V(4.9e-324), V(-0.0),
+             V(-922337203685477.0), V::FromDate(rtl::EncodeDate(9999, 12, 31) + 0.999988), V(), V(), V(), V(), V()},
+            {V(u""), V(u"  =x"), V(u"a\r\nb"), V(2147483647), V(static_cast<long long>(INT64_MAX)), V(1e-5),
+             V(123456789012345678.0), V(1234.57), V::FromDate(-700000.25), V::FromDate(-1.0), V::FromDate(0.0),
+             V(false), V(true), V(-5)},
+            {V(), V(u"x;y\"z'"), V(u"'"), V(), V(), V(), V(), V(), V(), V(), V(), V(), V(), V()},
+        });
+  // The field's own formats, a handler of one field, the column's own format on another:
+  // the last two go the general way whatever the writer.
+  static_cast<db::TFloatField*>(Field(u"G"))->SetDisplayFormat(u"#,##0.00;(#,##0.00);\"zero\"");
+  static_cast<db::TFloatField*>(Field(u"C"))->SetCurrency(true);
+  static_cast<db::TBooleanField*>(Field(u"Y"))->SetDisplayValues(u"Ja;Nein");
+  static_cast<db::TDateTimeField*>(Field(u"DA"))->SetDisplayFormat(u"dddd d mmmm yyyy");
+  Field(u"K")->SetOnGetText([](db::TField* Sender, rtl::String& Text, bool) {
+    Text = Sender->IsNull() ? u"none" : u"k" + Sender->AsString();
+  });
+  Column(3)->SetDisplayFormat(u"000000");
+
+  const struct {
+    rtl::Char Quote;
+    rtl::Char Separator;
+  } choices[] = {{u'"', u';'}, {u'\'', u','}, {u'1', u'\t'}, {0, u';'}, {u'\u00AB', 0}};
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(static_cast<int>(choice.Quote));
+    rtl::Owned<TDBGridVdExportAsCSV> straight{rtl::Create<TDBGridVdExportAsCSV>()};
+    rtl::Owned<TOwnCsvWriter> general{rtl::Create<TOwnCsvWriter>()};
+    for (TDBGridVdExportAsCSV* csv : {static_cast<TDBGridVdExportAsCSV*>(straight.get()),
+                                      static_cast<TDBGridVdExportAsCSV*>(general.get())}) {
+      csv->SetDBGridVd(Grid);
+      csv->SetQuoteChar(choice.Quote);
+      csv->SetSeparator(choice.Separator);
+    }
+    const std::string bytes = Run(straight.get());
+    EXPECT_EQ(bytes, Run(general.get()));
+    EXPECT_EQ(Run(straight.get()), bytes) << "a second run of the same object";
+  }
+  EXPECT_NE(Export(TDBGridVdExportAsCSV::StaticClass()).find("\"k1\"\r\n"), std::string::npos);
+  EXPECT_NE(Export(TDBGridVdExportAsCSV::StaticClass()).find("\"000000\""), std::string::npos);
+}
+
+// A memory stream takes a large document in pieces while it is built: a run that fails
+// after pieces went out leaves the stream as it was, one that succeeds appends what an
+// empty stream gets.
+TEST_F(DBGridTextFormats, CsvIntoAMemoryStreamIsWholeOrNotAtAll) {
+  std::vector<std::vector<rtl::Variant>> rows;
+  for (int r = 0; r < 20000; ++r)
+    rows.push_back({rtl::Variant(rtl::Utf8ToString("record " + std::to_string(r) + " \xF0\x9F\x98\x80 " +
+                                                   std::string(40, 'x')))});
+  Build({{u"S", db::ftWideString, 80}}, rows);
+  const std::string whole = Export(TDBGridVdExportAsCSV::StaticClass());
+  ASSERT_GT(whole.size(), std::size_t{1} << 20);
+
+  rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+  stream->WriteBuffer("head", 4);
+  bool armed = true;
+  DataSet->SetAfterScroll([&](db::TDataSet*) {
+    if (armed && DataSet->RecNo() == 19000) throw std::runtime_error("scroll failed");
+  });
+  EXPECT_THROW(ExportGridToStream(TDBGridVdExportAsCSV::StaticClass(), Grid, stream.get(), true), std::runtime_error);
+  EXPECT_EQ(Bytes(stream.get()), "head");
+  EXPECT_EQ(stream->Position(), 4);
+  armed = false;
+  ExportGridToStream(TDBGridVdExportAsCSV::StaticClass(), Grid, stream.get(), true);
+  EXPECT_TRUE(Bytes(stream.get()) == "head" + whole);
 }
 
 TEST_F(DBGridTextFormats, TextsASpreadsheetWouldRunAreMarkedAndNothingElse) {
