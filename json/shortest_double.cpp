@@ -132,7 +132,7 @@ TShortestDecimal ShortestDecimalDigits(double x) {
   const std::uint64_t mid = u + 2;
   const bool roundUp = (vb > mid) | ((vb == mid) & ((s & 1) != 0));
   // s + 1 when only w is inside, or when both are and x lies nearer w.
-  const bool next = (wInside & roundUp) | (!uInside & (wInside | roundUp));
+  const bool next = (wInside & roundUp) | ((!uInside) & (wInside | roundUp));
   return {shorter ? sp + (wpInside ? 1 : 0) : s + (next ? 1 : 0), k + (shorter ? 1 : 0)};
 }
 
