@@ -151,7 +151,9 @@ TEST(MemTableValuesArenaTest, ABlockFillingTheLargestRoomStaysInTheArena) {
     const bool fits = size == length;
     EXPECT_EQ(block->Bytes(), TMTValuesArenaVd::kMaxRoom + (fits ? 0 : 1 + sizeof(std::uint32_t)));
     EXPECT_EQ(shared->Arena()->Live(), fits ? 1u : 0u);
-    if (fits) EXPECT_EQ(block->Footprint(), TMTValuesArenaVd::kMaxRoom);
+    if (fits) {
+      EXPECT_EQ(block->Footprint(), TMTValuesArenaVd::kMaxRoom);
+    }
     EXPECT_EQ(block->Get(0), empty[0]);
     EXPECT_EQ(block->Get(1), textOf(size));
   }
