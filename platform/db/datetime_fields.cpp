@@ -62,11 +62,6 @@ bool TDateTimeField::HeldTextClass() const {
          type == typeid(TSQLTimeStampField);
 }
 
-void TDateTimeField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
-  TextOf(Data, Scratch, true);
-  Text = Scratch;
-}
-
 void TDateTimeField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();

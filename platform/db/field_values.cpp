@@ -154,10 +154,12 @@ bool TField::HeldDisplayText(String& Scratch, std::u16string_view& Text) const {
   return true;
 }
 
-void TField::HeldText(const Variant&, String& Scratch, std::u16string_view& Text) const {
-  GetText(Scratch, true);
+void TField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
+  TextOf(Data, Scratch, true);
   Text = Scratch;
 }
+
+void TField::TextOf(const Variant&, String& Text, bool DisplayText) const { GetText(Text, DisplayText); }
 
 // Text fields take any character; the number classes narrow this down.
 bool TField::IsValidChar(Char) const { return true; }

@@ -328,8 +328,12 @@ class TField : public rtl::TComponent {
   // platform class names its exact classes.
   virtual bool HeldTextClass() const { return false; }
   // The display text of Data, the value the current record holds (Null for none), into
-  // Scratch or as a view of text that Data or the field keeps.
+  // Scratch or as a view of text that Data or the field keeps; the base makes it in
+  // Scratch with TextOf.
   virtual void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const;
+  // GetText's text of Data, the value of the current record or one held there; the base,
+  // for a class that reads its value itself, answers GetText.
+  virtual void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
   // Converts an edit text; the base sets AsString.
   virtual void SetTextValue(const String& Value);
   virtual Integer GetDefaultWidth() const { return 10; }
@@ -525,9 +529,7 @@ class TIntegerField : public TNumericField {
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
   bool HeldTextClass() const override;
-  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
-  // GetText's text of Data, the value of the current record or one held there.
-  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const override;
   Integer GetDefaultWidth() const override { return FDefaultWidth; }
   // Checks the range and writes the value in the class's variant kind.
   void StoreValue(Int64 Value);
@@ -619,9 +621,7 @@ class TFloatField : public TNumericField {
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
   bool HeldTextClass() const override;
-  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
-  // GetText's text of Data, the value of the current record or one held there.
-  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const override;
   Integer GetDefaultWidth() const override;
 
  private:
@@ -687,9 +687,7 @@ class TBCDField : public TNumericField {
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
   bool HeldTextClass() const override;
-  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
-  // GetText's text of Data, the value of the current record or one held there.
-  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const override;
   Integer GetDefaultWidth() const override;
   void CheckTypeSize(Integer Value) const override;
   // Checks the limits and the precision and writes the value.
@@ -769,9 +767,7 @@ class TDateTimeField : public TField {
   Variant GetAsVariant() const override;
   void GetText(String& Text, bool DisplayText) const override;
   bool HeldTextClass() const override;
-  void HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const override;
-  // GetText's text of Data, the value of the current record or one held there.
-  void TextOf(const Variant& Data, String& Text, bool DisplayText) const;
+  void TextOf(const Variant& Data, String& Text, bool DisplayText) const override;
   Integer GetDefaultWidth() const override;
   // The text a value has without DisplayFormat.
   virtual String DefaultText(TDateTime Value) const;

@@ -85,11 +85,6 @@ bool TFloatField::HeldTextClass() const {
          type == typeid(TExtendedField);
 }
 
-void TFloatField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
-  TextOf(Data, Scratch, true);
-  Text = Scratch;
-}
-
 void TFloatField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();
@@ -193,11 +188,6 @@ void TBCDField::GetText(String& Text, bool DisplayText) const { TextOf(GetData()
 
 bool TBCDField::HeldTextClass() const {
   return typeid(*this) == typeid(TBCDField) || typeid(*this) == typeid(TFMTBCDField);
-}
-
-void TBCDField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
-  TextOf(Data, Scratch, true);
-  Text = Scratch;
 }
 
 void TBCDField::TextOf(const Variant& data, String& Text, bool DisplayText) const {

@@ -128,11 +128,6 @@ bool TIntegerField::HeldTextClass() const {
          type == typeid(TAutoIncField) || type == typeid(TLargeintField);
 }
 
-void TIntegerField::HeldText(const Variant& Data, String& Scratch, std::u16string_view& Text) const {
-  TextOf(Data, Scratch, true);
-  Text = Scratch;
-}
-
 void TIntegerField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();
