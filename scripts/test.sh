@@ -16,6 +16,13 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
+# The compilers' heaps in 2 MB pages where the kernel offers them on request (transparent
+# huge pages in "madvise" mode, as on the CI machine): a unity batch of clang otherwise
+# takes about 270,000 page faults, and its compile ran 15-25 % longer that way. The
+# sanitized tests keep their own allocator, which this setting does not reach; a glibc
+# without the setting ignores it.
+export GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1
+
 # The sectioned class headers must say truthfully which file defines each operation.
 python3 scripts/check-sections.py
 # The grids' structure may only get plainer: each figure has a bound it must not pass.
