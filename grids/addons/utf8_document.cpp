@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/rtl/utf.h"
 
 namespace vd {
@@ -12,6 +16,39 @@ namespace {
 
 bool IsHighSurrogate(char16_t Unit) { return Unit >= 0xD800 && Unit <= 0xDBFF; }
 bool IsSurrogate(char16_t Unit) { return Unit >= 0xD800 && Unit <= 0xDFFF; }
+
+// Copies the text's first units as bytes, eight at a time, while all eight are ASCII and
+// none is Quote, the last eight of a text of eight or more over bytes already written;
+// answers how many it copied, Out moved past their bytes.
+std::size_t CopyPlainAscii(std::u16string_view Text, char16_t Quote, char*& Out) {
+  std::size_t start = 0;
+#if defined(__SSE2__)
+  const std::size_t size = Text.size();
+  if (size < 8) return 0;
+  const __m128i quote = _mm_set1_epi16(static_cast<short>(Quote));
+  const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const auto plain = [&](std::size_t At, __m128i& Units) {
+    Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + At));
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(Units, highBits), _mm_setzero_si128());
+    return _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi16(Units, quote), ascii)) == 0xFFFF;
+  };
+  __m128i units;
+  for (; start + 8 <= size; start += 8, Out += 8) {
+    if (!plain(start, units)) return start;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(units, units));
+  }
+  if (start < size && plain(size - 8, units)) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out - (start - (size - 8))), _mm_packus_epi16(units, units));
+    Out += size - start;
+    start = size;
+  }
+#else
+  (void)Text;
+  (void)Quote;
+  (void)Out;
+#endif
+  return start;
+}
 
 }  // namespace
 
@@ -87,7 +124,7 @@ void TUtf8Document::AppendQuoted(std::u16string_view Text, char16_t Quote) {
     // not goes the general way below.
     const char quoteByte = static_cast<char>(Quote);
     *out++ = quoteByte;
-    for (; start < Text.size() && Text[start] < 0x80; ++start) {
+    for (start = CopyPlainAscii(Text, Quote, out); start < Text.size() && Text[start] < 0x80; ++start) {
       const char byte = static_cast<char>(Text[start]);
       *out++ = byte;
       if (byte == quoteByte) *out++ = byte;

@@ -6,6 +6,7 @@
 // EConvertError; a kind that cannot become the target raises EVariantTypeCastError.
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -366,6 +367,11 @@ Int64 Variant::AsInt64() const {
 }
 
 Double Variant::AsFloat() const {
+  // A finite double or date reads as it is; the checks below would pass it unchanged.
+  if (FVType == varDouble || FVType == varDate) {
+    const Double value = Access::Dbl(*this);
+    if (std::isfinite(value)) return value;
+  }
   CheckConvertible(*this, varDouble);
   return ToDouble(*this, varDouble);
 }
@@ -376,6 +382,10 @@ Currency Variant::AsCurrency() const {
 }
 
 TDateTime Variant::AsDateTime() const {
+  if (FVType == varDouble || FVType == varDate) {
+    const Double value = Access::Dbl(*this);
+    if (std::isfinite(value)) return value;
+  }
   CheckConvertible(*this, varDate);
   return ToDate(*this, varDate);
 }

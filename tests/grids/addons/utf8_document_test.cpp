@@ -83,4 +83,34 @@ TEST(Utf8DocumentTest, AQuotedTextIsTheBytesOfItsPiecesAppendedOneByOne) {
   }
 }
 
+// Long runs of plain ASCII are copied several units at a time, the end of a text of eight or
+// more units over bytes already written: a quote, a non-ASCII unit or a pair at any place
+// of such a run, and every length around the steps, give the same bytes as the pieces.
+TEST(Utf8DocumentTest, PlainRunsWithAnOddUnitAnywhereAreTheBytesOfTheirPieces) {
+  const std::u16string odd[] = {u"\"", u"'", u"\u0416", u"\U0001F600", u"\u00E9", u"\u007F", u"\u0080"};
+  for (const char16_t quote : {u'"', u'\''}) {
+    for (std::size_t length = 0; length <= 34; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        for (const std::u16string& unit : odd) {
+          std::u16string text;
+          for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'A' + i % 26);
+          // At == Length: the run alone, without an odd unit.
+          if (at < length) text.replace(at, 1, unit);
+          vd::TUtf8Document quoted;
+          vd::TUtf8Document pieces;
+          quoted.AppendQuoted(text, quote);
+          pieces.Append(quote);
+          for (const char16_t c : text) {
+            pieces.Append(c);
+            if (c == quote) pieces.Append(quote);
+          }
+          pieces.Append(quote);
+          ASSERT_EQ(std::string(quoted.Bytes()), std::string(pieces.Bytes()))
+              << "length " << length << ", at " << at << ", quote " << static_cast<int>(quote);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
