@@ -49,6 +49,26 @@ TEST(Utf8DocumentTest, PiecesCutAnywhereGiveTheBytesOfTheWholeText) {
   }
 }
 
+// A document's bytes with Text appended quoted in one pass, or piece by piece: the quote,
+// each unit with a quote doubled, the quote. Waiting: a high half waits before the text.
+std::string QuotedAtOnce(std::u16string_view Text, char16_t Quote, bool Waiting) {
+  vd::TUtf8Document document;
+  if (Waiting) document.Append(char16_t{0xD83D});
+  document.AppendQuoted(Text, Quote);
+  return std::string(document.Bytes());
+}
+std::string QuotedByPieces(std::u16string_view Text, char16_t Quote, bool Waiting) {
+  vd::TUtf8Document document;
+  if (Waiting) document.Append(char16_t{0xD83D});
+  document.Append(Quote);
+  for (const char16_t unit : Text) {
+    document.Append(unit);
+    if (unit == Quote) document.Append(Quote);
+  }
+  document.Append(Quote);
+  return std::string(document.Bytes());
+}
+
 // The quoted form the CSV writer appends in one pass is the bytes of its pieces appended
 // one by one: the quote, each run up to and with a quote, the doubling quote, the quote.
 TEST(Utf8DocumentTest, AQuotedTextIsTheBytesOfItsPiecesAppendedOneByOne) {
@@ -66,18 +86,7 @@ TEST(Utf8DocumentTest, AQuotedTextIsTheBytesOfItsPiecesAppendedOneByOne) {
       const unsigned length = next(24);
       for (unsigned i = 0; i < length; ++i) text += units[next(static_cast<unsigned>(units.size()))];
       const bool waiting = next(3) == 0;
-      vd::TUtf8Document quoted;
-      vd::TUtf8Document pieces;
-      for (vd::TUtf8Document* document : {&quoted, &pieces})
-        if (waiting) document->Append(char16_t{0xD83D});
-      quoted.AppendQuoted(text, quote);
-      pieces.Append(quote);
-      for (const char16_t unit : text) {
-        pieces.Append(unit);
-        if (unit == quote) pieces.Append(quote);
-      }
-      pieces.Append(quote);
-      ASSERT_EQ(std::string(quoted.Bytes()), std::string(pieces.Bytes()))
+      ASSERT_EQ(QuotedAtOnce(text, quote, waiting), QuotedByPieces(text, quote, waiting))
           << "quote " << static_cast<int>(quote) << ", round " << round;
     }
   }
@@ -96,16 +105,7 @@ TEST(Utf8DocumentTest, PlainRunsWithAnOddUnitAnywhereAreTheBytesOfTheirPieces) {
           for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'A' + i % 26);
           // At == Length: the run alone, without an odd unit.
           if (at < length) text.replace(at, 1, unit);
-          vd::TUtf8Document quoted;
-          vd::TUtf8Document pieces;
-          quoted.AppendQuoted(text, quote);
-          pieces.Append(quote);
-          for (const char16_t c : text) {
-            pieces.Append(c);
-            if (c == quote) pieces.Append(quote);
-          }
-          pieces.Append(quote);
-          ASSERT_EQ(std::string(quoted.Bytes()), std::string(pieces.Bytes()))
+          ASSERT_EQ(QuotedAtOnce(text, quote, false), QuotedByPieces(text, quote, false))
               << "length " << length << ", at " << at << ", quote " << static_cast<int>(quote);
         }
       }
