@@ -362,6 +362,8 @@ Integer Variant::AsInteger() const {
 }
 
 Int64 Variant::AsInt64() const {
+  // An Integer or Int64 reads as it is; the checks below would pass it unchanged.
+  if (FVType == varInteger || FVType == varInt64) return Access::Int(*this);
   CheckConvertible(*this, varInt64);
   return ToInt64(*this, varInt64, INT64_MIN, INT64_MAX);
 }
