@@ -132,7 +132,8 @@ class TTextWriter {
   // The text into Out, whose storage is reused where it has room.
   void TakeInto(String& Out) {
     if (FSpill.empty()) {
-      Out.assign(FBuffer, FLength);
+      Out.clear();
+      Out.append(FBuffer, FLength);
     } else {
       Flush();
       Out = std::move(FSpill);

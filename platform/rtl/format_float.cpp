@@ -415,7 +415,10 @@ void FloatToStrF(String& Result, Extended Value, TFloatFormat Format, Integer Pr
   if (detail::ShortDigitsFor(Value, Format, Precision, Digits, digits)) {
     detail::TShortText text(digits);
     if (text.Write(Format, Precision, Digits, Settings)) {
-      Result.assign(text.Text());
+      // Appended to the emptied string: within its room a copy, without the checks for a
+      // text that overlaps it that an assignment makes.
+      Result.clear();
+      Result.append(text.Text());
       return;
     }
     d = detail::DecimalOf(digits);
