@@ -207,6 +207,9 @@ bool RunsAsSpreadsheetFormula(std::u16string_view Text) {
 }
 
 bool NeedsSpreadsheetTextMark(std::u16string_view Text) {
+  // Most texts begin with a character that is neither blank, mark nor formula sign.
+  if (Text.empty() || (Text[0] > 0x20 && Text[0] < 0x80 && Text[0] != u'=' && Text[0] != kSpreadsheetTextMark[0]))
+    return false;
   std::size_t i = 0;
   while (i < Text.size() && Text[i] == kSpreadsheetTextMark[0]) ++i;
   return RunsAsSpreadsheetFormula(Text.substr(i));

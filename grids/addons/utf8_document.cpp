@@ -1,8 +1,14 @@
 #include "grids/addons/utf8_document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/rtl/utf.h"
 
@@ -12,6 +18,57 @@ namespace {
 
 bool IsHighSurrogate(char16_t Unit) { return Unit >= 0xD800 && Unit <= 0xDBFF; }
 bool IsSurrogate(char16_t Unit) { return Unit >= 0xD800 && Unit <= 0xDFFF; }
+
+// Copies the text's first units as bytes, eight at a time, while all eight are ASCII and
+// none is Quote, the last eight of a text of eight or more over bytes already written; a
+// text of four to seven units goes whole or not at all. Answers how many units it copied,
+// Out moved past their bytes.
+std::size_t CopyPlainAscii(std::u16string_view Text, char16_t Quote, char*& Out) {
+  std::size_t start = 0;
+#if defined(__SSE2__)
+  const std::size_t size = Text.size();
+  if (size < 4) return 0;
+  const __m128i quote = _mm_set1_epi16(static_cast<short>(Quote));
+  const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+  // The lanes of Units that are ASCII and not the quote, two bits each.
+  const auto plainLanes = [&](__m128i Units) {
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(Units, highBits), _mm_setzero_si128());
+    return _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi16(Units, quote), ascii));
+  };
+  if (size < 8) {
+    // Four units and the last four, over each other where the text is shorter than eight.
+    const __m128i units = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Text.data())),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Text.data() + size - 4)));
+    if (plainLanes(units) != 0xFFFF) return 0;
+    const __m128i bytes = _mm_packus_epi16(units, units);
+    const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    const auto last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+    std::memcpy(Out + size - 4, &last, 4);
+    std::memcpy(Out, &first, 4);
+    Out += size;
+    return size;
+  }
+  const auto plain = [&](std::size_t At, __m128i& Units) {
+    Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + At));
+    return plainLanes(Units) == 0xFFFF;
+  };
+  __m128i units;
+  for (; start + 8 <= size; start += 8, Out += 8) {
+    if (!plain(start, units)) return start;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(units, units));
+  }
+  if (start < size && plain(size - 8, units)) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out - (start - (size - 8))), _mm_packus_epi16(units, units));
+    Out += size - start;
+    start = size;
+  }
+#else
+  (void)Text;
+  (void)Quote;
+  (void)Out;
+#endif
+  return start;
+}
 
 }  // namespace
 
@@ -87,7 +144,7 @@ void TUtf8Document::AppendQuoted(std::u16string_view Text, char16_t Quote) {
     // not goes the general way below.
     const char quoteByte = static_cast<char>(Quote);
     *out++ = quoteByte;
-    for (; start < Text.size() && Text[start] < 0x80; ++start) {
+    for (start = CopyPlainAscii(Text, Quote, out); start < Text.size() && Text[start] < 0x80; ++start) {
       const char byte = static_cast<char>(Text[start]);
       *out++ = byte;
       if (byte == quoteByte) *out++ = byte;

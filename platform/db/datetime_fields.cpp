@@ -62,13 +62,35 @@ bool TDateTimeField::HeldTextClass() const {
          type == typeid(TSQLTimeStampField);
 }
 
+namespace {
+
+// The picture DefaultText formats with, for the classes here whose DefaultText is that picture
+// alone: their text is then written into the caller's string, not made afresh. nullptr for
+// any other class, which may make its own.
+const String* DefaultPicture(const TDateTimeField& Field) {
+  static const String kDateAndTime(u"c");
+  const std::type_info& type = typeid(Field);
+  if (type == typeid(TDateTimeField) || type == typeid(TSQLTimeStampField)) return &kDateAndTime;
+  if (type == typeid(TDateField)) return &rtl::FormatSettings().ShortDateFormat;
+  if (type == typeid(TTimeField)) return &rtl::FormatSettings().LongTimeFormat;
+  return nullptr;
+}
+
+}  // namespace
+
 void TDateTimeField::TextOf(const Variant& data, String& Text, bool DisplayText) const {
   if (rtl::VarIsNull(data)) {
     Text.clear();
     return;
   }
   const TDateTime value = data.AsDateTime();
-  Text = DisplayText && !FDisplayFormat.empty() ? rtl::FormatDateTime(FDisplayFormat, value) : DefaultText(value);
+  if (DisplayText && !FDisplayFormat.empty()) {
+    rtl::DateTimeToString(Text, FDisplayFormat, value);
+  } else if (const String* picture = DefaultPicture(*this)) {
+    rtl::DateTimeToString(Text, *picture, value);
+  } else {
+    Text = DefaultText(value);
+  }
 }
 
 Integer TDateTimeField::GetDefaultWidth() const {

@@ -95,10 +95,11 @@ void TFloatField::TextOf(const Variant& data, String& Text, bool DisplayText) co
   if (!format.empty()) {
     Text = rtl::FormatFloat(format, value);
   } else if (FCurrency) {
-    Text = rtl::FloatToStrF(value, DisplayText ? rtl::ffCurrency : rtl::ffFixed, FPrecision,
-                            rtl::FormatSettings().CurrencyDecimals);
+    const rtl::TFormatSettings& settings = rtl::FormatSettings();
+    rtl::FloatToStrF(Text, value, DisplayText ? rtl::ffCurrency : rtl::ffFixed, FPrecision, settings.CurrencyDecimals,
+                     settings);
   } else {
-    Text = rtl::FloatToStrF(value, rtl::ffGeneral, FPrecision, 0);
+    rtl::FloatToStrF(Text, value, rtl::ffGeneral, FPrecision, 0, rtl::FormatSettings());
   }
 }
 

@@ -95,7 +95,11 @@ class TTextWriter {
         return;
       }
     }
-    std::memcpy(FBuffer + FLength, text, length * sizeof(Char));
+    // Mostly one character between the fields: a store, not a library call.
+    if (length == 1)
+      FBuffer[FLength] = text[0];
+    else
+      std::memcpy(FBuffer + FLength, text, length * sizeof(Char));
     FLength += length;
   }
   void Put(std::u16string_view text) { Put(text.data(), text.size()); }
@@ -124,6 +128,16 @@ class TTextWriter {
     if (FSpill.empty()) return String(FBuffer, FLength);
     Flush();
     return std::move(FSpill);
+  }
+  // The text into Out, whose storage is reused where it has room.
+  void TakeInto(String& Out) {
+    if (FSpill.empty()) {
+      Out.clear();
+      Out.append(FBuffer, FLength);
+    } else {
+      Flush();
+      Out = std::move(FSpill);
+    }
   }
 
  private:
@@ -477,7 +491,7 @@ class TPictureCache {
     const TCompiledPicture& form = entry.AsksTime && fields.HasTime() ? entry.WithTime : entry.Plain;
     TTextWriter writer;
     form.Write(writer, fields, fs);
-    out = writer.Take();
+    writer.TakeInto(out);
   }
 
  private:

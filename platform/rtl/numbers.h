@@ -51,6 +51,9 @@ String FloatToStr(Extended Value, const TFormatSettings& Settings);
 String FloatToStrF(Extended Value, TFloatFormat Format, Integer Precision, Integer Digits);
 String FloatToStrF(Extended Value, TFloatFormat Format, Integer Precision, Integer Digits,
                    const TFormatSettings& Settings);
+// The same text into Result, whose storage is reused.
+void FloatToStrF(String& Result, Extended Value, TFloatFormat Format, Integer Precision, Integer Digits,
+                 const TFormatSettings& Settings);
 // Picture formats: "0" digit or zero, "#" digit or nothing, "." decimal separator, ","
 // thousand separators, "E+"/"E-"/"e+"/"e-" scientific, '...' and "..." literals, and up to
 // three sections "positive;negative;zero". An empty picture gives FloatToStr's text.

@@ -6,6 +6,7 @@
 // EConvertError; a kind that cannot become the target raises EVariantTypeCastError.
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -361,11 +362,18 @@ Integer Variant::AsInteger() const {
 }
 
 Int64 Variant::AsInt64() const {
+  // An Integer or Int64 reads as it is; the checks below would pass it unchanged.
+  if (FVType == varInteger || FVType == varInt64) return Access::Int(*this);
   CheckConvertible(*this, varInt64);
   return ToInt64(*this, varInt64, INT64_MIN, INT64_MAX);
 }
 
 Double Variant::AsFloat() const {
+  // A finite double or date reads as it is; the checks below would pass it unchanged.
+  if (FVType == varDouble || FVType == varDate) {
+    const Double value = Access::Dbl(*this);
+    if (std::isfinite(value)) return value;
+  }
   CheckConvertible(*this, varDouble);
   return ToDouble(*this, varDouble);
 }
@@ -376,6 +384,10 @@ Currency Variant::AsCurrency() const {
 }
 
 TDateTime Variant::AsDateTime() const {
+  if (FVType == varDouble || FVType == varDate) {
+    const Double value = Access::Dbl(*this);
+    if (std::isfinite(value)) return value;
+  }
   CheckConvertible(*this, varDate);
   return ToDate(*this, varDate);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "components/base/cursors.h"
 #include "components/base/memory_stream.h"
@@ -107,6 +108,36 @@ INSTANTIATE_TEST_SUITE_P(Table, MemoryStreamCapacity,
                                            CapacityCase{16, 1, -1, 32},
                                            // no rounding below 1, no division by zero
                                            CapacityCase{0, 5, -1, 5}, CapacityCase{-3, 9000, -1, 9000}));
+
+// A block past the size where it grows by huge pages keeps every byte through its moves,
+// has room for what was written, and is still cut back and freed as any other.
+TEST(MemoryStreamVd, ALargeBlockKeepsItsBytesAndIsCutBackExactly) {
+  rtl::Owned<vd::TMemoryStreamVd> stream(rtl::Create<vd::TMemoryStreamVd>());
+  stream->SetHalfMemoryDelta(65536);
+  constexpr int kPiece = 300007;
+  std::vector<char> piece(kPiece);
+  const int pieces = 3 * vd::TMemoryStreamVd::kHugeFrom / kPiece;
+  for (int p = 0; p < pieces; ++p) {
+    for (int i = 0; i < kPiece; ++i) piece[static_cast<size_t>(i)] = static_cast<char>((p * 31 + i) % 251);
+    stream->WriteBuffer(piece.data(), kPiece);
+    ASSERT_GE(stream->Capacity(), stream->Size());
+  }
+  const auto* bytes = static_cast<const char*>(stream->Memory());
+  for (int p = 0; p < pieces; ++p)
+    for (int i = 0; i < kPiece; i += 997)
+      ASSERT_EQ(bytes[static_cast<size_t>(p) * kPiece + static_cast<size_t>(i)], static_cast<char>((p * 31 + i) % 251));
+  const rtl::Int64 cut = vd::TMemoryStreamVd::kHugeFrom + 5;
+  stream->SetSize(cut);
+  EXPECT_EQ(stream->Size(), cut);
+  // Cut back to its ordinary step: a block that shrinks keeps no huge page to spare.
+  EXPECT_GE(stream->Capacity(), cut);
+  EXPECT_LT(stream->Capacity(), cut + 2 * stream->HalfMemoryDelta());
+  const rtl::Int64 last = cut - 1;
+  EXPECT_EQ(static_cast<const char*>(stream->Memory())[last], static_cast<char>((last / kPiece * 31 + last % kPiece) % 251));
+  stream->Clear();
+  EXPECT_EQ(stream->Capacity(), 0);
+  EXPECT_EQ(stream->Memory(), nullptr);
+}
 
 // --- Object list.
 

@@ -49,6 +49,26 @@ TEST(Utf8DocumentTest, PiecesCutAnywhereGiveTheBytesOfTheWholeText) {
   }
 }
 
+// A document's bytes with Text appended quoted in one pass, or piece by piece: the quote,
+// each unit with a quote doubled, the quote. Waiting: a high half waits before the text.
+std::string QuotedAtOnce(std::u16string_view Text, char16_t Quote, bool Waiting) {
+  vd::TUtf8Document document;
+  if (Waiting) document.Append(char16_t{0xD83D});
+  document.AppendQuoted(Text, Quote);
+  return std::string(document.Bytes());
+}
+std::string QuotedByPieces(std::u16string_view Text, char16_t Quote, bool Waiting) {
+  vd::TUtf8Document document;
+  if (Waiting) document.Append(char16_t{0xD83D});
+  document.Append(Quote);
+  for (const char16_t unit : Text) {
+    document.Append(unit);
+    if (unit == Quote) document.Append(Quote);
+  }
+  document.Append(Quote);
+  return std::string(document.Bytes());
+}
+
 // The quoted form the CSV writer appends in one pass is the bytes of its pieces appended
 // one by one: the quote, each run up to and with a quote, the doubling quote, the quote.
 TEST(Utf8DocumentTest, AQuotedTextIsTheBytesOfItsPiecesAppendedOneByOne) {
@@ -66,19 +86,29 @@ TEST(Utf8DocumentTest, AQuotedTextIsTheBytesOfItsPiecesAppendedOneByOne) {
       const unsigned length = next(24);
       for (unsigned i = 0; i < length; ++i) text += units[next(static_cast<unsigned>(units.size()))];
       const bool waiting = next(3) == 0;
-      vd::TUtf8Document quoted;
-      vd::TUtf8Document pieces;
-      for (vd::TUtf8Document* document : {&quoted, &pieces})
-        if (waiting) document->Append(char16_t{0xD83D});
-      quoted.AppendQuoted(text, quote);
-      pieces.Append(quote);
-      for (const char16_t unit : text) {
-        pieces.Append(unit);
-        if (unit == quote) pieces.Append(quote);
-      }
-      pieces.Append(quote);
-      ASSERT_EQ(std::string(quoted.Bytes()), std::string(pieces.Bytes()))
+      ASSERT_EQ(QuotedAtOnce(text, quote, waiting), QuotedByPieces(text, quote, waiting))
           << "quote " << static_cast<int>(quote) << ", round " << round;
+    }
+  }
+}
+
+// Long runs of plain ASCII are copied several units at a time, the end of a text of eight or
+// more units over bytes already written: a quote, a non-ASCII unit or a pair at any place
+// of such a run, and every length around the steps, give the same bytes as the pieces.
+TEST(Utf8DocumentTest, PlainRunsWithAnOddUnitAnywhereAreTheBytesOfTheirPieces) {
+  const std::u16string odd[] = {u"\"", u"'", u"\u0416", u"\U0001F600", u"\u00E9", u"\u007F", u"\u0080"};
+  for (const char16_t quote : {u'"', u'\''}) {
+    for (std::size_t length = 0; length <= 34; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        for (const std::u16string& unit : odd) {
+          std::u16string text;
+          for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'A' + i % 26);
+          // At == Length: the run alone, without an odd unit.
+          if (at < length) text.replace(at, 1, unit);
+          ASSERT_EQ(QuotedAtOnce(text, quote, false), QuotedByPieces(text, quote, false))
+              << "length " << length << ", at " << at << ", quote " << static_cast<int>(quote);
+        }
+      }
     }
   }
 }

@@ -63,6 +63,37 @@ TEST_F(FieldTest, DatesShowInTheirDisplayFormatAndEditInTheDefaultForm) {
   EXPECT_DOUBLE_EQ(stamp->AsDateTime(), 45294 + 7.5 / 24);
 }
 
+// A date class of the program's own that makes its own default text.
+class TWeekField : public TDateField {
+  RTL_CLASS(TWeekField, TDateField)
+ public:
+  using TDateField::TDateField;
+
+ protected:
+  String DefaultText(TDateTime Value) const override { return u"week of " + TDateField::DefaultText(Value); }
+};
+
+TEST_F(FieldTest, DefaultDateTextsFollowTheSettingsAndADerivedClassKeepsItsOwn) {
+  auto* stamp = AddField<TSQLTimeStampField>(u"Stamp", ftTimeStamp);
+  auto* day = AddField<TDateField>(u"Day", ftDate);
+  auto* time = AddField<TTimeField>(u"Time", ftTime);
+  auto* week = AddField<TWeekField>(u"Week", ftDate);
+  OpenAndAppend();
+  stamp->SetAsDateTime(45293.25);
+  day->SetAsDateTime(45293);
+  time->SetAsDateTime(0.75);
+  week->SetAsDateTime(45293);
+  EXPECT_EQ(stamp->DisplayText(), u"01/02/2024 06:00:00");
+  EXPECT_EQ(week->DisplayText(), u"week of 01/02/2024");
+  rtl::FormatSettings().ShortDateFormat = u"yyyy-mm-dd";
+  rtl::FormatSettings().LongTimeFormat = u"hh.nn";
+  EXPECT_EQ(stamp->DisplayText(), u"2024-01-02 06.00");
+  EXPECT_EQ(day->DisplayText(), u"2024-01-02");
+  EXPECT_EQ(time->DisplayText(), u"18.00");
+  EXPECT_EQ(week->DisplayText(), u"week of 2024-01-02");
+  EXPECT_EQ(week->Text(), u"week of 2024-01-02");
+}
+
 TEST_F(FieldTest, OnGetTextChangesTheTextsOnlyAndKnowsWhichTextIsAsked) {
   TField* field = OpenField(ftInteger);
   field->SetAsInteger(7);

@@ -289,6 +289,39 @@ TEST(FloatText, ShortDigitsWriteWhatTheExactDigitsWrite) {
   }
 }
 
+TEST(FloatText, ShortDigitsFollowEverySettingOfTheCurrencyAndSeparators) {
+  // Every currency placement, separators of other countries or none, a currency string of
+  // several characters, none, and one too long to be written on the stack: the texts are
+  // those the exact digits give, and the text into a string that held a longer one is the
+  // same as a fresh one.
+  const double values[] = {1234567.891, -1234567.891, 0.5, -0.5, 12.3, -0.01, 999999999999999.0, 1e15, 100, -1e-7};
+  const String currencies[] = {u"$", u"\u20AC", u"", u"Fr.", u"kroner og \u00F8re, ved banken"};
+  const Char separators[][2] = {{u',', u'.'}, {u'.', u','}, {u' ', u','}, {0, u'.'}, {u'\u00A0', u'\u066B'}};
+  TFormatSettings settings = FormatSettings();
+  String reused;
+  for (const String& currency : currencies)
+    for (const auto& pair : separators)
+      for (Byte positive = 0; positive < 5; ++positive)
+        for (Byte negative = 0; negative < 17; ++negative) {
+          settings.CurrencyString = currency;
+          settings.ThousandSeparator = pair[0];
+          settings.DecimalSeparator = pair[1];
+          settings.CurrencyFormat = positive;
+          settings.NegCurrFormat = negative;
+          for (const double v : values)
+            for (const TFloatFormat format : {ffCurrency, ffNumber, ffFixed, ffGeneral})
+              for (const Integer digits : {0, 2, 18}) {
+                const String expected =
+                    detail::FormatDecimal(ExtendedDigits(v), format, 15, digits, detail::ExtendedPrecision, settings);
+                ASSERT_EQ(FloatToStrF(v, format, 15, digits, settings), expected)
+                    << v << " " << format << " " << digits << " " << int{positive} << " " << int{negative};
+                reused.assign(100, u'x');
+                FloatToStrF(reused, v, format, 15, digits, settings);
+                ASSERT_EQ(reused, expected);
+              }
+        }
+}
+
 TEST(FloatText, FormatFloatPictures) {
   struct Case {
     const char16_t* Format;
