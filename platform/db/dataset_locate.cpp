@@ -155,14 +155,14 @@ std::unique_ptr<TLookupIndex> TDataSet::MakeLookupIndex(const String& KeyFields,
   return index;
 }
 
-bool TDataSet::IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value) {
-  if (FLookupIndexes == nullptr) return false;
+const rtl::Variant* TDataSet::IndexedLookup(const TField& Field, const rtl::Variant& Keys) {
+  if (FLookupIndexes == nullptr) return nullptr;
   auto found = FLookupIndexes->Fields.find(&Field);
   if (found == FLookupIndexes->Fields.end())
     found = FLookupIndexes->Fields
                 .emplace(&Field, Field.LookupDataSet()->MakeLookupIndex(Field.LookupKeyFields(), Field.LookupResultField()))
                 .first;
-  return found->second != nullptr && found->second->Find(Keys, Value);
+  return found->second != nullptr ? found->second->Held(Keys) : nullptr;
 }
 
 }  // namespace db

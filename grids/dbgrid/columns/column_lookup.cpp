@@ -7,9 +7,10 @@
 
 namespace vd {
 
-IMemTableVd* TColumnVd::CachingMemTable() const {
-  TCustomDBGridVd* grid = Grid();
-  IMemTableVd* table = grid != nullptr ? grid->IntMemTable() : nullptr;
+IMemTableVd* TColumnVd::CachingMemTable() const { return CachingMemTableOf(Grid()); }
+
+IMemTableVd* TColumnVd::CachingMemTableOf(TCustomDBGridVd* Grid) {
+  IMemTableVd* table = Grid != nullptr ? Grid->IntMemTable() : nullptr;
   return table != nullptr && !table->IsDirectReadMode() ? table : nullptr;
 }
 
