@@ -170,9 +170,11 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
   if (Buffer.Values.size() < static_cast<std::size_t>(FSlotCount))
     Buffer.Values.resize(static_cast<std::size_t>(FSlotCount), rtl::Variant::Null());
   for (std::size_t i = static_cast<std::size_t>(FDataSlotCount); i < Buffer.Values.size(); ++i)
-    Buffer.Values[i] = rtl::Variant::Null();
+    if (Buffer.Values[i].VarType() != rtl::varNull) Buffer.Values[i] = rtl::Variant::Null();
   const TDataSetState savedState = SetTempState(dsCalcFields);
-  rtl::ScopeExit restore([&] { RestoreState(savedState); });
+  // Run for every record read; giving the state back cannot fail, so the scope need not
+  // count the exceptions on their way out.
+  rtl::ScopeExit restore([&]() noexcept { RestoreState(savedState); });
   rtl::TemporaryChange<TRecordBuffer*> buffer(FTempBuffer, &Buffer);
   for (TField* field : *FFields) {
     if (field->FieldKind() != fkLookup) continue;

@@ -166,6 +166,14 @@ TKeyClass HashKeyPart(const rtl::Variant& Value, std::uint64_t& Hash) {
 
 // The outline and hash of a key; false when a part of it has no hash.
 bool HashKey(const rtl::Variant& Key, TKeyShape& Shape, std::uint64_t& Hash) {
+  // An integer, the common key, reads without the general kinds' switch.
+  if (rtl::VarTypeFitsInt64(Key.VarType())) {
+    Shape.IsArray = false;
+    Shape.Parts = 1;
+    Shape.Classes[0] = TLookupListVd::kcNumber;
+    Hash = HashInteger(Key.AsInt64());
+    return true;
+  }
   try {
     if (!rtl::VarIsArray(Key)) {
       Shape.IsArray = false;
@@ -492,8 +500,13 @@ bool TDBLookupDataVd::KeyFieldsIsNull() const {
 
 rtl::Variant TDBLookupDataVd::GetLookupValue() {
   if (!FDataLink->Active() || !FLookupListActive || FKeyFields.empty()) return rtl::Variant::Null();
-  rtl::Variant key;
-  GetFieldsArrValueVd(FKeyFields, key);
+  // Asked for every record a grid shows or exports: one key field, the common case, is
+  // read straight into the key.
+  const rtl::Variant key = FKeyFields.size() == 1 ? FKeyFields.front()->Value() : [this] {
+    rtl::Variant keys;
+    GetFieldsArrValueVd(FKeyFields, keys);
+    return keys;
+  }();
   if (FLookupCache) return FLookupListCache->ValueOfKey(key);
   db::TDataSet* list = LookupDataSet();
   if (list != nullptr && list->Active()) return list->Lookup(LookupKeyFieldNames(), key, LookupDisplayFieldName());
