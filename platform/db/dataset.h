@@ -381,6 +381,8 @@ class TDataSet : public rtl::TComponent {
   void SetBufferCount(Integer Value);
   void MoveBuffer(Integer CurIndex, Integer NewIndex);
   void ActivateBuffers();
+  // Reads the record Mode names into the spare buffer; false when there is none.
+  bool ReadSpare(TGetMode Mode);
   bool GetNextRecord();
   bool GetPriorRecord();
   Integer GetNextRecords();

@@ -48,6 +48,10 @@ class TLookupIndex {
 struct TLookupIndexes {
   // nullptr for a field whose lookup cannot be indexed (it searches as before).
   std::unordered_map<const TField*, std::unique_ptr<TLookupIndex>> Fields;
+  // The field asked for last and its index in Fields: a walk asks for the same field on
+  // every record it reads.
+  const TField* LastField = nullptr;
+  const TLookupIndex* LastIndex = nullptr;
 };
 
 }  // namespace db
