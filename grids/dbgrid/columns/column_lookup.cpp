@@ -21,10 +21,15 @@ rtl::Variant TColumnVd::GetLookupValue() {
 }
 
 void TColumnVd::GetLookupValueForRecord(rtl::Integer RecordIndex, rtl::Variant& Value) {
-  TCustomDBGridVd* grid = Grid();
   TDBGridColumnLookupDataVd* lookup = LookupParams();
-  db::TDataSet* dataSet = grid != nullptr ? grid->DataLink()->DataSet() : nullptr;
   TSpecRowVd* specRow = DropDownSpecRow();
+  // The dataset matters only for another record or a special row; a cell of the current
+  // record, asked for on every record of an export, does without finding the grid.
+  db::TDataSet* dataSet = nullptr;
+  if (RecordIndex >= 0 || specRow->Visible()) {
+    TCustomDBGridVd* grid = Grid();
+    dataSet = grid != nullptr ? grid->DataLink()->DataSet() : nullptr;
+  }
   if (dataSet != nullptr && RecordIndex >= 0 && dataSet->RecNo() > 0 && dataSet->RecNo() != RecordIndex + 1) {
     lookup->GetLookupValueForViewRecNo(RecordIndex, Value);
   } else if (dataSet != nullptr && specRow->Visible() &&
