@@ -49,8 +49,6 @@ void TDataLink::SetDataSource(TDataSource* ADataSource) {
   if (ADataSource != nullptr) ADataSource->AddDataLink(this);
 }
 
-TDataSet* TDataLink::DataSet() const { return FDataSource != nullptr ? FDataSource->DataSet() : nullptr; }
-
 void TDataLink::SetReadOnly(bool Value) {
   if (Value == FReadOnly) return;
   FReadOnly = Value;

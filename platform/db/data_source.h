@@ -90,7 +90,8 @@ class TDataLink : public rtl::TPersistent {
   void SetDataSource(TDataSource* ADataSource);
   bool DataSourceFixed() const { return FDataSourceFixed; }
   void SetDataSourceFixed(bool Value) { FDataSourceFixed = Value; }
-  TDataSet* DataSet() const;
+  // Inline: a grid asks for it several times for every cell it reads.
+  TDataSet* DataSet() const { return FDataSource != nullptr ? FDataSource->DataSet() : nullptr; }
   bool Active() const { return FActive; }
   bool Editing() const { return FEditing; }
   bool ReadOnly() const { return FReadOnly; }

@@ -381,6 +381,8 @@ class TDataSet : public rtl::TComponent {
   void SetBufferCount(Integer Value);
   void MoveBuffer(Integer CurIndex, Integer NewIndex);
   void ActivateBuffers();
+  // Reads the record Mode names into the spare buffer; false when there is none.
+  bool ReadSpare(TGetMode Mode);
   bool GetNextRecord();
   bool GetPriorRecord();
   Integer GetNextRecords();
@@ -420,9 +422,9 @@ class TDataSet : public rtl::TComponent {
   std::shared_ptr<const TNamedFields> NamedFields(const String& FieldNames, bool AsList) const;
   // The values of the fields as GetFieldValue gives them.
   static rtl::Variant ValuesOf(const TNamedFields& Named);
-  // Field's value for Keys from its index while lookups are indexed; false when it must
-  // be searched for.
-  bool IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value);
+  // Field's value for Keys from its index while lookups are indexed, where the index keeps
+  // it; nullptr when it must be searched for.
+  const rtl::Variant* IndexedLookup(const TField& Field, const rtl::Variant& Keys);
 
   TDataSetState FState = dsInactive;
   std::uint32_t FCloseCount = 0;

@@ -108,7 +108,13 @@ void TDataSet::SetFieldData(TField* Field, const rtl::Variant& Value) {
   if (buffer == nullptr || slot < 0) DatabaseError(SNotEditing, this);
   if (buffer->Values.size() <= static_cast<std::size_t>(slot))
     buffer->Values.resize(static_cast<std::size_t>(FSlotCount), rtl::Variant::Null());
-  buffer->Values[static_cast<std::size_t>(slot)] = rtl::VarIsEmpty(Value) ? rtl::Variant::Null() : Value;
+  // Assigned in place: a choice between Null and Value would first copy Value into a
+  // temporary of its own (a text twice for every calculated field of every record read).
+  rtl::Variant& held = buffer->Values[static_cast<std::size_t>(slot)];
+  if (rtl::VarIsEmpty(Value))
+    held = rtl::Variant::Null();
+  else
+    held = Value;
   if (!calculating) DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(Field));
 }
 
@@ -164,9 +170,11 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
   if (Buffer.Values.size() < static_cast<std::size_t>(FSlotCount))
     Buffer.Values.resize(static_cast<std::size_t>(FSlotCount), rtl::Variant::Null());
   for (std::size_t i = static_cast<std::size_t>(FDataSlotCount); i < Buffer.Values.size(); ++i)
-    Buffer.Values[i] = rtl::Variant::Null();
+    if (Buffer.Values[i].VarType() != rtl::varNull) Buffer.Values[i] = rtl::Variant::Null();
   const TDataSetState savedState = SetTempState(dsCalcFields);
-  rtl::ScopeExit restore([&] { RestoreState(savedState); });
+  // Run for every record read; giving the state back cannot fail, so the scope need not
+  // count the exceptions on their way out.
+  rtl::ScopeExit restore([&]() noexcept { RestoreState(savedState); });
   rtl::TemporaryChange<TRecordBuffer*> buffer(FTempBuffer, &Buffer);
   for (TField* field : *FFields) {
     if (field->FieldKind() != fkLookup) continue;
@@ -175,10 +183,12 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
         field->LookupKeyFields().empty() || field->LookupResultField().empty() || !source->Active())
       continue;
     const rtl::Variant keys = ValuesOf(*NamedFields(field->KeyFields(), false));
-    rtl::Variant value;
-    if (!IndexedLookup(*field, keys, value))
-      value = source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField());
-    field->SetValue(value);
+    // The indexed answer is set from where the index keeps it: a text result is copied
+    // once, into the record, not first into a value of its own.
+    if (const rtl::Variant* held = IndexedLookup(*field, keys))
+      field->SetValue(*held);
+    else
+      field->SetValue(source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField()));
   }
   DoEvent(FOnCalcFields);
 }

@@ -155,14 +155,19 @@ std::unique_ptr<TLookupIndex> TDataSet::MakeLookupIndex(const String& KeyFields,
   return index;
 }
 
-bool TDataSet::IndexedLookup(const TField& Field, const rtl::Variant& Keys, rtl::Variant& Value) {
-  if (FLookupIndexes == nullptr) return false;
-  auto found = FLookupIndexes->Fields.find(&Field);
-  if (found == FLookupIndexes->Fields.end())
-    found = FLookupIndexes->Fields
-                .emplace(&Field, Field.LookupDataSet()->MakeLookupIndex(Field.LookupKeyFields(), Field.LookupResultField()))
-                .first;
-  return found->second != nullptr && found->second->Find(Keys, Value);
+const rtl::Variant* TDataSet::IndexedLookup(const TField& Field, const rtl::Variant& Keys) {
+  if (FLookupIndexes == nullptr) return nullptr;
+  TLookupIndexes& indexes = *FLookupIndexes;
+  if (indexes.LastField != &Field) {
+    auto found = indexes.Fields.find(&Field);
+    if (found == indexes.Fields.end())
+      found = indexes.Fields
+                  .emplace(&Field, Field.LookupDataSet()->MakeLookupIndex(Field.LookupKeyFields(), Field.LookupResultField()))
+                  .first;
+    indexes.LastField = &Field;
+    indexes.LastIndex = found->second.get();
+  }
+  return indexes.LastIndex != nullptr ? indexes.LastIndex->Held(Keys) : nullptr;
 }
 
 }  // namespace db

@@ -138,13 +138,26 @@ void TDataSet::UpdateCursorPos() {
   if (FRecordCount > 0 && FActiveRecord < FRecordCount) SetCurrentRecord(FActiveRecord);
 }
 
+bool TDataSet::ReadSpare(TGetMode Mode) {
+  TRecordBuffer& spare = *FBuffers[static_cast<std::size_t>(FRecordCount)];
+  TGetResult result = grError;
+  try {
+    result = GetRecord(spare, Mode);
+  } catch (...) {
+    // The read may have moved the cursor past the record that failed (a calculation
+    // raising on it): where the cursor is is no longer known, so the next step places it
+    // on its buffer again instead of going on from there and passing that record by.
+    CursorPosChanged();
+    throw;
+  }
+  if (result == grOK) return true;
+  CursorPosChanged();
+  return false;
+}
+
 bool TDataSet::GetNextRecord() {
   if (FRecordCount > 0) SetCurrentRecord(FRecordCount - 1);
-  TRecordBuffer& spare = *FBuffers[static_cast<std::size_t>(FRecordCount)];
-  if (GetRecord(spare, gmNext) != grOK) {
-    CursorPosChanged();
-    return false;
-  }
+  if (!ReadSpare(gmNext)) return false;
   if (FRecordCount == 0) {
     ActivateBuffers();
   } else if (FRecordCount < FBufferCount) {
@@ -158,11 +171,7 @@ bool TDataSet::GetNextRecord() {
 
 bool TDataSet::GetPriorRecord() {
   if (FRecordCount > 0) SetCurrentRecord(0);
-  TRecordBuffer& spare = *FBuffers[static_cast<std::size_t>(FRecordCount)];
-  if (GetRecord(spare, gmPrior) != grOK) {
-    CursorPosChanged();
-    return false;
-  }
+  if (!ReadSpare(gmPrior)) return false;
   if (FRecordCount == 0) {
     ActivateBuffers();
   } else {
@@ -249,13 +258,16 @@ Integer TDataSet::MoveBy(Integer Distance) {
     FEOF = false;
     const Integer oldCount = FRecordCount;
     Integer scroll = 0;
-    {
-      rtl::ScopeExit finish([&] {
-        if (FRecordCount != oldCount)
-          DataEvent(deDataSetChange, 0);
-        else
-          DataEvent(deDataSetScroll, scroll);
-      });
+    // The links hear of the move however it ends. Not through a scope guard: a walk over
+    // the records steps here once per record, and a guard whose action may raise asks the
+    // runtime for the exceptions under way twice per step.
+    const auto finish = [&] {
+      if (FRecordCount != oldCount)
+        DataEvent(deDataSetChange, 0);
+      else
+        DataEvent(deDataSetScroll, scroll);
+    };
+    try {
       while (Distance > 0) {
         if (FActiveRecord < FRecordCount - 1) {
           ++FActiveRecord;
@@ -286,7 +298,14 @@ Integer TDataSet::MoveBy(Integer Distance) {
         ++Distance;
         --result;
       }
+    } catch (...) {
+      try {
+        finish();
+      } catch (...) {
+      }
+      throw;
     }
+    finish();
     DoAfterScroll();
   }
   return result;

@@ -25,24 +25,21 @@ void TLookupIndex::Add(const rtl::Variant& KeyValue, std::size_t Record, const r
   }
 }
 
-bool TLookupIndex::Find(const rtl::Variant& Key, rtl::Variant& Result) const {
-  if (IsBlankKey(Key)) {
-    Result = FBlank ? FBlank->second : rtl::Variant::Null();
-    return true;
-  }
-  if (FOthers || rtl::VarIsArray(Key)) return false;
+const rtl::Variant* TLookupIndex::Held(const rtl::Variant& Key) const {
+  static const rtl::Variant null = rtl::Variant::Null();
+  if (IsBlankKey(Key)) return FBlank ? &FBlank->second : &null;
+  if (FOthers || rtl::VarIsArray(Key)) return nullptr;
   const TEntry* best = nullptr;
   // A text key value is compared with the key's text, whatever the key's kind.
   if (!FTexts.empty())
     if (const auto text = FTexts.find(rtl::VarToStr(Key)); text != FTexts.end()) best = &text->second;
   if (!FIntegers.empty()) {
     // Only an integer key is known to equal an integer value exactly when their numbers do.
-    if (!rtl::VarTypeFitsInt64(Key.VarType())) return false;
+    if (!rtl::VarTypeFitsInt64(Key.VarType())) return nullptr;
     if (const auto number = FIntegers.find(Key.AsInt64()); number != FIntegers.end())
       if (best == nullptr || number->second.first < best->first) best = &number->second;
   }
-  Result = best != nullptr ? best->second : rtl::Variant::Null();
-  return true;
+  return best != nullptr ? &best->second : &null;
 }
 
 }  // namespace db

@@ -27,9 +27,10 @@ class TLookupIndex {
   // The key value of the dataset's Record-th record (in its order) and that record's result.
   void Add(const rtl::Variant& KeyValue, std::size_t Record, const rtl::Variant& Result);
 
-  // Whether the index answers Key; Result then holds the result of the first record whose
-  // key value matches, or Null when none does.
-  bool Find(const rtl::Variant& Key, rtl::Variant& Result) const;
+  // The result of the first record whose key value matches Key, or Null when none does,
+  // where the index keeps it (it lasts as long as the index); nullptr when the index does
+  // not answer Key.
+  const rtl::Variant* Held(const rtl::Variant& Key) const;
 
  private:
   using TEntry = std::pair<std::size_t, rtl::Variant>;
@@ -47,6 +48,10 @@ class TLookupIndex {
 struct TLookupIndexes {
   // nullptr for a field whose lookup cannot be indexed (it searches as before).
   std::unordered_map<const TField*, std::unique_ptr<TLookupIndex>> Fields;
+  // The field asked for last and its index in Fields: a walk asks for the same field on
+  // every record it reads.
+  const TField* LastField = nullptr;
+  const TLookupIndex* LastIndex = nullptr;
 };
 
 }  // namespace db

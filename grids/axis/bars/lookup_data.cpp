@@ -12,6 +12,7 @@
 #include "platform/rtl/hash_mix.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/variant_kinds.h"
 
 namespace vd {
 
@@ -165,6 +166,14 @@ TKeyClass HashKeyPart(const rtl::Variant& Value, std::uint64_t& Hash) {
 
 // The outline and hash of a key; false when a part of it has no hash.
 bool HashKey(const rtl::Variant& Key, TKeyShape& Shape, std::uint64_t& Hash) {
+  // An integer, the common key, reads without the general kinds' switch.
+  if (rtl::VarTypeFitsInt64(Key.VarType())) {
+    Shape.IsArray = false;
+    Shape.Parts = 1;
+    Shape.Classes[0] = TLookupListVd::kcNumber;
+    Hash = HashInteger(Key.AsInt64());
+    return true;
+  }
   try {
     if (!rtl::VarIsArray(Key)) {
       Shape.IsArray = false;
@@ -198,6 +207,18 @@ bool HashKey(const rtl::Variant& Key, TKeyShape& Shape, std::uint64_t& Hash) {
 
 constexpr std::uint64_t kSlotIndexMask = 0xFFFFFFFFULL;
 
+// Whether two keys of one hash are equal as the sorted search compares them. Two integers,
+// the common key, are equal exactly when their numbers are, and two texts that are the same
+// are equal under any collation: those are answered without the general comparison.
+bool KeysEqual(const rtl::Variant& Held, const rtl::Variant& Key) {
+  if (rtl::VarTypeFitsInt64(Held.VarType()) && rtl::VarTypeFitsInt64(Key.VarType()))
+    return Held.AsInt64() == Key.AsInt64();
+  const rtl::String* held = Held.StringData();
+  const rtl::String* key = held != nullptr ? Key.StringData() : nullptr;
+  if (key != nullptr && *held == *key) return true;
+  return LookupCompareKeys(Held, Key) == rtl::vrEqual;
+}
+
 }  // namespace
 
 void TLookupListVd::SortData() {
@@ -227,8 +248,7 @@ std::size_t TLookupListVd::SlotOf(const rtl::Variant& AKeyValue, std::uint64_t H
   for (std::size_t slot = static_cast<std::size_t>(Hash) & mask;; slot = (slot + 1) & mask) {
     const std::uint64_t entry = FSlots[slot];
     if (entry == 0) return slot;
-    if ((entry & ~kSlotIndexMask) == tag &&
-        LookupCompareKeys(FList[(entry & kSlotIndexMask) - 1].KeyValue, AKeyValue) == rtl::vrEqual)
+    if ((entry & ~kSlotIndexMask) == tag && KeysEqual(FList[(entry & kSlotIndexMask) - 1].KeyValue, AKeyValue))
       return slot;
   }
 }
@@ -480,8 +500,13 @@ bool TDBLookupDataVd::KeyFieldsIsNull() const {
 
 rtl::Variant TDBLookupDataVd::GetLookupValue() {
   if (!FDataLink->Active() || !FLookupListActive || FKeyFields.empty()) return rtl::Variant::Null();
-  rtl::Variant key;
-  GetFieldsArrValueVd(FKeyFields, key);
+  // Asked for every record a grid shows or exports: one key field, the common case, is
+  // read straight into the key.
+  const rtl::Variant key = FKeyFields.size() == 1 ? FKeyFields.front()->Value() : [this] {
+    rtl::Variant keys;
+    GetFieldsArrValueVd(FKeyFields, keys);
+    return keys;
+  }();
   if (FLookupCache) return FLookupListCache->ValueOfKey(key);
   db::TDataSet* list = LookupDataSet();
   if (list != nullptr && list->Active()) return list->Lookup(LookupKeyFieldNames(), key, LookupDisplayFieldName());

@@ -277,6 +277,7 @@ class TColumnVd : public TBaseColumnVd {
   // The in-memory table the cache follows: the grid's, when it reads through one that is
   // not in its direct-read mode.
   IMemTableVd* CachingMemTable() const;
+  static IMemTableVd* CachingMemTableOf(TCustomDBGridVd* Grid);
   void FillLookupCacheEntry(rtl::Integer Index);
 
   // A row whose value the paint hid as a repeat of the row above.

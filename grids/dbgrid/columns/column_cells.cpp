@@ -205,14 +205,16 @@ rtl::String TColumnVd::DisplayText() {
   TCustomDBGridVd* grid = Grid();
   if (grid == nullptr || !grid->DataLink()->Active()) return TBaseColumnVd::DisplayText();
   rtl::Variant value;
-  IMemTableVd* table = CachingMemTable();
+  // Asked for every record of an export: the grid found above serves, and the value is
+  // read into its place rather than handed back through a copy of its own.
+  IMemTableVd* table = CachingMemTableOf(grid);
   const db::TDataSetState state = grid->DataLink()->DataSet()->State();
   const bool cachedState =
       state == db::dsBrowse || state == db::dsEdit || state == db::dsInsert || state == db::dsCalcFields;
   const rtl::Integer index = table != nullptr && cachedState ? table->GetCurrentRecordIndex() : -1;
   std::vector<rtl::Variant>& cache = lookup->LookupValues();
   if (index == -1) {
-    value = GetLookupValue();
+    GetLookupValueForRecord(-1, value);
   } else if (index < 0 || index >= static_cast<rtl::Integer>(cache.size())) {
     value = rtl::Variant::Null();
   } else {

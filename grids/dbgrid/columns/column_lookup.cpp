@@ -7,9 +7,10 @@
 
 namespace vd {
 
-IMemTableVd* TColumnVd::CachingMemTable() const {
-  TCustomDBGridVd* grid = Grid();
-  IMemTableVd* table = grid != nullptr ? grid->IntMemTable() : nullptr;
+IMemTableVd* TColumnVd::CachingMemTable() const { return CachingMemTableOf(Grid()); }
+
+IMemTableVd* TColumnVd::CachingMemTableOf(TCustomDBGridVd* Grid) {
+  IMemTableVd* table = Grid != nullptr ? Grid->IntMemTable() : nullptr;
   return table != nullptr && !table->IsDirectReadMode() ? table : nullptr;
 }
 
@@ -20,10 +21,15 @@ rtl::Variant TColumnVd::GetLookupValue() {
 }
 
 void TColumnVd::GetLookupValueForRecord(rtl::Integer RecordIndex, rtl::Variant& Value) {
-  TCustomDBGridVd* grid = Grid();
   TDBGridColumnLookupDataVd* lookup = LookupParams();
-  db::TDataSet* dataSet = grid != nullptr ? grid->DataLink()->DataSet() : nullptr;
   TSpecRowVd* specRow = DropDownSpecRow();
+  // The dataset matters only for another record or a special row; a cell of the current
+  // record, asked for on every record of an export, does without finding the grid.
+  db::TDataSet* dataSet = nullptr;
+  if (RecordIndex >= 0 || specRow->Visible()) {
+    TCustomDBGridVd* grid = Grid();
+    dataSet = grid != nullptr ? grid->DataLink()->DataSet() : nullptr;
+  }
   if (dataSet != nullptr && RecordIndex >= 0 && dataSet->RecNo() > 0 && dataSet->RecNo() != RecordIndex + 1) {
     lookup->GetLookupValueForViewRecNo(RecordIndex, Value);
   } else if (dataSet != nullptr && specRow->Visible() &&

@@ -9,6 +9,18 @@ using Lines = std::vector<std::string>;
 
 class LinkNotificationsTest : public DataSetTest {};
 
+// Raises from its scroll notification when asked to.
+class TRaisingLink : public TRecordingLink {
+ public:
+  bool Raise = false;
+
+ protected:
+  void DataSetScrolled(Integer Distance) override {
+    TRecordingLink::DataSetScrolled(Distance);
+    if (Raise) throw rtl::Exception(u"the link failed");
+  }
+};
+
 TEST_F(LinkNotificationsTest, ArriveInTheClassicOrderAcrossALifeOfEdits) {
   AddRows(5);
   Attach();
@@ -69,6 +81,44 @@ TEST_F(LinkNotificationsTest, ScrollingInsideAndPastTheWindowReportsTheWindowShi
   EXPECT_EQ(Link->Take(), (Lines{"CheckBrowseMode", "DataSetScrolled(1)"}));
   EXPECT_EQ(DataSet->MoveBy(-3), -3);
   EXPECT_EQ(Link->Take(), (Lines{"CheckBrowseMode", "DataSetScrolled(-1)"}));
+}
+
+// A move that fails part way (a calculation raising on the record entering the window)
+// still tells the links how far the window went before the error reaches the caller; a
+// link raising as it hears a move that succeeded passes its error on as well.
+TEST_F(LinkNotificationsTest, AMoveThatFailsPartWayStillReportsTheWindowShift) {
+  AddRows(10);
+  for (Integer i = 0; i < DataSet->FieldDefs()->Count(); ++i) DataSet->FieldDefs()->Items(i)->CreateField(DataSet.get());
+  TField* label = rtl::Create<TStringField>(DataSet.get());
+  label->SetFieldName(u"Label");
+  label->SetSize(20);
+  label->SetFieldKind(fkCalculated);
+  label->SetDataSet(DataSet.get());
+  int failAt = 0;
+  DataSet->SetOnCalcFields([&](TDataSet* D) {
+    if (D->FieldByName(u"ID")->AsInteger() == failAt) throw rtl::Exception(u"no label");
+  });
+  Attach(3);
+  DataSet->Open();
+  Link->Take();
+  failAt = 6;
+  EXPECT_THROW(DataSet->MoveBy(5), rtl::Exception);
+  // Rows 4 and 5 entered the window before row 6 failed.
+  EXPECT_EQ(Link->Take(), (Lines{"CheckBrowseMode", "DataSetScrolled(2)"}));
+  EXPECT_EQ(Id(), 5);
+  failAt = 0;
+  EXPECT_EQ(DataSet->MoveBy(1), 1);
+  EXPECT_EQ(Id(), 6);
+  EXPECT_EQ(Link->Take(), (Lines{"CheckBrowseMode", "DataSetScrolled(1)"}));
+
+  rtl::Owned<TRaisingLink> raising{rtl::Create<TRaisingLink>()};
+  raising->SetDataSource(Source.get());
+  raising->Take();
+  raising->Raise = true;
+  EXPECT_THROW(DataSet->MoveBy(1), rtl::Exception);
+  EXPECT_EQ(raising->Take(), (Lines{"CheckBrowseMode", "DataSetScrolled(1)"}));
+  raising->SetDataSource(nullptr);
+  EXPECT_EQ(Id(), 7);
 }
 
 TEST_F(LinkNotificationsTest, ALinkDoesNotHearTheChangeItWritesItselfInUpdateData) {

@@ -170,6 +170,17 @@ TEST(LookupCache, TheHashAnswersAsTheComparisonOfKeys) {
         {null, nullptr},
         {Variant(), nullptr},
         {rtl::VarArrayOf({Variant(2)}), nullptr}}},
+      // Integers are held whole, however wide: a key is not cut to 32 bits on its way to
+      // the comparison.
+      {"wide integer keys",
+       {{Variant(5000000000LL), u"wide"}, {Variant(-7), u"minus seven"}},
+       true,
+       {{Variant(5000000000LL), u"wide"},
+        {Variant(5000000000.0), u"wide"},
+        {Variant(705032704), nullptr},
+        {Variant(-7LL), u"minus seven"},
+        {Variant(static_cast<signed char>(-7)), u"minus seven"},
+        {Variant(static_cast<unsigned short>(65529)), nullptr}}},
       {"float and currency keys",
        {{Variant(1.5), u"one and a half"},
         {Variant(rtl::Currency::FromRaw(22500)), u"two and a quarter"},
