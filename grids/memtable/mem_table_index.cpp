@@ -469,7 +469,8 @@ class TMTIndexVd::TEntries {
   // The hash put Rec's key at or after Home: the index of the records' first slot keeps it
   // as the record's hint (TMemoryRecordVd::IndexHint).
   void NoteHome(TMemoryRecordVd* Rec, std::size_t Home) const {
-    if (Slot == 0) Rec->SetIndexHint(static_cast<std::uint32_t>(std::min<std::size_t>(Home + 1, TMemoryRecordVd::kIndexHintEnd)));
+    if (Slot == 0)
+      Rec->SetIndexHint(static_cast<std::uint32_t>(std::min<std::size_t>(Home + 1, TMemoryRecordVd::kIndexHintEnd)));
   }
   // Whether Rec's hint names where its key is hashed, as far as the record tells.
   [[nodiscard]] bool Hinted(const TMemoryRecordVd* Rec) const { return Hashing && Slot == 0 && Rec->IndexHint() != 0; }

@@ -806,7 +806,8 @@ TEST(MemTableIndexHashTest, KeysChangedToTheirNeighboursStayFoundInPilesAndRuns)
       rtl::Integer at = -1;
       ASSERT_TRUE(index->FindRecordIndexByKey(key, at)) << "round " << round << ", key " << keyAt(i);
       ASSERT_EQ(at, i);
-      ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError) << "round " << round << ", key " << keyAt(i);
+      ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError)
+          << "round " << round << ", key " << keyAt(i);
     }
     for (const int key : held)
       for (const int near : {key - 1, key + 1})
