@@ -277,8 +277,17 @@ void TMemoryRecordVd::Edit() {
   FData->Prefetch();
   if (const TRecordsListVd* list = RecordsList(); list != nullptr && list->Indexes() != nullptr)
     list->Indexes()->PrefetchForEdit(this);
-  TMTValuesPtrVd saved = FData->Clone();
-  Side().EditData = std::move(saved);
+  // The side is made before the copy, which waits for the values to arrive: making it reads
+  // nothing of them, so at a million records it runs during that wait instead of after it.
+  TSideVd& side = Side();
+  TMTValuesPtrVd saved;
+  try {
+    saved = FData->Clone();
+  } catch (...) {
+    TrimSide();
+    throw;
+  }
+  side.EditData = std::move(saved);
   SetEditState(resEditVd);
   SetEditChanged(false);
   SetStoredSinceEdit(false);
