@@ -7,7 +7,8 @@
 // record, a sort by a text field then the id against ORDER BY and a restructure against
 // copying the table; and one attach, one look-up and one post that changes a key at 1 000
 // and at 1 000 000 records, which must cost the same up to the logarithm and the memory
-// hierarchy (the summary sets each one's growth beside SQLite's).
+// hierarchy (the summary sets each one's growth beside SQLite's, and under them the growth
+// of one dependent read of memory over blocks as big as the two tables).
 //
 // The cases build a million records: CI builds the program but does not run it.
 
@@ -600,6 +601,36 @@ void BM_PostKeySqlite(benchmark::State& state, int N) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The memory's floor under those rows: one dependent read, a step of a pointer chase over a
+// shuffled cycle of 64-byte lines, inside a block as big as the heap a table of N records
+// takes (a random fill's, measured here). An operation that waits for such reads one after
+// another cannot grow less from 1 000 to 1 000 000 records than this step does.
+void BM_MemoryFloor(benchmark::State& state, int N) {
+  double bytes = 0;
+  {
+    const double before = HeapInUse();
+    TOurs ours;
+    ours.Fill(RandomRows(N));
+    bytes = HeapInUse() - before;
+  }
+  struct alignas(64) TLine {
+    const TLine* Next;
+  };
+  std::vector<TLine> lines(std::max<std::size_t>(2, static_cast<std::size_t>(bytes) / sizeof(TLine)));
+  std::vector<std::size_t> order(lines.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), std::mt19937(11));
+  for (std::size_t i = 0; i < order.size(); ++i) lines[order[i]].Next = &lines[order[(i + 1) % order.size()]];
+  constexpr int kSteps = 100;
+  const TLine* at = &lines[order[0]];
+  for (auto _ : state) {
+    for (int s = 0; s < kSteps; ++s) at = at->Next;
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+  state.counters["block_bytes"] = bytes;
+}
+
 // A fixed number of operations, so that the table is filled once per case rather than
 // once for each of the runs that would choose the count.
 #define PER_OP(F)                                        \
@@ -612,6 +643,7 @@ PER_OP(BM_LookupOne);
 PER_OP(BM_LookupOneSqlite);
 PER_OP(BM_PostKey);
 PER_OP(BM_PostKeySqlite);
+PER_OP(BM_MemoryFloor);
 
 void Summary(bench::TSummaryReporter& Reporter) {
   bench::TSummaryReporter::Heading("million records per second");
@@ -650,6 +682,12 @@ void Summary(bench::TSummaryReporter& Reporter) {
     Reporter.GrowthRow(std::string("one ") + op + ", 1 000 -> 1 000 000 vs SQLite's", ours + "/n1000",
                        ours + "/n1000000", sqlite + "/n1000", sqlite + "/n1000000");
   }
+  const double floorSmall = Reporter.Rate("BM_MemoryFloor/n1000");
+  const double floorLarge = Reporter.Rate("BM_MemoryFloor/n1000000");
+  if (floorSmall > 0 && floorLarge > 0)
+    std::printf("memory floor, one dependent read in a block of the table's heap: %.1f ns at 1 000, %.1f ns at "
+                "1 000 000 records: %.2f x\n",
+                1e9 / floorSmall, 1e9 / floorLarge, floorSmall / floorLarge);
 }
 
 }  // namespace

@@ -247,12 +247,20 @@ class TIntKeyHashVd {
   void Prefetch(rtl::Int64 Key) const {
     if (!FSlots.empty()) __builtin_prefetch(FSlots.data() + Home(Key));
   }
+  // Asks for the lines from the home slot At on, which a change of the key that lives there
+  // reads: the search for it, the run closed up behind it, a neighbouring key put back.
+  void PrefetchFrom(std::size_t At) const {
+    if (At >= FSlots.size()) return;
+    __builtin_prefetch(FSlots.data() + At);
+    __builtin_prefetch(FSlots.data() + std::min(At + kSlotsPerLine, FSlots.size() - 1));
+  }
   // Key's slot points at Node, whether Key was there or not.
   void Put(TNode* Node) {
     if (10 * (FCount + 1) > 9 * FSlots.size()) Grow();
     const rtl::Int64 key = KeyOf(Node);
     const std::uint64_t tag = TagOf(key);
     std::size_t at = Home(key);
+    FOwner->NoteHome(Node, at);
     std::size_t distance = 0;
     for (; FSlots[at] != 0 && !Nearer(FSlots[at], at, distance); ++distance, at = Next(at)) {
       if ((FSlots[at] & kTagMask) != tag || KeyOf(NodeOf(FSlots[at])) != key) continue;
@@ -263,6 +271,37 @@ class TIntKeyHashVd {
     const std::uint64_t slot = SlotOf(Node, tag, distance);
     ++FCount;
     Place(slot, at, distance);
+  }
+  // Node's key, OldKey in its slot, becomes NewKey in the same slot when no node holds
+  // NewKey, NewKey's search would pass every slot from its home to this one, and every key
+  // after the slot whose search passes it still does: a key changed to a neighbour
+  // (neighbouring keys have neighbouring homes) then moves no other slot, where taking it
+  // out closes up the run behind it and putting it back shifts the run again, over lines
+  // past those the searches read. False, and nothing changed, when it cannot.
+  bool Rekey(TNode* Node, rtl::Int64 OldKey, rtl::Int64 NewKey) {
+    if (FSlots.empty() || Find(NewKey) != nullptr) return false;
+    std::size_t at = Home(OldKey);
+    std::size_t distance = 0;
+    for (; NodeOf(FSlots[at]) != Node; ++distance, at = Next(at))
+      if (FSlots[at] == 0) return false;
+    const std::size_t home = Home(NewKey);
+    const std::size_t away = Distance(home, at);
+    // A home past the slot is as far as the table is long; one more than a line before the
+    // old home is not worth the look.
+    if (away > distance + kSlotsPerLine) return false;
+    for (std::size_t on = home, step = 0; on != at; on = Next(on), ++step)
+      if (FSlots[on] == 0 || AwayOf(FSlots[on], on) < step) return false;
+    // A key Step slots after this one and Away from its home passes this slot Away - Step
+    // from its home, which this slot's key must not be nearer its own than.
+    for (std::size_t next = Next(at), step = 1; FSlots[next] != 0; next = Next(next), ++step) {
+      const std::size_t nextAway = AwayOf(FSlots[next], next);
+      // Its home lies after the slot, as do those of the keys after it.
+      if (nextAway < step) break;
+      if (nextAway - step > away) return false;
+    }
+    FOwner->NoteHome(Node, home);
+    FSlots[at] = SlotOf(Node, TagOf(NewKey), away);
+    return true;
   }
   // Whether a key was put for a second node since the hash was cleared: a unique index
   // holds a key twice only after a refresh, which is not checked.
@@ -299,6 +338,7 @@ class TIntKeyHashVd {
  private:
   // A run of neighbouring keys: 64 slots, eight cache lines.
   static constexpr unsigned kRunBits = 6;
+  static constexpr std::size_t kSlotsPerLine = 64 / sizeof(std::uint64_t);
   static constexpr std::size_t kMinRuns = 2;
   // A slot's bits: the node, the tag, the distance from home (the largest value meaning
   // that far or farther, read from the node's key then).
@@ -375,8 +415,12 @@ class TIntKeyHashVd {
     std::vector<std::uint64_t> old(Runs << kRunBits, 0);
     old.swap(FSlots);
     FRuns = Runs;
-    for (std::uint64_t slot : old)
-      if (slot != 0) Place(slot, Home(KeyOf(NodeOf(slot))), 0);
+    for (std::uint64_t slot : old) {
+      if (slot == 0) continue;
+      const std::size_t home = Home(KeyOf(NodeOf(slot)));
+      FOwner->NoteHome(NodeOf(slot), home);
+      Place(slot, home, 0);
+    }
   }
 
   std::vector<std::uint64_t> FSlots;
@@ -422,6 +466,19 @@ class TMTIndexVd::TEntries {
     return FindIn(static_cast<TTree::TLeaf*>(Rec->IndexNode(Slot)), Rec).Value().Int();
   }
   void SetNode(TMemoryRecordVd* Rec, const void* Leaf) const { Rec->SetIndexNode(Slot, const_cast<void*>(Leaf)); }
+  // The hash put Rec's key at or after Home: the index of the records' first slot keeps it
+  // as the record's hint (TMemoryRecordVd::IndexHint).
+  void NoteHome(TMemoryRecordVd* Rec, std::size_t Home) const {
+    if (Slot == 0)
+      Rec->SetIndexHint(static_cast<std::uint32_t>(std::min<std::size_t>(Home + 1, TMemoryRecordVd::kIndexHintEnd)));
+  }
+  // Whether Rec's hint names where its key is hashed, as far as the record tells.
+  [[nodiscard]] bool Hinted(const TMemoryRecordVd* Rec) const { return Hashing && Slot == 0 && Rec->IndexHint() != 0; }
+  // Asks for the hash slots of Rec's key where its hint says they lie: nothing is read but
+  // the record.
+  void PrefetchHinted(const TMemoryRecordVd* Rec) const {
+    if (Hinted(Rec)) Keys.PrefetchFrom(Rec->IndexHint() - 1);
+  }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
     // The record's slot is made before the tree changes, so that placing its entry, or
     // moving it to another leaf later, cannot fail for want of it.
@@ -522,16 +579,22 @@ class TMTIndexVd::TEntries {
     const rtl::Int64 to = std::max(entry.Int(), Probe.Int);
     if (static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from) > kNear) return false;
     for (rtl::Int64 key = from;; ++key) {
-      if (const TMemoryRecordVd* held = Keys.Find(key); held != nullptr && held != entry.Rec()) return false;
+      // The entry's own key is held by its record alone, as no key is held twice.
+      if (key != entry.Int())
+        if (const TMemoryRecordVd* held = Keys.Find(key); held != nullptr && held != entry.Rec()) return false;
       if (key == to) return true;
     }
   }
   // A key that sorts where the stored one does replaces it in place.
   void SetKey(TPlace Place, rtl::Variant Key) {
     TMTIndexEntryVd& entry = TTree::Mutable(Place);
-    Unhash(entry.Rec(), entry);
+    // An integer key keeps its slot in the hash when it can (TIntKeyHashVd::Rekey); an
+    // integer key takes no allocation, so nothing below fails once it has.
+    const TKeyProbeVd probe(Key);
+    const bool rekeyed = Hashing && entry.Whole() && probe.Whole && Keys.Rekey(entry.Rec(), entry.Int(), probe.Int);
+    if (!rekeyed) Unhash(entry.Rec(), entry);
     entry.SetKey(std::move(Key));
-    Hash(entry.Rec(), entry);
+    if (!rekeyed) Hash(entry.Rec(), entry);
     if (const auto it = Items.find(entry.Identity()); it != Items.end()) it->second->Value = entry.Key();
   }
 
@@ -727,8 +790,10 @@ void TMTIndexVd::PrefetchEntry(const TMemoryRecordVd* Rec) const {
   if (Maintained() && FollowsList()) TEntries::TTree::PrefetchLeaf(Rec->IndexNode(FEntries->Slot));
 }
 
+void TMTIndexVd::PrefetchHashedSlot(const TMemoryRecordVd* Rec) const { FEntries->PrefetchHinted(Rec); }
+
 void TMTIndexVd::PrefetchHashedKey(const TMemoryRecordVd* Rec) const {
-  if (!FEntries->Hashing || !FKeyFieldsKnown || FKeyFields.size() != 1) return;
+  if (!FEntries->Hashing || FEntries->Hinted(Rec) || !FKeyFieldsKnown || FKeyFields.size() != 1) return;
   const auto field = static_cast<std::size_t>(FKeyFields[0]);
   const TRecValuesViewVd values = Rec->Data();
   if (field >= values.size()) return;
@@ -937,6 +1002,7 @@ TMTIndexVd* TMTIndexesVd::GetIndexForFields(const rtl::String& Fields) const {
 }
 
 void TMTIndexesVd::PrefetchForEdit(const TMemoryRecordVd* Rec) const {
+  for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->PrefetchHashedSlot(Rec);
   for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->PrefetchEntry(Rec);
   for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->PrefetchHashedKey(Rec);
 }

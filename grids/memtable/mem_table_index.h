@@ -64,8 +64,11 @@ class TMTIndexVd : public rtl::TCollectionItem {
   void FillMatchedKeyList(const rtl::Variant& Value, std::vector<TIndexItemVd*>& List) const;
   void FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const;
   // What the collection asks for when Rec's edit begins: the leaf of Rec's entry, and the
-  // slot of its key in the hash, which its Post reads.
+  // slot of its key in the hash, which its Post reads. The slot is found from the record's
+  // hint (TMemoryRecordVd::IndexHint), which reads nothing more; without one, from the key
+  // in the record's values, which waits for them.
   void PrefetchEntry(const TMemoryRecordVd* Rec) const;
+  void PrefetchHashedSlot(const TMemoryRecordVd* Rec) const;
   void PrefetchHashedKey(const TMemoryRecordVd* Rec) const;
   // Whether exact look-ups of integer keys are answered from the unique index's hash
   // instead of a walk down the entries; only a rebuild or a failure while following a
@@ -137,7 +140,8 @@ class TMTIndexesVd : public rtl::TCollection {
   // An edit's Post finds the record's entry in each index through the leaf the record keeps
   // and takes its key out of a unique index's hash: both are asked for as the edit begins,
   // so that the waits for them overlap each other and the copy of the values, instead of
-  // following one another in the Post. Nothing is read but the record's values.
+  // following one another in the Post. The hash slots a record's hint names go first, then
+  // the leaves, then the slots found from the record's values, which are all that is read.
   void PrefetchForEdit(const TMemoryRecordVd* Rec) const;
   // Passed to every index in collection order.
   void NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind);

@@ -228,11 +228,16 @@ class TKeyBTreeVd {
   // freed or of another tree, and is not read unless it is.
   bool Holds(const void* Leaf) const {
     const auto at = reinterpret_cast<std::uintptr_t>(Leaf);
-    auto range = std::upper_bound(FRanges.begin(), FRanges.end(), at,
-                                  [](std::uintptr_t A, const TRange& R) { return A < R.Begin; });
-    if (range == FRanges.begin()) return false;
-    --range;
-    if (at >= range->End || (at - range->Begin) % sizeof(TLeaf) != 0) return false;
+    if (FRanges.empty()) return false;
+    // The last chunk that begins at or before At, halving without a branch on the ranges: a
+    // record's leaf is any chunk's, which a branch per halving would mispredict half the time.
+    const TRange* range = FRanges.data();
+    for (std::size_t n = FRanges.size(); n > 1;) {
+      const std::size_t half = n / 2;
+      range = range[half].Begin <= at ? range + half : range;
+      n -= half;
+    }
+    if (at < range->Begin || at >= range->End || (at - range->Begin) % sizeof(TLeaf) != 0) return false;
     return !static_cast<const TLeaf*>(Leaf)->Free;
   }
 

@@ -179,7 +179,7 @@ void TMemoryRecordVd::SetUpdateIndex(rtl::Integer Value) {
 }
 
 void* TMemoryRecordVd::IndexNode(std::size_t Slot) const {
-  if (Slot == 0) return FFirstIndexNode;
+  if (Slot == 0) return reinterpret_cast<void*>(static_cast<std::uintptr_t>(FFirstIndexNode & kAddressMask));
   const TSideVd* side = FindSide();
   if (!side || Slot > side->MoreIndexSlots.size()) return nullptr;
   return side->MoreIndexSlots[Slot - 1];
@@ -187,7 +187,10 @@ void* TMemoryRecordVd::IndexNode(std::size_t Slot) const {
 
 void TMemoryRecordVd::SetIndexNode(std::size_t Slot, void* Node) {
   if (Slot == 0) {
-    FFirstIndexNode = Node;
+    // A node is the index's memory, from the heap the record's list came from: its address
+    // fits where the list's does.
+    FFirstIndexNode = (FFirstIndexNode & ~kAddressMask) |
+                      (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Node)) & kAddressMask);
     return;
   }
   const TSideVd* found = FindSide();
@@ -274,8 +277,17 @@ void TMemoryRecordVd::Edit() {
   FData->Prefetch();
   if (const TRecordsListVd* list = RecordsList(); list != nullptr && list->Indexes() != nullptr)
     list->Indexes()->PrefetchForEdit(this);
-  TMTValuesPtrVd saved = FData->Clone();
-  Side().EditData = std::move(saved);
+  // The side is made before the copy, which waits for the values to arrive: making it reads
+  // nothing of them, so at a million records it runs during that wait instead of after it.
+  TSideVd& side = Side();
+  TMTValuesPtrVd saved;
+  try {
+    saved = FData->Clone();
+  } catch (...) {
+    TrimSide();
+    throw;
+  }
+  side.EditData = std::move(saved);
   SetEditState(resEditVd);
   SetEditChanged(false);
   SetStoredSinceEdit(false);

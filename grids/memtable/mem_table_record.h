@@ -134,6 +134,23 @@ class TMemoryRecordVd : public rtl::TPersistent {
   [[nodiscard]] void* IndexNode(std::size_t Slot) const;
   // Node kept in Slot; nullptr empties the slot.
   void SetIndexNode(std::size_t Slot, void* Node);
+  // A number the index of the first slot keeps beside its node: a unique index, where its
+  // hash of keys last put the record's key, so that an edit asks for that slot with the
+  // record's values instead of after them. Only a hint, read ahead and never trusted: 0 names
+  // nothing, and one gone stale costs a needless read. It lives in the spare top bits of the
+  // record's words, so it holds numbers below kIndexHintEnd.
+  static constexpr std::uint32_t kIndexHintEnd = std::uint32_t{1} << 25;
+  [[nodiscard]] std::uint32_t IndexHint() const {
+    return static_cast<std::uint32_t>(FFirstIndexNode >> kAddressBits) |
+           static_cast<std::uint32_t>(FListAndStates >> kIndexHintAt) << (64 - kAddressBits);
+  }
+  // A Value out of range keeps none.
+  void SetIndexHint(std::uint32_t Value) {
+    if (Value >= kIndexHintEnd) Value = 0;
+    FFirstIndexNode = (FFirstIndexNode & kAddressMask) | std::uint64_t{Value} << kAddressBits;
+    FListAndStates = (FListAndStates & ~(~std::uint64_t{0} << kIndexHintAt)) |
+                     std::uint64_t{Value >> (64 - kAddressBits)} << kIndexHintAt;
+  }
 
   // The list's side: a new record learns its list, structure and hash code and gets one
   // Null value per field; attaching numbers it and ends its editing; the list reads
@@ -178,14 +195,19 @@ class TMemoryRecordVd : public rtl::TPersistent {
 
   // The list's address in the low 48 bits, which user-space addresses leave the top ones
   // of, and the record's states in the bits above: edit state, update status, whether the
-  // edit changed and whether the current values were stored into since Edit.
-  static constexpr unsigned kListBits = 48;
-  static constexpr std::uint64_t kListMask = (std::uint64_t{1} << kListBits) - 1;
+  // edit changed and whether the current values were stored into since Edit; the index
+  // hint's high bits in the top ones.
+  static constexpr unsigned kAddressBits = 48;
+  static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
+  static constexpr unsigned kListBits = kAddressBits;
+  static constexpr std::uint64_t kListMask = kAddressMask;
   static constexpr unsigned kEditStateAt = kListBits;
   static constexpr unsigned kUpdateStatusAt = kListBits + 2;
   static constexpr unsigned kEditChangedAt = kListBits + 4;
   static constexpr unsigned kStoredSinceEditAt = kListBits + 5;
   static constexpr unsigned kHasSideAt = kListBits + 6;
+  static constexpr unsigned kIndexHintAt = kListBits + 7;
+  static_assert(64 - kAddressBits + 64 - kIndexHintAt == 25, "the index hint fills the spare bits");
   [[nodiscard]] unsigned StateBits(unsigned At, unsigned Width) const {
     return static_cast<unsigned>(FListAndStates >> At) & ((1u << Width) - 1);
   }
@@ -229,7 +251,8 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // few records carry lives on the side.
   TMTValuesPtrVd FData;
   std::uint64_t FListAndStates = std::uint64_t{resInsertVd} << kEditStateAt;
-  void* FFirstIndexNode = nullptr;
+  // The first slot's node in the low 48 bits, the index hint's low bits above it.
+  std::uint64_t FFirstIndexNode = 0;
   rtl::Cardinal FHashCode = 0;
   rtl::Integer FIndex = -1;
 };

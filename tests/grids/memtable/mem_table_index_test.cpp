@@ -763,6 +763,61 @@ TEST(MemTableIndexHashTest, EveryKeyIsFoundThroughGrowthDeletesAndKeyChanges) {
 
 namespace {
 
+// Keys a step or a few from each other, changed to a free neighbour by post and by a direct
+// change, over and over: in piles of keys far from home (keys a multiple of 64 apart share
+// an offset in their runs), among consecutive keys, and after the hash has grown. A key may
+// keep its slot in the hash or be moved out and back; either way every key is found at its
+// record and refused to any other, and the keys given up are found no more.
+TEST(MemTableIndexHashTest, KeysChangedToTheirNeighboursStayFoundInPilesAndRuns) {
+  std::mt19937 random(5);
+  TIndexRig t;
+  t.AddField(u"K", db::ftInteger);
+  TMTIndexVd* index = t.AddIndex(u"K", true);
+  TRecordsListVd* list = t.List();
+  std::set<int> held;
+  for (int i = 0; i < 400; ++i)
+    for (int key : {i * 64, i * 64 + 2, 100000 + 2 * i, 200000 + i})
+      if (held.insert(key).second) t.Append({key});
+  auto keyAt = [&](rtl::Integer At) { return list->Rec(At)->GetDataValue(0, dvvValueVd).AsInteger(); };
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < 2000; ++i) {
+      const auto at = static_cast<rtl::Integer>(random() % static_cast<unsigned>(list->Count()));
+      const int old = keyAt(at);
+      const int to = old + std::array<int, 6>{1, -1, 2, -2, 3, -3}[random() % 6];
+      if (held.count(to) != 0) {
+        EXPECT_THROW(list->SetValue(at, 0, rtl::Variant(to)), db::EDatabaseError);
+        continue;
+      }
+      if (random() % 2 == 0) {
+        TMemoryRecordVd* rec = list->Rec(at);
+        rec->Edit();
+        rec->SetDataValue(0, dvvValueVd, rtl::Variant(to));
+        rec->Post();
+      } else {
+        list->SetValue(at, 0, rtl::Variant(to));
+      }
+      held.erase(old);
+      held.insert(to);
+    }
+    ASSERT_TRUE(index->KeysHashed());
+    t.ExpectMirrors(index);
+    for (rtl::Integer i = 0; i < list->Count(); ++i) {
+      const rtl::Variant key(keyAt(i));
+      rtl::Integer at = -1;
+      ASSERT_TRUE(index->FindRecordIndexByKey(key, at)) << "round " << round << ", key " << keyAt(i);
+      ASSERT_EQ(at, i);
+      ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError)
+          << "round " << round << ", key " << keyAt(i);
+    }
+    for (const int key : held)
+      for (const int near : {key - 1, key + 1})
+        if (held.count(near) == 0) {
+          rtl::Integer at = -1;
+          ASSERT_FALSE(index->FindRecordIndexByKey(rtl::Variant(near), at)) << near;
+        }
+  }
+}
+
 // A duplicate key refused on attach, on a direct change or on a post changes nothing, so the
 // unique index keeps answering integer look-ups from its hash; a rebuild starts it afresh.
 TEST(MemTableIndexHashTest, ARefusedDuplicateKeyLeavesTheHashAnswering) {

@@ -1,6 +1,7 @@
 // Records of the in-memory table: the value versions through browse, edit and cached
-// modification, stored values converted to the field's kind, bounds, and the states in
-// which posting, cancelling and refresh edits are refused.
+// modification, stored values converted to the field's kind, bounds, the states in which
+// posting, cancelling and refresh edits are refused, and the index hint that shares the
+// record's words with its list, states and first index node.
 
 #include "grids/memtable/mem_table_record.h"
 
@@ -156,6 +157,39 @@ TEST_F(MemTableRecordTest, RefreshWritesUnderAPendingModification) {
   EXPECT_EQ(rec->GetDataValue(0, dvvValueVd), rtl::Variant("mine"));
   EXPECT_EQ(rec->GetDataValue(0, dvvOldValueVd), rtl::Variant("s2"));
   rtl::Free(server);
+}
+
+// The hint lives in the spare bits of the words that hold the list with the states and the
+// first index node: writing either leaves the others as they were, and a hint out of range
+// keeps none.
+TEST_F(MemTableRecordTest, TheIndexHintSharesTheRecordsWordsWithoutDisturbingThem) {
+  TMemoryRecordVd* rec = Append({"a", 1});
+  rec->SetUpdateStatus(usDeleted);
+  rec->Edit();
+  void* const node = this;
+  rec->SetIndexNode(0, node);
+  for (const std::uint32_t hint : {TMemoryRecordVd::kIndexHintEnd - 1, std::uint32_t{1} << 16, std::uint32_t{0xFFFF},
+                                   std::uint32_t{1}, std::uint32_t{0}}) {
+    SCOPED_TRACE(hint);
+    rec->SetIndexHint(hint);
+    EXPECT_EQ(rec->IndexHint(), hint);
+    EXPECT_EQ(rec->RecordsList(), List());
+    EXPECT_EQ(rec->EditState(), resEditVd);
+    EXPECT_EQ(rec->UpdateStatus(), usDeleted);
+    EXPECT_TRUE(rec->HasEditData());
+    EXPECT_EQ(rec->IndexNode(0), node);
+    rec->SetIndexNode(0, nullptr);
+    rec->SetUpdateStatus(usModified);
+    EXPECT_EQ(rec->IndexHint(), hint);
+    rec->SetIndexNode(0, node);
+    rec->SetUpdateStatus(usDeleted);
+  }
+  rec->SetIndexHint(TMemoryRecordVd::kIndexHintEnd - 1);
+  rec->SetIndexHint(TMemoryRecordVd::kIndexHintEnd);
+  EXPECT_EQ(rec->IndexHint(), 0u);
+  rec->SetIndexNode(0, nullptr);
+  rec->SetUpdateStatus(usUnmodified);
+  rec->Cancel();
 }
 
 }  // namespace
