@@ -65,6 +65,15 @@ bool TField::IsNull() const {
 void TField::Clear() { SetData(Variant::Null()); }
 
 Variant TField::AsVariant() const {
+  // A key field read for a lookup on every record: an integer field of the in-memory
+  // dataset gives its value as GetAsVariant would, without first copying it out.
+  if (!FValidating && FDataSet != nullptr && typeid(*this) == typeid(TIntegerField))
+    if (const Variant* held = HeldData()) {
+      if (rtl::VarIsNull(*held)) return Variant::Null();
+      const Int64 value = held->AsInt64();
+      if (FDataType == ftLargeint || FDataType == ftLongWord) return Variant(static_cast<long long>(value));
+      return Variant(static_cast<int>(value));
+    }
   if (IsNull()) return Variant::Null();
   return GetAsVariant();
 }
