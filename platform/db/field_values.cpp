@@ -26,7 +26,8 @@ const Variant* TField::HeldData() const {
   if (typeid(*FDataSet) != typeid(TMemoryDataSet)) return nullptr;
   static const Variant null = Variant::Null();
   const Variant* held = FDataSet->HeldFieldData(this);
-  return held == nullptr || rtl::VarIsEmpty(*held) ? &null : held;
+  // The kind read inline: asked for every field of every record an export writes.
+  return held == nullptr || held->VarType() == rtl::varEmpty ? &null : held;
 }
 
 Variant TField::GetData() const {
