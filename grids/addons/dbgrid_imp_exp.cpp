@@ -37,6 +37,12 @@ db::TDataSet* GridDataSet(TCustomDBGridVd* Grid) {
   return source != nullptr ? source->DataSet() : nullptr;
 }
 
+// List's column at Index, which the caller has checked against its count: asked for each
+// column of every record, where the checked accessor's call is a large part of the cost.
+TColumnVd* ColumnAt(const TColumnsVdList* List, rtl::Integer Index) {
+  return static_cast<TColumnVd*>(static_cast<rtl::TObject*>(List->List()[static_cast<std::size_t>(Index)]));
+}
+
 // Refills List with the grid's visible columns from index First to Last, in column order.
 // A list that holds them already is left as it is: the walk asks for every record. Its
 // entries are compared as pointers only, as one may be a column a handler freed.
@@ -51,7 +57,7 @@ void FillVisibleColumns(TCustomDBGridVd* Grid, rtl::Integer First, rtl::Integer 
   bool same = true;
   for (rtl::Integer i = from; i <= to && same; ++i) {
     TColumnVd* column = columns->Columns(i);
-    if (column->Visible()) same = held < count && List->Items(held++) == column;
+    if (column->Visible()) same = held < count && ColumnAt(List, held++) == column;
   }
   if (same && held == count) return;
   List->Clear();
@@ -260,7 +266,7 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
   const bool textAlone = !centreReads && !writerReads && !writerLooks && !grid->OnGetCellParams() &&
                          !grid->IsMouseOverLink();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
-    TColumnVd* column = ColumnsList->Column(i);
+    TColumnVd* column = ColumnAt(ColumnsList, i);
     if (textAlone && !ParamsReadByColumn(column)) {
       db::TField* field = column->PlainTextField();
       if (field != nullptr && WriteFieldCell(column, field)) continue;

@@ -1,6 +1,8 @@
 // TDataSet: its fields, their slots in the record buffers, field values, and the
 // calculated and lookup fields.
 
+#include <typeinfo>
+
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field_defs.h"
@@ -185,9 +187,19 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
     const rtl::Variant keys = ValuesOf(*NamedFields(field->KeyFields(), false));
     // The indexed answer is set from where the index keeps it: a text result is copied
     // once, into the record, not first into a value of its own.
-    if (const rtl::Variant* held = IndexedLookup(*field, keys))
-      field->SetValue(*held);
-    else
+    if (const rtl::Variant* held = IndexedLookup(*field, keys)) {
+      // A text that a plain string field takes whole goes into its slot as the field's
+      // own setter would put it there, without the text copied twice on the way.
+      const String* text = held->StringData();
+      const Integer slot = text != nullptr && typeid(*field) == typeid(TStringField) &&
+                                   (field->Size() <= 0 || static_cast<Integer>(text->size()) <= field->Size())
+                               ? FieldSlot(field)
+                               : -1;
+      if (slot >= 0 && static_cast<std::size_t>(slot) < Buffer.Values.size())
+        Buffer.Values[static_cast<std::size_t>(slot)] = *held;
+      else
+        field->SetValue(*held);
+    } else
       field->SetValue(source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField()));
   }
   DoEvent(FOnCalcFields);

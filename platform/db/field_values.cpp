@@ -26,7 +26,8 @@ const Variant* TField::HeldData() const {
   if (typeid(*FDataSet) != typeid(TMemoryDataSet)) return nullptr;
   static const Variant null = Variant::Null();
   const Variant* held = FDataSet->HeldFieldData(this);
-  return held == nullptr || rtl::VarIsEmpty(*held) ? &null : held;
+  // The kind read inline: asked for every field of every record an export writes.
+  return held == nullptr || held->VarType() == rtl::varEmpty ? &null : held;
 }
 
 Variant TField::GetData() const {
@@ -65,6 +66,15 @@ bool TField::IsNull() const {
 void TField::Clear() { SetData(Variant::Null()); }
 
 Variant TField::AsVariant() const {
+  // A key field read for a lookup on every record: an integer field of the in-memory
+  // dataset gives its value as GetAsVariant would, without first copying it out.
+  if (!FValidating && FDataSet != nullptr && typeid(*this) == typeid(TIntegerField))
+    if (const Variant* held = HeldData()) {
+      if (rtl::VarIsNull(*held)) return Variant::Null();
+      const Int64 value = held->AsInt64();
+      if (FDataType == ftLargeint || FDataType == ftLongWord) return Variant(static_cast<long long>(value));
+      return Variant(static_cast<int>(value));
+    }
   if (IsNull()) return Variant::Null();
   return GetAsVariant();
 }

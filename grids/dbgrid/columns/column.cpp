@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/edit/db_edit/db_edit.h"
 #include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column.h"
@@ -21,7 +23,13 @@ TCellButtonsVd* TColumnVd::CreateCellButtons() {
 
 TDBLookupDataVd* TColumnVd::CreateLookupParams() { return rtl::Create<TDBGridColumnLookupDataVd>(this); }
 
-TCustomDBGridVd* TColumnVd::Grid() const { return dynamic_cast<TCustomDBGridVd*>(TBaseColumnVd::Grid()); }
+TCustomDBGridVd* TColumnVd::Grid() const {
+  // Asked for every cell a grid shows or exports: the grid's own class is known at once,
+  // and only a class derived from it needs the search of the hierarchy.
+  TCustomDBAxisGridVd* grid = TBaseColumnVd::Grid();
+  if (grid != nullptr && typeid(*grid) == typeid(TCustomDBGridVd)) return static_cast<TCustomDBGridVd*>(grid);
+  return dynamic_cast<TCustomDBGridVd*>(grid);
+}
 
 void TColumnVd::Assign(rtl::TPersistent* Source) {
   auto* src = dynamic_cast<TColumnVd*>(Source);

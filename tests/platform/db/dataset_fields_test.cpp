@@ -382,6 +382,57 @@ TEST(DataSetLookupNamesTest, ALookupFollowsEveryChangeOfItsKeyItsTableAndItsSett
 
 // A search by an integer key matches integers of every size by their numbers, beyond 32
 // bits too, and other kinds as before.
+// An indexed answer goes into a plain string field whole where it fits it; a text too long
+// for the field, a number, a blank and a field of another class take the setter's road:
+// both give what the search gives.
+TEST(DataSetLookupIndexTest, AnIndexedTextFitsItsFieldAsTheSetterWouldPutIt) {
+  rtl::Owned<TMemoryDataSet> wards{rtl::Create<TMemoryDataSet>(nullptr)};
+  wards->FieldDefs()->Add(u"Id", ftInteger);
+  wards->FieldDefs()->Add(u"Title", ftString, 20);
+  wards->FieldDefs()->Add(u"Floor", ftInteger);
+  for (int d = 0; d < 3; ++d) wards->AddRecordData({d, u"Ward " + rtl::IntToStr(d), 10 + d});
+  wards->AddRecordData({3, rtl::Variant::Null(), rtl::Variant::Null()});
+  wards->Open();
+  rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
+  data->FieldDefs()->Add(u"Dept", ftInteger);
+  for (int r = 0; r < 5; ++r) data->AddRecordData({r});
+  data->FieldDefs()->Items(0)->CreateField(data.get());
+  const auto add = [&](TField* Field, const char16_t* Name, Integer Size, const char16_t* Result) {
+    Field->SetFieldName(Name);
+    Field->SetSize(Size);
+    Field->SetFieldKind(fkLookup);
+    Field->SetKeyFields(u"Dept");
+    Field->SetLookupDataSet(wards.get());
+    Field->SetLookupKeyFields(u"Id");
+    Field->SetLookupResultField(Result);
+    Field->SetDataSet(data.get());
+    return Field;
+  };
+  TField* whole = add(rtl::Create<TStringField>(data.get()), u"Whole", 20, u"Title");
+  TField* cut = add(rtl::Create<TStringField>(data.get()), u"Cut", 4, u"Title");
+  TField* floor = add(rtl::Create<TStringField>(data.get()), u"Floor", 10, u"Floor");
+  TField* wide = add(rtl::Create<TWideStringField>(data.get()), u"Wide", 20, u"Title");
+  data->Open();
+  const auto walk = [&] {
+    std::vector<String> seen;
+    for (data->First(); !data->Eof(); data->Next())
+      for (TField* field : {whole, cut, floor, wide})
+        seen.push_back(field->IsNull() ? u"-" : field->AsString() + u"/" + rtl::IntToStr(field->Value().VarType()));
+    return seen;
+  };
+  const std::vector<String> searched = walk();
+  data->BeginLookupIndexing();
+  const std::vector<String> indexed = walk();
+  data->EndLookupIndexing();
+  EXPECT_EQ(indexed, searched);
+  const String text = u"/" + rtl::IntToStr(rtl::varUString);
+  EXPECT_EQ(std::vector<String>(indexed.begin() + 4, indexed.begin() + 8),
+            (std::vector<String>{u"Ward 1" + text, u"Ward" + text, u"11" + text, u"Ward 1" + text}));
+  EXPECT_EQ(std::vector<String>(indexed.begin() + 12, indexed.end()), std::vector<String>(8, u"-"));
+  data->Close();
+  for (TField* field : {whole, cut, floor, wide}) field->SetLookupDataSet(nullptr);
+}
+
 TEST(DataSetLookupNamesTest, IntegerKeysOfEverySizeMatchByTheirNumbers) {
   rtl::Owned<TMemoryDataSet> data{rtl::Create<TMemoryDataSet>(nullptr)};
   data->FieldDefs()->Add(u"Small", ftSmallint);

@@ -220,6 +220,30 @@ TEST_F(FieldTest, OnValidateSeesTheNewValueAndMayRefuseItOnChangeFollowsTheWrite
   EXPECT_EQ(changes, 1);
 }
 
+// An integer field's value as a variant, read for every record a lookup keys on: the
+// field's own kind, Null while blank, and the value asked about while a handler validates.
+TEST_F(FieldTest, AnIntegerFieldsVariantIsAnIntegerNullWhileBlankAndTheValidatedValue) {
+  OpenEditing({{u"A", ftInteger}, {u"L", ftLargeint}});
+  TField* a = FTable->FieldByName(u"A");
+  TField* large = FTable->FieldByName(u"L");
+  EXPECT_TRUE(rtl::VarIsNull(a->Value()));
+  EXPECT_TRUE(rtl::VarIsNull(a->AsVariant()));
+  a->SetAsInteger(-7);
+  large->SetAsLargeInt(Int64{1} << 40);
+  EXPECT_EQ(a->Value().VarType(), rtl::varInteger);
+  EXPECT_EQ(a->Value().AsInt64(), -7);
+  EXPECT_EQ(large->Value().VarType(), rtl::varInt64);
+  EXPECT_EQ(large->Value().AsInt64(), Int64{1} << 40);
+  std::vector<Int64> validated;
+  a->SetOnValidate([&](TField* Sender) {
+    validated.push_back(rtl::VarIsNull(Sender->Value()) ? -1 : Sender->Value().AsInt64());
+  });
+  a->SetAsInteger(12);
+  a->Clear();
+  EXPECT_EQ(validated, (std::vector<Int64>{12, -1}));
+  EXPECT_TRUE(rtl::VarIsNull(a->Value()));
+}
+
 TEST_F(FieldTest, AssignCopiesAnotherFieldsValueAndNullClears) {
   OpenEditing({{u"A", ftInteger}, {u"B", ftString, 10}});
   TField* a = FTable->FieldByName(u"A");
