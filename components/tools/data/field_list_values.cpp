@@ -33,18 +33,16 @@ void SetDataSetFieldValuesVd(db::TDataSet* DataSet, const rtl::String& FieldName
   }
 }
 
-void GetFieldsArrValueVd(const TFieldsArrVd& FieldsArr, rtl::Variant& Value) {
-  if (FieldsArr.empty()) {
-    // Nothing to read: the answer a caller can test without an array in hand.
-    Value = rtl::Variant::Null();
-  } else if (FieldsArr.size() == 1) {
-    Value = FieldsArr.front()->Value();
-  } else {
-    std::vector<rtl::Variant> values;
-    values.reserve(FieldsArr.size());
-    for (db::TField* field : FieldsArr) values.push_back(field->Value());
-    Value = rtl::VarArrayOf(values);
-  }
+rtl::Variant FieldsArrValueVd(const TFieldsArrVd& FieldsArr) {
+  // Nothing to read: the answer a caller can test without an array in hand.
+  if (FieldsArr.empty()) return rtl::Variant::Null();
+  if (FieldsArr.size() == 1) return FieldsArr.front()->Value();
+  std::vector<rtl::Variant> values;
+  values.reserve(FieldsArr.size());
+  for (db::TField* field : FieldsArr) values.push_back(field->Value());
+  return rtl::VarArrayOf(values);
 }
+
+void GetFieldsArrValueVd(const TFieldsArrVd& FieldsArr, rtl::Variant& Value) { Value = FieldsArrValueVd(FieldsArr); }
 
 }  // namespace vd

@@ -29,6 +29,7 @@ void FieldNamesToFieldsArrVd(db::TDataSet* DataSet, rtl::TComponent* Component, 
 // several.
 void SetDataSetFieldValuesVd(db::TDataSet* DataSet, const rtl::String& FieldNames, const rtl::Variant& Value);
 // One field gives its value, several a variant array 0..n-1 of their values, none Null.
+rtl::Variant FieldsArrValueVd(const TFieldsArrVd& FieldsArr);
 void GetFieldsArrValueVd(const TFieldsArrVd& FieldsArr, rtl::Variant& Value);
 
 }  // namespace vd

@@ -500,13 +500,8 @@ bool TDBLookupDataVd::KeyFieldsIsNull() const {
 
 rtl::Variant TDBLookupDataVd::GetLookupValue() {
   if (!FDataLink->Active() || !FLookupListActive || FKeyFields.empty()) return rtl::Variant::Null();
-  // Asked for every record a grid shows or exports: one key field, the common case, is
-  // read straight into the key.
-  const rtl::Variant key = FKeyFields.size() == 1 ? FKeyFields.front()->Value() : [this] {
-    rtl::Variant keys;
-    GetFieldsArrValueVd(FKeyFields, keys);
-    return keys;
-  }();
+  // Asked for every record a grid shows or exports: the key is made in its place.
+  const rtl::Variant key = FieldsArrValueVd(FKeyFields);
   if (FLookupCache) return FLookupListCache->ValueOfKey(key);
   db::TDataSet* list = LookupDataSet();
   if (list != nullptr && list->Active()) return list->Lookup(LookupKeyFieldNames(), key, LookupDisplayFieldName());
