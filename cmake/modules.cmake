@@ -80,6 +80,12 @@ function(vd_test name dir)
   vd_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vd_test_main GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/string_printer.h)
+  # The test sources are most of a sanitizer build's code but little of its tests' run time:
+  # there, AddressSanitizer checks their loads and stores through calls rather than inline.
+  # The checks are the same; the sources compile in about a tenth less time.
+  if(VD_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -fsanitize-address-outline-instrumentation)
+  endif()
   if(ARG_SHARDS GREATER 1)
     math(EXPR _last "${ARG_SHARDS} - 1")
     foreach(_shard RANGE ${_last})
@@ -166,18 +172,15 @@ function(vd_fuzz_targets dir)
       target_link_libraries(${_exe} PRIVATE grids win_headless)
     endif()
   endforeach()
-  # The RTF reader lives in the framework library, which the other targets do not need:
-  # its target takes the reader's own files instead.
+  # The RTF reader lives in the framework library and the title filter's parser in the grid
+  # library, which the other targets do not need. Their targets link those libraries, which
+  # the build makes anyway, rather than compiling the files again: a replay needs no coverage
+  # of them, and a VD_FUZZ build gives every library its coverage.
   if(TARGET rtf_fuzz)
-    target_sources(rtf_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/platform/ui/rich_document.cpp
-                                    ${PROJECT_SOURCE_DIR}/platform/ui/rich_rtf_read.cpp
-                                    ${PROJECT_SOURCE_DIR}/platform/ui/rich_rtf_write.cpp)
+    target_link_libraries(rtf_fuzz PRIVATE ui win_headless)
   endif()
-  # The title filter's parser is part of the grid library; its target takes the parser and
-  # the language texts its messages come from instead of the grid and component libraries.
   if(TARGET filter_parser_fuzz)
-    target_sources(filter_parser_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/grids/dbgrid/filter/filter_parser.cpp
-                                              ${PROJECT_SOURCE_DIR}/components/base/language_consts.cpp)
+    target_link_libraries(filter_parser_fuzz PRIVATE grids win_headless)
   endif()
 endfunction()
 

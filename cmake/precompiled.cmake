@@ -30,6 +30,17 @@ vd_precompile(components ${_std} platform/win/messages.h platform/gfx/style.h
 vd_precompile(grids ${_std} grids/dbgrid/dbgrid.h grids/dbgrid/columns/column.h grids/axis/axis_grid.h
               grids/axis/bars/axis_bar.h)
 
+# The example programs, one source each, parse the grid library's headers: they take the
+# library's precompiled header as it is, their flags being the library's. (The fuzz targets
+# cannot: clang refuses a header precompiled without their coverage flag.)
+if(VD_PCH AND VD_UNITY AND TARGET grids AND PROJECT_IS_TOP_LEVEL)
+  foreach(_example visits_form sort_filter footers_search lookups export_import)
+    if(TARGET ${_example})
+      target_precompile_headers(${_example} REUSE_FROM grids)
+    endif()
+  endforeach()
+endif()
+
 if(VD_TESTS)
   # GoogleTest and the printer every test source takes (cmake/modules.cmake, vd_test).
   set(_gtest <gtest/gtest.h> <gmock/gmock.h> tests/support/string_printer.h ${_std})

@@ -124,6 +124,15 @@ new_project() {
 
 mkdir -p "$out"
 
+# The linker is the consuming project's own choice. Here it is mold where the machine has it
+# (scripts/deps.sh installs it, and the checkout's own builds link with it): GNU ld takes
+# about six seconds of CPU to link an example from the package's static archives, mold well
+# under one, and the two ways link eleven programs.
+link_flags=()
+if command -v mold >/dev/null; then
+  link_flags=(-fuse-ld=mold)
+fi
+
 # The installed package, then the same prefix through pkg-config: each way clears only its
 # own folders, so the ways run apart leave each other's alone.
 take_package() {
@@ -133,7 +142,8 @@ take_package() {
   cmake --build "$build" -j "$jobs" --target grids
   cmake --install "$build" --prefix "$out/prefix" >"$out/install.log"
   new_project "$out/package" package
-  cmake -S "$out/package" -B "$out/package/build" -G Ninja -DCMAKE_PREFIX_PATH="$out/prefix" >"$out/package.log"
+  cmake -S "$out/package" -B "$out/package/build" -G Ninja -DCMAKE_PREFIX_PATH="$out/prefix" \
+    -DCMAKE_EXE_LINKER_FLAGS="${link_flags[*]}" >"$out/package.log"
   cmake --build "$out/package/build" -j "$jobs"
   run_examples "$out/package"
 
@@ -141,7 +151,7 @@ take_package() {
   mkdir -p "$out/pkg-config/build"
   cp examples/visits_form.cpp "$out/pkg-config/"
   # shellcheck disable=SC2046 # the flags are words
-  c++ -o "$out/pkg-config/build/visits_form" "$out/pkg-config/visits_form.cpp" \
+  c++ "${link_flags[@]}" -o "$out/pkg-config/build/visits_form" "$out/pkg-config/visits_form.cpp" \
     $(PKG_CONFIG_PATH="$out/prefix/lib/pkgconfig" pkg-config --cflags --libs vd)
   run_example "$out/pkg-config" visits_form
 }
@@ -153,7 +163,8 @@ take_subdirectory() {
   say "add_subdirectory of $repo"
   new_project "$out/subdirectory" subdirectory
   cmake -S "$out/subdirectory" -B "$out/subdirectory/build" -G Ninja -DVD_SOURCE_DIR="$repo" \
-    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVD_UNITY_BATCH=64 >"$out/subdirectory.log"
+    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVD_UNITY_BATCH=64 \
+    -DCMAKE_EXE_LINKER_FLAGS="${link_flags[*]}" >"$out/subdirectory.log"
   cmake --build "$out/subdirectory/build" -j "$jobs"
   run_examples "$out/subdirectory"
 }
