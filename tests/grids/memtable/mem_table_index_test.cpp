@@ -765,6 +765,28 @@ TEST(MemTableIndexHashTest, EveryKeyIsFoundThroughGrowthDeletesAndKeyChanges) {
 
 namespace {
 
+// The unique index over the one integer field of T's records still answers from its hash;
+// every record's key is found at the record and refused to any other, and the free
+// neighbours of the keys Held are found nowhere.
+void ExpectHashedKeysFound(TIndexRig& T, const TMTIndexVd* Index, const std::set<int>& Held) {
+  TRecordsListVd* list = T.List();
+  ASSERT_TRUE(Index->KeysHashed());
+  T.ExpectMirrors(Index);
+  for (rtl::Integer i = 0; i < list->Count(); ++i) {
+    const rtl::Variant key = list->Rec(i)->GetDataValue(0, dvvValueVd);
+    rtl::Integer at = -1;
+    ASSERT_TRUE(Index->FindRecordIndexByKey(key, at)) << "key " << key.AsInteger();
+    ASSERT_EQ(at, i);
+    ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError) << "key " << key.AsInteger();
+  }
+  for (const int key : Held)
+    for (const int near : {key - 1, key + 1})
+      if (Held.count(near) == 0) {
+        rtl::Integer at = -1;
+        ASSERT_FALSE(Index->FindRecordIndexByKey(rtl::Variant(near), at)) << near;
+      }
+}
+
 // Keys a step or a few from each other, changed to a free neighbour by post and by a direct
 // change, over and over: in piles of keys far from home (keys a multiple of 64 apart share
 // an offset in their runs), among consecutive keys, and after the hash has grown. A key may
@@ -801,22 +823,8 @@ TEST(MemTableIndexHashTest, KeysChangedToTheirNeighboursStayFoundInPilesAndRuns)
       held.erase(old);
       held.insert(to);
     }
-    ASSERT_TRUE(index->KeysHashed());
-    t.ExpectMirrors(index);
-    for (rtl::Integer i = 0; i < list->Count(); ++i) {
-      const rtl::Variant key(keyAt(i));
-      rtl::Integer at = -1;
-      ASSERT_TRUE(index->FindRecordIndexByKey(key, at)) << "round " << round << ", key " << keyAt(i);
-      ASSERT_EQ(at, i);
-      ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError)
-          << "round " << round << ", key " << keyAt(i);
-    }
-    for (const int key : held)
-      for (const int near : {key - 1, key + 1})
-        if (held.count(near) == 0) {
-          rtl::Integer at = -1;
-          ASSERT_FALSE(index->FindRecordIndexByKey(rtl::Variant(near), at)) << near;
-        }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ExpectHashedKeysFound(t, index, held);
   }
 }
 
@@ -853,22 +861,8 @@ TEST(MemTableIndexHashTest, DenseKeysChangedToTheNextAndBackStayFoundAmongPiles)
       held.erase(old);
       held.insert(to);
     }
-    ASSERT_TRUE(index->KeysHashed());
-    t.ExpectMirrors(index);
-    for (rtl::Integer i = 0; i < list->Count(); ++i) {
-      const rtl::Variant key(keyAt(i));
-      rtl::Integer at = -1;
-      ASSERT_TRUE(index->FindRecordIndexByKey(key, at)) << "pass " << pass << ", key " << keyAt(i);
-      ASSERT_EQ(at, i);
-      ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError)
-          << "pass " << pass << ", key " << keyAt(i);
-    }
-    for (const int key : held)
-      for (const int near : {key - 1, key + 1})
-        if (held.count(near) == 0) {
-          rtl::Integer at = -1;
-          ASSERT_FALSE(index->FindRecordIndexByKey(rtl::Variant(near), at)) << near;
-        }
+    SCOPED_TRACE(testing::Message() << "pass " << pass);
+    ExpectHashedKeysFound(t, index, held);
   }
 }
 
