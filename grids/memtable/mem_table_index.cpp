@@ -1,6 +1,7 @@
 #include "grids/memtable/mem_table_index.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -272,12 +273,16 @@ class TIntKeyHashVd {
     ++FCount;
     Place(slot, at, distance);
   }
-  // Node's key, OldKey in its slot, becomes NewKey in the same slot when no node holds
-  // NewKey, NewKey's search would pass every slot from its home to this one, and every key
-  // after the slot whose search passes it still does: a key changed to a neighbour
-  // (neighbouring keys have neighbouring homes) then moves no other slot, where taking it
-  // out closes up the run behind it and putting it back shifts the run again, over lines
-  // past those the searches read. False, and nothing changed, when it cannot.
+  // Node's key, OldKey in its slot, becomes NewKey near that slot when no node holds NewKey
+  // and NewKey's search would pass every slot from its home to this one: in the same slot
+  // when every key after it whose search passes it still does, or one to a few slots on,
+  // past the keys right after it whose homes come before NewKey's, which move one step back
+  // towards their homes. NewKey's home may lie one step past the slot, as it does for a key
+  // at its home changed to the next. A key changed to a neighbour (neighbouring keys have
+  // neighbouring homes) then moves a few slots at most, where taking it out closes up the
+  // run behind it and putting it back shifts the run again, over lines past those the
+  // searches read; a fuller hash has the longer runs. False, and nothing changed, when it
+  // cannot.
   bool Rekey(TNode* Node, rtl::Int64 OldKey, rtl::Int64 NewKey) {
     if (FSlots.empty() || Find(NewKey) != nullptr) return false;
     std::size_t at = Home(OldKey);
@@ -285,22 +290,40 @@ class TIntKeyHashVd {
     for (; NodeOf(FSlots[at]) != Node; ++distance, at = Next(at))
       if (FSlots[at] == 0) return false;
     const std::size_t home = Home(NewKey);
-    const std::size_t away = Distance(home, at);
-    // A home past the slot is as far as the table is long; one more than a line before the
-    // old home is not worth the look.
-    if (away > distance + kSlotsPerLine) return false;
-    for (std::size_t on = home, step = 0; on != at; on = Next(on), ++step)
-      if (FSlots[on] == 0 || AwayOf(FSlots[on], on) < step) return false;
-    // A key Step slots after this one and Away from its home passes this slot Away - Step
-    // from its home, which this slot's key must not be nearer its own than.
+    // The steps from NewKey's home to the slot: -1 when the home is the next slot.
+    std::ptrdiff_t away = -1;
+    if (home != Next(at)) {
+      const std::size_t steps = Distance(home, at);
+      // Any other home past the slot is as far as the table is long; one more than a line
+      // before the old home is not worth the look.
+      if (steps > distance + kSlotsPerLine) return false;
+      for (std::size_t on = home, step = 0; on != at; on = Next(on), ++step)
+        if (FSlots[on] == 0 || AwayOf(FSlots[on], on) < step) return false;
+      away = static_cast<std::ptrdiff_t>(steps);
+    }
+    // A key Step slots after this one and NextAway from its home has its home before
+    // NewKey's when NextAway - Step > Away: NewKey goes past it. Runs keep keys in the order
+    // of their homes, so those keys come first.
+    std::size_t passed = 0;
     for (std::size_t next = Next(at), step = 1; FSlots[next] != 0; next = Next(next), ++step) {
       const std::size_t nextAway = AwayOf(FSlots[next], next);
       // Its home lies after the slot, as do those of the keys after it.
       if (nextAway < step) break;
-      if (nextAway - step > away) return false;
+      if (static_cast<std::ptrdiff_t>(nextAway - step) <= away) continue;
+      if (passed + 1 != step || passed == kSlotsPerLine) return false;
+      ++passed;
+    }
+    const std::ptrdiff_t newAway = away + static_cast<std::ptrdiff_t>(passed);
+    if (newAway < 0) return false;
+    const std::uint64_t slot = SlotOf(Node, TagOf(NewKey), static_cast<std::size_t>(newAway));
+    std::size_t to = at;
+    for (std::size_t i = 0; i < passed; ++i) {
+      const std::size_t next = Next(to);
+      FSlots[to] = WithAway(FSlots[next], AwayOf(FSlots[next], next) - 1);
+      to = next;
     }
     FOwner->NoteHome(Node, home);
-    FSlots[at] = SlotOf(Node, TagOf(NewKey), away);
+    FSlots[to] = slot;
     return true;
   }
   // Whether a key was put for a second node since the hash was cleared: a unique index

@@ -10,9 +10,11 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "components/tools/data/variant_helpers.h"
 #include "platform/db/db_errors.h"
@@ -763,6 +765,28 @@ TEST(MemTableIndexHashTest, EveryKeyIsFoundThroughGrowthDeletesAndKeyChanges) {
 
 namespace {
 
+// The unique index over the one integer field of T's records still answers from its hash;
+// every record's key is found at the record and refused to any other, and the free
+// neighbours of the keys Held are found nowhere.
+void ExpectHashedKeysFound(TIndexRig& T, const TMTIndexVd* Index, const std::set<int>& Held) {
+  TRecordsListVd* list = T.List();
+  ASSERT_TRUE(Index->KeysHashed());
+  T.ExpectMirrors(Index);
+  for (rtl::Integer i = 0; i < list->Count(); ++i) {
+    const rtl::Variant key = list->Rec(i)->GetDataValue(0, dvvValueVd);
+    rtl::Integer at = -1;
+    ASSERT_TRUE(Index->FindRecordIndexByKey(key, at)) << "key " << key.AsInteger();
+    ASSERT_EQ(at, i);
+    ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError) << "key " << key.AsInteger();
+  }
+  for (const int key : Held)
+    for (const int near : {key - 1, key + 1})
+      if (Held.count(near) == 0) {
+        rtl::Integer at = -1;
+        ASSERT_FALSE(Index->FindRecordIndexByKey(rtl::Variant(near), at)) << near;
+      }
+}
+
 // Keys a step or a few from each other, changed to a free neighbour by post and by a direct
 // change, over and over: in piles of keys far from home (keys a multiple of 64 apart share
 // an offset in their runs), among consecutive keys, and after the hash has grown. A key may
@@ -799,22 +823,46 @@ TEST(MemTableIndexHashTest, KeysChangedToTheirNeighboursStayFoundInPilesAndRuns)
       held.erase(old);
       held.insert(to);
     }
-    ASSERT_TRUE(index->KeysHashed());
-    t.ExpectMirrors(index);
-    for (rtl::Integer i = 0; i < list->Count(); ++i) {
-      const rtl::Variant key(keyAt(i));
-      rtl::Integer at = -1;
-      ASSERT_TRUE(index->FindRecordIndexByKey(key, at)) << "round " << round << ", key " << keyAt(i);
-      ASSERT_EQ(at, i);
-      ASSERT_THROW(list->SetValue(i == 0 ? 1 : 0, 0, key), db::EDatabaseError)
-          << "round " << round << ", key " << keyAt(i);
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ExpectHashedKeysFound(t, index, held);
+  }
+}
+
+// Dense even keys attached in random order, as an id column filled in any order holds them,
+// among piles of keys that share their homes in the hash, each changed to the next free key
+// by a post and then back: a key at its home whose next key's home is one step on goes past
+// the keys after it that share its home. After each pass every key is found at its record
+// and refused to any other, and the keys given up are found no more.
+TEST(MemTableIndexHashTest, DenseKeysChangedToTheNextAndBackStayFoundAmongPiles) {
+  std::mt19937 random(17);
+  TIndexRig t;
+  t.AddField(u"K", db::ftInteger);
+  TMTIndexVd* index = t.AddIndex(u"K", true);
+  TRecordsListVd* list = t.List();
+  std::vector<int> keys;
+  for (int i = 0; i < 3000; ++i) keys.push_back(2 * i);
+  for (int i = 1; i < 600; ++i) keys.push_back(100000 + 64 * i);
+  std::shuffle(keys.begin(), keys.end(), random);
+  std::set<int> held(keys.begin(), keys.end());
+  for (int key : keys) t.Append({key});
+  auto keyAt = [&](rtl::Integer At) { return list->Rec(At)->GetDataValue(0, dvvValueVd).AsInteger(); };
+  std::vector<rtl::Integer> order(static_cast<std::size_t>(list->Count()));
+  std::iota(order.begin(), order.end(), 0);
+  for (int pass = 0; pass < 4; ++pass) {
+    std::shuffle(order.begin(), order.end(), random);
+    for (const rtl::Integer at : order) {
+      const int old = keyAt(at);
+      const int to = pass % 2 == 0 ? old + 1 : old - 1;
+      if (held.count(to) != 0) continue;
+      TMemoryRecordVd* rec = list->Rec(at);
+      rec->Edit();
+      rec->SetDataValue(0, dvvValueVd, rtl::Variant(to));
+      rec->Post();
+      held.erase(old);
+      held.insert(to);
     }
-    for (const int key : held)
-      for (const int near : {key - 1, key + 1})
-        if (held.count(near) == 0) {
-          rtl::Integer at = -1;
-          ASSERT_FALSE(index->FindRecordIndexByKey(rtl::Variant(near), at)) << near;
-        }
+    SCOPED_TRACE(testing::Message() << "pass " << pass);
+    ExpectHashedKeysFound(t, index, held);
   }
 }
 
