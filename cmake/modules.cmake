@@ -126,8 +126,10 @@ function(vd_fuzz_targets dir)
     set_target_properties(${_exe} PROPERTIES VD_NO_GTK_HOST ON)
     add_dependencies(fuzz_targets ${_exe})
     # The target itself always carries coverage, so libFuzzer finds some in a build
-    # whose libraries have none.
-    target_compile_options(${_exe} PRIVATE -fsanitize=fuzzer-no-link)
+    # whose libraries have none. Its own source only drives the code it fuzzes, so its
+    # memory is checked through calls, as the test sources' is (vd_test).
+    target_compile_options(${_exe} PRIVATE -fsanitize=fuzzer-no-link
+                                           -fsanitize-address-outline-instrumentation)
     target_link_libraries(${_exe} PRIVATE ${_libs})
     target_link_options(${_exe} PRIVATE -fsanitize=fuzzer,address,undefined)
 
