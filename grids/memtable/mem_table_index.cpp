@@ -212,7 +212,7 @@ struct TKeyOrderVd {
 
 // A unique index's integer keys by value, beside the tree: an exact look-up reads one slot,
 // the record and its entry's leaf, where the tree's walk down misses the cache on its lower
-// levels at a million entries. Open addressing with linear probing, up to nine tenths full,
+// levels at a million entries. Open addressing with linear probing, at most 85 % full,
 // eight bytes a slot: the record in the low 48 bits, which user-space addresses leave the
 // top ones of, then a tag of the key and the slot's distance from the key's home. The key
 // is the record's entry's (Owner tells it), not the record's values, which may change
@@ -257,7 +257,7 @@ class TIntKeyHashVd {
   }
   // Key's slot points at Node, whether Key was there or not.
   void Put(TNode* Node) {
-    if (10 * (FCount + 1) > 9 * FSlots.size()) Grow();
+    if (kFullOf * (FCount + 1) > kFullBy * FSlots.size()) Grow();
     const rtl::Int64 key = KeyOf(Node);
     const std::uint64_t tag = TagOf(key);
     std::size_t at = Home(key);
@@ -354,7 +354,7 @@ class TIntKeyHashVd {
   }
   void Reserve(std::size_t Count) {
     std::size_t runs = kMinRuns;
-    while (10 * Count > 9 * (runs << kRunBits)) runs = NextRuns(runs);
+    while (kFullOf * Count > kFullBy * (runs << kRunBits)) runs = NextRuns(runs);
     if (runs << kRunBits > FSlots.size()) Rehash(runs);
   }
 
@@ -363,6 +363,12 @@ class TIntKeyHashVd {
   static constexpr unsigned kRunBits = 6;
   static constexpr std::size_t kSlotsPerLine = 64 / sizeof(std::uint64_t);
   static constexpr std::size_t kMinRuns = 2;
+  // The most of its slots the hash fills before it grows: kFullBy / kFullOf. A fuller hash
+  // has longer runs, which a key's change moves and reads: nine tenths left a million keys
+  // in a hash 86 % full, where a post took a tenth longer than at this bound's 57 %, to
+  // save under five bytes a record.
+  static constexpr std::size_t kFullBy = 17;
+  static constexpr std::size_t kFullOf = 20;
   // A slot's bits: the node, the tag, the distance from home (the largest value meaning
   // that far or farther, read from the node's key then).
   static constexpr unsigned kNodeBits = 48;
