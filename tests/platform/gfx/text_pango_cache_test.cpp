@@ -164,8 +164,12 @@ TDrawn DrawCase(TTextEngine& Engine, const TFontDescription& Font, const std::u1
   drawn.Calc = TRect{4, 6, 114, 52};
   DrawText(&dc, Text, drawn.Calc, Format | DT_CALCRECT);
   surface.Flush();
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) drawn.Pixels.push_back(surface.PixelARGB(x, y));
+  // Whole lines at once: a call and a push per pixel took most of the test's time.
+  drawn.Pixels.reserve(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    const auto* line = reinterpret_cast<const rtl::Cardinal*>(surface.ScanLine(y));
+    drawn.Pixels.insert(drawn.Pixels.end(), line, line + kWidth);
+  }
   return drawn;
 }
 
