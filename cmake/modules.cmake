@@ -146,8 +146,11 @@ function(vd_fuzz_targets dir)
     endif()
     # The replay looks for crashes, not for slowness: on a busy machine a monkey seed that
     # takes 3 s alone takes over 10, so it gets a minute per input and the whole replay a
-    # quarter of an hour; a hang still ends it.
-    add_test(NAME ${_exe}_replay COMMAND ${_exe} ${_args} -timeout=60 -runs=0 ${_seeds})
+    # quarter of an hour; a hang still ends it. A leak still fails it, found by the leak
+    # check at the replay's end (ASAN_OPTIONS): libFuzzer's own check ran every input that
+    # kept memory (a cache, a font) once more and searched the heap after it, which was
+    # half of the monkey's replay.
+    add_test(NAME ${_exe}_replay COMMAND ${_exe} ${_args} -detect_leaks=0 -timeout=60 -runs=0 ${_seeds})
     set_tests_properties(${_exe}_replay PROPERTIES TIMEOUT 900)
     vd_test_environment(${_exe}_replay)
     if(VD_FUZZ_SECONDS GREATER 0)
