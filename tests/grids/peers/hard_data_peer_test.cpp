@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "grids/addons/dbgrid_imp_exp.h"
@@ -352,11 +357,22 @@ struct TPeerCell {
   char Kind = 0;
   String Text;
 };
-using TPeerTable = std::map<std::pair<int, int>, TPeerCell>;
+// Hashed by place: a read of 70,000 rows holds over half a million cells, which an ordered
+// map took seconds to fill and look up in the sanitizer build.
+struct TPlaceHash {
+  std::size_t operator()(const std::pair<int, int>& Place) const noexcept {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Place.first)) << 32 |
+                                      static_cast<std::uint32_t>(Place.second));
+  }
+};
+using TPeerTable = std::unordered_map<std::pair<int, int>, TPeerCell, TPlaceHash>;
 
-std::string FromHex(const std::string& Hex) {
+std::string FromHex(std::string_view Hex) {
+  const auto nibble = [](char C) { return C <= '9' ? C - '0' : (C | 0x20) - 'a' + 10; };
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < Hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(Hex.substr(i, 2), nullptr, 16)));
+  bytes.reserve(Hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < Hex.size(); i += 2)
+    bytes.push_back(static_cast<char>(nibble(Hex[i]) << 4 | nibble(Hex[i + 1])));
   return bytes;
 }
 
@@ -369,13 +385,15 @@ TPeerTable ReadCells(const std::string& File) {
     ADD_FAILURE() << run.Output;
     return cells;
   }
-  for (const std::string& line : peers::Lines(run.Output)) {
+  const std::vector<std::string> lines = peers::Lines(run.Output);
+  cells.reserve(lines.size());
+  for (const std::string& line : lines) {
     int row = 0, col = 0;
     char kind = 0;
     char hex[8] = {};
     if (std::sscanf(line.c_str(), "%d %d %c%1s", &row, &col, &kind, hex) < 3) continue;
     const std::size_t space = line.rfind(' ');
-    cells[{row, col}] = {kind, rtl::Utf8ToString(FromHex(line.substr(space + 1)))};
+    cells[{row, col}] = {kind, rtl::Utf8ToString(FromHex(std::string_view(line).substr(space + 1)))};
   }
   return cells;
 }
@@ -420,15 +438,17 @@ TPeerTable GnumericSpreadsheetMl(const std::string& Name) {
   return ReadCells(file);
 }
 
-// The places of formula cells, for a message.
+// The places of formula cells, the first in reading order, for a message.
 std::string Formulas(const TPeerTable& Cells) {
-  std::string found;
-  int count = 0;
+  std::vector<std::pair<int, int>> places;
   for (const auto& [place, cell] : Cells)
-    if (cell.Kind == 'F' && ++count <= 10)
-      found += " (" + std::to_string(place.first) + "," + std::to_string(place.second) + ") " +
-               rtl::StringToUtf8(cell.Text);
-  return std::to_string(count) + found;
+    if (cell.Kind == 'F') places.push_back(place);
+  std::sort(places.begin(), places.end());
+  std::string found;
+  for (std::size_t i = 0; i < places.size() && i < 10; ++i)
+    found += " (" + std::to_string(places[i].first) + "," + std::to_string(places[i].second) + ") " +
+             rtl::StringToUtf8(Cells.at(places[i]).Text);
+  return std::to_string(places.size()) + found;
 }
 
 // A line break inside a cell, CR LF, CR or LF, as the peers keep it: LF.
