@@ -4,6 +4,8 @@
 // drawn inverted into the window that owns it while it shows, as the screen shows it.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -56,18 +58,30 @@ void ComposeOnto(gfx::TSurface& Dest, TWindowRecord* TopLevel, TPoint At) {
   shown = TRegion::Combine(shown, TRegion(TRect{-At.X, -At.Y, Dest.Width() - At.X, Dest.Height() - At.Y}), RGN_AND);
   if (TopLevel->Region) shown = TRegion::Combine(shown, *TopLevel->Region, RGN_AND);
   const TRegion caret = CaretArea(TopLevel);
+  const TRect caretBox = caret.IsEmpty() ? TRect{} : caret.Box();
+  // An opaque pixel covers what is under it: a window's opaque runs are copied as they are,
+  // and only what is translucent, keyed or under the caret is blended pixel by pixel.
+  const bool plain = !keyed && alpha == 255;
 
   for (const TRect& r : shown.Rects())
     for (int y = r.Top; y < r.Bottom; ++y) {
       const auto* source = reinterpret_cast<const rtl::Cardinal*>(image.ScanLine(y));
       auto* dest = reinterpret_cast<rtl::Cardinal*>(Dest.ScanLine(y + At.Y));
+      const bool caretRow = y >= caretBox.Top && y < caretBox.Bottom;
       for (int x = r.Left; x < r.Right; ++x) {
         const rtl::Cardinal s = source[x];
+        if (plain && !caretRow && (s >> 24) == 0xFF) {
+          int end = x + 1;
+          while (end < r.Right && (source[end] >> 24) == 0xFF) ++end;
+          std::memcpy(dest + x + At.X, source + x, static_cast<std::size_t>(end - x) * sizeof(rtl::Cardinal));
+          x = end - 1;
+          continue;
+        }
         int a = static_cast<int>(s >> 24);
         int red = static_cast<int>((s >> 16) & 0xFF);
         int green = static_cast<int>((s >> 8) & 0xFF);
         int blue = static_cast<int>(s & 0xFF);
-        if (!caret.IsEmpty() && caret.Contains(x, y)) {
+        if (caretRow && caret.Contains(x, y)) {
           // Inverted, premultiplied: a channel c of alpha a becomes a - c.
           red = a - red;
           green = a - green;
