@@ -88,6 +88,30 @@ TEST(PaintCompose, ColourKeyAndAlpha) {
   EXPECT_TRUE(Near(both->Pixel(5, 5), 0x800000));
 }
 
+// Opaque pixels are copied by the run; a translucent or clear one between them still goes
+// over what is under it (the image is premultiplied).
+TEST(PaintCompose, TranslucentPixelsAmongOpaqueRunsBlendOverTheBackground) {
+  headless::THeadless H;
+  TPaintWindows P;
+  HWND w = P.Make({100, 100, 140, 130});
+  H.Pump();
+  Fill(w, {0, 0, 40, 30}, kRed);
+  gfx::TSurface& image = *FindWindowRecord(w)->Paint.Image;
+  image.SetPixelARGB(10, 5, 0x80400000u);
+  image.SetPixelARGB(11, 5, 0x00000000u);
+  image.SetPixelARGB(39, 5, 0x80400000u);
+
+  auto composed = ComposeWindow(w, kBackground);
+  EXPECT_EQ(composed->Pixel(0, 5), kRed);
+  EXPECT_EQ(composed->Pixel(9, 5), kRed);
+  EXPECT_TRUE(Near(composed->Pixel(10, 5), 0x101860)) << std::hex << composed->Pixel(10, 5);
+  EXPECT_EQ(composed->Pixel(11, 5), kBackground);
+  EXPECT_EQ(composed->Pixel(12, 5), kRed);
+  EXPECT_EQ(composed->Pixel(38, 5), kRed);
+  EXPECT_TRUE(Near(composed->Pixel(39, 5), 0x101860)) << std::hex << composed->Pixel(39, 5);
+  EXPECT_EQ(composed->Pixel(10, 6), kRed);
+}
+
 TEST(PaintCompose, ScreenStacksShownWindowsOverTheDesktop) {
   headless::THeadless H;
   TPaintWindows P;
