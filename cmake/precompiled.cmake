@@ -34,10 +34,9 @@ vd_precompile(grids ${_std} grids/dbgrid/dbgrid.h grids/dbgrid/columns/column.h 
 # library's precompiled header as it is, their flags being the library's. (The fuzz targets
 # cannot: clang refuses a header precompiled without their coverage flag.)
 if(VD_PCH AND VD_UNITY AND TARGET grids AND PROJECT_IS_TOP_LEVEL)
-  foreach(_example visits_form sort_filter footers_search lookups export_import)
-    if(TARGET ${_example})
-      target_precompile_headers(${_example} REUSE_FROM grids)
-    endif()
+  get_directory_property(_examples DIRECTORY ${PROJECT_SOURCE_DIR}/examples DEFINITION VD_EXAMPLES)
+  foreach(_example IN LISTS _examples)
+    target_precompile_headers(${_example} REUSE_FROM grids)
   endforeach()
 endif()
 
