@@ -1,6 +1,7 @@
 #include "platform/gfx/dc_raster.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gfx {
 
@@ -46,6 +47,23 @@ void TRaster::Put(int X, int Y, rtl::Cardinal ARGB) {
 
 namespace {
 
+// Pixels From to To of a row in one colour. A few are stored one by one, then what is
+// written is copied onto what follows, twice as much each time: a copy is as fast as a
+// store loop in an optimised build and far faster in a sanitized one, which checks each
+// copy as one range rather than each pixel (a window's background is a million pixels).
+void FillRun(rtl::Cardinal* Row, int From, int To, rtl::Cardinal ARGB) {
+  if (To <= From) return;
+  rtl::Cardinal* at = Row + From;
+  const std::size_t count = static_cast<std::size_t>(To - From);
+  std::size_t done = std::min<std::size_t>(count, 8);
+  for (std::size_t i = 0; i < done; ++i) at[i] = ARGB;
+  while (done < count) {
+    const std::size_t step = std::min(done, count - done);
+    std::memcpy(at + done, at, step * sizeof *at);
+    done += step;
+  }
+}
+
 void PlotPixel(rtl::Cardinal& Pixel, COLORREF C, int Rop2) {
   if (Rop2 == R2_COPYPEN) {
     Pixel = ToARGB(C);
@@ -70,7 +88,7 @@ void TRaster::PlotRow(int Y, int X1, int X2, COLORREF C, int Rop2) {
     for (const auto& span : band.Spans) {
       const int a = std::max(X1, span.X1), e = std::min(X2, span.X2);
       if (Rop2 == R2_COPYPEN) {
-        if (a < e) std::fill(row + a, row + e, ToARGB(C));
+        FillRun(row, a, e, ToARGB(C));
       } else {
         for (int x = a; x < e; ++x) PlotPixel(row[x], C, Rop2);
       }
@@ -164,11 +182,11 @@ void TRaster::BrushSpan(const TBrushData& Brush, int Y, int X1, int X2, int Rop2
     const rtl::Cardinal argb = ToARGB(Brush.Color);
     for (const auto& span : band.Spans) {
       const int a = std::max(X1, span.X1), e = std::min(X2, span.X2);
+      if (solid) {
+        FillRun(row, a, e, argb);
+        continue;
+      }
       for (int x = a; x < e; ++x) {
-        if (solid) {
-          row[x] = argb;
-          continue;
-        }
         COLORREF c;
         if (!BrushColor(Brush, x, Y, c)) continue;
         row[x] = Rop2 == R2_COPYPEN ? ToARGB(c) : ToARGB(ApplyROP2(Rop2, c, FromARGB(row[x])));

@@ -298,6 +298,39 @@ TEST(DcRects, FillRectCoversLeftTopButNotRightBottom) {
   EXPECT_EQ(img.Art({0, 0, 6, 5}, kDcLegend), "......\n.###..\n.###..\n......\n......\n");
 }
 
+// Solid runs are written a few pixels at a time and then copied onto themselves, so every
+// length around the copy's steps must stop at its own end and at each gap of the clip.
+TEST(DcRects, SolidRunsOfEveryLengthStopAtTheirEndsAndAtTheClip) {
+  constexpr int kWidth = 90;
+  for (const bool line : {false, true}) {
+    for (const int from : {0, 3}) {
+      for (int length = 0; length <= 70; ++length) {
+        SCOPED_TRACE((line ? "line from " : "fill from ") + std::to_string(from) + ", length " +
+                     std::to_string(length));
+        TPixelImage img(kWidth, 1);
+        // Two spans of clip with a gap whose place moves with the length.
+        const int gap = 5 + length / 2;
+        TRegion clip = TRegion::Combine(TRegion({1, 0, gap, 1}), TRegion({gap + 3, 0, kWidth, 1}), RGN_OR);
+        img.DC.SelectClipRgn(&clip);
+        if (line) {
+          img.DC.SetPen(SolidPen(kInk));
+          img.DC.MoveTo(from, 0);
+          img.DC.LineTo(from + length, 0);
+        } else {
+          img.DC.FillRect({from, 0, from + length, 1}, SolidBrush(kInk));
+        }
+        std::string want, got;
+        for (int x = 0; x < kWidth; ++x) {
+          const bool inClip = x >= 1 && (x < gap || x >= gap + 3);
+          want += x >= from && x < from + length && inClip ? '#' : '.';
+          got += img.At(x, 0) == kInk ? '#' : img.At(x, 0) == 0xFFFFFF ? '.' : '?';
+        }
+        EXPECT_EQ(got, want);
+      }
+    }
+  }
+}
+
 TEST(DcRects, EmptyOrInvertedRectanglesFillNothing) {
   TPixelImage img(6, 5);
   img.DC.FillRect({4, 1, 1, 3}, SolidBrush(kInk));
