@@ -390,10 +390,12 @@ TEST_F(GtkBackendTest, RealInputReachesAProgramWhoseTimerOutlastsItsInterval) {
     }
     return true;
   };
+  // The click is sent once the timer has been due twice, so it comes to a loop that is
+  // already behind (on a fast machine it could otherwise come before the second tick).
+  ASSERT_TRUE(busyUntil([&] { return ticks > 1; })) << "the timer never came twice";
   const pid_t pid = Session().Start({"xdotool", "mousemove", "150", "130", "click", "1"});
   ASSERT_GT(pid, 0);
   EXPECT_TRUE(busyUntil([&] { return Find(wnd, win::WM_LBUTTONUP) != nullptr; })) << "the click never came";
-  EXPECT_GT(ticks, 1);
   win::KillTimer(wnd, 1);
   RunUntil([&] { return testing_x::TXSession::Finished(pid); });
 }
