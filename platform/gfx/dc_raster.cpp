@@ -47,15 +47,17 @@ void TRaster::Put(int X, int Y, rtl::Cardinal ARGB) {
 
 namespace {
 
-// Pixels From to To of a row in one colour. A few are stored one by one, then what is
-// written is copied onto what follows, twice as much each time: a copy is as fast as a
-// store loop in an optimised build and far faster in a sanitized one, which checks each
-// copy as one range rather than each pixel (a window's background is a million pixels).
+// Pixels From to To of a row in one colour. A short run (a cell, a scroll bar's width) is
+// stored pixel by pixel, which an optimised build turns into a few wide stores. A long one
+// starts so, then what is written is copied onto what follows, twice as much each time: as
+// fast in an optimised build and far faster in a sanitized one, which checks each copy as
+// one range rather than each pixel (a window's background is a million pixels).
 void FillRun(rtl::Cardinal* Row, int From, int To, rtl::Cardinal ARGB) {
   if (To <= From) return;
   rtl::Cardinal* at = Row + From;
   const std::size_t count = static_cast<std::size_t>(To - From);
-  std::size_t done = std::min<std::size_t>(count, 8);
+  constexpr std::size_t kShortRun = 64;
+  std::size_t done = std::min(count, kShortRun);
   for (std::size_t i = 0; i < done; ++i) at[i] = ARGB;
   while (done < count) {
     const std::size_t step = std::min(done, count - done);

@@ -298,13 +298,13 @@ TEST(DcRects, FillRectCoversLeftTopButNotRightBottom) {
   EXPECT_EQ(img.Art({0, 0, 6, 5}, kDcLegend), "......\n.###..\n.###..\n......\n......\n");
 }
 
-// Solid runs are written a few pixels at a time and then copied onto themselves, so every
-// length around the copy's steps must stop at its own end and at each gap of the clip.
+// Long solid runs are written a few pixels at a time and then copied onto themselves, so
+// every length around the copy's steps must stop at its own end and at each gap of the clip.
 TEST(DcRects, SolidRunsOfEveryLengthStopAtTheirEndsAndAtTheClip) {
-  constexpr int kWidth = 90;
+  constexpr int kWidth = 300;
   for (const bool line : {false, true}) {
     for (const int from : {0, 3}) {
-      for (int length = 0; length <= 70; ++length) {
+      for (int length = 0; length <= 280; ++length) {
         SCOPED_TRACE((line ? "line from " : "fill from ") + std::to_string(from) + ", length " +
                      std::to_string(length));
         TPixelImage img(kWidth, 1);
