@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/gfx/frame_control.h"
 #include "platform/gfx/metrics.h"
@@ -13,6 +14,7 @@
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "platform/win/paint.h"
 #include "platform/win/queue.h"
 
 namespace ui {
@@ -89,9 +91,10 @@ void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
   FPosition = APosition;
   if (Moved || Ranged) {
     const TGeometry After = Geometry(ShownPos());
-    if (After.Length != Before.Length || After.Arrow != Before.Arrow || After.ThumbPos != Before.ThumbPos ||
-        After.ThumbSize != Before.ThumbSize)
+    if (After.Length != Before.Length || After.Arrow != Before.Arrow || After.ThumbSize != Before.ThumbSize)
       Invalidate();
+    else if (After.ThumbPos != Before.ThumbPos)
+      InvalidateThumbMove(Before, After);
   }
   if (Moved) Change();
 }
@@ -224,6 +227,33 @@ TRect TScrollBar::PartRect(const TGeometry& G, int From, int To) {
   const TRect Client = ClientRect();
   if (FKind == sbHorizontal) return TRect{From, Client.Top, To, Client.Bottom};
   return TRect{Client.Left, From, Client.Right, To};
+}
+
+// A grid moves its bar on every record: over a short table each move shifts the thumb a
+// few pixels, and repainting the whole bar for it cost a third of a key's time. The thumb
+// is a raised edge around a plain middle on a plain track, so a shift by Step pixels
+// changes only its two ends: Step pixels and the edge at each. A pressed page (dark up to
+// the thumb) and a focused thumb (a dotted frame along it) change along the way too, and a
+// step as long as the thumb leaves nothing in place: those repaint the span of both thumbs.
+void TScrollBar::InvalidateThumbMove(const TGeometry& Before, const TGeometry& After) {
+  if (!HandleAllocated()) return;
+  constexpr int kEdge = 2;  // the raised edge's two layers
+  const int From = std::min(Before.ThumbPos, After.ThumbPos);
+  const int To = std::max(Before.ThumbPos, After.ThumbPos) + After.ThumbSize;
+  const int Step = std::abs(After.ThumbPos - Before.ThumbPos);
+  const bool PagePressed = FPressedOver && (FPressedPart == spPageUp || FPressedPart == spPageDown);
+  const bool Erase = !ControlStyle().Contains(csOpaque);
+  if (PagePressed || Focused() || Step + kEdge >= After.ThumbSize - kEdge) {
+    const TRect Span = PartRect(After, From, To);
+    win::InvalidateRect(Handle(), &Span, Erase);
+  } else {
+    const TRect Start = PartRect(After, From, From + Step + kEdge);
+    const TRect End = PartRect(After, To - Step - kEdge, To);
+    win::InvalidateRect(Handle(), &Start, Erase);
+    win::InvalidateRect(Handle(), &End, Erase);
+  }
+  // As a whole repaint tells it: a parent that shows its children's backgrounds hears of it.
+  if (Parent() != nullptr) Parent()->Perform(win::CM_INVALIDATE, 1, 0);
 }
 
 // --- Mouse.

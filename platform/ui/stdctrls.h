@@ -348,6 +348,8 @@ class TScrollBar : public TCustomControl {
   int MirroredPos(int APosition) const;
   TPart PartAt(int X, int Y);
   TRect PartRect(const TGeometry& G, int From, int To);
+  // Repaints what a move of the thumb alone changes (Before and After differ only there).
+  void InvalidateThumbMove(const TGeometry& Before, const TGeometry& After);
   int Along(int X, int Y) const { return FKind == sbHorizontal ? X : Y; }
   // The highest position the thumb can show.
   int TrackMax() const;

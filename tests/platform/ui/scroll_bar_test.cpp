@@ -2,6 +2,7 @@
 // mouse and keys produce the scroll codes (with the position they lead to) that move it:
 // arrows and the track repeat while held, the thumb tracks and lands, Home and End.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,55 @@ TEST_F(ScrollBarTest, ANewPositionRepaintsTheBarOnlyWhenTheThumbMoves) {
     EXPECT_EQ(win::GetUpdateRect(bar->Handle(), &pending, false), c.Repaints) << c.Position << " of " << c.Max;
   }
   EXPECT_EQ(changes, 2);
+}
+
+// A move of the thumb alone repaints only what it changes: the picture is the one a whole
+// repaint gives, for short and long thumbs, small and large steps both ways, either
+// orientation, right to left and focused.
+TEST_F(ScrollBarTest, AMovedThumbRepaintsToWhatAWholeRepaintShows) {
+  struct Case {
+    bool Vertical;
+    int Page;
+    int From;
+    int To;
+    bool RightToLeft;
+    bool Focus;
+    bool Partial;  // less than the bar is repainted
+  } const cases[] = {
+      {false, 0, 10, 11, false, false, true},   {false, 0, 50, 40, false, false, true},
+      {false, 30, 10, 11, false, false, true},  {false, 30, 10, 14, false, false, true},
+      {false, 30, 60, 20, false, false, true},  {true, 30, 10, 11, false, false, true},
+      {true, 30, 70, 69, false, false, true},   {true, 5, 0, 100, false, false, true},
+      {false, 30, 60, 62, true, false, true},   {false, 30, 10, 12, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From) + " to " + std::to_string(c.To) + ", page " + std::to_string(c.Page) +
+                 (c.Vertical ? ", vertical" : "") + (c.RightToLeft ? ", right to left" : "") +
+                 (c.Focus ? ", focused" : ""));
+    auto* bar = Make<TScrollBar>(10, 10, 260, 17);
+    if (c.Vertical) bar->SetKind(sbVertical);  // which turns its bounds
+    if (c.RightToLeft) bar->SetBiDiMode(bdRightToLeft);
+    bar->SetParams(c.From, 0, 100);
+    bar->SetPageSize(c.Page);
+    if (c.Focus) bar->SetFocus();
+    H.Pump();
+    bar->SetParams(c.To, 0, 100);
+    gfx::TRect pending{};
+    ASSERT_TRUE(win::GetUpdateRect(bar->Handle(), &pending, false));
+    EXPECT_EQ(pending.Width() * pending.Height() < bar->Width() * bar->Height(), c.Partial)
+        << pending.Left << "," << pending.Top << "," << pending.Right << "," << pending.Bottom;
+    H.Pump();
+    const std::unique_ptr<gfx::TSurface> moved = H.Snapshot(Form->Handle());
+    bar->Invalidate();
+    H.Pump();
+    const std::unique_ptr<gfx::TSurface> whole = H.Snapshot(Form->Handle());
+    int differ = 0;
+    for (int y = 0; y < whole->Height(); ++y)
+      for (int x = 0; x < whole->Width(); ++x)
+        if (moved->Pixel(x, y) != whole->Pixel(x, y) && differ++ == 0) ADD_FAILURE() << "first at " << x << "," << y;
+    EXPECT_EQ(differ, 0);
+    bar->SetVisible(false);
+  }
 }
 
 TEST_F(ScrollBarTest, ArrowsTrackAndKeysSendTheirCodesWithThePositionTheyLeadTo) {
