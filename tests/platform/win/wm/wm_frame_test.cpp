@@ -250,8 +250,11 @@ TEST_F(WmFrameTest, MovingAndSizingByTheFrameMoveAndSizeTheForm) {
   // And the program's own size and place reach the X window again.
   form->SetBounds(150, 160, 300, 200);
   const win::TRect wanted{150, 160, 450, 360};
-  EXPECT_TRUE(Until([&] { return display_testing::XWindowOf(form->Handle()).Bounds == wanted; }))
-      << ::testing::PrintToString(display_testing::XWindowOf(form->Handle()).Bounds);
+  // The X server can have the new bounds before GTK has told the form of the last step on
+  // the way (a move reported with the old size): wait until both agree.
+  EXPECT_TRUE(Until([&] {
+    return display_testing::XWindowOf(form->Handle()).Bounds == wanted && form->BoundsRect() == wanted;
+  })) << ::testing::PrintToString(display_testing::XWindowOf(form->Handle()).Bounds);
   EXPECT_EQ(form->BoundsRect(), wanted);
 }
 
