@@ -426,8 +426,10 @@ void TCustomDBGridVd::TGroupRowPainterVd::DrawGroupRowFooterCell(TGroupDataTreeN
   params->SetFont(canvas->Font());
   params->SetState(State);
   params->SetValue(value);
-  if (G.FFooterPaint->OnDataGroupGetFooterParams)
+  if (G.FFooterPaint->OnDataGroupGetFooterParams) {
     G.FFooterPaint->OnDataGroupGetFooterParams(&G, FooterNode, Item, params);
+    G.FPaintCells->CheckDataKept();
+  }
   gfx::TCustomStyleServices* services = gfx::StyleServices();
   canvas->Font()->Assign(params->Font());
   canvas->Font()->SetColor(services->GetSystemColor(params->Font()->Color()));
@@ -482,7 +484,10 @@ void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARo
   params->SetFont(canvas->Font());
   params->SetState(state);
   params->SetValue(value);
-  if (FFooterPaint->OnDataGroupGetFooterParams) FFooterPaint->OnDataGroupGetFooterParams(this, Node, item, params);
+  if (FFooterPaint->OnDataGroupGetFooterParams) {
+    FFooterPaint->OnDataGroupGetFooterParams(this, Node, item, params);
+    FPaintCells->CheckDataKept();
+  }
   canvas->Font()->Assign(params->Font());
   FillWith(canvas, r, params->Color());
   if (state.Contains(gdCurrent) && highlighted && IsThemedSelectionStyle(state))

@@ -92,8 +92,9 @@ TDBGridColumnFooterCellVd TCustomDBGridVd::TPartHostVd::ColumnFooterCell(rtl::In
 void TCustomDBGridVd::TPartHostVd::DoDataGroupGetFooterParams(TGroupDataTreeNodeVd* Node,
                                                               TGridDataGroupFooterColumnItemVd* Item,
                                                               TGroupFooterParamsVd* Params) {
-  if (FGrid->FFooterPaint->OnDataGroupGetFooterParams)
-    FGrid->FFooterPaint->OnDataGroupGetFooterParams(FGrid, Node, Item, Params);
+  if (!FGrid->FFooterPaint->OnDataGroupGetFooterParams) return;
+  FGrid->FFooterPaint->OnDataGroupGetFooterParams(FGrid, Node, Item, Params);
+  CheckDataKept();
 }
 
 void TCustomDBGridVd::TPartHostVd::DrawCellFrame3D(const gfx::TRect& Rect) {

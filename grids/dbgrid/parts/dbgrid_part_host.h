@@ -40,6 +40,7 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   void WriteCellText(TColumnVd* Column, const gfx::TRect& Rect, rtl::Integer DX, rtl::Integer DY,
                      const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout, bool WordWrap,
                      bool EndEllipsis) override;
+  void CheckDataKept() override;
 
   // The indicator's (paint_indicator.cpp).
   TDBGridIndicatorLookVd IndicatorLook() override;

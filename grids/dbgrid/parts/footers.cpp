@@ -144,8 +144,11 @@ rtl::String TCustomDBGridVd::GetFooterValue(rtl::Integer Row, TColumnVd* Column)
 void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                                       gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State,
                                       rtl::String& Text) {
-  if (FFooters->OnGetFooterParams)
+  if (FFooters->OnGetFooterParams) {
     FFooters->OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
+    // A close the handler made took the default columns with it, Column among them.
+    FPaintCells->CheckDataKept();
+  }
 }
 
 // The layout measures whether the standard row height leaves room for a second line of text;

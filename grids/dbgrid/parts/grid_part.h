@@ -65,6 +65,11 @@ class TDBGridPartHostVd {
   virtual void WriteCellText(TColumnVd* Column, const gfx::TRect& Rect, rtl::Integer DX, rtl::Integer DY,
                              const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout, bool WordWrap,
                              bool EndEllipsis) = 0;
+
+  // After a program's handler ran in a paint: ends the pass when the handler took the grid's
+  // data away, and with it the columns and records the part still holds. A host that shows
+  // no dataset has nothing to check.
+  virtual void CheckDataKept() {}
 };
 
 // What every part is: the painter of its area's cells.

@@ -31,17 +31,24 @@ TDBGridTitleHeaderVd::TDBGridTitleHeaderVd(TDBGridTitleHeaderHostVd* Host)
 // --- The title events.
 
 void TDBGridTitleHeaderVd::GetTitleParams(TDBGridDrawTitleCellParamsVd* Params) {
-  if (FOnGetTitleParams) FOnGetTitleParams(FHost->EventGrid(), Params);
+  if (!FOnGetTitleParams) return;
+  FOnGetTitleParams(FHost->EventGrid(), Params);
+  FHost->CheckDataKept();
 }
 
 void TDBGridTitleHeaderVd::GetBtnParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background,
                                         TSortMarkerVd& Marker, bool IsDown) {
-  if (FOnGetBtnParams) FOnGetBtnParams(FHost->EventSender(), Column, AFont, Background, Marker, IsDown);
+  if (!FOnGetBtnParams) return;
+  FOnGetBtnParams(FHost->EventSender(), Column, AFont, Background, Marker, IsDown);
+  FHost->CheckDataKept();
 }
 
 void TDBGridTitleHeaderVd::DrawByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params) {
   bool processed = false;
-  if (FOnDrawTitleCell) FOnDrawTitleCell(FHost->EventGrid(), FHost->Canvas(), ARect, Params, processed);
+  if (FOnDrawTitleCell) {
+    FOnDrawTitleCell(FHost->EventGrid(), FHost->Canvas(), ARect, Params, processed);
+    FHost->CheckDataKept();
+  }
   if (!processed) FHost->DefaultDrawTitleCell(FHost->Canvas(), ARect, Params);
 }
 

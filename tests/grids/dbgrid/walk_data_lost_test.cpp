@@ -18,6 +18,7 @@
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_errors.h"
@@ -209,30 +210,68 @@ TEST_F(WalkDataLost, TheSearchFilterCannotCloseOrFreeTheDataSetFromInsideItsReco
   }
 }
 
-// A cell's parameter event that closes or frees the dataset in the middle of a paint, over
-// the dataset's own columns (which a close makes anew) and over the grid's: no error
-// reaches the user, and the grid is drawn as it now stands.
+// A paint-time handler (a cell's parameters, a footer's, a title's, a title button's, a
+// title's own drawing) that closes or frees the dataset in the middle of a paint, over the
+// dataset's own columns (which a close makes anew) and over the grid's: no error reaches
+// the user, nothing reads a column or record that went with the data, and the grid is drawn
+// as it now stands.
 TEST_F(WalkDataLost, APaintThatLosesItsDataSetDrawsTheEmptyGridWithoutAnError) {
-  for (bool own : {false, true})
-    for (TTakeAway how : {kClose, kFree}) {
-      SCOPED_TRACE(std::string(own ? "own columns " : "default columns ") + Name(how));
-      Restore();
-      if (own && Grid->Columns()->State() != csCustomized) OwnColumns();
-      std::function<void()> takeAway = TakeAwayOnCall(5, how);
-      int calls = 0;
-      // The space past the last column asks too, without a column.
-      Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd* Column, gfx::TFont*, gfx::TColor&, TGridDrawState) {
-        if (Column == nullptr) return;
-        ++calls;
-        takeAway();
-      });
-      Grid->Invalidate();
-      H.Pump();
-      EXPECT_EQ(Reported, std::vector<std::string>{});
-      EXPECT_EQ(calls, 5) << "no record cell painted after the data went";
-      EXPECT_FALSE(Grid->DataLink()->Active());
-      Grid->SetOnGetCellParams(nullptr);
-    }
+  enum THandler { kCell, kFooter, kTitle, kTitleButton, kTitleDrawing };
+  static const char* const kNames[] = {"cell", "footer", "title", "title button", "title drawing"};
+  for (THandler handler : {kCell, kFooter, kTitle, kTitleButton, kTitleDrawing})
+    for (bool own : {false, true})
+      for (TTakeAway how : {kClose, kFree}) {
+        SCOPED_TRACE(std::string(kNames[handler]) + (own ? " own columns " : " default columns ") + Name(how));
+        Restore();
+        if (!own) Grid->Columns()->SetState(csDefault);
+        if (own && Grid->Columns()->State() != csCustomized) OwnColumns();
+        Grid->SetFooterRowCount(handler == kFooter ? 1 : 0);
+        H.Pump();
+        std::function<void()> takeAway = TakeAwayOnCall(handler == kCell ? 5 : 1, how);
+        int calls = 0;
+        const auto call = [&] {
+          ++calls;
+          takeAway();
+        };
+        switch (handler) {
+          case kCell:
+            // The space past the last column asks too, without a column.
+            Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd* Column, gfx::TFont*, gfx::TColor&, TGridDrawState) {
+              if (Column != nullptr) call();
+            });
+            break;
+          case kFooter:
+            Grid->SetOnGetFooterParams([&](rtl::TObject*, rtl::Integer, rtl::Integer, TColumnVd*, gfx::TFont*,
+                                           gfx::TColor&, rtl::TAlignment&, TGridDrawState, String&) { call(); });
+            break;
+          case kTitle:
+            Grid->SetOnGetTitleParams([&](TCustomDBGridVd*, TDBGridDrawTitleCellParamsVd*) { call(); });
+            break;
+          case kTitleButton:
+            Grid->SetOnGetBtnParams(
+                [&](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor&, TSortMarkerVd&, bool) { call(); });
+            break;
+          case kTitleDrawing:
+            Grid->SetOnDrawTitleCell([&](TCustomDBGridVd*, gfx::TCanvas*, const gfx::TRect&,
+                                         TDBGridDrawTitleCellParamsVd*, bool&) { call(); });
+            break;
+        }
+        Grid->Invalidate();
+        H.Pump();
+        EXPECT_EQ(Reported, std::vector<std::string>{});
+        // Titles and footers show without data too, and the grid's second pass asks again.
+        if (handler == kCell)
+          EXPECT_EQ(calls, 5) << "no record cell painted after the data went";
+        else
+          EXPECT_GE(calls, 1) << "the handler never ran";
+        EXPECT_FALSE(Grid->DataLink()->Active());
+        Grid->SetOnGetCellParams(nullptr);
+        Grid->SetOnGetFooterParams(nullptr);
+        Grid->SetOnGetTitleParams(nullptr);
+        Grid->SetOnGetBtnParams(nullptr);
+        Grid->SetOnDrawTitleCell(nullptr);
+      }
+  Grid->SetFooterRowCount(0);
 }
 
 }  // namespace

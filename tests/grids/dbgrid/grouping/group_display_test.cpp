@@ -433,6 +433,25 @@ TEST_F(DBGridGroupDisplay, TheGridWideGroupFooterShowsItsValuesAboveTheColumnFoo
   EXPECT_NE(std::find(seen.begin(), seen.end(), "1900"), seen.end());
 }
 
+// A group footer's handler that closes the table mid-paint ends the pass: nothing reads the
+// group tree or the footer's items after the close, and the grid paints again without data.
+TEST_F(DBGridGroupDisplay, AGroupFooterHandlerThatClosesTheTableEndsThePaintUnharmed) {
+  // The dataset's own columns, which the close takes with it.
+  Grid->Columns()->SetState(csDefault);
+  GroupOpen(1);
+  Grid->SetFooterRowCount(1);
+  AddFooter(3, gfvSumVd);
+  int calls = 0;
+  Grid->SetOnDataGroupGetFooterParams(
+      [&](rtl::TObject*, TGroupDataTreeNodeVd*, TGridDataGroupFooterColumnItemVd*, TGroupFooterParamsVd*) {
+        if (++calls == 1) Data->Close();
+      });
+  const std::vector<gfx::TDrawRecord> log = Paint();
+  EXPECT_GE(calls, 1);
+  EXPECT_FALSE(Data->Active());
+  EXPECT_FALSE(log.empty());
+}
+
 TEST_F(DBGridGroupDisplay, AGridWideGroupFooterCellTooNarrowHintsItsTotal) {
   GroupOpen(1);
   Grid->SetFooterRowCount(1);
