@@ -105,9 +105,28 @@ bool SameFloat(double A, double B) {
   return (std::isnan(A) && std::isnan(B)) || std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
 }
 
-// Equal kind and equal value, text compared unit by unit rather than by the locale.
+bool IsIntegerKind(rtl::TVarType Kind) {
+  switch (Kind) {
+    case rtl::varShortInt:
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+    case rtl::varUInt64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Equal kind and equal value, text compared unit by unit rather than by the locale. The
+// stream keeps an integer by its value, in the smallest form that holds it: a variant
+// field's Int64 that an input wrote wider than it needs reads back as an Integer.
 bool SameValue(const rtl::Variant& A, const rtl::Variant& B) {
   const rtl::TVarType kind = rtl::VarType(A);
+  if (IsIntegerKind(kind) && IsIntegerKind(rtl::VarType(B))) return A.AsInt64() == B.AsInt64();
   if (kind != rtl::VarType(B)) return false;
   if (rtl::VarIsNull(A) || rtl::VarIsEmpty(A)) return true;
   if (rtl::VarIsArray(A)) return rtl::VarArrayToBytes(A) == rtl::VarArrayToBytes(B);
