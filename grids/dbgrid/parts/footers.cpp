@@ -146,7 +146,8 @@ void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TC
                                       rtl::String& Text) {
   if (FFooters->OnGetFooterParams) {
     FFooters->OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
-    // A close the handler made took the default columns with it, Column among them.
+    // A handler that closed or freed the dataset took the default columns with it, Column
+    // among them: the paint ends here.
     FPaintCells->CheckDataKept();
   }
 }

@@ -434,7 +434,7 @@ TEST_F(DBGridGroupDisplay, TheGridWideGroupFooterShowsItsValuesAboveTheColumnFoo
 }
 
 // A group footer's handler that closes the table mid-paint ends the pass: nothing reads the
-// group tree or the footer's items after the close, and the grid paints again without data.
+// columns that went with the data, and the grid paints again without it.
 TEST_F(DBGridGroupDisplay, AGroupFooterHandlerThatClosesTheTableEndsThePaintUnharmed) {
   // The dataset's own columns, which the close takes with it.
   Grid->Columns()->SetState(csDefault);
