@@ -230,7 +230,7 @@ TRect TScrollBar::PartRect(const TGeometry& G, int From, int To) {
 }
 
 // A grid moves its bar on every record: over a short table each move shifts the thumb a
-// few pixels, and repainting the whole bar for it cost a third of a key's time. The thumb
+// few pixels, and repainting the whole bar for it cost a sixth of a key's time. The thumb
 // is a raised edge around a plain middle on a plain track, so a shift by Step pixels
 // changes only its two ends: Step pixels and the edge at each. A pressed page (dark up to
 // the thumb) and a focused thumb (a dotted frame along it) change along the way too, and a

@@ -107,13 +107,11 @@ TEST_F(ScrollBarTest, AMovedThumbRepaintsToWhatAWholeRepaintShows) {
     int To;
     bool RightToLeft;
     bool Focus;
-    bool Partial;  // less than the bar is repainted
   } const cases[] = {
-      {false, 0, 10, 11, false, false, true},   {false, 0, 50, 40, false, false, true},
-      {false, 30, 10, 11, false, false, true},  {false, 30, 10, 14, false, false, true},
-      {false, 30, 60, 20, false, false, true},  {true, 30, 10, 11, false, false, true},
-      {true, 30, 70, 69, false, false, true},   {true, 5, 0, 100, false, false, true},
-      {false, 30, 60, 62, true, false, true},   {false, 30, 10, 12, false, true, true},
+      {false, 0, 10, 11, false, false},  {false, 0, 50, 40, false, false},  {false, 30, 10, 11, false, false},
+      {false, 30, 10, 14, false, false}, {false, 30, 60, 20, false, false}, {true, 30, 10, 11, false, false},
+      {true, 30, 70, 69, false, false},  {true, 5, 0, 100, false, false},   {false, 30, 60, 62, true, false},
+      {false, 30, 10, 12, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.From) + " to " + std::to_string(c.To) + ", page " + std::to_string(c.Page) +
@@ -129,8 +127,9 @@ TEST_F(ScrollBarTest, AMovedThumbRepaintsToWhatAWholeRepaintShows) {
     bar->SetParams(c.To, 0, 100);
     gfx::TRect pending{};
     ASSERT_TRUE(win::GetUpdateRect(bar->Handle(), &pending, false));
-    EXPECT_EQ(pending.Width() * pending.Height() < bar->Width() * bar->Height(), c.Partial)
-        << pending.Left << "," << pending.Top << "," << pending.Right << "," << pending.Bottom;
+    EXPECT_LT(pending.Width() * pending.Height(), bar->Width() * bar->Height())
+        << "less than the bar is repainted; pending " << pending.Left << "," << pending.Top << "," << pending.Right
+        << "," << pending.Bottom;
     H.Pump();
     const std::unique_ptr<gfx::TSurface> moved = H.Snapshot(Form->Handle());
     bar->Invalidate();
