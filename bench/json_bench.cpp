@@ -522,6 +522,7 @@ int main(int argc, char** argv) {
                                         true);
       bench::TSummaryReporter::PrintRow("JSON memory per byte vs nlohmann", ours, MemoryInChild(libNlohmann), true);
     }
+    if (std::getenv("BENCH_NO_FIRST_PARSE") == nullptr) FirstParseTable(31);
     rc = 0;
   }
   benchmark::Shutdown();
