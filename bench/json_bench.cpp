@@ -276,7 +276,7 @@ std::string LargeDocument(const std::string& part) {
 // busy machine weighs on every side alike. The children inherit this program's pinning.
 struct TFirstParse {
   double WallMs = 0;
-  double CpuMs = 0;  // the thread's CPU time
+  double CpuMs = 0;   // the thread's CPU time
   double Faults = 0;  // minor page faults during the parse
 };
 
@@ -317,8 +317,8 @@ TFirstParse TimeFirstParse(const std::string& text, TLibrary lib) {
 }
 
 TFirstParse FirstParseInChild(const std::string& document, TLibrary lib) {
-  const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --first-parse-child=" +
-                              std::to_string(lib) + "," + document;
+  const std::string command =
+      "/proc/" + std::to_string(::getpid()) + "/exe --first-parse-child=" + std::to_string(lib) + "," + document;
   TFirstParse r;
   std::FILE* child = ::popen(command.c_str(), "r");
   if (child == nullptr) return r;
@@ -360,8 +360,8 @@ void FirstParseTable(int rounds) {
     bench::TSummaryReporter::PrintRow(what + " vs RapidJSON full", median(libOurs, &TFirstParse::CpuMs),
                                       median(libRapidFull, &TFirstParse::CpuMs), true);
   }
-  std::printf("\n%-14s %-16s %9s %9s %9s %9s %9s %9s  (medians of %d processes)\n", "document", "library",
-              "wall ms", "min", "max", "cpu ms", "faults", "processes", rounds);
+  std::printf("\n%-14s %-16s %9s %9s %9s %9s %9s %9s  (medians of %d processes)\n", "document", "library", "wall ms",
+              "min", "max", "cpu ms", "faults", "processes", rounds);
   for (const auto& [document, byLib] : runs)
     for (const auto& [lib, all] : byLib) {
       if (all.empty()) continue;
@@ -372,8 +372,8 @@ void FirstParseTable(int rounds) {
         faults.push_back(r.Faults);
       }
       std::printf("%-14s %-16s %9.2f %9.2f %9.2f %9.2f %9.0f %9zu\n", document.c_str(), ParseNames[lib], Median(wall),
-                  *std::min_element(wall.begin(), wall.end()), *std::max_element(wall.begin(), wall.end()),
-                  Median(cpu), Median(faults), all.size());
+                  *std::min_element(wall.begin(), wall.end()), *std::max_element(wall.begin(), wall.end()), Median(cpu),
+                  Median(faults), all.size());
     }
 }
 

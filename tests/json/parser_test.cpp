@@ -245,7 +245,8 @@ TEST(JsonParser, SizedRoomKeepsTheResultOfEveryShape) {
   std::string objects = "[";
   for (int i = 0; objects.size() < kPast; ++i) {
     const std::string n = std::to_string(i);
-    objects += (i ? "," : "") + ("{\"k" + n + "\":[\"\xC3\xA9" + n + "\xE6\x97\xA5\\n\",[" + n + ",true,null,{}],{\"b\":[]}]}");
+    objects += (i ? "," : "") +
+               ("{\"k" + n + "\":[\"\xC3\xA9" + n + "\xE6\x97\xA5\\n\",[" + n + ",true,null,{}],{\"b\":[]}]}");
   }
   objects += "]";
   // Its guess is exactly one huge page, which the text and the block's head overrun.
