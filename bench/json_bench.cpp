@@ -12,12 +12,14 @@
 // and the minimal one (quote, backslash and control characters escaped, the rest raw),
 // which writes what the peers write. The bytes each side writes are in the out_bytes
 // counter and in a table after the rates. Every rate counts the input document's size, so
-// rates of one row compare like times.
+// rates of one row compare like times. A last table gives the first parse of each real
+// document in a fresh process, ours beside RapidJSON's (--first-parse=N runs it alone).
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -264,6 +267,116 @@ std::string LargeDocument(const std::string& part) {
   return out;
 }
 
+// The first parse a program makes, in a fresh process: what a user waits for when the
+// timetable opens a document once. The warm rows above hide what only the first parse
+// pays: the first touch of a fresh heap, tables set up on first use, symbols bound on
+// their first call. Each figure comes from a process of its own (this program again, with
+// --first-parse-child), started after the units are up and the text is read, as the
+// application has them at that point; ours and the peers' processes take turns, so a
+// busy machine weighs on every side alike. The children inherit this program's pinning.
+struct TFirstParse {
+  double WallMs = 0;
+  double CpuMs = 0;   // the thread's CPU time
+  double Faults = 0;  // minor page faults during the parse
+};
+
+double Milliseconds(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+long MinorFaults() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// In the child: one parse of text, timed; the document dies after the clocks stop.
+TFirstParse TimeFirstParse(const std::string& text, TLibrary lib) {
+  TFirstParse r;
+  const long faults = MinorFaults();
+  const double cpu = Milliseconds(CLOCK_THREAD_CPUTIME_ID);
+  const double wall = Milliseconds(CLOCK_MONOTONIC);
+  bool ok = false;
+  json::IJsonObject ours;
+  rapidjson::Document rapid;
+  if (lib == libOurs) {
+    ours = OursParse(text);
+    ok = static_cast<bool>(ours);
+  } else if (lib == libRapid) {
+    ok = RapidParse(rapid, text);
+  } else {
+    ok = RapidParse<rapidjson::kParseFullPrecisionFlag>(rapid, text);
+  }
+  r.WallMs = Milliseconds(CLOCK_MONOTONIC) - wall;
+  r.CpuMs = Milliseconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
+  r.Faults = static_cast<double>(MinorFaults() - faults);
+  if (!ok) r = TFirstParse{};
+  return r;
+}
+
+TFirstParse FirstParseInChild(const std::string& document, TLibrary lib) {
+  const std::string command =
+      "/proc/" + std::to_string(::getpid()) + "/exe --first-parse-child=" + std::to_string(lib) + "," + document;
+  TFirstParse r;
+  std::FILE* child = ::popen(command.c_str(), "r");
+  if (child == nullptr) return r;
+  if (std::fscanf(child, "%lf %lf %lf", &r.WallMs, &r.CpuMs, &r.Faults) != 3) r = TFirstParse{};
+  ::pclose(child);
+  return r;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// rounds processes of every library for each document, interleaved, the order turned
+// every round; the medians in a table and the thread CPU times as pairs of the summary.
+void FirstParseTable(int rounds) {
+  const TLibrary libs[] = {libOurs, libRapid, libRapidFull};
+  bench::TSummaryReporter::Heading("JSON, first parse in a fresh process, median ms of thread CPU",
+                                   "ratio = peer / ours, above 1 ours is faster");
+  std::map<std::string, std::map<int, std::vector<TFirstParse>>> runs;
+  for (const char* document : {"twitter", "citm_catalog"}) {
+    std::map<int, std::vector<TFirstParse>>& byLib = runs[document];
+    for (int round = 0; round < rounds; ++round)
+      for (int k = 0; k < 3; ++k) {
+        const TLibrary lib = libs[(k + round) % 3];
+        const TFirstParse r = FirstParseInChild(document, lib);
+        if (r.CpuMs > 0) byLib[lib].push_back(r);
+      }
+    const auto median = [&byLib](TLibrary lib, double TFirstParse::*field) {
+      std::vector<double> v;
+      for (const TFirstParse& r : byLib[lib]) v.push_back(r.*field);
+      return Median(v);
+    };
+    const std::string what = std::string("JSON first parse ") + document;
+    bench::TSummaryReporter::PrintRow(what + " vs RapidJSON", median(libOurs, &TFirstParse::CpuMs),
+                                      median(libRapid, &TFirstParse::CpuMs), true);
+    bench::TSummaryReporter::PrintRow(what + " vs RapidJSON full", median(libOurs, &TFirstParse::CpuMs),
+                                      median(libRapidFull, &TFirstParse::CpuMs), true);
+  }
+  std::printf("\n%-14s %-16s %9s %9s %9s %9s %9s %9s  (medians of %d processes)\n", "document", "library", "wall ms",
+              "min", "max", "cpu ms", "faults", "processes", rounds);
+  for (const auto& [document, byLib] : runs)
+    for (const auto& [lib, all] : byLib) {
+      if (all.empty()) continue;
+      std::vector<double> wall, cpu, faults;
+      for (const TFirstParse& r : all) {
+        wall.push_back(r.WallMs);
+        cpu.push_back(r.CpuMs);
+        faults.push_back(r.Faults);
+      }
+      std::printf("%-14s %-16s %9.2f %9.2f %9.2f %9.2f %9.0f %9zu\n", document.c_str(), ParseNames[lib], Median(wall),
+                  *std::min_element(wall.begin(), wall.end()), *std::max_element(wall.begin(), wall.end()), Median(cpu),
+                  Median(faults), all.size());
+    }
+}
+
 // One date text of the timetable turned into local time of the machine's zone, as the
 // timetable does for every period of every day. No peer: the figure to watch is the time
 // per conversion, which reads no file once the zone's rules are loaded.
@@ -319,6 +432,26 @@ int main(int argc, char** argv) {
     citm.clear();
     citm.shrink_to_fit();
     std::printf("%.3f\n", MemoryPerByte(large, static_cast<TLibrary>(std::atoi(argv[1] + 15))));
+    rtl::Units::Finalize();
+    return 0;
+  }
+  // One first parse in a process of its own: wall ms, thread CPU ms and faults to standard
+  // output.
+  if (argc == 2 && std::strncmp(argv[1], "--first-parse-child=", 20) == 0) {
+    const char* spec = argv[1] + 20;
+    const char* comma = std::strchr(spec, ',');
+    std::string text;
+    if (comma == nullptr || !LoadFile(DataFolder() / (std::string(comma + 1) + ".json"), text)) return 1;
+    rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, json::JsonUnit});
+    const TFirstParse r = TimeFirstParse(text, static_cast<TLibrary>(std::atoi(spec)));
+    std::printf("%.4f %.4f %.0f\n", r.WallMs, r.CpuMs, r.Faults);
+    rtl::Units::Finalize();
+    return 0;
+  }
+  // Only the first-parse table, from this many processes of each library and document.
+  if (argc == 2 && std::strncmp(argv[1], "--first-parse=", 14) == 0) {
+    rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, json::JsonUnit});
+    FirstParseTable(std::max(1, std::atoi(argv[1] + 14)));
     rtl::Units::Finalize();
     return 0;
   }
@@ -389,6 +522,7 @@ int main(int argc, char** argv) {
                                         true);
       bench::TSummaryReporter::PrintRow("JSON memory per byte vs nlohmann", ours, MemoryInChild(libNlohmann), true);
     }
+    if (std::getenv("BENCH_NO_FIRST_PARSE") == nullptr) FirstParseTable(31);
     rc = 0;
   }
   benchmark::Shutdown();

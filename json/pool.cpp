@@ -1,5 +1,7 @@
 #include "json/pool.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,16 @@ namespace {
 constexpr std::size_t kPoolFirstBlock = 8192;
 constexpr std::size_t kPoolLargestBlock = std::size_t{1} << 20;
 
+// A document that will need a huge page or more gets its room in whole huge pages, sized
+// from its text: a fresh process (or one whose heap the system has taken back) pays a
+// page fault for every page it touches first, one per 4 KB in small pages and one per
+// 2 MB in huge ones, and where the fault traps to a hypervisor that is most of the first
+// parse. A text's guess is rounded up to whole huge pages and held to the size kept for
+// reuse; the room a document does not reach is never touched.
+constexpr std::size_t kSmallPage = 4096;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeHint = kHugePage / 2;
+
 // The member hash's low bits follow the names' last characters only; a multiply spreads
 // every bit of it over the slot number.
 std::size_t NameSlot(rtl::Cardinal hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32); }
@@ -27,12 +39,15 @@ std::size_t NameSlot(rtl::Cardinal hash) { return static_cast<std::size_t>((hash
 // holds one long list's slots.
 constexpr int kSpareBlocks = 16;
 constexpr std::size_t kLargestSpare = std::size_t{16} << 20;
+// What the spare blocks may hold together.
+constexpr std::size_t kSpareBytes = std::size_t{32} << 20;
 
 std::mutex g_pools_lock;
 TJsonPool* g_pools = nullptr;
 void* g_spare[kSpareBlocks];
 std::size_t g_spare_size[kSpareBlocks];
 int g_spare_count = 0;
+std::size_t g_spare_bytes = 0;
 
 void* TakeSpareBlock(std::size_t size) {
   const std::lock_guard<std::mutex> lock(g_pools_lock);
@@ -40,6 +55,7 @@ void* TakeSpareBlock(std::size_t size) {
     if (g_spare_size[i] != size) continue;
     void* block = g_spare[i];
     --g_spare_count;
+    g_spare_bytes -= size;
     g_spare[i] = g_spare[g_spare_count];
     g_spare_size[i] = g_spare_size[g_spare_count];
     return block;
@@ -50,18 +66,33 @@ void* TakeSpareBlock(std::size_t size) {
 bool KeepSpareBlock(void* block, std::size_t size) {
   if (size < kPoolLargestBlock || size > kLargestSpare) return false;
   const std::lock_guard<std::mutex> lock(g_pools_lock);
-  if (g_spare_count == kSpareBlocks) return false;
+  if (g_spare_count == kSpareBlocks || g_spare_bytes + size > kSpareBytes) return false;
   g_spare[g_spare_count] = block;
   g_spare_size[g_spare_count] = size;
   ++g_spare_count;
+  g_spare_bytes += size;
   return true;
+}
+
+// A block of size bytes, at least page-aligned; a size of whole huge pages is aligned to
+// them and asks the system to back it with them (a hint it may not take).
+void* AllocateBlock(std::size_t size) {
+  if (size % kHugePage != 0) return std::aligned_alloc(kSmallPage, size);
+  void* raw = std::aligned_alloc(kHugePage, size);
+#if defined(MADV_HUGEPAGE)
+  if (raw != nullptr) ::madvise(raw, size, MADV_HUGEPAGE);
+#endif
+  return raw;
 }
 
 }  // namespace
 
 TJsonPool* TJsonPool::New(std::size_t size_hint) {
   std::size_t first = kPoolFirstBlock;
-  while (first < size_hint && first < kPoolLargestBlock) first *= 2;
+  if (size_hint >= kHugeHint)
+    first = std::min((size_hint + kHugePage - 1) & ~(kHugePage - 1), kLargestSpare);
+  else
+    while (first < size_hint && first < kPoolLargestBlock) first *= 2;
   auto* pool = new TJsonPool(first);
   const std::lock_guard<std::mutex> lock(g_pools_lock);
   pool->FNextPool = g_pools;
@@ -73,6 +104,7 @@ TJsonPool* TJsonPool::New(std::size_t size_hint) {
 void TJsonPool::FreeSpareBlocks() {
   const std::lock_guard<std::mutex> lock(g_pools_lock);
   while (g_spare_count > 0) std::free(g_spare[--g_spare_count]);
+  g_spare_bytes = 0;
 }
 
 std::int64_t TJsonPool::LiveValues() {
@@ -92,7 +124,7 @@ void TJsonPool::NewBlock(std::size_t size) {
   std::size_t block = FBlockSize;
   while (block < header + size) block *= 2;
   void* raw = block >= kPoolLargestBlock ? TakeSpareBlock(block) : nullptr;
-  if (raw == nullptr) raw = std::aligned_alloc(kPage, block);
+  if (raw == nullptr) raw = AllocateBlock(block);
   if (raw == nullptr) throw std::bad_alloc();
   auto* b = static_cast<TBlock*>(raw);
   b->Next = FBlocks;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The benchmarks: dependencies, an optimised build without the tests, the JSON run and
-# then the network run (nginx on loopback against libcurl, gzip inflate against zlib), then
+# The benchmarks: dependencies, an optimised build without the tests, the JSON run (warm,
+# and the first parse in fresh processes) and then the network run (nginx on loopback against libcurl, gzip inflate against zlib), then
 # the logging run (our file appender against spdlog's file sink), then the data-access run
 # (a million-row in-memory dataset: open, scroll, page steps early and late, Locate), then
 # the block transfers (BitBlt and AlphaBlend through a window's clip against cairo), then

@@ -233,6 +233,35 @@ TEST(JsonParser, DirectPassAnswersAsTheMachine) {
   for (const std::string& text : texts) ExpectAsTheMachine(text);
 }
 
+// A whole text's values are made in room sized from the text's length: large texts get it
+// in whole huge pages, and values reaching past it get more. Texts of each shape just past
+// the size where that starts, and one text that fills its first room to the byte, are
+// written in the form the writer gives, so each must read back to the very same text.
+TEST(JsonParser, SizedRoomKeepsTheResultOfEveryShape) {
+  constexpr std::size_t kPast = (std::size_t{512} << 10) + 4096;
+  std::string numbers = "[";
+  for (int i = 0; numbers.size() < kPast; ++i) numbers += (i ? "," : "") + std::to_string(i % 7 == 0 ? -i : i * 3);
+  numbers += "]";
+  std::string objects = "[";
+  for (int i = 0; objects.size() < kPast; ++i) {
+    const std::string n = std::to_string(i);
+    objects += (i ? "," : "") +
+               ("{\"k" + n + "\":[\"\xC3\xA9" + n + "\xE6\x97\xA5\\n\",[" + n + ",true,null,{}],{\"b\":[]}]}");
+  }
+  objects += "]";
+  // Its guess is exactly one huge page, which the text and the block's head overrun.
+  std::string oneText = "\"" + std::string((std::size_t{1} << 20) - 2, 'a') + "\"";
+  for (const std::string* text : {&numbers, &objects, &oneText}) {
+    const rtl::Integer before = JsonLiveCount();
+    {
+      const IJsonObject v = JsonFromUtf8(*text);
+      ASSERT_TRUE(v) << text->substr(0, 20);
+      EXPECT_TRUE(v->AsUtf8(false, false) == *text) << text->substr(0, 20);
+    }
+    EXPECT_EQ(JsonLiveCount(), before) << text->substr(0, 20);
+  }
+}
+
 // Texts are found a word at a time: a quote, backslash, NUL or byte beyond ASCII at every
 // place of the first words of a text, of a name and of a text after an escape.
 TEST(JsonParser, DirectTextsAnswerAsTheMachineAtEveryPlace) {
