@@ -428,6 +428,9 @@ class TDataSet : public rtl::TComponent {
 
   TDataSetState FState = dsInactive;
   std::uint32_t FCloseCount = 0;
+  // Notifications of the sources under way: a handler that hears one may not free the
+  // dataset, whose loop over its sources goes on after it.
+  int FNotifying = 0;
   bool FModified = false;
   bool FBOF = true;
   bool FEOF = true;
