@@ -717,6 +717,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   IMemTableVd* IntMemTable() override;
   using TCustomDBAxisGridVd::DataSource;
   db::TDataSource* DataSource() override;
+  TDataStepsVd* StepsOverData() override;
   rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) override;
   rtl::Integer DataRowHeight() override;
   void FlatListChanged() override;

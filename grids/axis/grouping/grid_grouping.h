@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "grids/axis/data_steps.h"
 #include "grids/axis/mem_table_intf.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
@@ -66,6 +67,15 @@ class TGridDataGroupsHostVd {
   virtual bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer,
                                               const rtl::Variant& AValue, rtl::String& DisplayValue,
                                               TGridDataGroupFooterColumnItemVd* Item) = 0;
+  // The grid's steps over its data, which a grouping change runs in (grids/axis/data_steps.h);
+  // a host without data has none.
+  virtual TDataStepsVd* StepsOverData() { return nullptr; }
+  // The dataset went (a handler of the program freed it): what the grouping began on its
+  // table (a record read, a change of structure) has nobody left to end it with.
+  [[nodiscard]] bool DataSetGone() {
+    db::TDataSource* source = DataSource();
+    return source == nullptr || source->DataSet() == nullptr;
+  }
 
  protected:
   ~TGridDataGroupsHostVd() = default;
