@@ -63,6 +63,22 @@ namespace {
 
 constexpr int kLargeRecords = 1000000;
 
+// A grid on Form over Source showing the fields Names, its search panel shown with the text
+// "7" in its editor.
+vd::TCustomDBGridVd* MakeSearchGrid(ui::TForm* Form, db::TDataSource* Source, const std::vector<const char16_t*>& Names,
+                                    int Width, int Height) {
+  auto* grid = rtl::Create<vd::TCustomDBGridVd>(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(0, 0, Width, Height);
+  for (const char16_t* name : Names) grid->Columns()->Add()->SetFieldName(name);
+  grid->SetDataSource(Source);
+  grid->SearchPanel()->SetEnabled(true);
+  grid->HandleNeeded();
+  grid->SearchPanelControl()->FindEditor()->SetTextInternally(u"7");
+  grid->SearchPanel()->StoreSearchingText(u"7");
+  return grid;
+}
+
 // A grid on a form over Records records of "n" (the record's number) and "s" ("R" and the
 // number), its search panel shown with the text "7" in its editor.
 struct THitCountWorld {
@@ -82,17 +98,8 @@ struct THitCountWorld {
     Data->Open();
     Form->SetBounds(0, 0, 640, 480);
     Form->Show();
-    Grid = rtl::Create<vd::TCustomDBGridVd>(Form.get());
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, 600, 400);
-    Grid->Columns()->Add()->SetFieldName(u"n");
-    Grid->Columns()->Add()->SetFieldName(u"s");
-    Grid->SetDataSource(Source.get());
-    Grid->SearchPanel()->SetEnabled(true);
-    Grid->HandleNeeded();
+    Grid = MakeSearchGrid(Form.get(), Source.get(), {u"n", u"s"}, 600, 400);
     Panel = Grid->SearchPanelControl();
-    Panel->FindEditor()->SetTextInternally(u"7");
-    Grid->SearchPanel()->StoreSearchingText(u"7");
   }
   ~THitCountWorld() {
     Form.reset();
@@ -295,16 +302,10 @@ struct TVariedWorld {
     FillSqlite();
     Form->SetBounds(0, 0, 1280, 1024);
     Form->Show();
-    Grid = rtl::Create<vd::TCustomDBGridVd>(Form.get());
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, 1240, 980);
-    for (const auto& field : fields) Grid->Columns()->Add()->SetFieldName(field.first);
-    Grid->SetDataSource(Source.get());
-    Grid->SearchPanel()->SetEnabled(true);
-    Grid->HandleNeeded();
+    std::vector<const char16_t*> names;
+    for (const auto& field : fields) names.push_back(field.first);
+    Grid = MakeSearchGrid(Form.get(), Source.get(), names, 1240, 980);
     Panel = Grid->SearchPanelControl();
-    Panel->FindEditor()->SetTextInternally(u"7");
-    Grid->SearchPanel()->StoreSearchingText(u"7");
   }
   ~TVariedWorld() {
     sqlite3_finalize(Count);

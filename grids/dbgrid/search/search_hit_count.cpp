@@ -25,6 +25,12 @@ bool IsAscii(std::u16string_view Text) {
   return any < 0x80;
 }
 
+bool HasAsciiLetter(std::u16string_view Text) {
+  for (char16_t c : Text)
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+  return false;
+}
+
 }  // namespace
 
 TSearchHitCountPlanVd::TSearchHitCountPlanVd(const rtl::String& SearchingText, bool CaseSensitive, bool WholeWords,
@@ -37,10 +43,21 @@ TSearchHitCountPlanVd::TSearchHitCountPlanVd(const rtl::String& SearchingText, b
       FSearched(SearchingText),
       FWordDelimiters(WordDelimitersVd) {
   for (int i = 0; i < FFolds; ++i) FSearched = rtl::AnsiUpperCase(FSearched);
+  // Upper-casing an ASCII text moves no character and changes only letters: where neither
+  // the searched text nor a word delimiter has one, the ASCII text decides as it is.
+  FAsciiFolds = FFolds > 0 && (HasAsciiLetter(FSearched) || (FWholeWords && HasAsciiLetter(FWordDelimiters)));
 }
 
 void TSearchHitCountPlanVd::AddCell(rtl::Integer FieldIndex, TCellTextFormVd Form) {
-  FCells.push_back(TCell{FieldIndex, false, std::move(Form)});
+  TCell cell{FieldIndex, false, std::move(Form)};
+  // A boolean cell shows one of two texts: each is tested once, here.
+  if (cell.Form.Kind == TCellTextFormVd::ctBoolean && !FAcceptAll) {
+    FText = cell.Form.TrueText;
+    cell.TrueMatches = TextMatches();
+    FText = cell.Form.FalseText;
+    cell.FalseMatches = TextMatches();
+  }
+  FCells.push_back(std::move(cell));
   FGridCells.push_back(false);
   FOwnCells.push_back(true);
 }
@@ -151,6 +168,7 @@ void TSearchHitCountPlanVd::Fold() {
   if (FFolds == 0) return;
   // ASCII letters upper-case alike however often: the rest goes the grid's own way.
   if (IsAscii(FText)) {
+    if (!FAsciiFolds) return;
     for (char16_t& c : FText)
       if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
     return;
@@ -197,7 +215,14 @@ rtl::Integer TSearchHitCountPlanVd::CountRecord(const TMemTableFrozenViewVd& Vie
   rtl::Integer found = 0;
   for (const TCell& cell : FCells) {
     if (cell.FieldIndex < 0) continue;
-    if (!MakeText(View.Value(ViewRecNo, cell.FieldIndex), cell.Form, FText)) return -1;
+    const db::TPlainValue value = View.Value(ViewRecNo, cell.FieldIndex);
+    // An empty text matches only an empty search text, which matches every cell above.
+    if (value.Kind == db::TPlainValue::pvNull) continue;
+    if (value.Kind == db::TPlainValue::pvBoolean && cell.Form.Kind == TCellTextFormVd::ctBoolean) {
+      if (value.Integer != 0 ? cell.TrueMatches : cell.FalseMatches) ++found;
+      continue;
+    }
+    if (!MakeText(value, cell.Form, FText)) return -1;
     if (TextMatches()) ++found;
   }
   return found;

@@ -95,6 +95,9 @@ class TSearchHitCountPlanVd {
     rtl::Integer FieldIndex = -1;
     bool Grid = false;
     TCellTextFormVd Form;
+    // A boolean cell's two texts, tested once.
+    bool TrueMatches = false;
+    bool FalseMatches = false;
   };
 
   // FText brought to the case the search compares in.
@@ -115,6 +118,8 @@ class TSearchHitCountPlanVd {
   // How often a text is upper-cased: never with case, twice for whole words without case,
   // as the grid's word search does, else once.
   int FFolds = 0;
+  // Whether upper-casing an ASCII cell text can change what it matches.
+  bool FAsciiFolds = false;
   std::u16string FSearched;
   std::u16string FWordDelimiters;
   std::u16string FText;

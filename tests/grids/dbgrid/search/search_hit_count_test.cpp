@@ -315,7 +315,9 @@ class SearchHitCountKindsTest : public TStdTest {
         Data->SetRecNo(r + 1);
         const rtl::String shown = Column(c)->DisplayText();
         rtl::String made;
-        if (fieldIndex >= 0) ASSERT_TRUE(plan.MakeText(view->Value(r, fieldIndex), form, made));
+        if (fieldIndex >= 0) {
+          ASSERT_TRUE(plan.MakeText(view->Value(r, fieldIndex), form, made));
+        }
         EXPECT_EQ(rtl::StringToUtf8(made), rtl::StringToUtf8(shown))
             << rtl::StringToUtf8(Column(c)->FieldName()) << " record " << r;
       }
@@ -333,20 +335,23 @@ class SearchHitCountKindsTest : public TStdTest {
     }
   }
 
-  // The threaded count of Text beside the grid's own count; Frozen tells whether the thread
-  // read the frozen copy, Reads how many records the main thread read for it.
-  void ExpectTheGridsCount(const rtl::String& Text, bool& Frozen, int& Reads) {
+  // The threaded count of Text; Frozen tells whether the thread read the frozen copy, Reads
+  // how many records the main thread read for it.
+  rtl::Integer ThreadCount(const rtl::String& Text, bool& Frozen, int& Reads) {
     TDBGridSearchPanelControlVd* panel = Grid->SearchPanelControl();
     panel->FindEditor()->SetTextInternally(Text);
     Grid->SearchPanel()->StoreSearchingText(Text);
     const int readsBefore = Data->Reads;
     panel->UpdateFoundInfoInThread();
     Frozen = panel->SearchResultFromFrozenView();
-    ASSERT_TRUE(RunCountToItsEnd());
+    EXPECT_TRUE(RunCountToItsEnd());
     Reads = Data->Reads - readsBefore;
-    const rtl::Integer found = panel->FoundCells();
-    panel->UpdateFoundInfoNoThread();
-    EXPECT_EQ(found, panel->FoundCells()) << rtl::StringToUtf8(Text);
+    return panel->FoundCells();
+  }
+  // The count made here and now through the grid's own cell test.
+  rtl::Integer GridCount() {
+    Grid->SearchPanelControl()->UpdateFoundInfoNoThread();
+    return Grid->SearchPanelControl()->FoundCells();
   }
 
   gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
@@ -383,9 +388,10 @@ TEST_F(SearchHitCountKindsTest, TheThreadsTextsAreTheGridsForEveryKindAndPicture
       for (const char16_t* text : {u"1", u"-", u"9", u"yes", u"e", u"0,", u"jan"}) {
         bool frozen = false;
         int reads = 0;
-        ExpectTheGridsCount(text, frozen, reads);
+        const rtl::Integer found = ThreadCount(text, frozen, reads);
         EXPECT_TRUE(frozen);
         EXPECT_EQ(reads, 0);
+        EXPECT_EQ(found, GridCount()) << rtl::StringToUtf8(text);
       }
     }
   }
@@ -404,18 +410,11 @@ TEST_F(SearchHitCountKindsTest, AHandlersTextIsAskedOncePerRecordAndCounted) {
     calls = 0;
     bool frozen = false;
     int reads = 0;
-    TDBGridSearchPanelControlVd* panel = Grid->SearchPanelControl();
-    panel->FindEditor()->SetTextInternally(text);
-    Grid->SearchPanel()->StoreSearchingText(text);
-    const int readsBefore = Data->Reads;
-    panel->UpdateFoundInfoInThread();
-    frozen = panel->SearchResultFromFrozenView();
-    ASSERT_TRUE(RunCountToItsEnd());
-    reads = Data->Reads - readsBefore;
+    const rtl::Integer found = ThreadCount(text, frozen, reads);
     EXPECT_TRUE(frozen);
     EXPECT_EQ(calls, Data->RecordCount());
     EXPECT_EQ(reads, Data->RecordCount());
-    ExpectTheGridsCount(text, frozen, reads);
+    EXPECT_EQ(found, GridCount()) << rtl::StringToUtf8(text);
   }
 }
 
