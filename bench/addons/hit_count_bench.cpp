@@ -1,6 +1,7 @@
 // The search panel's hit count over a table that offers the in-memory-table interface, over
-// 1 000 000 records of two shown columns (n, an integer, and s, "R" and the number), the
-// text "7" in any part of a cell, any letter case:
+// 1 000 000 records of two shown columns (n, an integer, and s, "R" and the number), and
+// over a varied table of ten columns of every kind (below), the text "7" in any part of a
+// cell, any letter case:
 // - in its thread from a frozen copy of the table's view: wall time from the start of the
 //   count to its result on the main thread, and the CPU time of the main thread (the copy
 //   taken, the thread started, the result shown) and of the worker, apart;
@@ -29,6 +30,26 @@
 // The frozen count runs at twice SQLite's rate, and the main thread's share of its CPU is
 // about 1 %: the copy shares the table's record order instead of copying it. Through the
 // main thread, a run of rows per call, the count costs what the count without a thread does.
+//
+// The same over data as varied as a user's (bench/varied_data.h): 1 000 000 records of ten
+// fields, each shown in its own column: a text of two words that do not repeat, an integer,
+// a float with the display format "#,##0.00", a currency field, an exact amount (BCD), a
+// date from 1850 on, a time, a date and time with a display format, a boolean shown as
+// "yes"/"no" and a scattered key. The count runs in its thread from the frozen copy, making
+// every cell's display text there, and through the main thread; SQLite holds the display
+// texts the fields give, ten text columns, and counts them in one scan with LIKE. Every
+// count must equal SQLite's.
+//
+// Measured (taskset -c 6, Release, five repetitions interleaved, medians, on a shared
+// machine with a load of 20 to 26):
+//
+//   frozen copy, in its thread        1012 ms   main thread 6 ms CPU, worker 960 ms CPU
+//   through the main thread           3759 ms   main thread 3433 ms CPU, worker 95 ms CPU
+//   SQLite, one scan                   706 ms   643 ms CPU
+//
+// The main thread's share is about 1 % where it was 97 %, and the count is 3.7 times as
+// fast; it runs at 0.6 to 0.9 of SQLite's rate over several runs. Formatting the float
+// picture, the amount and the three dates takes most of the worker's time.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
