@@ -258,7 +258,9 @@ class SearchHitCountKindsTest : public TStdTest {
                          amount(-1), date(-700.25), date(0.75), date(-36500.5), false, u"minus"});
     Data->AddRecordData({0, rtl::Variant(0LL), 0.0, 0.0, rtl::Variant(0.0f), amount(0), amount(0), date(0), date(0),
                          date(0), true, u""});
-    Data->AddRecordData({2147483647, rtl::Variant((1LL << 53) + 1), 1.5e300, 922337203685477.0, rtl::Variant(3.4e38f),
+    // 123456789012345499 is nearest to the Double ...504: a picture of the value itself
+    // and one of its Double round its fifteen digits apart.
+    Data->AddRecordData({2147483647, rtl::Variant(123456789012345499LL), 1.5e300, 922337203685477.0, rtl::Variant(3.4e38f),
                          amount(9223372036854775807LL), amount(-9223372036854775807LL), date(2958465),
                          date(0.99998842592), date(100000.123), true, u"\u0416\u0443\u043a"});
     Data->AddRecordData({12, rtl::Variant(1234567LL), 0.1, 1234.5, rtl::Variant(0.3f), amount(999900), amount(5),
