@@ -720,6 +720,9 @@ class TBooleanField : public TField {
   explicit TBooleanField(rtl::TComponent* AOwner);
   const String& DisplayValues() const { return FDisplayValues; }
   void SetDisplayValues(const String& Value);
+  // The texts a true and a false value show, as DisplayValues gives them.
+  const String& TrueText() const { return FTrueText; }
+  const String& FalseText() const { return FFalseText; }
 
   String AsString() const override;
   void SetAsString(const String& Value) override;
