@@ -41,6 +41,8 @@ class TDBGridVdGroupingPanelVd : public rtl::TPersistent {
   gfx::TColor FColor = gfx::clDefault;
 };
 
+// A level of the data grid's grouping: the column whose values group the rows, and how its group
+// rows look.
 class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
   RTL_CLASS(TDBGridVdDataGroupLevelVd, TGridDataGroupLevelVd)
   RTL_PUBLISHED(TDBGridVdDataGroupLevelVd, TGridDataGroupLevelVd,
