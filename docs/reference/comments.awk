@@ -55,5 +55,38 @@ hidden != "" && substr($0, 1, length(hidden)) == hidden {
   print $0 " /** \\endcond */"
   next
 }
-{ flush($0); print }
+# A declaration nobody wrote a line for, when it is one of two kinds whose line goes without
+# saying, gets it at its end: an override "As the base." (the reference links the member it
+# reimplements), and a setter SetX declared right after its getter X "Sets what X() answers."
+# (the getter's text is the property's).
+{
+  starts = previous ~ /^[ \t]*$/ || previous ~ /[;{}:][ \t]*$/ || previous ~ /^[ \t]*#/
+  # The lines of an inline function's body declare nothing.
+  before = depth
+  counted = $0
+  depth += gsub(/\{/, "{", counted) - gsub(/\}/, "}", counted)
+  if (body >= 0 && before > body) starts = 0
+  else body = -1
+  if (starts && $0 ~ /\(/ && depth > before) body = before
+  if (starts) {
+    prior = last
+    name = ""
+    if (match($0, /[A-Za-z_][A-Za-z0-9_]*\(/)) name = substr($0, RSTART, RLENGTH - 1)
+    last = $0 ~ /[A-Za-z0-9_]\(\)/ ? name : ""
+    documented = held > 0 && !section
+  }
+  flush($0)
+  line = $0
+  if (!documented && line !~ /^[ \t]*}/) {
+    if (line ~ /\)[^(]*[ \t](override|final)([ \t;{]|$)/) {
+      if (line ~ /[;}][ \t]*$/) line = line " ///< As the base."
+      else if (starts) line = "/** As the base. */ " line
+    } else if (starts && prior != "" && name == "Set" prior) {
+      line = "/** Sets what " prior "() answers. */ " line
+    }
+  }
+  print line
+  previous = $0
+}
+BEGIN { body = -1 }
 END { flush("") }

@@ -27,6 +27,7 @@ namespace vd {
 class TDBGridVdExportAsRTF : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsRTF, TDBGridVdExport)
  public:
+  // An RTF exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsRTF();
   ~TDBGridVdExportAsRTF() override;
 

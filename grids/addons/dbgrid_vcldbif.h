@@ -36,6 +36,7 @@ using TVCLDBIFFieldNames = std::vector<TVCLDBIFFieldName>;
 class TDBGridVdExportAsVCLDBIF : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsVCLDBIF, TDBGridVdExport)
  public:
+  // An interchange-format exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsVCLDBIF() = default;
 
  protected:
