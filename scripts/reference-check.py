@@ -198,7 +198,8 @@ def check_header_table(faults):
     """The guide's last section, the headers by task: each named header exists and is in
     the reference's input."""
     guide = open(GUIDE, encoding="utf-8").read()
-    start = guide.find("## 18. Which header has what")
+    heading = re.search(r"^## \d+\. Which header has what$", guide, re.M)
+    start = heading.start() if heading else -1
     if start < 0:
         faults.append("docs/guide.md has no section \"Which header has what\"")
         return
