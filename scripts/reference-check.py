@@ -3,8 +3,9 @@
 
   - every class and struct says what it is for (a brief description);
   - every public member of the data grid, its columns, titles, footers, search panel,
-    grouping and exporters has a line of text (an override without one takes its base's,
-    which Doxygen copies in);
+    grouping and exporters but its destructor has a line of text (docs/reference/comments.awk
+    gives an override without one "As the base.", linked to what it reimplements, and a
+    setter right after its getter "Sets what X() answers.");
   - no text begins with an implementation file's name: that is the sectioned headers'
     bookkeeping (`// --- file.cpp: ...`), which docs/reference/comments.awk keeps out;
   - every name the guide's code calls is in the reference: a member called as `->Name(` or
@@ -95,6 +96,9 @@ def check_members(compounds, faults):
             if section.get("kind") not in PUBLIC_SECTIONS:
                 continue
             for member in section.findall("memberdef"):
+                # A destructor says nothing a reader needs: objects go by rtl::Free or their owner.
+                if member.find("name").text.startswith("~"):
+                    continue
                 if not described(member):
                     faults.append("%s: %s::%s has no line saying what it does"
                                   % (where(member), name, member.find("name").text))

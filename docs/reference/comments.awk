@@ -56,7 +56,7 @@ hidden != "" && substr($0, 1, length(hidden)) == hidden {
   next
 }
 # A declaration nobody wrote a line for, when it is one of two kinds whose line goes without
-# saying, gets it at its end: an override "As the base." (the reference links the member it
+# saying, gets it at its end (a destructor goes without one): an override "As the base." (the reference links the member it
 # reimplements), and a setter SetX declared right after its getter X "Sets what X() answers."
 # (the getter's text is the property's).
 {
@@ -77,7 +77,7 @@ hidden != "" && substr($0, 1, length(hidden)) == hidden {
   }
   flush($0)
   line = $0
-  if (!documented && line !~ /^[ \t]*}/) {
+  if (!documented && line !~ /^[ \t]*}/ && line !~ /~[A-Za-z_]/) {
     if (line ~ /\)[^(]*[ \t](override|final)([ \t;{]|$)/) {
       if (line ~ /[;}][ \t]*$/) line = line " ///< As the base."
       else if (starts) line = "/** As the base. */ " line
