@@ -180,11 +180,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- loading_status.cpp: a frozen, greyed picture of the grid with a caption, faded in
   // while the application loads data and faded out after. Starts nest; only the outermost
   // finish ends the state. A duration of -1 takes the style's. The fades run synchronously.
-  // A fade that throws still completes the call's change of state before the exception goes
-  // on: a failed start leaves the grid loading, a failed finish leaves it idle.
 
   // Greys the grid and shows LoadingCaption over it while the program loads data;
   // FinishLoadingStatus ends it.
+  // A fade that throws still completes the call's change of state before the exception goes
+  // on: a failed start leaves the grid loading, a failed finish leaves it idle.
   void StartLoadingStatus(const rtl::String& LoadingCaption = rtl::String(), rtl::Integer RenderDuration = -1,
                           bool ShowCaption = true);
   // Ends the loading state StartLoadingStatus began (the outermost finish of nested starts).
@@ -385,10 +385,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The in-memory table the grid reads through, for its columns' caches; nil while none.
 
   // --- data_area.cpp: the data cells as a box of grid cells and as a client rectangle.
+
   // From the first data column and row to the last column (trailing ones included) and the
   // last row before the footer rows.
-
-  // The data cells as a rectangle of grid cells.
   [[nodiscard]] TGridRect DataBox() const;
   // The data cells' part of the client area.
   gfx::TRect DataRect();
@@ -472,8 +471,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] rtl::TObject* FilterObj() const;
   // Whether data row Index shows the current record.
   [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;
-  // Whether the grid scrolls through an in-memory table's whole view rather than a buffer of
-  // records.
+  // Whether the grid reads an in-memory table and the centre lets it scroll the table's whole
+  // view.
   virtual bool IsExtendedScrolling();
   // Sorts the dataset by the sort markers, as a marker change does without OnSortMarkingChanged:
   // through the centre's sorting, which asks the dataset-features object registered for the
@@ -488,9 +487,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- navigation.cpp: moving the current record, its ends, and cancelling an edit; the
   // column events SelectDataColumn runs.
-  // Answers the distance moved.
 
-  // Moves the current record by Distance records (negative: back); answers the distance moved.
+  // Moves the current record by Distance records (negative: back); answers the distance
+  // moved.
   rtl::Integer MoveBy(rtl::Integer Distance);
   void CancelEditing() override;
   // Whether the dataset (or, while grouping works, the group list) is at its end.
@@ -530,9 +529,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // the footers as trailing rows), the current cell following the active record, the
   // dataset's scrolling on the screen, the columns' widths on the grid axis and the vertical
   // scroll bar.
-  // 1 with dgTitles.
 
-  // 1 with dgTitles, else 0.
+  // 1 with dgTitles.
   [[nodiscard]] rtl::Integer TitleRowCount() const;
   // 1 while the title filter shows as a row of its own under the titles; a descendant may
   // keep a row of its own there.
@@ -615,9 +613,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // does: its window placed, opened and closed, the sign in the first column and its hit
   // tests, the panel's keys; the editor kept off the panel, and its window streamed as the
   // grid's one child.
-  // Another panel's settings give their Active only.
 
-  // Assigns Value's settings to the row detail panel.
+  // Another panel's settings give their Active only.
   void SetRowDetailPanel(TRowDetailPanelVd* Value);
   // Places the window under the current row's own height, shows or hides it, and gives the
   // current row the panel's height while it is open. Only with a window.
@@ -652,10 +649,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // every column as a sub-cell on lines: the switch, the line height, the master cell's size,
   // painting the three kinds of master cells and scrolling a sub-cell into view. The row panel
   // part keeps the panel's state and does its work.
+
   // Nil while the grid loads from a stream switches the panel on; otherwise RowPanel takes
   // Value's settings, which nil cannot give.
-
-  // Assigns Value's settings to the row panel.
   void SetRowPanel(TGridRowPanelVd* Value);
   // "Wg" in the title font and the sub-cell's margins.
   virtual rtl::Integer InRowPanelLineHeight();
@@ -693,10 +689,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- row_panel_editor.cpp: the row panel's questions to the columns: the column a point
   // of the master cell holds, the column order the panel gives, and what the mouse sizing
   // may do.
+
   // InCellPos is relative to the master cell's top left with the horizontal scroll position
   // added. The column whose title (or data) sub-cell holds it, lines included; nil when none.
-
-  // The column at InCellPos within a row panel's master cell, or nil.
   [[nodiscard]] TColumnVd* GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell);
   // As above with title sub-cells, never mirrored, lines counted only with IncludeLines.
   // ACellRect holds the rectangle of the column found, else the last one tried.
@@ -734,10 +729,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- geometry.cpp: the data row height asked for, the adoption of a row sized with the
   // mouse, the title bands of a multi-level header, the title row's height, automatic column
   // fitting and the pressed look of a title button while the mouse holds it.
+
   // Pixels and text lines of a data row; 0 and 0 take the standard height. Negative values
   // are stored as 0.
-
-  // The height of a data row in pixels; 0 takes the standard height.
   [[nodiscard]] rtl::Integer RowHeight() const;
   void SetRowHeight(rtl::Integer Value);
   // The number of text lines of a data row; 0 takes one.
@@ -789,7 +783,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- row_heights.cpp: the data, footer and group footer row heights, and the grid's answer
   // to the record events of an in-memory table it reads.
 
-  // The current row's height as the row height settings and OnGetRowHeight give it.
+  // The current record's row height: the standard one or, with dghAutoFitRowHeight, what its
+  // visible cells need; OnGetRowHeight may change it.
   rtl::Integer CalcCurrentRowHeight();
   // The height of data row DataRow.
   rtl::Integer DataRowHeight(rtl::Integer DataRow);
@@ -811,9 +806,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- cell_areas.cpp: which area a cell lies in, whether it is selected and raised, the
   // title-area backgrounds and the canvas mapping of right-to-left painting.
-  // AreaRow and AreaCol count from the first row and column of the area the cell lies in.
 
   // The area (title, filter row, data, footer, indicator, ...) cell ACol, ARow lies in.
+  // AreaRow and AreaCol count from the first row and column of the area the cell lies in.
   TCellAreaTypeVd GetCellAreaType(rtl::Integer ACol, rtl::Integer ARow, rtl::Integer& AreaRow, rtl::Integer& AreaCol);
   // Whether the cell shows as selected.
   virtual bool IsCellSelected(rtl::Integer ACol, rtl::Integer ARow, const db::TBookmark& Bookmark,
@@ -838,10 +833,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- glyphs.cpp: the indicator's and the titles' small glyphs, and the search matches in a
   // cell with their count.
-  // Index: 0 the current row, 1 the current row selected, 2 editing, 3 inserting, 4 the
-  // incremental search.
 
   // Draws indicator glyph Index in Rect.
+  // Index: 0 the current row, 1 the current row selected, 2 editing, 3 inserting, 4 the
+  // incremental search.
   virtual void DrawIndicatorGlyph(rtl::Integer Index, rtl::Integer YOffset, rtl::Integer XOffset,
                                   const gfx::TRect& Rect);
   // Draws the sign of a drop-down in Rect, lit when Hot.
@@ -896,17 +891,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- group_display.cpp: the grouping indent the first visible column carries while rows
   // are grouped.
+
   // 18 pixels per active level (one level fewer without ShiftFolldataGroupRow) while grouping
   // works with levels; else 0.
-
-  // The indent of the first visible column while rows are grouped: 18 pixels per active level.
   virtual rtl::Integer CalcGroupingIndent();
   // --- group_paint.cpp: group rows, group footer rows and the level bands in front of the
   // records, painted from the group tree's node of the row being read.
+
   // Called for every cell of a group row: the first cell of a paint pass paints the whole row,
   // the others only a trailing cell's share. Node is the row's node.
-
-  // Paints a cell of a group row.
   virtual void DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                 TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                 rtl::Integer DataCol, TGroupDataTreeNodeVd* Node);
@@ -932,10 +925,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- group_navigation.cpp: while grouping works the current row is a node of the group
   // tree: choosing it, keeping it and the dataset in step, moving over the visible list,
   // inserting records into the current group, and the presses on group rows.
+
   // The current node; nil while grouping does not work or no node is current. A node the
   // tree dropped since is never answered.
-
-  // The group tree's node of the current row; nil while grouping does not work.
   [[nodiscard]] TGroupDataTreeNodeVd* CurGroupDataNode() const;
   // Makes Node current, its ancestors expanded, and moves the current cell to its row; with
   // MoveDataSet the dataset follows to the node's record. Nil keeps the current node and
@@ -1103,10 +1095,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // moves through the dataset, data rows as record numbers, the selection kinds allowed, the
   // trailing fixed columns, the row colours, editing under the allowed operations, the
   // indicator title's menu, and what forwards to the grid's parameter objects.
+
   // The grid reads an in-memory table and the centre lets it scroll the table's view: rows
   // are view records then, not a buffer around the current record.
-
-  // Whether the rows are records of the in-memory table's view.
   [[nodiscard]] bool ViewScrolling() const;
   // The current record and its row in the view; RestoreBookmark returns to both, and does
   // nothing once that record is gone.
@@ -1162,11 +1153,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- column_fit.cpp: fitting column widths to their content, and copying the selected
   // column's value from the previous record.
+
   // Fits the listed columns to their titles, to the data of the first CheckRowCount records
   // (all of them when negative) within MaxWaitingTime milliseconds (no limit when not
   // positive), and to their footers.
-
-  // Fits the widths of ColumnsList to their values, reading at most CheckRowCount records.
   virtual void OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Integer CheckRowCount,
                                  rtl::Integer MaxWaitingTime);
   // Every column, in collection order.
@@ -1179,12 +1169,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- inc_search.cpp: the incremental search, the grid's text search as every searcher
   // asks for it, and the find dialog.
+
   // Extends the search text by ss and moves to the first record in InpsDirection whose cell
   // in the searched column begins with it; a text nothing begins with keeps the old text
   // and the record. Either way the search is on and its time-out (milliseconds; negative:
   // none) starts again.
-
-  // Starts or continues the incremental search with ss.
   void StartInplaceSearch(const rtl::String& ss, rtl::Integer TimeOut, TLocateTextDirectionVd InpsDirection);
   // Ends a running search: the timer stops, the text empties, and the editor comes back
   // where it always shows.
@@ -1211,9 +1200,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] rtl::String GetSearchingText() const;
 
   // --- mouse_down.cpp: what a title click fires.
-  // A left click on a column's title, after the axis grid's release.
 
-  // A click on a column's title: fires OnTitleClick.
+  // A left click on a column's title, after the axis grid's release.
   virtual void TitleClick(TColumnVd* Column);
   // Called when a column's title is clicked.
   [[nodiscard]] const TDBGridVdClickEvent& OnTitleClick() const;
@@ -1222,10 +1210,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- hints.cpp: the framework's two hint queries over the cell under the mouse: how long
   // to wait, and what shows: a title's own hint, the whole text of a cut title or footer, or
   // a data hint the events and the axis grid's default fill make.
-  // LParam points to the pause in milliseconds the framework proposes; it is changed in
-  // place.
 
   // The framework asks how long to wait before a hint shows: OnHintShowPause may change it.
+  // LParam points to the pause in milliseconds the framework proposes; it is changed in
+  // place.
   void HandleCmHintShowPause(ui::TMessage& Message);
   // LParam points to the framework's ui::THintInfo; Result 0 lets the hint show.
   void HandleCmHintShow(ui::TMessage& Message);
@@ -1252,10 +1240,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // with a horizontal move line at the drop place; in a table's tree view the drop also
   // chooses a level by the mouse's x, and the first column's tree element opens and closes
   // its node. Also the current row centred in a scrolled view.
-  // Asked whether the handler moved them (or with CheckOnly, whether it could); ToRecNo is
-  // the record number of the drop row, TreeLevel -1 outside a tree view.
 
   // Asked to move records dragged by their indicator (dghRecordMoving) to the drop row.
+  // Asked whether the handler moved them (or with CheckOnly, whether it could); ToRecNo is
+  // the record number of the drop row, TreeLevel -1 outside a tree view.
   using TMoveRecordsEvent = rtl::Event<bool(rtl::TObject* Sender, TBMListVd* BookmarkList, rtl::Integer ToRecNo,
                                             rtl::Integer TreeLevel, bool CheckOnly)>;
   using TCustomDBAxisGridVd::StartRowMoving;
@@ -1327,10 +1315,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- edit_actions.cpp: the grid's answer to the edit actions, the hand-over of sort
   // marking to the sorting, and its reaction to a new scroll position.
-  // The edit actions the grid answers for itself while focused; none at first.
 
-  // The edit actions (copy, cut, paste, delete, select all) the grid answers for itself; none at
-  // first.
+  // The edit actions the grid answers for itself while focused; none at first.
   [[nodiscard]] TGridEditActionsVd EditActions() const;
   void SetEditActions(TGridEditActionsVd Value);
   // Whether each edit action may run now.
@@ -1389,7 +1375,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // the hot part of a multi-level title and whether the mouse is on the title row (those two
   // the title header keeps), and the hot group level (the grouping keeps it). The painters
   // read it; a change repaints what it touches.
-  // No sizing, moving, selecting or pressing is under way.
 
   // No sizing, moving, selecting or pressing is under way.
   [[nodiscard]] bool IsGridIdle();
@@ -1507,10 +1492,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- paint_titles.cpp: the title cells of the data columns, the super titles of a
   // multi-level header, and the events that restyle or take over a title's drawing.
+
   // The title, filter-row and above-footer cells of a data column; with a multi-level header
   // also the super titles above the column not painted yet in this paint.
-
-  // Paints a title cell of a data column.
   virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                              rtl::Integer DataCol);
@@ -1537,10 +1521,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] TDBGridTitleHeaderVd* TitleHeaderPart() const;
 
   // --- keyboard.cpp: the deletion question, and what the keys open of the title filter.
+
   // The whole character of the WM_CHAR being handled: both halves of a surrogate pair whose
   // second half waits in the queue. Empty outside one.
-
-  // The whole character being typed, both halves of a surrogate pair; empty outside one.
   [[nodiscard]] const rtl::String& GetCompleteKeyPress() const;
   // "Delete record?", or "Delete all selected records?" for two bookmarked rows or more,
   // with OK and Cancel under dgConfirmDelete; True without it.
@@ -1548,9 +1531,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- selection_keys.cpp: the record moves of the keys and the selection they extend,
   // which the mouse's drags share.
-  // The selection clears with dghClearSelection; a running record selection ends anyway.
 
-  // Clears the selection when dghClearSelection asks for it.
+  // The selection clears with dghClearSelection; a running record selection ends anyway.
   void ClearSelectionIfNeeded();
   // Moves the current record by Distance, or with ToEnd to the last record (Distance > 0) or
   // the first. With Extend the records passed are selected (in row mode or with dgRowSelect)
@@ -1572,10 +1554,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- filter_row.cpp: the title filter row under the titles and its one editor, moved from
   // cell to cell.
+
   // A title-area cell below the title row: the filter row's and those above the footers. The
   // filter row paints it.
-
-  // Paints a title-area cell below the title row.
   virtual void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                 TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                 rtl::Integer DataCol);
@@ -1635,9 +1616,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- title_filter_form.cpp: the filter buttons inside the titles and the drop-down form
   // they open.
-  // The button of a title cell at CellRect; whether Pt lies on it.
 
-  // Whether Pt lies on the filter button of the title cell at CellRect.
+  // The button of a title cell at CellRect; whether Pt lies on it.
   bool PointInTitleFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
                                 TColumnVd* Column);
   // Opens the in-title form of Column under its title cell.
@@ -1667,10 +1647,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- search_filter.cpp: the search panel's filter on the dataset and the search editor
   // mode.
+
   // Switches the search panel's editor on or off with it; while it is on, the panel's found
   // column starts at the selected one.
-
-  // Gives the keyboard to the search panel's editor, or back to the grid.
   void SetSearchEditorMode(bool Value);
   // Shows only the records with a cell matching Text: through a held in-memory table's filter
   // object (made once, re-applied after), else through the dataset's filter-record handler,
@@ -1710,9 +1689,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   virtual void LanguageChanged();
 
   // --- scroll_bars.cpp: the two scroll-bar settings, typed, and the panels that show them.
-  // Writing assigns into the grid's own settings.
 
   // The horizontal scroll bar's settings.
+  // Writing assigns into the grid's own settings.
   [[nodiscard]] THorzDBGridVdScrollBar* HorzScrollBar() const;
   void SetHorzScrollBar(THorzDBGridVdScrollBar* Value);
   // The vertical scroll bar's settings.
@@ -1732,10 +1711,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- group_panel.cpp: the band above the titles where the grouping levels show as boxes,
   // painted and pressed by the grid's group panel part.
+
   // The out-boundary top indent for the search panel and the group panel; True when it
   // changed.
-
-  // The indent above the titles for the search panel and the group panel; true when it changed.
   virtual bool CalcTopIndent();
   // Places every active level's box in the band, each half a box lower than the one before.
   void LayoutGroupPanelBoxes();
@@ -1750,9 +1728,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- group_panel_drag.cpp: a box or a column title dragged over the band, and the click on
   // a box.
-  // The group panel part's MovingIndex names the dragged box; -1 drags its MovingColumn.
 
   // Starts dragging a box of the group panel, or a column title over it.
+  // The group panel part's MovingIndex names the dragged box; -1 drags its MovingColumn.
   virtual void StartGroupPanelMoving(ui::TShiftState Shift, int X, int Y);
   // The drag over the group panel moves.
   void GroupPanelMoving(ui::TShiftState Shift, int X, int Y);
@@ -1789,9 +1767,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // indicator title's; with BuildMenuOnPopup the one found is copied into the process-wide
   // menu together with the cell's own items. The footer-value events of the grouping footers
   // go to the column first, then to the grid.
-  // Asks the centre, whose default asks InternalGetCellPopupMenu.
 
   // The context menu of Cell at MousePos.
+  // Asks the centre, whose default asks InternalGetCellPopupMenu.
   virtual ui::TPopupMenu* GetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
                                            const gfx::TPoint& InCellMousePos, const TCellAreaTypeVd& CellAreaType,
                                            const TGridCoord& InAreaCell, bool InplaceEditorVisible, TColumnVd* AColumn,
@@ -1840,18 +1818,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- filter_edit_handlers.cpp: the grid's handler of its title-filter editor's key-press
   // event; Sender is the editor.
+
   // Enter applies the filter; Ctrl+Space runs the chosen item of the open list and keeps
   // both the list and the choice.
-
-  // The filter editor's key press: Enter applies the filter.
   void FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key);
 
   // --- grid_filter_apply.cpp: bringing the title filters to the dataset, clearing them, and
   // what the filter lists hold by default.
-  // The same as InternalApplyFilter.
 
   // Applies the filter row's conditions: OnApplyFilter when set, else the centre's filtering
   // through the registered dataset-features object.
+  // The same as InternalApplyFilter.
   void ApplyFilter();
   // Every column's filter emptied; applying it is the caller's.
   void ClearFilter();
@@ -1909,10 +1886,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // options as a settings-keeper tree keyed by names: "RowHeight", "RowLines", a
   // "SearchPanel" node and a "Columns" node with one node per field. Each level is one
   // virtual operation; each writer returns the keeper it filled.
-  // With the centre's options; a nil Keeper gives a new one, the caller's to free.
 
-  // Writes the layout with the centre's options into Keeper; a nil Keeper gives a new one, the
-  // caller's to free.
+  // With the centre's options; a nil Keeper gives a new one, the caller's to free.
   virtual TSettingsKeeperVd* WriteSettings(TSettingsKeeperVd* Keeper);
   // Writes what GridOptions names of the layout into Keeper.
   virtual TSettingsKeeperVd* WriteSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions,

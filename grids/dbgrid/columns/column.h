@@ -139,7 +139,8 @@ class TColumnVd : public TBaseColumnVd {
   // In row panel mode, where the column's sub-cell stands in the record's cell.
   [[nodiscard]] const TColumnVdInRowPanelPlacement& RowPlacement() const { return FRowPlacement; }
   void SetRowPlacement(const TColumnVdInRowPanelPlacement& Value) { FRowPlacement = Value; }
-  // Whether the last automatic fitting could not keep the column inside its width limits.
+  // Whether the last automatic fitting could not give the column its share: its width limits
+  // held it.
   [[nodiscard]] bool NotInWidthRange() const { return FNotInWidthRange; }
   void SetNotInWidthRange(bool Value) { FNotInWidthRange = Value; }
   // Drops the value list of the title filter, so the next drop-down reads the values again.
@@ -183,7 +184,8 @@ class TColumnVd : public TBaseColumnVd {
   rtl::Integer DefaultWidth();
   // Whether the form stream stores the width: the program set one other than the default.
   [[nodiscard]] bool IsWidthStored() { return AssignedValues().Contains(cvWidth) && FWidth != DefaultWidth(); }
-  // The width the column had when the grid's automatic fitting started.
+  // The width automatic fitting scales from: the column's width when it was made or bound to
+  // its field.
   [[nodiscard]] rtl::Integer InitWidth() const { return FInitWidth; }
   void SetInitWidth(rtl::Integer Value) { FInitWidth = Value; }
   // Width, plus the grid's extra first-column width for the first visible column.

@@ -47,9 +47,9 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   TColumnVd* GetNextHorzColumn(TColumnVd* ForColumn, bool GoForward, bool TillTheLastCol, bool CheckTabStop);
   // In a row panel, the column below (GoForward) or above ForColumn.
   TColumnVd* GetNextVertColumn(TColumnVd* ForColumn, bool GoForward);
-  // In a row panel, the topmost column of Column's place.
+  // In a row panel, the column reached from Column by moving up while there is a column above.
   TColumnVd* GetTopColumn(TColumnVd* Column);
-  // In a row panel, the lowest column of Column's place.
+  // In a row panel, the column reached from Column by moving down while there is a column below.
   TColumnVd* GetBottomColumn(TColumnVd* Column);
   // The first column Tab stops at.
   TColumnVd* GetFirstTabColumn();

@@ -88,7 +88,7 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
   // Whether the enabled panel shows even while there is no text to search.
   [[nodiscard]] bool PersistentShowing() const { return FPersistentShowing; }
   void SetPersistentShowing(bool Value);
-  // Which cells the search looks in.
+  // Which cells the search looks in: the current column's or the whole grid's.
   [[nodiscard]] TDBGridSearchPanelScopeVd SearchScope() const { return FSearchScope; }
   void SetSearchScope(TDBGridSearchPanelScopeVd Value);
   // The key that moves the keyboard from the grid to the panel (Ctrl+F).
