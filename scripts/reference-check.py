@@ -9,7 +9,8 @@
   - no text begins with an implementation file's name: that is the sectioned headers'
     bookkeeping (`// --- file.cpp: ...`), which docs/reference/comments.awk keeps out;
   - every name the guide's code calls is in the reference: a member called as `->Name(` or
-    `.Name(`, and a name qualified by a namespace or a class, `ns::Name` (the examples' own
+    `.Name(` a member of some class there, a name qualified by a namespace or a class,
+    `ns::Name`, a member of that scope (inherited ones too) (the examples' own
     names, the standard library's and lower-case ones aside);
   - every page's links to its own sections land, and no namespace page is empty;
   - the guide's table of headers by task names headers that exist, each in the reference's
@@ -145,7 +146,8 @@ def own_names():
 
 
 def guide_names(code):
-    """The library's names the guide's code calls, each with what kind of use found it."""
+    """The library's names the guide's code calls, each with how it was called: "member" for
+    a call on an object, else the scope it was qualified by."""
     code = re.sub(r"//[^\n]*", "", code)
     code = re.sub(r'u?"(?:[^"\\]|\\.)*"', '""', code)
     own = own_names()
@@ -158,29 +160,48 @@ def guide_names(code):
             continue
         if scopes[0] not in LIBRARY_NAMESPACES and not scopes[0][:1].isupper():
             continue
-        for name in scopes[1:] + [m.group(2)]:
-            found.setdefault(name, "qualified")
+        parts = scopes + [m.group(2)]
+        for k in range(1, len(parts)):
+            found.setdefault(parts[k], "::".join(parts[:k]))
     return {n: k for n, k in found.items() if n not in own}
 
 
-def reference_names(compounds):
-    names = set()
-    for name, (compound, _) in compounds.items():
-        names.add(name.split("::")[-1])
-        for member in compound.findall("member"):
-            names.add(member.find("name").text)
-    return names
+def reference_scopes(compounds):
+    """Each class's, struct's and namespace's names, inherited members included, by the
+    compound's full name; and the names of every class's members."""
+    scopes, members = {}, set()
+    for name, (compound, definition) in compounds.items():
+        names = {m.find("name").text for m in compound.findall("member")}
+        names.update(m.findtext("name") for m in definition.findall("listofallmembers/member"))
+        names.update(c.text.split("::")[-1] for c in definition.findall("innerclass"))
+        scopes[name] = names
+        if compound.get("kind") in ("class", "struct"):
+            members |= names
+    return scopes, members
+
+
+def known(name, how, scopes, members):
+    if how == "member":
+        return name in members
+    # A scope as the guide writes it (gfx, Variant, vd::TColumnVd) is the compound of that
+    # full name or the one whose name ends with it.
+    for full, names in scopes.items():
+        if (full == how or full.endswith("::" + how)) and (name in names or full + "::" + name in scopes):
+            return True
+    return False
 
 
 def check_guide(compounds, faults, show):
-    known = reference_names(compounds)
+    scopes, members = reference_scopes(compounds)
     names = guide_names(guide_code())
-    missing = sorted(n for n in names if n not in known)
+    missing = sorted(n for n, how in names.items() if not known(n, how, scopes, members))
     if show:
         for name in sorted(names):
-            print("%-40s %-9s %s" % (name, names[name], "missing" if name in missing else "ok"))
+            print("%-40s %-34s %s" % (name, names[name], "missing" if name in missing else "ok"))
     for name in missing:
-        faults.append("the guide's code calls %s, which the reference lacks" % name)
+        how = names[name]
+        faults.append("the guide's code calls %s%s, which the reference lacks"
+                      % ("" if how == "member" else how + "::", name))
     return len(names), len(missing)
 
 
