@@ -158,6 +158,8 @@ struct TAxisGridDesignStateVd {
   bool NoDesigntControler = false;
 };
 
+// A grid over a dataset, in columns: the base the data grid TCustomDBGridVd adds its titles,
+// footers, filters, search and grouping to.
 class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   RTL_CLASS(TCustomDBAxisGridVd, TCustomGridVd)
  public:

@@ -104,6 +104,8 @@ struct TRecordBuffer {
   TBookmarkFlag BookmarkFlag = bfCurrent;
 };
 
+// A set of records with a current one: the fields, navigation, editing, filtering and locating that
+// every dataset offers and data-aware controls read through a data source.
 class TDataSet : public rtl::TComponent {
   RTL_CLASS(TDataSet, rtl::TComponent)
   RTL_PUBLISHED(TDataSet, rtl::TComponent, RTL_PROP(Filter), RTL_PROP(Filtered).Default(false),
