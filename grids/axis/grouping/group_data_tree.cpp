@@ -4,6 +4,8 @@
 #include <cassert>
 #include <exception>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
@@ -360,9 +362,27 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Varia
 
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* Keys, const rtl::Variant& RecKey,
                                                            rtl::Integer RecViewNo) {
+  bool existing = true;
+  TGroupDataTreeNodeVd* parent = GroupOfKeys(Keys, RecViewNo, existing);
+  TNodeAttachModeVd mode = naAddChildVd;
+  // A tree filled from empty in view order takes each record after those already in its
+  // group, where the search would put it.
+  TGroupDataTreeNodeVd* at =
+      existing && FTrail == nullptr ? GetNodeToInsertForKey1(parent, RecKey, soAscVd, mode) : nullptr;
+  if (at != nullptr) {
+    auto* node = Cast(NewNode(rtl::String(), nullptr));
+    AddDataNode(node, at, mode == naAddChildVd ? naInsertVd : mode, true);
+    return node;
+  }
+  return AddChildDataNode(rtl::String(), parent, nullptr);
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GroupOfKeys(const rtl::Variant* Keys, rtl::Integer RecViewNo,
+                                                        bool& Existing) {
   TGroupDataTreeNodeVd* parent = Root();
   TNodeAttachModeVd mode = naAddChildVd;
-  bool existing = true;
+  Existing = true;
+  bool& existing = Existing;
   const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
   const bool trailing = FTrail != nullptr && static_cast<rtl::Integer>(FTrail->Groups.size()) == levels;
   if (FTrail != nullptr) FTrail->PathSame = trailing;
@@ -418,16 +438,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
     parent = group;
     if (trailing) FTrail->Take(static_cast<size_t>(i), group, GroupTreeIntOf(key));
   }
-  // A tree filled from empty in view order takes each record after those already in its
-  // group, where the search would put it.
-  TGroupDataTreeNodeVd* at =
-      existing && FTrail == nullptr ? GetNodeToInsertForKey1(parent, RecKey, soAscVd, mode) : nullptr;
-  if (at != nullptr) {
-    auto* node = Cast(NewNode(rtl::String(), nullptr));
-    AddDataNode(node, at, mode == naAddChildVd ? naInsertVd : mode, true);
-    return node;
-  }
-  return AddChildDataNode(rtl::String(), parent, nullptr);
+  return parent;
 }
 
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(rtl::Variant FullKey, rtl::Integer RecViewNo) {
@@ -441,60 +452,165 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(rtl::Variant FullKey, 
   return node;
 }
 
-TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeOfValues(const std::vector<rtl::Variant>& Values,
-                                                                  rtl::Integer RecViewNo) {
-  const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
-  if (static_cast<rtl::Integer>(Values.size()) < levels)
-    return AddRecordNode(FGridDataGroups->KeyOfValues(Values, RecViewNo), RecViewNo);
-  TGroupDataTreeNodeVd* node = AddNodeForKeys(Values.data(), rtl::Variant(RecViewNo), RecViewNo);
-  node->SetDataGroupLevel(nullptr);
-  node->SetNodeType(dntDataSetRecordVd);
-  node->SetDataSetRecordViewNo(RecViewNo);
-  node->SetKeyValue(rtl::Variant(RecViewNo));
-  node->RowDataChanged();
-  // The groups the record went into hold its key values unless a group of an equal key that
-  // came first holds another form of it.
-  bool fromPath = true;
-  const TGroupDataTreeNodeVd* group = node->Parent();
-  const bool known = FTrail != nullptr && FTrail->PathSame;
-  for (rtl::Integer i = levels - 1; !known && fromPath && i >= 0; --i, group = group->Parent())
-    fromPath = group != nullptr && group->NodeType() == dntDataGroupVd &&
-               GroupTreeSameValue(group->KeyValue(), Values[static_cast<size_t>(i)]);
-  if (fromPath)
-    node->TakeFullKeyFromPath({});
-  else
-    node->SetFullKey(FGridDataGroups->KeyOfValues(Values, RecViewNo));
-  return node;
+// What the first pass of a build learnt of each view record: the group it goes into, as
+// the ordinal the build gave that group, and the key of a record whose groups do not tell
+// it. A group's ordinal rides in its flat index, which no group being built has yet; a
+// program's handler that has the flat list made meanwhile overwrites it, so an index that
+// does not name its group back is looked up among the groups instead.
+struct TGridGroupDataTreeVd::TRecordPlacing {
+  std::vector<TGroupDataTreeNodeVd*> Groups;
+  std::unordered_map<const TGroupDataTreeNodeVd*, std::uint32_t> Ordinals;
+  std::vector<std::uint32_t> GroupOf;
+  // In view order.
+  std::vector<std::pair<rtl::Integer, rtl::Variant>> OwnKeys;
+
+  // The group's ordinal, -1 for a group no record went into.
+  rtl::Integer OrdinalOf(const TGroupDataTreeNodeVd* Group) const {
+    const rtl::Integer ordinal = Group->FlatVisibleIndex({});
+    if (ordinal >= 0 && static_cast<size_t>(ordinal) < Groups.size() && Groups[static_cast<size_t>(ordinal)] == Group)
+      return ordinal;
+    const auto found = Ordinals.find(Group);
+    return found != Ordinals.end() ? static_cast<rtl::Integer>(found->second) : -1;
+  }
+  void Take(TGroupDataTreeNodeVd* Group, rtl::Integer RecViewNo) {
+    rtl::Integer ordinal = OrdinalOf(Group);
+    if (ordinal < 0) {
+      ordinal = static_cast<rtl::Integer>(Groups.size());
+      Groups.push_back(Group);
+      Ordinals.emplace(Group, static_cast<std::uint32_t>(ordinal));
+    }
+    Group->SetFlatVisibleIndex(ordinal, {});
+    assert(static_cast<size_t>(RecViewNo) == GroupOf.size());
+    GroupOf.push_back(static_cast<std::uint32_t>(ordinal));
+  }
+};
+
+void TGridGroupDataTreeVd::PlaceRecordNodes(const TRecordPlacing& Placing) {
+  const size_t groups = Placing.Groups.size();
+  if (groups == 0) return;
+  // The records of each group together, in view order: a counting sort on the ordinals.
+  std::vector<std::uint32_t> start(groups + 1, 0);
+  for (const std::uint32_t g : Placing.GroupOf) ++start[g + 1];
+  for (size_t g = 0; g < groups; ++g) start[g + 1] += start[g];
+  std::vector<std::uint32_t> records(Placing.GroupOf.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (size_t v = 0; v < Placing.GroupOf.size(); ++v) records[next[Placing.GroupOf[v]]++] = static_cast<std::uint32_t>(v);
+  }
+  // The groups in the tree's order, so that the nodes are made, and lie in memory, in the
+  // order every later walk of the tree takes them.
+  std::vector<std::pair<TGroupDataTreeNodeVd*, std::uint32_t>> ordered;
+  ordered.reserve(groups);
+  if (Placing.Groups.front() == Root()) {
+    ordered.emplace_back(Root(), 0);
+  } else {
+    const rtl::Integer last = FGridDataGroups->ActiveGroupLevelsCount();
+    std::vector<std::pair<TGroupDataTreeNodeVd*, rtl::Integer>> path{{Root(), 0}};
+    while (!path.empty()) {
+      TGroupDataTreeNodeVd* parent = path.back().first;
+      const rtl::Integer index = path.back().second++;
+      if (index >= parent->Count()) {
+        path.pop_back();
+        continue;
+      }
+      TGroupDataTreeNodeVd* child = parent->GetDataItem(index);
+      if (child->NodeType() != dntDataGroupVd) continue;
+      if (child->Level() < last) {
+        path.emplace_back(child, 0);
+      } else if (const rtl::Integer ordinal = Placing.OrdinalOf(child); ordinal >= 0) {
+        ordered.emplace_back(child, static_cast<std::uint32_t>(ordinal));
+      }
+    }
+  }
+  // A group keeps no ordinal past the build.
+  for (TGroupDataTreeNodeVd* group : Placing.Groups) group->SetFlatVisibleIndex(-1, {});
+  for (const auto& [group, g] : ordered) {
+    for (std::uint32_t i = start[g]; i < start[g + 1]; ++i) {
+      const auto v = static_cast<rtl::Integer>(records[i]);
+      TGroupDataTreeNodeVd* node = AddChildDataNode(rtl::String(), group, nullptr);
+      node->SetDataGroupLevel(nullptr);
+      node->SetNodeType(dntDataSetRecordVd);
+      node->SetDataSetRecordViewNo(v);
+      node->SetKeyValue(rtl::Variant(v));
+      node->RowDataChanged();
+      const auto own = Placing.OwnKeys.empty()
+                           ? Placing.OwnKeys.end()
+                           : std::lower_bound(Placing.OwnKeys.begin(), Placing.OwnKeys.end(), v,
+                                              [](const auto& Own, rtl::Integer View) { return Own.first < View; });
+      if (own != Placing.OwnKeys.end() && own->first == v)
+        node->SetFullKey(own->second);
+      else
+        node->TakeFullKeyFromPath({});
+    }
+  }
 }
 
 // Reading a whole record to take two keys from it costs far more than the keys: the stored
-// key fields are read alone wherever the levels take their keys straight from them.
+// key fields are read alone wherever the levels take their keys straight from them. The
+// records are sorted into their groups first and their nodes made after, group by group:
+// made in view order, the nodes of a key scattered over the records would lie scattered in
+// memory, and every walk of the tree in its order would miss the cache at every record.
 bool TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
   std::vector<db::TField*> fields;
   std::vector<rtl::Variant> values;
   const bool stored = FGridDataGroups->StoredKeyFields(fields);
   const rtl::Integer count = AIntMemTable->GetViewRecordCount();
+  const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
   // Records mostly come in their groups' order: into an empty tree each record first tries
   // the groups the one before it went into.
   const bool empty = Root()->Count() == 0;
   TBuildTrail trail;
   if (empty) {
-    const size_t levels = static_cast<size_t>(FGridDataGroups->ActiveGroupLevelsCount());
-    trail.Groups.assign(levels, nullptr);
-    trail.Ints.assign(levels, 0);
-    trail.Ordered.assign(levels, true);
+    trail.Groups.assign(static_cast<size_t>(levels), nullptr);
+    trail.Ints.assign(static_cast<size_t>(levels), 0);
+    trail.Ordered.assign(static_cast<size_t>(levels), true);
   }
   rtl::TemporaryChange<TBuildTrail*> trailing(FTrail, empty ? &trail : nullptr);
-  for (rtl::Integer v = 0; v < count; ++v) {
-    if (stored && AIntMemTable->ReadViewRecordValues(v, fields, values)) {
-      rtl::TemporaryChange<IMemTableVd*> unread(FUnreadTable, AIntMemTable);
-      AddRecordNodeOfValues(values, v);
-      continue;
+  // Groups left from before carry the rows of the last flat list, not ordinals.
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) n->SetFlatVisibleIndex(-1, {});
+  Root()->SetFlatVisibleIndex(-1, {});
+  TRecordPlacing placing;
+  placing.GroupOf.reserve(static_cast<size_t>(std::max<rtl::Integer>(count, 0)));
+  // The record's groups found or made; its key kept where they do not hold its key values
+  // unchanged (a group of an equal key that came first may hold another form of one).
+  const auto sort = [&](const std::vector<rtl::Variant>& Values, rtl::Integer RecViewNo) {
+    bool existing = true;
+    if (static_cast<rtl::Integer>(Values.size()) < levels) {
+      rtl::Variant key = FGridDataGroups->KeyOfValues(Values, RecViewNo);
+      std::vector<rtl::Variant> keys;
+      for (rtl::Integer i = 0; i < levels; ++i) keys.push_back(key.GetElement(i));
+      placing.Take(GroupOfKeys(keys.data(), RecViewNo, existing), RecViewNo);
+      placing.OwnKeys.emplace_back(RecViewNo, std::move(key));
+      return;
     }
-    TGroupTreeRecordRead read(Grid(), AIntMemTable, v);
-    FGridDataGroups->KeyValuesOfRecordRead(values);
-    AddRecordNodeOfValues(values, v);
+    TGroupDataTreeNodeVd* parent = GroupOfKeys(Values.data(), RecViewNo, existing);
+    placing.Take(parent, RecViewNo);
+    bool fromPath = true;
+    const TGroupDataTreeNodeVd* group = parent;
+    const bool known = FTrail != nullptr && FTrail->PathSame;
+    for (rtl::Integer i = levels - 1; !known && fromPath && i >= 0; --i, group = group->Parent())
+      fromPath = group != nullptr && group->NodeType() == dntDataGroupVd &&
+                 GroupTreeSameValue(group->KeyValue(), Values[static_cast<size_t>(i)]);
+    if (!fromPath) placing.OwnKeys.emplace_back(RecViewNo, FGridDataGroups->KeyOfValues(Values, RecViewNo));
+  };
+  // Whatever stops the build, the records sorted so far get their nodes, as they would have
+  // had them one by one.
+  try {
+    for (rtl::Integer v = 0; v < count; ++v) {
+      if (stored && AIntMemTable->ReadViewRecordValues(v, fields, values)) {
+        rtl::TemporaryChange<IMemTableVd*> unread(FUnreadTable, AIntMemTable);
+        sort(values, v);
+        continue;
+      }
+      TGroupTreeRecordRead read(Grid(), AIntMemTable, v);
+      FGridDataGroups->KeyValuesOfRecordRead(values);
+      sort(values, v);
+    }
+  } catch (...) {
+    PlaceRecordNodes(placing);
+    throw;
   }
+  PlaceRecordNodes(placing);
   return empty;
 }
 

@@ -208,15 +208,21 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   void SetLevelExpanded(rtl::Integer Level, bool Value);
   // Adds the record node of the record being read, with its fields filled in.
   TGroupDataTreeNodeVd* AddRecordNode(rtl::Variant FullKey, rtl::Integer RecViewNo);
-  // The same from the record's key values, one per active level.
-  TGroupDataTreeNodeVd* AddRecordNodeOfValues(const std::vector<rtl::Variant>& Values, rtl::Integer RecViewNo);
   // Finds or makes the groups of the key values Keys (one per active level) and adds a bare
   // node under the last of them, placed by RecKey.
   TGroupDataTreeNodeVd* AddNodeForKeys(const rtl::Variant* Keys, const rtl::Variant& RecKey, rtl::Integer RecViewNo);
+  // Finds or makes the groups of the key values Keys for the record RecViewNo; answers the
+  // group of the last level (the root when no level is active), and whether every group of
+  // the path was there before.
+  TGroupDataTreeNodeVd* GroupOfKeys(const rtl::Variant* Keys, rtl::Integer RecViewNo, bool& Existing);
   // A record node for every view record, each key read from the stored key fields where the
   // levels and the table allow, else from the record read. True when the tree had no groups
   // before: then none is left empty.
   bool AddViewRecordNodes(IMemTableVd* AIntMemTable);
+  // The record nodes of the records a build sorted into its groups, made group after group
+  // in the tree's order.
+  struct TRecordPlacing;
+  void PlaceRecordNodes(const TRecordPlacing& Placing);
   // Moves every view number from From up by Delta, record keys along.
   void ShiftViewNumbers(rtl::Integer From, rtl::Integer Delta);
   bool InsertingCurrentRecord(rtl::Integer RecNum) const;

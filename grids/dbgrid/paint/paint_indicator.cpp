@@ -3,6 +3,7 @@
 
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
@@ -64,7 +65,10 @@ TDBGridIndicatorRowVd TCustomDBGridVd::TPartHostVd::IndicatorRow(const TDBGridPa
     row.GroupRow = node != nullptr && node->NodeType() == dntDataGroupVd;
     if (row.GroupRow) {
       row.Selected = FGrid->SelectionVd() != nullptr && FGrid->SelectionVd()->SelectionType() == gstAll;
-      row.ChildSelection = node->ChildSelectionState();
+      // With no record selected every group is unchecked: its records, a whole table's in a
+      // large group, are not read one by one to tell so.
+      TBookmarkListVd* selected = FGrid->SelectedRows();
+      if (selected != nullptr && selected->Count() > 0) row.ChildSelection = node->ChildSelectionState();
     } else {
       row.Selected = FGrid->IsCellSelected(Cell.ACol, Cell.ARow, FGrid->DataLink()->DataSet()->Bookmark(), -1);
       row.RecNo = FGrid->SumList()->RecNo();

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "grids/axis/grouping/group_data_tree.h"
 #include "components/tools/data/variant_helpers.h"
@@ -554,6 +557,61 @@ TEST_F(GroupingTest, FillingAnEmptyTreeInRunsBuildsTheTreeTheSearchBuilds) {
     Tree()->RebuildDataTreeEx(&mixed);
     EXPECT_EQ(DescribeTree(Tree()), filled);
   }
+  Host->Table = Table.get();
+}
+
+// A table that runs a step of the caller's at every record a build reads, as a program's
+// handler may: the flat list made anew, or a failure.
+class TSteppingTable : public TMemTableDouble {
+ public:
+  using TMemTableDouble::TMemTableDouble;
+  bool ReadViewRecordValues(rtl::Integer ViewRecNo, const std::vector<db::TField*>& Fields,
+                            std::vector<rtl::Variant>& Values) override {
+    if (Step) Step(ViewRecNo);
+    return TMemTableDouble::ReadViewRecordValues(ViewRecNo, Fields, Values);
+  }
+  std::function<void(rtl::Integer)> Step;
+};
+
+// Keys scattered over the records: each group holds its records in view order and shows
+// the first as its own, whatever runs between the reads; a build that stops keeps the
+// records read before it, in their groups, and no group of a record it did not read.
+TEST_F(GroupingTest, ScatteredKeysFillTheirGroupsInViewOrder) {
+  std::vector<GroupingRow> rows;
+  for (const int g : {3, 1, 2, 3, 1, 2, 2, 3, 1, 4}) rows.push_back({g, u"x", 1.0});
+  Open(rows);
+  TSteppingTable table(DataSet.get());
+  Host->Table = &table;
+  AddLevel(0);
+  Groups->SetActive(true);
+  const std::string whole = "3:1(r1 r4 r8) 3:2(r2 r5 r6) 3:3(r0 r3 r7) 3:4(r9)";
+  const auto build = [&](std::function<void(rtl::Integer)> Step) {
+    Tree()->Clear();
+    table.Step = std::move(Step);
+    Tree()->RebuildDataTreeEx(&table);
+  };
+  build(nullptr);
+  ASSERT_EQ(DescribeGroups(Tree()->Root()), whole);
+  const std::string described = DescribeTree(Tree());
+  for (rtl::Integer i = 0; i < Tree()->Root()->Count(); ++i) {
+    TGroupDataTreeNodeVd* group = Tree()->Root()->GetDataItem(i);
+    EXPECT_EQ(group->DataSetRecordViewNo(), group->GetDataItem(0)->DataSetRecordViewNo());
+  }
+
+  // The open groups take rows in the flat list at every record.
+  build([&](rtl::Integer) { Tree()->RebuildFlatVisibleList(); });
+  EXPECT_EQ(DescribeTree(Tree()), described);
+  // The groups rebuilt over the groups left standing, the flat list made at every record.
+  table.Step = [&](rtl::Integer) { Tree()->RebuildFlatVisibleList(); };
+  Tree()->RebuildDataTreeEx(&table);
+  EXPECT_EQ(DescribeTree(Tree()), described);
+
+  table.Step = [](rtl::Integer View) {
+    if (View == 7) throw std::runtime_error("read failed");
+  };
+  Tree()->Clear();
+  EXPECT_THROW(Tree()->RebuildDataTreeEx(&table), std::runtime_error);
+  EXPECT_EQ(DescribeGroups(Tree()->Root()), "3:1(r1 r4) 3:2(r2 r5 r6) 3:3(r0 r3)");
   Host->Table = Table.get();
 }
 

@@ -5,10 +5,12 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/dbgrid_option_sets.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "platform/rtl/scope.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
+#include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {
 namespace {
@@ -66,6 +68,29 @@ TEST_F(DBGridGroupingHostRows, ARecordWhoseTextGrewInItsGroupGetsItsNewHeight) {
 TEST_F(DBGridGroupingHostRows, TheHostAnswersWithTheGridsOwnColumns) {
   TGridDataGroupsHostVd* host = Grid;
   EXPECT_EQ(host->Columns(), static_cast<rtl::TCollection*>(Grid->Columns()));
+}
+
+// A group row's check box tells whether the records of its group are selected: they are
+// read for it only while some record is selected at all, not for every group row painted.
+class DBGridGroupingSelectionState : public TMemTableGridTest<> {
+ protected:
+  DBGridGroupingSelectionState() : TMemTableGridTest<>(200, 100) {
+    Group(1);
+    Tree()->CollapseLevel(1);
+  }
+  int ReadsOfPaint() {
+    const int before = Table()->Reads;
+    RecordPaint(Grid);
+    return Table()->Reads - before;
+  }
+};
+
+TEST_F(DBGridGroupingSelectionState, GroupRowsReadTheirRecordsOnlyWhileSomeAreSelected) {
+  ASSERT_EQ(Tree()->FlatVisibleCount(), 2);
+  EXPECT_LT(ReadsOfPaint(), 100);
+  Grid->SelectedRows()->SetCurrentRowSelected(true);
+  ASSERT_EQ(Grid->SelectedRows()->Count(), 1);
+  EXPECT_GE(ReadsOfPaint(), 100);
 }
 
 // Switching grouping on builds the group tree over the table once: a column's key handler
