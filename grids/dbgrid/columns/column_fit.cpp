@@ -115,8 +115,9 @@ class TTextWidths {
 // text. A short text of Latin-1 characters (a date, a code, a sum) is kept in its slot of
 // sixteen bytes, so finding it reads one place in memory and the table of a column stays
 // small enough for the cache; a longer one is kept in one block of characters beside it.
-// A text of characters that measure by adding up in the font (numbers, sums, dates) is
-// added up and neither looked up nor kept.
+// A text of characters that measure by adding up in the font (numbers, sums, dates), or
+// one the engine adds up from the advances it keeps (names and words of simple scripts),
+// is added up and neither looked up nor kept.
 class TColumnTextWidths {
  public:
   rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
@@ -127,6 +128,9 @@ class TColumnTextWidths {
     if (FHaveSummed) {
       if (const rtl::Integer width = FSummed.Width(Text); width >= 0) return width;
     }
+    // Names and words the engine adds up from advances it keeps cost less so than looked
+    // up, and would only fill the table.
+    if (const rtl::Integer width = gfx::CurrentTextEngine().AddedWidth(*Font, Text); width >= 0) return width;
     // A column whose texts filled the table and seldom came back (numbers, names) is
     // measured text by text: looking each up would only add a miss to each. The column
     // keeps what it measures, or will not meet the text again: either way the engine
