@@ -470,8 +470,12 @@ TEST(PangoTextCache, AddedWidthsAreWhatShapingGives) {
         SCOPED_TRACE(Describe(font, c.Text, 0, cold));
         const rtl::Integer width = reference.Measure(font, c.Text);
         const rtl::Integer sum = PangoTextEngine().AddedWidth(font, c.Text);
-        if (!c.Text.empty() && (!c.Added || layoutOnly || gridFace)) EXPECT_EQ(sum >= 0, c.Added && !layoutOnly);
-        if (sum >= 0) EXPECT_EQ(sum, width);
+        if (!c.Text.empty() && (!c.Added || layoutOnly || gridFace)) {
+          EXPECT_EQ(sum >= 0, c.Added && !layoutOnly);
+        }
+        if (sum >= 0) {
+          EXPECT_EQ(sum, width);
+        }
         EXPECT_EQ(PangoTextEngine().MeasureOnce(font, c.Text), width);
       }
       if (!layoutOnly && reference.Measure(font, u"AV") < reference.Measure(font, u"A") + reference.Measure(font, u"V"))
