@@ -115,9 +115,8 @@ class TTextWidths {
 // text. A short text of Latin-1 characters (a date, a code, a sum) is kept in its slot of
 // sixteen bytes, so finding it reads one place in memory and the table of a column stays
 // small enough for the cache; a longer one is kept in one block of characters beside it.
-// A text of characters that measure by adding up in the font (numbers, sums, dates), or
-// one the engine adds up from the advances it keeps (names and words of simple scripts),
-// is added up and neither looked up nor kept.
+// A text of characters that measure by adding up in the font (numbers, sums, dates) is
+// added up and neither looked up nor kept.
 class TColumnTextWidths {
  public:
   rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
@@ -128,14 +127,10 @@ class TColumnTextWidths {
     if (FHaveSummed) {
       if (const rtl::Integer width = FSummed.Width(Text); width >= 0) return width;
     }
-    // Names and words the engine adds up from advances it keeps cost less so than looked
-    // up, and would only fill the table.
-    if (const rtl::Integer width = gfx::CurrentTextEngine().AddedWidth(*Font, Text); width >= 0) return width;
-    // A column whose texts filled the table and seldom came back (numbers, names) is
-    // measured text by text: looking each up would only add a miss to each. The column
-    // keeps what it measures, or will not meet the text again: either way the engine
-    // need not keep what it shaped.
-    if (FRare) return gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
+    // A column whose texts seldom came back (numbers, names) is measured text by text:
+    // looking each up would only add a miss to each. The column keeps what it measures,
+    // or will not meet the text again: either way the engine need not keep what it shaped.
+    if (FRare) return Measure(Font, Text);
     const std::size_t hash = std::hash<std::u16string_view>{}(Text);
     ++FLookups;
     if (!FSlots.empty()) {
@@ -146,9 +141,20 @@ class TColumnTextWidths {
         }
       }
     }
-    const rtl::Integer width = gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
-    if (!Keep(hash, Text, width) && FHits < FLookups / 8) FRare = true;
+    const rtl::Integer width = Measure(Font, Text);
+    // Past the first texts, few of which can have come back yet, the hits say whether the
+    // texts repeat; a full table says so too.
+    const bool fewHits = FHits < FLookups / 8;
+    if ((!Keep(hash, Text, width) || FLookups >= kTextsToJudge) && fewHits) FRare = true;
     return width;
+  }
+
+  // Names and words the engine adds up from the advances it keeps cost about what a look-up
+  // costs, so they are looked up only in a column whose texts repeat.
+  static rtl::Integer Measure(gfx::HFONT Font, std::u16string_view Text) {
+    gfx::TTextEngine& engine = gfx::CurrentTextEngine();
+    const rtl::Integer added = engine.AddedWidth(*Font, Text);
+    return added >= 0 ? added : engine.MeasureOnce(*Font, Text);
   }
 
  private:
@@ -156,6 +162,7 @@ class TColumnTextWidths {
   // the new ones are measured and not kept.
   static constexpr std::size_t kMaxTexts = 1 << 16;
   static constexpr std::size_t kMaxUnits = 1 << 21;
+  static constexpr std::size_t kTextsToJudge = 4096;
   static constexpr std::size_t kInline = 11;
   static constexpr std::uint8_t kAside = 0xFF;
   struct TSlot {
