@@ -16,6 +16,7 @@
 //           timing, at the table's end, the engine's shapes dropped there);
 //   page_varied  the same over a table of varied texts (words drawn from a hash of the
 //           record number, bench/varied_data.h), whose texts share no appended number;
+//           both count the texts the engine shaped per cell painted;
 //   first_show  a form and the grid on it made, its columns added, bound to the table, shown
 //           and painted the first time (at 100 records too), the grid the other cases share
 //           hidden meanwhile, so no other window repaints in the timing; Qt's side makes its view over
@@ -57,6 +58,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
 
@@ -128,6 +130,7 @@ void OursPageOver(benchmark::State& state, int Rows, int Start, fr::TTexts Texts
   win::headless::THeadless& headless = *gGridBenchHeadless;
   form.Place(Start, kVisibleRows - 1);
   const long cellsBefore = form.Grid->CellsDrawn;
+  const std::size_t shapedBefore = gfx::TPangoTextEngine::BuildCounts().Layouts;
   for (auto _ : state) {
     if (form.TopRecord() + 2 * kVisibleRows > Rows) {
       state.PauseTiming();
@@ -150,6 +153,11 @@ void OursPageOver(benchmark::State& state, int Rows, int Start, fr::TTexts Texts
   }
   state.counters["cells"] =
       static_cast<double>(form.Grid->CellsDrawn - cellsBefore) / static_cast<double>(state.iterations());
+  // Texts shaped per cell painted (a wrapped text's lines each count): what a page of
+  // texts never met costs the text engine.
+  state.counters["shaped_per_cell"] =
+      static_cast<double>(gfx::TPangoTextEngine::BuildCounts().Layouts - shapedBefore) /
+      static_cast<double>(std::max(1L, form.Grid->CellsDrawn - cellsBefore));
   state.SetItemsProcessed(state.iterations());
 }
 
