@@ -20,7 +20,9 @@
 //                     shown and painted the first time;
 //   page_down_distinct  Page Down over a table whose records all have texts of their own
 //                     (frame_rows.h), so each page brings texts never shaped before, as
-//                     real data does; the repeating table's pages share most of theirs.
+//                     real data does; the repeating table's pages share most of theirs;
+//   page_down_varied  the same over the table of varied texts (words drawn from a hash of
+//                     the record number, bench/varied_data.h), which share no appended number.
 //
 // Every paint goes through the window system on both sides: ours invalidates and the
 // window's WM_PAINT paints the invalid region into the window's surface (Update); Qt marks
@@ -378,6 +380,7 @@ void OursKeyDown(benchmark::State& state, int Rows) { KeyDown(state, Ours(Rows))
 void OursPageDownDistinct(benchmark::State& state, int Rows) {
   PageDown(state, Ours(Rows, fr::TTexts::Distinct), Rows);
 }
+void OursPageDownVaried(benchmark::State& state, int Rows) { PageDown(state, Ours(Rows, fr::TTexts::Varied), Rows); }
 
 // The frame without text: the fixed engine draws each glyph as a plain box.
 void OursFixedTextFullPaintTop(benchmark::State& state, int Rows) {
@@ -404,6 +407,7 @@ void QtFullPaintLast(benchmark::State& state, int Rows) { FullPaintLast(state, Q
 void QtPageDown(benchmark::State& state, int Rows) { PageDown(state, Qt(Rows), Rows); }
 void QtKeyDown(benchmark::State& state, int Rows) { KeyDown(state, Qt(Rows)); }
 void QtPageDownDistinct(benchmark::State& state, int Rows) { PageDown(state, Qt(Rows, fr::TTexts::Distinct), Rows); }
+void QtPageDownVaried(benchmark::State& state, int Rows) { PageDown(state, Qt(Rows, fr::TTexts::Varied), Rows); }
 
 void QtFirstShow(benchmark::State& state, int Rows) {
   UseSize(Rows);
@@ -432,10 +436,11 @@ const TOperation kOperations[] = {
     {"key_down", "key down + paint", OursKeyDown, QtKeyDown},
     {"first_show", "first show", OursFirstShow, QtFirstShow},
 };
-// Over the table of distinct texts, after the others of its size so that each table is
-// filled once.
+// Over the tables of distinct and of varied texts, after the others of its size so that
+// each table is filled once.
 const TOperation kDistinctOperations[] = {
     {"page_down_distinct", "page down + paint, distinct texts", OursPageDownDistinct, QtPageDownDistinct},
+    {"page_down_varied", "page down + paint, varied texts", OursPageDownVaried, QtPageDownVaried},
 };
 
 std::string CaseName(const TOperation& Op, int Rows, const char* Side) {

@@ -2,14 +2,18 @@
 // The table both sides of the frame benchmark show: ten columns whose values are computed
 // from the row number, so that our in-memory dataset and Qt's computed model hold the
 // same values and draw texts of the same lengths at the top and at the end of a million
-// rows. The table comes in two kinds: texts that repeat (a few dozen patients, cities and
-// notes, as the first benchmarks had them) and texts that are all distinct (each record's
-// own, as real data mostly is), so that a page never met before brings texts never shaped
-// before. Standard C++ only: the Qt side includes it without our headers and ours without
-// Qt's.
+// rows. The table comes in three kinds: texts that repeat (a few dozen patients, cities and
+// notes, as the first benchmarks had them), texts that are all distinct (each record's
+// own, a repeated text with the record number appended), and varied texts (words drawn
+// from a hash of the record number, bench/varied_data.h, so that neither the words, their
+// letters nor their lengths repeat), so that a page never met before brings texts never
+// shaped before. Standard C++ and the benchmarks' own headers only: the Qt side includes
+// it without the project's headers and ours without Qt's.
 
 #include <cstdint>
 #include <string>
+
+#include "bench/varied_data.h"
 
 namespace bench::frame {
 
@@ -18,7 +22,7 @@ constexpr int kHeight = 1024;
 constexpr int kRowHeight = 24;
 constexpr int kColumns = 10;
 
-enum class TTexts { Repeating, Distinct };
+enum class TTexts { Repeating, Distinct, Varied };
 
 enum TColumn { colId, colCode, colCity, colDate, colWeight, colPaid, colPatient, colDoctor, colNote, colAmount };
 
@@ -33,12 +37,13 @@ inline std::int64_t Id(int Row) { return 1000000 + Row; }
 inline std::string Code(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kLetters[] = {"AB", "CK", "DM", "EP", "FT", "GX", "HR", "JS"};
   return std::string(kLetters[Row % 8]) + "-" +
-         std::to_string(Texts == TTexts::Distinct ? 1000000 + Row : 1000 + Row % 9000);
+         std::to_string(Texts != TTexts::Repeating ? 1000000 + Row : 1000 + Row % 9000);
 }
 
 inline std::string City(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kCities[] = {"Kazan", "Samara", "Tver",    "Omsk",   "Perm",
                                         "Tula",  "Kursk",  "Vologda", "Ryazan", "Penza"};
+  if (Texts == TTexts::Varied) return varied::Word(static_cast<std::uint64_t>(Row), 1).substr(0, 16);
   if (Texts == TTexts::Distinct) return std::string(kCities[Row % 10]) + " " + std::to_string(Row / 10);
   return kCities[(Row / 3) % 10];
 }
@@ -50,7 +55,7 @@ struct TCivilDate {
   int Year, Month, Day;
 };
 inline TCivilDate Date(int Row, TTexts Texts = TTexts::Repeating) {
-  const std::int64_t days = 10957 + (Texts == TTexts::Distinct ? Row % 2900000 : (Row * 37LL) % 9131);
+  const std::int64_t days = 10957 + (Texts != TTexts::Repeating ? Row % 2900000 : (Row * 37LL) % 9131);
   const std::int64_t z = days + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const std::int64_t doe = z - era * 146097;
@@ -64,7 +69,7 @@ inline TCivilDate Date(int Row, TTexts Texts = TTexts::Repeating) {
 
 // Kilograms shown with two decimals.
 inline double Weight(int Row, TTexts Texts = TTexts::Repeating) {
-  return 40 + (Texts == TTexts::Distinct ? Row : Row * 13 % 9000) / 100.0;
+  return 40 + (Texts != TTexts::Repeating ? Row : Row * 13 % 9000) / 100.0;
 }
 
 inline bool Paid(int Row) { return Row % 3 != 1; }
@@ -74,6 +79,7 @@ inline std::string Patient(int Row, TTexts Texts = TTexts::Repeating) {
                                           "Volkova", "Morozov", "Lebedeva", "Kozlov",    "Novikova", "Sokolov"};
   static const char* const kNames[] = {"Anna Petrovna",  "Igor Sergeevich",   "Olga Ivanovna", "Pavel Andreevich",
                                        "Maria Olegovna", "Denis Viktorovich", "Elena Pavlovna"};
+  if (Texts == TTexts::Varied) return varied::Text(static_cast<std::uint64_t>(Row), 3, 2).substr(0, 48);
   std::string name = std::string(kSurnames[Row % 12]) + " " + kNames[(Row / 12) % 7];
   if (Texts == TTexts::Distinct) name += ", card " + std::to_string(Row);
   return name;
@@ -81,14 +87,17 @@ inline std::string Patient(int Row, TTexts Texts = TTexts::Repeating) {
 
 inline std::string Doctor(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kFields[] = {"therapist", "surgeon", "dentist", "cardiologist", "neurologist"};
+  if (Texts == TTexts::Varied)
+    return ("Dr " + varied::Text(static_cast<std::uint64_t>(Row), 2, 3) + ", room " + std::to_string(100 + Row)).substr(0, 48);
   return std::string("Dr ") + (Row % 2 ? "Orlova" : "Belov") + ", " + kFields[(Row / 2) % 5] + ", room " +
-         std::to_string(Texts == TTexts::Distinct ? 100 + Row : 100 + Row % 400);
+         std::to_string(Texts != TTexts::Repeating ? 100 + Row : 100 + Row % 400);
 }
 
 inline std::string Note(int Row, TTexts Texts = TTexts::Repeating) {
   static const char* const kNotes[] = {"by appointment", "first visit", "follow-up", "on call", "referral"};
+  if (Texts == TTexts::Varied) return varied::Text(static_cast<std::uint64_t>(Row), 2, 4).substr(0, 48);
   return std::string(kNotes[Row % 5]) + ", window " +
-         std::to_string(Texts == TTexts::Distinct ? 1 + Row : 1 + Row % 12);
+         std::to_string(Texts != TTexts::Repeating ? 1 + Row : 1 + Row % 12);
 }
 
 // Amounts in cents.

@@ -307,8 +307,8 @@ class TBenchSides {
     }
     return *FGrid;
   }
-  TReader& Reader(int Rows) {
-    UseSize(Rows, fr::TTexts::Repeating);
+  TReader& Reader(int Rows, fr::TTexts Texts = fr::TTexts::Repeating) {
+    UseSize(Rows, Texts);
     FGrid.reset();
     if (!FReader) FReader = std::make_unique<TReader>(FTable.get());
     return *FReader;

@@ -1,7 +1,9 @@
 // The data grid fitting every column's width to its content, beside what it cannot go
 // below: a grid of 40 data rows and 10 columns (bench/dbgrid/dbgrid_bench_grid.h) over an
 // in-memory dataset of 10 000, 100 000 and 1 000 000 records, OptimizeAllColsWidth(-1, 0):
-// every record, no time budget.
+// every record, no time budget. Each size is run on the frame table's repeating texts and on
+// its varied ones (bench/varied_data.h: words drawn from a hash of the record number), where
+// nearly every text of a text column is met once.
 //
 // The fitting walks every record by design, so its cost grows with the records and nothing
 // else: the figures are given per fitting and per record, and the time per record stays
@@ -82,8 +84,8 @@ void Finish(benchmark::State& state, int Rows) {
   state.counters["records"] = Rows;
 }
 
-void OursFit(benchmark::State& state, int Rows) {
-  bd::TBenchGridForm& form = gSides.Ours(Rows);
+void OursFit(benchmark::State& state, int Rows, fr::TTexts Texts) {
+  bd::TBenchGridForm& form = gSides.Ours(Rows, Texts);
   NoteMeasuredFields(form);
   win::headless::THeadless& headless = *gGridBenchHeadless;
   form.Grid->OptimizeAllColsWidth(-1, 0);
@@ -108,9 +110,9 @@ void OursFit(benchmark::State& state, int Rows) {
   }
 }
 
-void BoundFit(benchmark::State& state, int Rows) {
-  if (gMeasuredFields.empty()) NoteMeasuredFields(gSides.Ours(Rows));
-  TMeasuringReader& reader = gSides.Reader(Rows);
+void BoundFit(benchmark::State& state, int Rows, fr::TTexts Texts) {
+  if (gMeasuredFields.empty()) NoteMeasuredFields(gSides.Ours(Rows, Texts));
+  TMeasuringReader& reader = gSides.Reader(Rows, Texts);
   db::TMemoryDataSet* data = reader.Table->Data.get();
   gfx::TCanvas* canvas = reader.Form->Canvas();
   std::vector<db::TField*> fields;
@@ -132,19 +134,29 @@ void BoundFit(benchmark::State& state, int Rows) {
 
 const char* const kSides[] = {"ours", "bound"};
 
-std::string CaseName(int Rows, const char* Side) {
-  return std::string("dbgrid_col_fit/all_columns/rows") + std::to_string(Rows) + "/" + Side;
+struct TTextKind {
+  fr::TTexts Texts;
+  const char* Case;   // in the case's name
+  const char* Label;  // in the closing table
+};
+const TTextKind kTextKinds[] = {{fr::TTexts::Repeating, "all_columns", "records"},
+                                {fr::TTexts::Varied, "all_columns_varied", "records, varied"}};
+
+std::string CaseName(const TTextKind& Kind, int Rows, const char* Side) {
+  return std::string("dbgrid_col_fit/") + Kind.Case + "/rows" + std::to_string(Rows) + "/" + Side;
 }
 
 void RegisterAll() {
-  using TCase = void (*)(benchmark::State&, int);
+  using TCase = void (*)(benchmark::State&, int, fr::TTexts);
   const TCase cases[] = {OursFit, BoundFit};
-  for (int rows : kSizes) {
-    for (int side = 0; side < 2; ++side) {
-      benchmark::RegisterBenchmark(CaseName(rows, kSides[side]).c_str(), cases[side], rows)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->MinTime(0.5);
+  for (const TTextKind& kind : kTextKinds) {
+    for (int rows : kSizes) {
+      for (int side = 0; side < 2; ++side) {
+        benchmark::RegisterBenchmark(CaseName(kind, rows, kSides[side]).c_str(), cases[side], rows, kind.Texts)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(0.5);
+      }
     }
   }
 }
@@ -152,22 +164,25 @@ void RegisterAll() {
 void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("\n%-34s %10s %10s %9s %9s %10s   (ms per fitting; ns per record)\n", "fitting every column", "ours",
               "bound", "ns ours", "ns bound", "bound/ours");
-  for (int rows : kSizes) {
-    const double ours = Reporter.Rate(CaseName(rows, "ours"));
-    const double bound = Reporter.Rate(CaseName(rows, "bound"));
-    if (ours <= 0 && bound <= 0) continue;
-    // Rates are records per second.
-    auto ms = [rows](double Rate) { return Rate > 0 ? 1e3 * rows / Rate : 0.0; };
-    auto ns = [](double Rate) { return Rate > 0 ? 1e9 / Rate : 0.0; };
-    char boundOverOurs[16] = "-";
-    if (ours > 0 && bound > 0) std::snprintf(boundOverOurs, sizeof boundOverOurs, "%.3f", ours / bound);
-    std::printf("%-34s %10.1f %10.1f %9.1f %9.1f %10s\n", (std::to_string(rows) + " records").c_str(), ms(ours),
-                ms(bound), ns(ours), ns(bound), boundOverOurs);
+  for (const TTextKind& kind : kTextKinds) {
+    for (int rows : kSizes) {
+      const double ours = Reporter.Rate(CaseName(kind, rows, "ours"));
+      const double bound = Reporter.Rate(CaseName(kind, rows, "bound"));
+      if (ours <= 0 && bound <= 0) continue;
+      // Rates are records per second.
+      auto ms = [rows](double Rate) { return Rate > 0 ? 1e3 * rows / Rate : 0.0; };
+      auto ns = [](double Rate) { return Rate > 0 ? 1e9 / Rate : 0.0; };
+      char boundOverOurs[16] = "-";
+      if (ours > 0 && bound > 0) std::snprintf(boundOverOurs, sizeof boundOverOurs, "%.3f", ours / bound);
+      std::printf("%-34s %10.1f %10.1f %9.1f %9.1f %10s\n", (std::to_string(rows) + " " + kind.Label).c_str(),
+                  ms(ours), ms(bound), ns(ours), ns(bound), boundOverOurs);
+    }
   }
   bench::TSummaryReporter::Heading("records fitted per second");
-  for (int rows : kSizes)
-    Reporter.Row("fitting every column, " + std::to_string(rows) + " records, vs plain loop", CaseName(rows, "ours"),
-                 CaseName(rows, "bound"));
+  for (const TTextKind& kind : kTextKinds)
+    for (int rows : kSizes)
+      Reporter.Row("fitting every column, " + std::to_string(rows) + " " + kind.Label + ", vs plain loop",
+                   CaseName(kind, rows, "ours"), CaseName(kind, rows, "bound"));
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 //           have texts of their own (bench/axis/frame_rows.h), so each page brings texts
 //           never shaped before, as real data does (back to the first page, outside the
 //           timing, at the table's end, the engine's shapes dropped there);
+//   page_varied  the same over a table of varied texts (words drawn from a hash of the
+//           record number, bench/varied_data.h), whose texts share no appended number;
+//           both count the texts the engine shaped per cell painted;
 //   first_show  a form and the grid on it made, its columns added, bound to the table, shown
 //           and painted the first time (at 100 records too), the grid the other cases share
 //           hidden meanwhile, so no other window repaints in the timing; Qt's side makes its view over
@@ -55,6 +58,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
 
@@ -121,11 +125,12 @@ void OursPage(benchmark::State& state, int Rows, int Start) {
 
 // Pages scrolled down one after another from Start, the cursor on the page's last row: a
 // step down and one up in turn would come back to texts shaped a step before.
-void OursPageDistinct(benchmark::State& state, int Rows, int Start) {
-  bd::TBenchGridForm& form = gSides.Ours(Rows, fr::TTexts::Distinct);
+void OursPageOver(benchmark::State& state, int Rows, int Start, fr::TTexts Texts) {
+  bd::TBenchGridForm& form = gSides.Ours(Rows, Texts);
   win::headless::THeadless& headless = *gGridBenchHeadless;
   form.Place(Start, kVisibleRows - 1);
   const long cellsBefore = form.Grid->CellsDrawn;
+  const std::size_t shapedBefore = gfx::TPangoTextEngine::BuildCounts().Layouts;
   for (auto _ : state) {
     if (form.TopRecord() + 2 * kVisibleRows > Rows) {
       state.PauseTiming();
@@ -148,7 +153,19 @@ void OursPageDistinct(benchmark::State& state, int Rows, int Start) {
   }
   state.counters["cells"] =
       static_cast<double>(form.Grid->CellsDrawn - cellsBefore) / static_cast<double>(state.iterations());
+  // Texts shaped per cell painted (a wrapped text's lines each count): what a page of
+  // texts never met costs the text engine.
+  state.counters["shaped_per_cell"] =
+      static_cast<double>(gfx::TPangoTextEngine::BuildCounts().Layouts - shapedBefore) /
+      static_cast<double>(std::max(1L, form.Grid->CellsDrawn - cellsBefore));
   state.SetItemsProcessed(state.iterations());
+}
+
+void OursPageDistinct(benchmark::State& state, int Rows, int Start) {
+  OursPageOver(state, Rows, Start, fr::TTexts::Distinct);
+}
+void OursPageVaried(benchmark::State& state, int Rows, int Start) {
+  OursPageOver(state, Rows, Start, fr::TTexts::Varied);
 }
 
 // The form and the grid are made at the height the shared grid found for its rows, as Qt's
@@ -217,8 +234,8 @@ void QtPage(benchmark::State& state, int Rows, int Start) {
   bd::QtScrolls(state, gSides.Qt(Rows), Start, kVisibleRows);
 }
 
-void QtPageDistinct(benchmark::State& state, int Rows, int Start) {
-  bench::qt_peer::TQtTableFrame& qt = gSides.Qt(Rows, fr::TTexts::Distinct);
+void QtPageOver(benchmark::State& state, int Rows, int Start, fr::TTexts Texts) {
+  bench::qt_peer::TQtTableFrame& qt = gSides.Qt(Rows, Texts);
   qt.ScrollTo(Start);
   const long areaBefore = qt.PaintedArea();
   for (auto _ : state) {
@@ -233,6 +250,11 @@ void QtPageDistinct(benchmark::State& state, int Rows, int Start) {
       static_cast<double>(qt.PaintedArea() - areaBefore) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
 }
+
+void QtPageDistinct(benchmark::State& state, int Rows, int Start) {
+  QtPageOver(state, Rows, Start, fr::TTexts::Distinct);
+}
+void QtPageVaried(benchmark::State& state, int Rows, int Start) { QtPageOver(state, Rows, Start, fr::TTexts::Varied); }
 
 // The page's cells, read from the grid placed there, drawn into an image in the grid's
 // font: a fill and the text clipped to the cell each.
@@ -264,16 +286,17 @@ struct TOperation {
 const TOperation kOperations[] = {{"paint", "full paint", fr::TTexts::Repeating},
                                   {"paint_cold", "full paint, cold text", fr::TTexts::Repeating},
                                   {"page", "page scroll", fr::TTexts::Repeating},
-                                  {"page_distinct", "page scroll, distinct texts", fr::TTexts::Distinct}};
+                                  {"page_distinct", "page scroll, distinct texts", fr::TTexts::Distinct},
+                                  {"page_varied", "page scroll, varied texts", fr::TTexts::Varied}};
 
 using TCase = void (*)(benchmark::State&, int, int);
 struct TSide {
   const char* Name;
   TCase Cases[std::size(kOperations)];  // by operation; nil where the side has none
 };
-const TSide kSides[] = {{"ours", {OursPaint, OursPaintCold, OursPage, OursPageDistinct}},
-                        {"qt", {QtPaint, QtPaint, QtPage, QtPageDistinct}},
-                        {"floor", {FloorPaint, nullptr, nullptr, nullptr}}};
+const TSide kSides[] = {{"ours", {OursPaint, OursPaintCold, OursPage, OursPageDistinct, OursPageVaried}},
+                        {"qt", {QtPaint, QtPaint, QtPage, QtPageDistinct, QtPageVaried}},
+                        {"floor", {FloorPaint, nullptr, nullptr, nullptr, nullptr}}};
 
 const std::vector<int> kShowSizes = bd::GridSizes({100, 1000, 1000000});
 
@@ -298,7 +321,7 @@ void RegisterAll() {
     if (std::find(std::begin(kShowSizes), std::end(kShowSizes), rows) != std::end(kShowSizes)) RegisterShow(rows);
     // A size's cases by table and side, so each table is filled once and the grid and Qt's
     // view are each made once over it.
-    for (fr::TTexts texts : {fr::TTexts::Repeating, fr::TTexts::Distinct})
+    for (fr::TTexts texts : {fr::TTexts::Repeating, fr::TTexts::Distinct, fr::TTexts::Varied})
       for (const TSide& side : kSides) {
         for (int start : kStarts) {
           if (!Fits(rows, start)) continue;

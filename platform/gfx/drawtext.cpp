@@ -50,6 +50,14 @@ class TLayout {
     }
   }
 
+  // The width of a piece measured only to choose where a line breaks or an ellipsis goes:
+  // added up where the engine can, so that each candidate tried is not shaped and kept
+  // beside the line that is drawn; the width is the same either way.
+  int CandidateWidth(std::u16string_view S) const {
+    const rtl::Integer added = FEngine.AddedWidth(FFont, S);
+    return added >= 0 ? added : Width(S);
+  }
+
   // Lines of one paragraph no wider than Avail, broken after spaces; a word wider than
   // the line stays whole unless the layout is an edit control's, which breaks it.
   std::vector<TLine> Wrap(const TLine& Para, int Avail) const {
@@ -64,7 +72,7 @@ class TLayout {
         size_t word_end = i;
         while (word_end < n && text[word_end] != u' ') ++word_end;
         if (word_end > pos) {
-          if (Width(text.substr(pos, word_end - pos)) > Avail) break;
+          if (CandidateWidth(text.substr(pos, word_end - pos)) > Avail) break;
           best = word_end;
         }
         i = word_end;
@@ -77,7 +85,7 @@ class TLayout {
         best = word_end;
         if ((FFormat & DT_EDITCONTROL) != 0) {
           size_t fit = pos + 1;
-          while (fit < word_end && Width(text.substr(pos, fit + 1 - pos)) <= Avail) ++fit;
+          while (fit < word_end && CandidateWidth(text.substr(pos, fit + 1 - pos)) <= Avail) ++fit;
           if (fit < n && fit > pos + 1 && text[fit] >= 0xDC00 && text[fit] <= 0xDFFF) --fit;
           best = fit;
         }
@@ -96,7 +104,7 @@ class TLayout {
     size_t lo = 0, hi = Line.Text.size();
     while (lo < hi) {
       const size_t mid = (lo + hi + 1) / 2;
-      if (Width(Line.Text.substr(0, mid) + rtl::String(kEllipsis)) <= Avail)
+      if (CandidateWidth(Line.Text.substr(0, mid) + rtl::String(kEllipsis)) <= Avail)
         lo = mid;
       else
         hi = mid - 1;
@@ -118,7 +126,7 @@ class TLayout {
     size_t lo = 0, hi = sep;
     while (lo < hi) {
       const size_t mid = (lo + hi + 1) / 2;
-      if (Width(Line.Text.substr(0, mid) + rtl::String(kEllipsis) + tail) <= Avail)
+      if (CandidateWidth(Line.Text.substr(0, mid) + rtl::String(kEllipsis) + tail) <= Avail)
         lo = mid;
       else
         hi = mid - 1;

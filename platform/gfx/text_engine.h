@@ -106,6 +106,10 @@ class TTextEngine {
   virtual rtl::Integer MeasureOnce(const TFontDescription& Font, std::u16string_view Text) {
     return Measure(Font, Text);
   }
+  // The advance width of Text when the engine gives it without shaping the text (from the
+  // advances it keeps of its characters), which costs less than looking up an answer kept;
+  // -1 otherwise. The answer is Measure's.
+  virtual rtl::Integer AddedWidth(const TFontDescription& /*Font*/, std::u16string_view /*Text*/) { return -1; }
   // The characters of Font whose texts measure as the sum of their advances, for a caller
   // that measures many such texts in one font; false, with Widths left alone, when the
   // engine knows of none. Widths stay right while the fonts the engine finds stay the same.
@@ -130,6 +134,11 @@ class TPangoTextEngine : public TTextEngine {
   // pair and triple as the glyphs they have on their own (no kerning, ligature or
   // contextual form among them), checked through pango once per font.
   bool SummedWidths(const TFontDescription& Font, TSummedWidths& Widths) override;
+  // A text of one script, Latin, Greek or Cyrillic, or of none, with no combining mark,
+  // whose characters the font has: the advances of its characters alone and of each pair
+  // and run of three met are shaped once each and kept, and a text whose runs all shape as
+  // its pairs say is their sum, to the pango unit what shaping the text gives.
+  rtl::Integer AddedWidth(const TFontDescription& Font, std::u16string_view Text) override;
   void Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
             bool RightToLeft) override;
   // How many characters of Text the font system has no glyph for (drawn as boxes).
@@ -145,6 +154,9 @@ class TPangoTextEngine : public TTextEngine {
     std::size_t Contexts = 0;
     std::size_t FullLayouts = 0;
     std::size_t Itemized = 0;
+    // Not among Layouts: the characters, pairs and runs of three shaped so that texts of
+    // them can be added up.
+    std::size_t Advances = 0;
   };
   static TBuildCounts BuildCounts();
 };

@@ -142,6 +142,135 @@ int ScriptTableIndex(char16_t C) {
   return -1;
 }
 
+// What shaping gives the characters of one script item, kept so that a text of them that
+// is measured and not drawn need not be shaped. Shaping gives each glyph a rounded advance
+// of its own, moved by the pairs it stands in (kerning); the advances are kept of each
+// character alone and of each pair met, the first glyph's advance in the pair. A pair that
+// joins into one glyph, swaps a glyph or moves its second glyph is of no use, and neither
+// is a run of three whose shaping differs from what its two pairs say (a ligature of
+// three, a contextual rule, a kerning pair that makes shaping step over the next one).
+// Each run of three is shaped once when it is first met; a text whose every run of three
+// shapes as its pairs say is as wide as its pairs' first advances and its last
+// character's own advance added up, which is what shaping the text gives.
+class TAdvances {
+ public:
+  // Characters of the scripts whose glyphs stand one for a character in the simple fonts
+  // of a grid, below Armenian: Latin, Greek, Cyrillic and the common signs among them.
+  static constexpr char16_t kLimit = 0x530;
+  // Characters of a font's item kept: enough for an alphabet, its digits and its signs.
+  static constexpr std::size_t kSlots = 128;
+
+  // Whether C may be added up at all: printable, no combining mark, of a script whose
+  // letters stand alone.
+  static bool Simple(char16_t C) {
+    if (C < 0x20 || C >= kLimit || (C >= 0x7F && C < 0xA0) || C == 0xAD) return false;
+    if ((C >= 0x300 && C < 0x370) || (C >= 0x483 && C < 0x48A)) return false;
+    const GUnicodeScript script = g_unichar_get_script(C);
+    return script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_LATIN ||
+           script == G_UNICODE_SCRIPT_GREEK || script == G_UNICODE_SCRIPT_CYRILLIC;
+  }
+
+  // The sum of the advances of Text in pango units, or -1 when it must be shaped. Shape
+  // shapes a text of the item's characters into its glyph string; Covers says whether the
+  // item holds for a character (its font is the first that has it).
+  template <class TShape, class TCovers>
+  std::int64_t Sum(std::u16string_view Text, TShape&& Shape, TCovers&& Covers) {
+    const std::size_t n = Text.size();
+    if (n == 0 || n > TSummedWidths::kMaxLength) return -1;
+    std::int64_t sum = 0;
+    int before = -1, last = -1;  // the slots of the two characters before
+    for (std::size_t i = 0; i < n; ++i) {
+      const int slot = SlotOf(Text[i], Shape, Covers);
+      if (slot < 0) return -1;
+      if (last >= 0) {
+        const std::int32_t pair = Pair(last, slot, Shape);
+        if (pair < 0) return -1;
+        sum += pair;
+        if (before >= 0 && !Triple(before, last, slot, Shape)) return -1;
+      }
+      before = last;
+      last = slot;
+    }
+    return sum + FAlone[static_cast<std::size_t>(last)];
+  }
+
+ private:
+  static constexpr std::int32_t kUnknown = -1;
+  static constexpr std::int32_t kUnusable = -2;
+  static constexpr std::uint8_t kNotSimple = 0xFF;
+
+  template <class TShape, class TCovers>
+  int SlotOf(char16_t C, TShape& Shape, TCovers& Covers) {
+    if (C >= kLimit) return -1;
+    std::uint8_t& slot = FSlot[C];
+    if (slot == 0) {
+      slot = kNotSimple;
+      if (!Simple(C) || FChars.size() >= kSlots || !Covers(C)) return -1;
+      const PangoGlyphString* glyphs = Shape(std::u16string_view(&C, 1));
+      if (glyphs->num_glyphs != 1) return -1;
+      const PangoGlyphInfo& g = glyphs->glyphs[0];
+      if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || g.geometry.width < 0) return -1;
+      if (FChars.empty()) {
+        FPairs.assign(kSlots * kSlots, kUnknown);
+        FTriples.assign(kSlots * kSlots * kSlots / 32, 0);
+      }
+      slot = static_cast<std::uint8_t>(FChars.size() + 1);
+      FChars.push_back(C);
+      FGlyphs.push_back(g.glyph);
+      FAlone.push_back(g.geometry.width);
+    }
+    return slot == kNotSimple ? -1 : slot - 1;
+  }
+
+  // The first glyph's advance in the pair A B, or kUnusable.
+  template <class TShape>
+  std::int32_t Pair(int A, int B, TShape& Shape) {
+    std::int32_t& pair = FPairs[static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)];
+    if (pair == kUnknown) {
+      const char16_t text[2] = {FChars[static_cast<std::size_t>(A)], FChars[static_cast<std::size_t>(B)]};
+      const PangoGlyphString* glyphs = Shape(std::u16string_view(text, 2));
+      pair = kUnusable;
+      if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == FGlyphs[static_cast<std::size_t>(A)] &&
+          glyphs->glyphs[1].glyph == FGlyphs[static_cast<std::size_t>(B)] &&
+          glyphs->glyphs[1].geometry.width == FAlone[static_cast<std::size_t>(B)] &&
+          glyphs->glyphs[0].geometry.width >= 0)
+        pair = glyphs->glyphs[0].geometry.width;
+    }
+    return pair;
+  }
+
+  // Whether A B C shapes as its pairs say; both pairs are usable.
+  template <class TShape>
+  bool Triple(int A, int B, int C, TShape& Shape) {
+    const std::size_t index = (static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)) * kSlots +
+                              static_cast<std::size_t>(C);
+    // Two bits a run: known, and usable.
+    std::uint64_t& word = FTriples[index / 32];
+    const unsigned shift = static_cast<unsigned>(index % 32) * 2;
+    if (((word >> shift) & 1) == 0) {
+      const char16_t text[3] = {FChars[static_cast<std::size_t>(A)], FChars[static_cast<std::size_t>(B)],
+                                FChars[static_cast<std::size_t>(C)]};
+      const int slots[3] = {A, B, C};
+      // Before shaping the run: a pair not met yet would be shaped into the same string.
+      const std::int32_t widths[3] = {Pair(A, B, Shape), Pair(B, C, Shape), FAlone[static_cast<std::size_t>(C)]};
+      const PangoGlyphString* glyphs = Shape(std::u16string_view(text, 3));
+      bool usable = glyphs->num_glyphs == 3;
+      for (int i = 0; usable && i < 3; ++i)
+        usable = glyphs->glyphs[i].glyph == FGlyphs[static_cast<std::size_t>(slots[i])] &&
+                 glyphs->glyphs[i].geometry.width == widths[i];
+      word |= (usable ? std::uint64_t{3} : std::uint64_t{1}) << shift;
+    }
+    return ((word >> shift) & 2) != 0;
+  }
+
+  std::vector<std::uint8_t> FSlot = std::vector<std::uint8_t>(kLimit);  // 0 not met, else slot + 1 or kNotSimple
+  std::vector<char16_t> FChars;                                          // by slot
+  std::vector<PangoGlyph> FGlyphs;
+  std::vector<std::int32_t> FAlone;
+  std::vector<std::int32_t> FPairs;     // kSlots × kSlots, made with the first slot
+  std::vector<std::uint64_t> FTriples;  // two bits for each of kSlots³ runs
+};
+
 // The item itemizing gives a text of one script in a font, and which characters it holds
 // for: those whose first font in the font set of the item's language is the item's font.
 struct TScriptItem {
@@ -149,6 +278,7 @@ struct TScriptItem {
   PangoAnalysis Analysis{};  // Analysis.font referenced; null when such texts are itemized
   PangoFontset* Fontset = nullptr;
   std::vector<std::int8_t> Covers = std::vector<std::int8_t>(kScriptTableSize);  // 0 not known yet, 1 yes, -1 no
+  std::unique_ptr<TAdvances> Advances;  // made when a text of the item is first measured alone
 
   TScriptItem() = default;
   TScriptItem(const TScriptItem&) = delete;
@@ -169,6 +299,14 @@ struct TFontEntry {
   TTextMetric Metric;  // all but the charset, which is the caller's
   bool HaveSummed = false;
   std::unique_ptr<TSummedWidths> Summed;  // null: no character of the font adds up
+  // For texts added up from advances: the script each character met is of, and the item
+  // of each script, so that such a text is not itemized, not even as KnownItem does.
+  struct TAddedScripts {
+    enum : std::int8_t { kNotMet, kCommon, kLatin, kGreek, kCyrillic, kOther };
+    std::vector<std::int8_t> Of = std::vector<std::int8_t>(TAdvances::kLimit);
+    TScriptItem* Items[kOther] = {};
+  };
+  std::unique_ptr<TAddedScripts> AddedScripts;
 
   TFontEntry() = default;
   TFontEntry(TFontEntry&& Other) noexcept { *this = std::move(Other); }
@@ -182,6 +320,7 @@ struct TFontEntry {
     std::swap(Metric, Other.Metric);
     std::swap(HaveSummed, Other.HaveSummed);
     std::swap(Summed, Other.Summed);
+    std::swap(AddedScripts, Other.AddedScripts);
     return *this;
   }
   ~TFontEntry() {
@@ -377,12 +516,16 @@ class TPangoCache {
   // glyphs is the sum of their advances, which is all a measure needs of their extents.
   rtl::Integer ShapedWidth(TFontEntry& Font, std::u16string_view Text) {
     if (Font.Attrs != nullptr || NeedsLayout(Text)) return -1;
+    if (FScratch == nullptr) FScratch = pango_glyph_string_new();
+    TScriptItem* known = KnownItem(Font, Text);
+    if (known != nullptr) {
+      if (const rtl::Integer width = SummedAdvances(*known, Text); width >= 0) return width;
+    }
     FUtf8.resize(3 * Text.size());
     FUtf8.resize(rtl::Utf16ToUtf8(Text, FUtf8.data()));
     const char* utf8 = FUtf8.data();
     const int length = static_cast<int>(FUtf8.size());
-    if (FScratch == nullptr) FScratch = pango_glyph_string_new();
-    if (const TScriptItem* known = KnownItem(Font, Text)) {
+    if (known != nullptr) {
       ++build_counts.Layouts;
       pango_shape_with_flags(utf8, length, utf8, length, &known->Analysis, FScratch, ShapeFlags());
       return PANGO_PIXELS(pango_glyph_string_get_width(FScratch));
@@ -407,6 +550,74 @@ class TPangoCache {
     }
     g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
     return direct ? PANGO_PIXELS(x) : -1;
+  }
+
+  // The width of Text, all of whose characters Item holds for, from the advances kept of
+  // its characters, pairs and runs of three; -1 when it must be shaped.
+  rtl::Integer SummedAdvances(TScriptItem& Item, std::u16string_view Text) {
+    if (!Item.Advances) Item.Advances = std::make_unique<TAdvances>();
+    if (FScratch == nullptr) FScratch = pango_glyph_string_new();
+    const std::int64_t sum = Item.Advances->Sum(
+        Text,
+        [&](std::u16string_view Piece) {
+          ++build_counts.Advances;
+          const std::string piece = rtl::StringToUtf8(Piece);
+          const int length = static_cast<int>(piece.size());
+          pango_shape_with_flags(piece.data(), length, piece.data(), length, &Item.Analysis, FScratch, ShapeFlags());
+          return FScratch;
+        },
+        [&](char16_t C) { return Covers(Item, C); });
+    return sum >= 0 ? PANGO_PIXELS(sum) : -1;
+  }
+
+  // The width of Text when it is added up from advances kept, -1 when it must be shaped:
+  // the item is the one KnownItem finds, from the characters' scripts kept per font.
+  rtl::Integer AddedWidth(TFontEntry& Font, std::u16string_view Text) {
+    using TScripts = TFontEntry::TAddedScripts;
+    if (Font.Attrs != nullptr || Text.empty()) return -1;
+    if (!Font.AddedScripts) Font.AddedScripts = std::make_unique<TScripts>();
+    TScripts& scripts = *Font.AddedScripts;
+    std::int8_t script = TScripts::kCommon;
+    for (const char16_t c : Text) {
+      if (c >= TAdvances::kLimit) return -1;
+      std::int8_t& of = scripts.Of[c];
+      if (of == TScripts::kNotMet) of = ScriptClass(c);
+      if (of == TScripts::kCommon) continue;
+      if (of == TScripts::kOther || (script != TScripts::kCommon && of != script)) return -1;
+      script = of;
+    }
+    TScriptItem*& item = scripts.Items[script];
+    if (item == nullptr) {
+      constexpr GUnicodeScript kScripts[] = {G_UNICODE_SCRIPT_COMMON, G_UNICODE_SCRIPT_COMMON, G_UNICODE_SCRIPT_LATIN,
+                                             G_UNICODE_SCRIPT_GREEK, G_UNICODE_SCRIPT_CYRILLIC};
+      // The sample itemized for the item: the text's first character of the script.
+      char16_t sample = Text.front();
+      for (const char16_t c : Text)
+        if (scripts.Of[c] == script) {
+          sample = c;
+          break;
+        }
+      item = ScriptItemOf(Font, kScripts[script], sample);
+    }
+    if (item->Analysis.font == nullptr) return -1;
+    return SummedAdvances(*item, Text);
+  }
+
+  static std::int8_t ScriptClass(char16_t C) {
+    using TScripts = TFontEntry::TAddedScripts;
+    if (!TAdvances::Simple(C)) return TScripts::kOther;
+    switch (g_unichar_get_script(C)) {
+      case G_UNICODE_SCRIPT_COMMON:
+        return TScripts::kCommon;
+      case G_UNICODE_SCRIPT_LATIN:
+        return TScripts::kLatin;
+      case G_UNICODE_SCRIPT_GREEK:
+        return TScripts::kGreek;
+      case G_UNICODE_SCRIPT_CYRILLIC:
+        return TScripts::kCyrillic;
+      default:
+        return TScripts::kOther;
+    }
   }
 
   // The width of a text shaped and let go where it can be. What is kept is not looked
@@ -743,7 +954,7 @@ class TPangoCache {
 
   // The one item itemizing Text would give, when its characters are all of one script (or
   // of none) and the font's item of that script holds for each of them; null otherwise.
-  const TScriptItem* KnownItem(TFontEntry& Font, std::u16string_view Text) {
+  TScriptItem* KnownItem(TFontEntry& Font, std::u16string_view Text) {
     GUnicodeScript script = G_UNICODE_SCRIPT_COMMON;
     char16_t sample = Text.front();
     for (const char16_t c : Text) {
@@ -759,21 +970,31 @@ class TPangoCache {
     }
     // Marks alone make an item of their own kind; itemizing says which.
     if (script == G_UNICODE_SCRIPT_COMMON && g_unichar_get_script(sample) != G_UNICODE_SCRIPT_COMMON) return nullptr;
-    TScriptItem* item = nullptr;
-    for (const std::unique_ptr<TScriptItem>& i : Font.ScriptItems)
-      if (i->Script == script) item = i.get();
-    if (item == nullptr) item = NewScriptItem(Font, script, sample);
+    TScriptItem* item = ScriptItemOf(Font, script, sample);
     if (item->Analysis.font == nullptr) return nullptr;
-    for (const char16_t c : Text) {
-      std::int8_t& covers = item->Covers[static_cast<std::size_t>(ScriptTableIndex(c))];
-      if (covers == 0) {
-        PangoFont* first = pango_fontset_get_font(item->Fontset, c);
-        covers = first == item->Analysis.font && pango_font_has_char(first, c) ? 1 : -1;
-        g_object_unref(first);
-      }
-      if (covers < 0) return nullptr;
-    }
+    for (const char16_t c : Text)
+      if (!Covers(*item, c)) return nullptr;
     return item;
+  }
+
+  // The item of Script in Font, made from itemizing Sample the first time.
+  TScriptItem* ScriptItemOf(TFontEntry& Font, GUnicodeScript Script, char16_t Sample) {
+    for (const std::unique_ptr<TScriptItem>& i : Font.ScriptItems)
+      if (i->Script == Script) return i.get();
+    return NewScriptItem(Font, Script, Sample);
+  }
+
+  // Whether Item, which has a font, holds for C, a character of its script or of none.
+  static bool Covers(TScriptItem& Item, char16_t C) {
+    const int index = ScriptTableIndex(C);
+    if (index < 0) return false;
+    std::int8_t& covers = Item.Covers[static_cast<std::size_t>(index)];
+    if (covers == 0) {
+      PangoFont* first = pango_fontset_get_font(Item.Fontset, C);
+      covers = first == Item.Analysis.font && pango_font_has_char(first, C) ? 1 : -1;
+      g_object_unref(first);
+    }
+    return covers > 0;
   }
 
   // The item of Script in Font, from itemizing Sample, a character of it; one that could
@@ -989,6 +1210,12 @@ rtl::Integer TPangoTextEngine::UnknownGlyphs(const TFontDescription& Font, std::
   TPangoCache& c = Cache();
   TFontEntry& font = c.Font(Font);
   return pango_layout_get_unknown_glyphs_count(c.Layout(font, Text, c.Run(font, Text, TOrder::Natural)));
+}
+
+rtl::Integer TPangoTextEngine::AddedWidth(const TFontDescription& Font, std::u16string_view Text) {
+  if (Text.empty()) return 0;
+  TPangoCache& c = Cache();
+  return c.AddedWidth(c.Font(Font), Text);
 }
 
 bool TPangoTextEngine::SummedWidths(const TFontDescription& Font, TSummedWidths& Widths) {

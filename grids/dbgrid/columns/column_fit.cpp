@@ -127,11 +127,10 @@ class TColumnTextWidths {
     if (FHaveSummed) {
       if (const rtl::Integer width = FSummed.Width(Text); width >= 0) return width;
     }
-    // A column whose texts filled the table and seldom came back (numbers, names) is
-    // measured text by text: looking each up would only add a miss to each. The column
-    // keeps what it measures, or will not meet the text again: either way the engine
-    // need not keep what it shaped.
-    if (FRare) return gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
+    // A column whose texts seldom came back (numbers, names) is measured text by text:
+    // looking each up would only add a miss to each. The column keeps what it measures,
+    // or will not meet the text again: either way the engine need not keep what it shaped.
+    if (FRare) return Measure(Font, Text);
     const std::size_t hash = std::hash<std::u16string_view>{}(Text);
     ++FLookups;
     if (!FSlots.empty()) {
@@ -142,9 +141,20 @@ class TColumnTextWidths {
         }
       }
     }
-    const rtl::Integer width = gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
-    if (!Keep(hash, Text, width) && FHits < FLookups / 8) FRare = true;
+    const rtl::Integer width = Measure(Font, Text);
+    // Past the first texts, few of which can have come back yet, the hits say whether the
+    // texts repeat; a full table says so too.
+    const bool fewHits = FHits < FLookups / 8;
+    if ((!Keep(hash, Text, width) || FLookups >= kTextsToJudge) && fewHits) FRare = true;
     return width;
+  }
+
+  // Names and words the engine adds up from the advances it keeps cost about what a look-up
+  // costs, so they are looked up only in a column whose texts repeat.
+  static rtl::Integer Measure(gfx::HFONT Font, std::u16string_view Text) {
+    gfx::TTextEngine& engine = gfx::CurrentTextEngine();
+    const rtl::Integer added = engine.AddedWidth(*Font, Text);
+    return added >= 0 ? added : engine.MeasureOnce(*Font, Text);
   }
 
  private:
@@ -152,6 +162,7 @@ class TColumnTextWidths {
   // the new ones are measured and not kept.
   static constexpr std::size_t kMaxTexts = 1 << 16;
   static constexpr std::size_t kMaxUnits = 1 << 21;
+  static constexpr std::size_t kTextsToJudge = 4096;
   static constexpr std::size_t kInline = 11;
   static constexpr std::uint8_t kAside = 0xFF;
   struct TSlot {

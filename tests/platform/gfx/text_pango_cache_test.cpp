@@ -351,7 +351,10 @@ TEST(PangoTextCache, AMeasureOnceKeepsNothing) {
   for (const std::u16string text : {u"1000017", u"Belov \u0411\u0435\u043b\u043e\u0432", u"1000017"})
     EXPECT_EQ(PangoTextEngine().MeasureOnce(font, text), reference.Measure(font, text));
   const auto shaped = TPangoTextEngine::BuildCounts();
-  EXPECT_EQ(shaped.Layouts - before.Layouts, 3u);
+  // The number is added up from its characters' advances, shaped the first time only; the
+  // text of two scripts is shaped.
+  EXPECT_EQ(shaped.Layouts - before.Layouts, 1u);
+  EXPECT_GT(shaped.Advances - before.Advances, 0u);
   EXPECT_EQ(shaped.FullLayouts - before.FullLayouts, 0u);
   EXPECT_EQ(shaped.Itemized - before.Itemized, 1u);
   // Nothing was kept: a plain measure shapes the text again, and keeps it.
@@ -413,6 +416,88 @@ TEST(PangoTextCache, SummedWidthsAreWhatShapingGives) {
   }
   EXPECT_GT(summed, 0);
   EXPECT_LT(fewest, signs.size()) << "some face here leaves a sign out";
+}
+
+TEST(PangoTextCache, AddedWidthsAreWhatShapingGives) {
+  // Texts of one simple script added up from the advances of their characters, pairs and
+  // runs of three, beside the same texts shaped whole: kerning pairs, ligatures (which
+  // are shaped), signs, and texts that must be shaped (two scripts, a script read right to
+  // left, marks that combine, emoji, tabs), in the grid's faces and in faces that kern.
+  struct TCase {
+    std::u16string Text;
+    bool Added;  // whether the text is added up rather than shaped
+  };
+  const std::vector<TCase> cases = {
+      {u"AV", true},
+      {u"To", true},
+      {u"AVATAR Tower LT WA Yo P. F, r. y.", true},
+      {u"Kamirol Tesawen Brakla", true},
+      {u"Dr Belov, room 1000123", true},
+      {u"\u0420\u0430\u0441\u043f\u0438\u0441\u0430\u043d\u0438\u0435 \u0413\u0410\u0413\u0410\u0420\u0418\u041d", true},
+      {u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0391\u03a5\u0393\u039f", true},
+      {u"12/03/2026 10:30 $1,234.56 (99.5%)", true},
+      {u"\u00c9l\u00e8ve \u00c5ngstr\u00f6m \u00df", true},
+      {u"x", true},
+      {u"", false},
+      {u"a\tb", false},
+      {u"Belov \u0411\u0435\u043b\u043e\u0432", false},
+      {u"\u0645\u0631\u062d\u0628\u0627 Clinic", false},
+      {u"e\u0301le\u0300ve", false},
+      {u"Visit \U0001F600 ok", false},
+      {u"Jan \u2013 Feb \u2116 5", false},
+  };
+  // Random texts over an alphabet rich in kerning pairs and in ligatures of two and three.
+  const std::u16string alphabet = u"AVTWYLPFoeyarv.,fil ffi01";
+  std::vector<std::u16string> texts;
+  std::minstd_rand random(113);
+  for (int i = 0; i < 150; ++i) {
+    std::u16string text;
+    for (int n = 1 + static_cast<int>(random() % 12); n > 0; --n) text += alphabet[random() % alphabet.size()];
+    texts.push_back(text);
+  }
+  std::vector<TFontDescription> fonts = {Face(u"Sans Serif", -12), Face(u"Sans Serif", -12, {fsBold}),
+                                         Face(u"Nimbus Sans", -13), Face(u"P052", -15, {fsItalic})};
+  fonts.insert(fonts.end(), Fonts().begin(), Fonts().end());
+  TUncachedPangoEngine reference;
+  int added = 0, kerned = 0;
+  for (const bool cold : {true, false}) {
+    if (cold) ClearTextEngineCaches();
+    for (const TFontDescription& font : fonts) {
+      const bool layoutOnly = font.Style.Contains(fsUnderline) || font.Style.Contains(fsStrikeOut);
+      // The grid's faces have every character of the table; others may lack some.
+      const bool gridFace = font.Name == u"Sans Serif";
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(Describe(font, c.Text, 0, cold));
+        const rtl::Integer width = reference.Measure(font, c.Text);
+        const rtl::Integer sum = PangoTextEngine().AddedWidth(font, c.Text);
+        if (!c.Text.empty() && (!c.Added || layoutOnly || gridFace)) {
+          EXPECT_EQ(sum >= 0, c.Added && !layoutOnly);
+        }
+        if (sum >= 0) {
+          EXPECT_EQ(sum, width);
+        }
+        EXPECT_EQ(PangoTextEngine().MeasureOnce(font, c.Text), width);
+      }
+      if (!layoutOnly && reference.Measure(font, u"AV") < reference.Measure(font, u"A") + reference.Measure(font, u"V"))
+        ++kerned;
+      for (const std::u16string& text : texts) {
+        SCOPED_TRACE(Describe(font, text, 0, cold));
+        const rtl::Integer sum = PangoTextEngine().AddedWidth(font, text);
+        if (sum < 0) continue;
+        ++added;
+        EXPECT_EQ(sum, reference.Measure(font, text));
+      }
+    }
+  }
+  EXPECT_GT(kerned, 0) << "no face here kerns, so kerning went untested";
+  EXPECT_GT(added, 500);
+  // Once its characters, pairs and runs are known, a text is added up without shaping.
+  const auto before = TPangoTextEngine::BuildCounts();
+  EXPECT_EQ(PangoTextEngine().MeasureOnce(fonts.front(), cases[3].Text),
+            reference.Measure(fonts.front(), cases[3].Text));
+  const auto after = TPangoTextEngine::BuildCounts();
+  EXPECT_EQ(after.Layouts - before.Layouts, 0u);
+  EXPECT_EQ(after.Advances - before.Advances, 0u);
 }
 
 TEST(PangoTextCache, AChangedFontMapDropsWhatWasBuilt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/utf.h"
@@ -59,13 +61,10 @@ class ColumnFit : public ::testing::Test {
     DataSet = Data != nullptr ? Data : Own.get();
     DataSet->FieldDefs()->Add(u"id", db::ftInteger);
     DataSet->FieldDefs()->Add(u"name", db::ftString, 60);
-    for (int r = 0; r < Records; ++r) {
-      rtl::String name = u"abc";
-      for (const auto& [index, text] : Names) {
-        if (index == r) name = text;
-      }
-      DataSet->AddRecordData({rtl::Variant(r), rtl::Variant(name)});
-    }
+    std::vector<rtl::String> names(static_cast<std::size_t>(Records), u"abc");
+    for (const auto& [index, text] : Names)
+      if (index >= 0 && index < Records) names[static_cast<std::size_t>(index)] = text;
+    for (int r = 0; r < Records; ++r) DataSet->AddRecordData({rtl::Variant(r), rtl::Variant(names[r])});
     Source->SetDataSet(DataSet);
     DataSet->Open();
     Form->SetBounds(0, 0, 500, 300);
@@ -203,6 +202,40 @@ TEST_F(ColumnFit, FootersWidenTheColumnRowByRowWithTheColumnsMargins) {
   Name->SetAlignment(rtl::taRightJustify);
   Grid->OptimizeAllColsWidth(-1, 0);
   EXPECT_EQ(Name->Width(), kLeftMargins + 1 + 18 * kChar) << "the column's alignment gives the margins";
+}
+
+TEST_F(ColumnFit, DistinctTextsInRealGlyphsFitTheWidestOfThem) {
+  // Names that never repeat, in real glyphs: the first thousands are looked up and kept,
+  // the rest measured one by one once they show that they do not come back. The widest,
+  // far down, is a name whose kerning pairs narrow it, or one of two scripts that only
+  // shaping measures; the column is as wide as measuring each name says.
+  gfx::TTextEngineSaver pango(gfx::PangoTextEngine());
+  const std::u16string widest[] = {u"WAVY AVATAR TOYOTA LTV Pa. To. Yo. AWAY AVATAR",
+                                   u"Belov \u0411\u0435\u043b\u043e\u0432 \u0645\u0631\u062d\u0628\u0627 clinic"};
+  constexpr int kRecords = 4500;
+  const char16_t* const syllables[] = {u"ka", u"lo", u"mi", u"ne", u"ru", u"sa", u"te", u"vi"};
+  std::vector<std::pair<int, std::u16string>> names;
+  for (int r = 0; r < kRecords; ++r) {
+    std::u16string name;
+    for (int n = r + 1; n > 0; n /= 8) name += syllables[n % 8];
+    names.emplace_back(r, name);
+  }
+  names.emplace_back(kRecords - 7, u"");
+  Open(kRecords, names);
+  gfx::TCanvas* canvas = Grid->Canvas();
+  for (const std::u16string& text : widest) {
+    SCOPED_TRACE(rtl::StringToUtf8(text));
+    DataSet->SetRecNo(kRecords - 7);
+    DataSet->Edit();
+    DataSet->FieldByName(u"name")->SetAsString(text);
+    DataSet->Post();
+    canvas->Font()->Assign(Name->Font());
+    rtl::Integer expected = 0;
+    for (const auto& [index, name] : names)
+      expected = std::max(expected, canvas->TextWidth(index == kRecords - 7 ? text : name));
+    Grid->OptimizeAllColsWidth(-1, 0);
+    EXPECT_EQ(Name->Width(), kLeftMargins + expected);
+  }
 }
 
 // A double click on a sizing edge fits the selected columns and the one under the edge.
