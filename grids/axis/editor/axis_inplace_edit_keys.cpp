@@ -44,6 +44,7 @@ rtl::String TDBAxisGridInplaceEdit::GetTextWithoutSelection() const {
 
 bool TDBAxisGridInplaceEdit::FindListText(TAxisBarVd* Bar, db::TDataSet* List, const rtl::String& Text,
                                           rtl::String& Shown, rtl::Variant& Value) {
+  if (List == nullptr || !List->Active()) return false;
   const rtl::String field = Bar->GetDropDownBoxListField();
   if (!List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey}) &&
       !(Bar->CaseInsensitiveTextSearch() &&
@@ -126,7 +127,8 @@ void TDBAxisGridInplaceEdit::ProcessCharKeyStr(rtl::String& S) {
   const bool backspace = S == u"\b";
   db::TDataSet* list = nullptr;
   const bool lookupMode = KeysIsLookupStyle(FEditStyle) && grid->CanModifyCellData() &&
-                          grid->CanEditByAllowedOperations() && (list = bar->GetDropDownListDataSet()) != nullptr;
+                          grid->CanEditByAllowedOperations() && (list = bar->GetDropDownListDataSet()) != nullptr &&
+                          list->Active();
   if (!lookupMode) {
     if (kind.CompletesFromPickList && grid->CanModifyCellData()) {
       if (!backspace)
