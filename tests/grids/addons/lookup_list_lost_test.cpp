@@ -17,7 +17,6 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
 #include "platform/win/keys.h"
-#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "tests/grids/axis/editor/axis_inplace_edit_fixture.h"
 
@@ -29,32 +28,33 @@ using rtl::Variant;
 using vd_test::Shown;
 
 // How the list goes.
-enum TListLoss { kListFreed, kListClosed, kListSourceFreed };
+enum TListLoss { kListFreed, kFieldListFreed, kListClosed, kListSourceFreed };
 // What the user does next.
 enum TNextStep { kTypeKey, kClickInList, kCloseUp, kHideEditor };
 
-// The integer cell i, holding 2, over a list of its own: Names (id, name) with (1, Ann),
-// (2, Bob), (3, Cy), as the lookup's dataset of the bar, or through the column's own list
-// source.
+// The grid over Visits: i 2, s "abc" and the lookup field who (i in Names by id, showing
+// the name). Names (id, name) holds (1, Ann), (2, Bob), (3, Cy).
 class LookupListLost : public vd_test::AxisGridEditorGates {
  public:
   LookupListLost() {
     Restore();
-    Put(u"i", Variant(2));
     ui::Application()->SetOnException(
         [this](rtl::TObject*, const rtl::Exception& E) { Errors.push_back(rtl::StringToUtf8(E.Message())); });
   }
   ~LookupListLost() override {
     ui::Application()->SetOnException(nullptr);
     if (Editor() != nullptr) Editor()->CloseUp(false);
-    Data->Cancel();
     Grid->AxisBars()->Clear();
+    Source->SetDataSet(nullptr);
+    rtl::Free(Visits);
     rtl::Free(NamesSource);
     rtl::Free(Names);
   }
 
-  // The names and their source made anew, whatever went of them.
+  // The tables and the names' source made anew, whatever went of them.
   void Restore() {
+    Source->SetDataSet(nullptr);
+    rtl::FreeAndNil(Visits);
     rtl::FreeAndNil(NamesSource);
     rtl::FreeAndNil(Names);
     Names = rtl::Create<db::TMemoryDataSet>(nullptr);
@@ -65,11 +65,35 @@ class LookupListLost : public vd_test::AxisGridEditorGates {
     Names->Open();
     NamesSource = rtl::Create<db::TDataSource>(nullptr);
     NamesSource->SetDataSet(Names);
-  }
 
-  // The integer cell looking names up in its lookup's dataset; for a lost source, the text
-  // cell s ("abc") whose column lists the names through its own source.
+    Visits = rtl::Create<db::TMemoryDataSet>(nullptr);
+    AddField<db::TIntegerField>(u"i");
+    AddField<db::TStringField>(u"s")->SetSize(20);
+    auto* who = AddField<db::TStringField>(u"who");
+    who->SetSize(20);
+    who->SetFieldKind(db::fkLookup);
+    who->SetLookupDataSet(Names);
+    who->SetKeyFields(u"i");
+    who->SetLookupKeyFields(u"id");
+    who->SetLookupResultField(u"name");
+    Visits->Open();
+    Visits->AppendRecord({Variant(2), Variant(String(u"abc"))});
+    Source->SetDataSet(Visits);
+    Grid->AxisBars()->Clear();
+  }
+  template <class T>
+  T* AddField(const char16_t* Name) {
+    T* field = rtl::Create<T>(Visits);
+    field->SetFieldName(Name);
+    field->SetDataSet(Visits);
+    return field;
+  }
+  String Value(const char16_t* Name) const { return Visits->FieldByName(Name)->AsString(); }
+
+  // The cell's list: the bar's own lookup of i, the lookup field's, or the names listed
+  // for the text cell s through the column's own source.
   vd_test::THookedAxisBarVd* ListBar(TListLoss Loss) {
+    if (Loss == kFieldListFreed) return Grid->Add(u"who");
     if (Loss == kListSourceFreed) {
       vd_test::THookedAxisBarVd* bar = Grid->Add(u"s");
       bar->DropDownBox()->SetListSource(NamesSource);
@@ -100,22 +124,24 @@ class LookupListLost : public vd_test::AxisGridEditorGates {
   }
   void Lose(TListLoss Loss) {
     switch (Loss) {
-      case kListFreed: rtl::FreeAndNil(Names); break;
+      case kListFreed:
+      case kFieldListFreed: rtl::FreeAndNil(Names); break;
       case kListClosed: Names->Close(); break;
       case kListSourceFreed: rtl::FreeAndNil(NamesSource); break;
     }
     H.Pump();
   }
 
+  db::TMemoryDataSet* Visits = nullptr;
   db::TMemoryDataSet* Names = nullptr;
   db::TDataSource* NamesSource = nullptr;
   std::vector<std::string> Errors;
 };
 
 TEST_F(LookupListLost, TheEditorClosesTheListAndGoesOnWithoutIt) {
-  const char* losses[] = {"list freed", "list closed", "list source freed"};
+  const char* losses[] = {"list freed", "the field's list freed", "list closed", "list source freed"};
   const char* steps[] = {"a key typed", "a click in the list", "closing up", "the editor hidden"};
-  for (TListLoss loss : {kListFreed, kListClosed, kListSourceFreed}) {
+  for (TListLoss loss : {kListFreed, kFieldListFreed, kListClosed, kListSourceFreed}) {
     for (TNextStep step : {kTypeKey, kClickInList, kCloseUp, kHideEditor}) {
       const std::string why = std::string(losses[loss]) + ", then " + steps[step];
       SCOPED_TRACE(why);
@@ -143,8 +169,8 @@ TEST_F(LookupListLost, TheEditorClosesTheListAndGoesOnWithoutIt) {
       // Cy is what the list would have chosen, by the key or by the click.
       EXPECT_NE(Editor()->Text(), u"Cy");
       EXPECT_NE(Shown(Grid->EditKeyValue()), "3");
-      EXPECT_EQ(Shown(F(u"i")->Value()), "2");
-      EXPECT_EQ(Shown(F(u"s")->Value()), "abc");
+      EXPECT_EQ(Value(u"i"), u"2");
+      EXPECT_EQ(Value(u"s"), u"abc");
       EXPECT_TRUE(Errors.empty()) << Errors.front();
       if (Editor()->Visible()) {
         Editor()->DropDown();
@@ -153,8 +179,6 @@ TEST_F(LookupListLost, TheEditorClosesTheListAndGoesOnWithoutIt) {
 
       Errors.clear();
       Editor()->CloseUp(false);
-      Data->Cancel();
-      Grid->AxisBars()->Clear();
       Restore();
     }
   }
@@ -169,7 +193,7 @@ TEST_F(LookupListLost, ABoxHandlerClosingTheGridsDataEndsThePaintWithoutAnError)
     vd_test::THookedAxisBarVd* bar = ListBar(kListFreed);
     int calls = 0;
     auto close = [&] {
-      if (++calls == 1) Data->Close();
+      if (++calls == 1) Visits->Close();
     };
     if (event == kDrawColumnCell)
       bar->SetOnDropDownBoxDrawColumnCell([&](rtl::TObject*, const gfx::TRect&, rtl::Integer, TAxisBarVd*,
@@ -180,12 +204,8 @@ TEST_F(LookupListLost, ABoxHandlerClosingTheGridsDataEndsThePaintWithoutAnError)
     Open(bar);
     TPopupDataGridBoxVd* box = dynamic_cast<TPopupDataGridBoxVd*>(bar->DataListBox());
     ASSERT_NE(box, nullptr);
-    if (calls == 0 && box->HandleAllocated()) {
-      win::UpdateWindow(box->InnerGrid()->Handle());
-      H.Pump();
-    }
     EXPECT_GE(calls, 1) << "the box painted";
-    EXPECT_FALSE(Data->Active());
+    EXPECT_FALSE(Visits->Active());
     EXPECT_TRUE(Errors.empty()) << Errors.front();
     EXPECT_FALSE(Editor()->ListVisible());
     EXPECT_FALSE(box->HandleAllocated() && win::IsWindowVisible(box->Handle()));
@@ -195,9 +215,7 @@ TEST_F(LookupListLost, ABoxHandlerClosingTheGridsDataEndsThePaintWithoutAnError)
     EXPECT_EQ(box->ListSource(), nullptr) << "the list went once the paint had ended";
 
     Errors.clear();
-    Grid->AxisBars()->Clear();
-    Data->Open();
-    Put(u"i", Variant(2));
+    Restore();
   }
 }
 
