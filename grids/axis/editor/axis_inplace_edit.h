@@ -9,6 +9,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/published.h"
+#include "platform/win/messages.h"
 
 namespace vd {
 

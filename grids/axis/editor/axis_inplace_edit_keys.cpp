@@ -50,6 +50,8 @@ bool TDBAxisGridInplaceEdit::FindListText(TAxisBarVd* Bar, db::TDataSet* List, c
       !(Bar->CaseInsensitiveTextSearch() &&
         List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey, db::loCaseInsensitive})))
     return false;
+  // The program's code that a move runs may have closed the list.
+  if (!List->Active()) return false;
   if (db::TField* listField = List->FindField(field)) Shown = listField->Text();
   Value = List->FieldValues(BarKindOfVd(Bar).ListIsBoxSource ? field : Bar->LookupParams()->LookupKeyFieldNames());
   return true;

@@ -11,12 +11,15 @@
 
 #include "grids/addons/popup_data_grid_box.h"
 #include "grids/axis/bars/column_drop_down_box.h"
+#include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "platform/db/data_source.h"
+#include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
 #include "platform/win/keys.h"
+#include "platform/win/position.h"
 #include "platform/win/window.h"
 #include "tests/grids/axis/editor/axis_inplace_edit_fixture.h"
 
@@ -182,6 +185,23 @@ TEST_F(LookupListLost, TheEditorClosesTheListAndGoesOnWithoutIt) {
       Restore();
     }
   }
+}
+
+// A refresh closes the list and opens it again before the user does anything: the list
+// stays open and goes on completing.
+TEST_F(LookupListLost, AListClosedAndOpenedAgainStaysOpen) {
+  vd_test::THookedAxisBarVd* bar = ListBar(kListClosed);
+  Open(bar);
+  ASSERT_TRUE(Editor()->ListVisible());
+  Names->Close();
+  Names->Open();
+  H.Pump();
+  EXPECT_TRUE(Editor()->ListVisible());
+  EXPECT_NE(Box()->ListSource(), nullptr);
+  H.Type(u"C");
+  EXPECT_EQ(Editor()->Text(), u"Cy");
+  EXPECT_EQ(Shown(Grid->EditKeyValue()), "3");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 // The program's handler of a box event closes the grid's dataset while the box paints its
