@@ -150,8 +150,18 @@ void TPopupInnerDataGridVd::WMSize(ui::TMessage& Message) {
 // A raised frame round the whole window, over the border the grid drew, as the classic
 // popups have it; under a styled look the frame goes with Ctl3D off instead.
 void TPopupInnerDataGridVd::WndProc(ui::TMessage& Message) {
-  TDBLookupGridVd::WndProc(Message);
-  if (Message.Msg == win::WM_NCPAINT) DrawRaisedFrame();
+  ++FMessageDepth;
+  {
+    rtl::ScopeExit ended([this] { --FMessageDepth; });
+    TDBLookupGridVd::WndProc(Message);
+    if (Message.Msg == win::WM_NCPAINT) DrawRaisedFrame();
+  }
+  if (FMessageDepth == 0 && FListSourceReleasePending) ReleaseListSource();
+}
+
+void TPopupInnerDataGridVd::ReleaseListSource() {
+  FListSourceReleasePending = FMessageDepth > 0;
+  if (!FListSourceReleasePending) SetListSource(nullptr);
 }
 
 void TPopupInnerDataGridVd::DrawRaisedFrame() {
@@ -256,7 +266,11 @@ void TPopupDataGridBoxVd::SetListFieldIndex(rtl::Integer Value) { FInnerDataGrid
 TFieldListVd* TPopupDataGridBoxVd::ListFields() const { return FInnerDataGrid->ListFields(); }
 TAxisGridDataLinkVd* TPopupDataGridBoxVd::ListLink() const { return FInnerDataGrid->ListLink(); }
 db::TDataSource* TPopupDataGridBoxVd::ListSource() { return FInnerDataGrid->ListSource(); }
-void TPopupDataGridBoxVd::SetListSource(db::TDataSource* Value) { FInnerDataGrid->SetListSource(Value); }
+void TPopupDataGridBoxVd::SetListSource(db::TDataSource* Value) {
+  if (Value == nullptr) return FInnerDataGrid->ReleaseListSource();
+  FInnerDataGrid->KeepListSource();
+  FInnerDataGrid->SetListSource(Value);
+}
 rtl::Variant TPopupDataGridBoxVd::KeyValue() { return FInnerDataGrid->KeyValue(); }
 void TPopupDataGridBoxVd::SetKeyValue(const rtl::Variant& Value) { FInnerDataGrid->SetKeyValue(Value); }
 rtl::String TPopupDataGridBoxVd::SelectedItem() { return FInnerDataGrid->SelectedItem(); }

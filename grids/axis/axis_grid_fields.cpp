@@ -5,6 +5,7 @@
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/bars/column_drop_down_box.h"
 #include "grids/axis/bars/bar_kinds.h"
+#include "grids/axis/bars/lookup_data.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/scope.h"
@@ -146,6 +147,10 @@ void TCustomDBAxisGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperat
       if (FAxisBars->AxisBar(i)->DropDownBox()->ListSource() == source)
         FAxisBars->AxisBar(i)->DropDownBox()->SetListSource(nullptr);
     if (FDataLink != nullptr && source == DataSource()) SetDataSource(nullptr);
+  } else if (auto* data = dynamic_cast<db::TDataSet*>(AComponent)) {
+    // A bar's lookup dataset: the bar would go on reading it when its list drops down.
+    for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i)
+      FAxisBars->AxisBar(i)->LookupParams()->ForgetLookupDataSet(data);
   } else if (auto* field = dynamic_cast<db::TField*>(AComponent); field != nullptr && FDataLink != nullptr) {
     bool bound = false;
     for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) bound = bound || FAxisBars->AxisBar(i)->BoundField() == field;

@@ -408,6 +408,12 @@ void TDBLookupDataVd::SetLookupDataSet(db::TDataSet* Value) {
   if (Value != nullptr && grid != nullptr) Value->FreeNotification(grid);
 }
 
+void TDBLookupDataVd::ForgetLookupDataSet(db::TDataSet* DataSet) {
+  if (DataSet == nullptr || FLookupDataSet != DataSet) return;
+  FLookupDataSet = nullptr;
+  LookupDataSetChanged();
+}
+
 void TDBLookupDataVd::SetLookupCache(bool Value) {
   if (FLookupCache == Value) return;
   FLookupCache = Value;

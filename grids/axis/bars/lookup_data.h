@@ -141,6 +141,8 @@ class TDBLookupDataVd : public rtl::TPersistent {
   void SetLookupCache(bool Value);
   db::TDataSet* LookupDataSet() const;
   void SetLookupDataSet(db::TDataSet* Value);
+  // The lookup's own dataset is being freed: the lookup is left without one.
+  void ForgetLookupDataSet(db::TDataSet* DataSet);
   rtl::String LookupDisplayFieldName() const;
   void SetLookupDisplayFieldName(const rtl::String& Value);
   rtl::String LookupKeyFieldNames() const;

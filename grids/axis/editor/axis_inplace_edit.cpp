@@ -344,7 +344,7 @@ bool TDBAxisGridInplaceEdit::HandlePaste(ui::TMessage& Message) {
   const rtl::String wanted = text.substr(0, static_cast<std::size_t>(start)) + clipboard->AsText() +
                              text.substr(static_cast<std::size_t>(start + length));
   db::TDataSet* list = bar->GetDropDownListDataSet();
-  if (kind.ListIsDataSet && list != nullptr) {
+  if (kind.ListIsDataSet && list != nullptr && list->Active()) {
     rtl::String shown = wanted;
     rtl::Variant value = rtl::Variant::Null();
     const bool found = FindListText(bar, list, wanted, shown, value);

@@ -9,6 +9,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/published.h"
+#include "platform/win/messages.h"
 
 namespace vd {
 
@@ -290,6 +291,15 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   void PlaceMRUList();
   void PopupClosed(ui::TWinControl* Control, bool Accept) { (void)Control; CloseUp(Accept); }
   void ListColumnMoved(rtl::TObject* Sender) { (void)Sender; FListColumnMothed = true; }
+  // The open lookup list belongs to the program, which may free its dataset or the column's
+  // source of it, or close the dataset, at any time: the editor hears of it and closes the
+  // list without reading it, and the cell goes on as one without a list.
+  static constexpr win::UINT kCheckListMessage = win::WM_USER + 103;
+  void WatchList(db::TDataSet* List, db::TDataSource* Source);
+  void ForgetWatchedList();
+  void LookupSourceStateChanged(rtl::TObject* Sender);
+  void CheckListStillOpen();
+  void ListLost();
 
   const TDropDownListVd* FActiveDropDown = nullptr;
   TCustomPopupDataGridBoxVd* FDataList = nullptr;
@@ -301,6 +311,12 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   bool FDroppedDown = false;
   bool FVisibleListWantFocus = false;
   bool FListColumnMothed = false;
+  db::TDataSet* FWatchedList = nullptr;
+  db::TDataSource* FWatchedListSource = nullptr;
+  // While set, the list closes without taking what it shows: its data is gone.
+  bool FListLost = false;
+  // While the editor filters the list by the typed text: a filter may reopen the dataset.
+  bool FListFiltering = false;
 
  protected:
   void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;

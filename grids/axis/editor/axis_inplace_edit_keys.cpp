@@ -44,11 +44,14 @@ rtl::String TDBAxisGridInplaceEdit::GetTextWithoutSelection() const {
 
 bool TDBAxisGridInplaceEdit::FindListText(TAxisBarVd* Bar, db::TDataSet* List, const rtl::String& Text,
                                           rtl::String& Shown, rtl::Variant& Value) {
+  if (List == nullptr || !List->Active()) return false;
   const rtl::String field = Bar->GetDropDownBoxListField();
   if (!List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey}) &&
       !(Bar->CaseInsensitiveTextSearch() &&
         List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey, db::loCaseInsensitive})))
     return false;
+  // The program's code that a move runs may have closed the list.
+  if (!List->Active()) return false;
   if (db::TField* listField = List->FindField(field)) Shown = listField->Text();
   Value = List->FieldValues(BarKindOfVd(Bar).ListIsBoxSource ? field : Bar->LookupParams()->LookupKeyFieldNames());
   return true;
@@ -126,7 +129,8 @@ void TDBAxisGridInplaceEdit::ProcessCharKeyStr(rtl::String& S) {
   const bool backspace = S == u"\b";
   db::TDataSet* list = nullptr;
   const bool lookupMode = KeysIsLookupStyle(FEditStyle) && grid->CanModifyCellData() &&
-                          grid->CanEditByAllowedOperations() && (list = bar->GetDropDownListDataSet()) != nullptr;
+                          grid->CanEditByAllowedOperations() && (list = bar->GetDropDownListDataSet()) != nullptr &&
+                          list->Active();
   if (!lookupMode) {
     if (kind.CompletesFromPickList && grid->CanModifyCellData()) {
       if (!backspace)

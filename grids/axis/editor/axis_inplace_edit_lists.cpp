@@ -39,6 +39,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/position.h"
+#include "platform/win/queue.h"
 #include "platform/win/window.h"
 
 namespace vd {
@@ -149,7 +150,11 @@ class TDBAxisGridInplaceEdit::TPickDropDownVd final : public TDropDownListVd {
 class TDBAxisGridInplaceEdit::TDataDropDownVd final : public TDropDownListVd {
  public:
   ui::TWinControl* Control(const TDBAxisGridInplaceEdit& Edit) const override { return Edit.FDataList; }
-  bool CanOpen(TAxisBarVd* Bar) const override { return Bar->GetDropDownListDataSet() != nullptr; }
+  // A closed list has nothing to show.
+  bool CanOpen(TAxisBarVd* Bar) const override {
+    db::TDataSet* list = Bar->GetDropDownListDataSet();
+    return list != nullptr && list->Active();
+  }
   void Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, bool RightToLeft) const override;
   TListChoiceVd TakeValue(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar) const override;
   void Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, TCustomDBAxisGridVd* Grid, bool Accept,
@@ -159,7 +164,8 @@ class TDBAxisGridInplaceEdit::TDataDropDownVd final : public TDropDownListVd {
     if (!Bar->OnNotInList()) return true;
     db::TDataSet* list = Bar->GetDropDownListDataSet();
     const rtl::String field = Bar->LookupParams()->LookupDisplayFieldName();
-    return list == nullptr || list->Locate(field, rtl::Variant(Edit.Text()), db::TLocateOptions{db::loCaseInsensitive});
+    return list == nullptr || !list->Active() ||
+           list->Locate(field, rtl::Variant(Edit.Text()), db::TLocateOptions{db::loCaseInsensitive});
   }
   gfx::TRect DataRect(const TDBAxisGridInplaceEdit& Edit) const override { return Edit.FDataList->DataRect(); }
 };
@@ -217,8 +223,48 @@ rtl::HRESULT TDBAxisGridInplaceEdit::QueryInterface(const rtl::TGUID& IID, void*
 }
 
 db::TDataSource* TDBAxisGridInplaceEdit::LookupSource() {
-  if (FLookupSource == nullptr) FLookupSource = rtl::Create<db::TDataSource>(this);
+  if (FLookupSource == nullptr) {
+    FLookupSource = rtl::Create<db::TDataSource>(this);
+    FLookupSource->SetOnStateChange(rtl::TNotifyEvent(this, &TDBAxisGridInplaceEdit::LookupSourceStateChanged));
+  }
   return FLookupSource;
+}
+
+// --- The list taken away while it is open.
+
+void TDBAxisGridInplaceEdit::WatchList(db::TDataSet* List, db::TDataSource* Source) {
+  ForgetWatchedList();
+  FWatchedList = List;
+  FWatchedListSource = Source;
+  if (List != nullptr) List->FreeNotification(this);
+  if (Source != nullptr) Source->FreeNotification(this);
+}
+
+void TDBAxisGridInplaceEdit::ForgetWatchedList() {
+  if (FWatchedList != nullptr) RemoveFreeNotification(FWatchedList);
+  if (FWatchedListSource != nullptr) RemoveFreeNotification(FWatchedListSource);
+  FWatchedList = nullptr;
+  FWatchedListSource = nullptr;
+}
+
+// A close is looked at once the program's code has run: a refresh closes and opens the
+// list again and leaves it open; the close also comes in the middle of the dataset's own
+// notices, where the box must not be taken off its source.
+void TDBAxisGridInplaceEdit::LookupSourceStateChanged(rtl::TObject*) {
+  if (!FListVisible || !FDroppedDown || FListFiltering || FLookupSource->State() != db::dsInactive) return;
+  if (HandleAllocated()) win::PostMessage(Handle(), kCheckListMessage, 0, 0);
+}
+
+void TDBAxisGridInplaceEdit::CheckListStillOpen() {
+  if (!FListVisible || !FDroppedDown || FActiveDropDown == nullptr || ActiveList() != FDataList) return;
+  if (FLookupSource == nullptr || FLookupSource->State() == db::dsInactive) ListLost();
+}
+
+void TDBAxisGridInplaceEdit::ListLost() {
+  ForgetWatchedList();
+  if (!FListVisible || !FDroppedDown || ActiveList() == nullptr || ActiveList() != FDataList) return;
+  rtl::TemporaryChange lost(FListLost, true);
+  CloseUp(false);
 }
 
 // --- Choosing the list.
@@ -303,6 +349,11 @@ void TDBAxisGridInplaceEdit::Notification(rtl::TComponent* AComponent, rtl::TOpe
   if (AComponent == FPopupCalculator) FPopupCalculator = nullptr;
   if (AComponent == FMRUListControl) FMRUListControl = nullptr;
   if (AComponent == FLookupSource) FLookupSource = nullptr;
+  if (AComponent == FWatchedList || AComponent == FWatchedListSource) {
+    if (AComponent == FWatchedList) FWatchedList = nullptr;
+    if (AComponent == FWatchedListSource) FWatchedListSource = nullptr;
+    if (!ComponentState().Contains(rtl::csDestroying)) ListLost();
+  }
   if (active) {
     FActiveDropDown = nullptr;
     FListVisible = false;
@@ -361,6 +412,7 @@ void TDBAxisGridInplaceEdit::TDataDropDownVd::Open(TDBAxisGridInplaceEdit& Edit,
     list->SetAutoFitColWidths(false);
     list->SetUseMultiTitle(box->UseMultiTitle());
     list->SetListSource(Edit.LookupSource());
+    Edit.WatchList(data, box->ListSource());
     const rtl::Integer width = Bar->DropDownWidth();
     if (width == -1) {
       list->SetClientWidth(list->GetColumnsWidthToFit());
@@ -478,8 +530,9 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   if (!FListVisible || !FDroppedDown) return;
   TAxisBarVd* bar = GetAxisBar();
   TCustomDBAxisGridVd* grid = AxisGrid();
-  // The grid only re-reads the editor: the list stays open and stays usable.
-  if (FLockCloseList) return;
+  // The grid only re-reads the editor: the list stays open and stays usable. A list whose
+  // data went closes all the same.
+  if (FLockCloseList && !FListLost) return;
   FDroppedDown = false;
   ui::TWinControl* list = ActiveList();
   if (list != nullptr && list->HandleAllocated() && ListHasFocus(win::GetFocus())) SetFocus();
@@ -490,17 +543,26 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
     return;
   }
   const TDropDownListVd* active = FActiveDropDown;
-  const TListChoiceVd choice = active->TakeValue(*this, bar);
+  const TListChoiceVd choice = FListLost ? TListChoiceVd{} : active->TakeValue(*this, bar);
   ListsHideWindow(list);
   FListVisible = false;
   if (FDataList != nullptr) {
     FDataList->SetAutoFitColWidths(false);
     FDataList->SetListSource(nullptr);
   }
-  if (FLookupSource != nullptr) FLookupSource->SetDataSet(nullptr);
+  // A box in the middle of its own paint keeps its list until the paint ends; the source
+  // stays with it until then.
+  if (FLookupSource != nullptr && (FDataList == nullptr || FDataList->ListSource() != FLookupSource))
+    FLookupSource->SetDataSet(nullptr);
+  ForgetWatchedList();
   Invalidate();
   if (EditCoreControl()->HandleAllocated()) win::ShowCaret(EditCoreControl()->Handle());
   if (bar == nullptr || grid == nullptr) return;
+  // Nothing was chosen from a list that went: the text the list changed goes back.
+  if (FListLost) {
+    SetText(grid->EditText());
+    return;
+  }
   active->Close(*this, bar, grid, Accept, choice);
 }
 
@@ -653,7 +715,12 @@ void TDBAxisGridInplaceEdit::ApplyListTextFilter(const rtl::String& Text) {
     const rtl::Integer index = FDataList->ListFieldIndex();
     if (index >= 0 && index < static_cast<rtl::Integer>(names.size())) fieldName = names[static_cast<std::size_t>(index)];
   }
-  bar->DropDownBoxApplyTextFilter(data, fieldName, box->ListSourceAutoFilterType(), Text);
+  {
+    rtl::TemporaryChange filtering(FListFiltering, true);
+    bar->DropDownBoxApplyTextFilter(data, fieldName, box->ListSourceAutoFilterType(), Text);
+  }
+  // A filter that left the list closed has taken it away.
+  CheckListStillOpen();
   if (FDataList != nullptr) FDataList->ResetHighlightSubstr(box->ListSourceAutoFilterType() == lsftContainsVd ? Text : rtl::String());
 }
 

@@ -10,6 +10,7 @@ void TDBAxisGridInplaceEdit::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
     case win::CM_CANCELMODE: return CMCancelMode(Message);
     case win::WM_COMMAND: return WMCommand(Message);
+    case kCheckListMessage: return CheckListStillOpen();
     default: return TInplaceEdit::Dispatch(Message);
   }
 }
