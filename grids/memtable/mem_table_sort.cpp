@@ -10,11 +10,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_records_list.h"
@@ -120,13 +125,44 @@ class TKeyMemoVd {
   bool FOn = true;
 };
 
+// A sort's block of keys or items, not cleared: every element is written before it is
+// read. A block of megabytes asks for the system's large pages, where it gives them on
+// request: the sort touches each page of it once, and each small page would cost a fault
+// and, when the keys are read out of order, a miss in the address cache of its own.
+template <class T>
+class TSortBlockVd {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  TSortBlockVd() = default;
+  explicit TSortBlockVd(std::size_t Count) {
+    std::size_t bytes = std::max<std::size_t>(Count, 1) * sizeof(T);
+    std::size_t align = alignof(std::max_align_t);
+    if (bytes >= 2 * kLargePage) {
+      align = kLargePage;
+      bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    }
+    void* block = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+    if (block == nullptr) throw std::bad_alloc();
+    if (align == kLargePage) (void)madvise(block, bytes, MADV_HUGEPAGE);
+    FData.reset(static_cast<T*>(block));
+  }
+  [[nodiscard]] T* get() const { return FData.get(); }
+
+ private:
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  struct TFree {
+    void operator()(T* Block) const { std::free(Block); }
+  };
+  std::unique_ptr<T, TFree> FData;
+};
+
 // The records' keys end to end, grown without clearing: the key maker writes every byte it
 // keeps, and a million keys' worth of bytes cleared first would cost a pass of its own.
 class TKeyBytesVd {
  public:
   [[nodiscard]] std::size_t size() const { return FSize; }
-  [[nodiscard]] const rtl::Byte* data() const { return FData.get(); }
-  [[nodiscard]] rtl::Byte* data() { return FData.get(); }
+  [[nodiscard]] rtl::Byte* data() const { return FData.get(); }
   // Where Count more bytes go at the end; Commit keeps those written.
   rtl::Byte* Room(std::size_t Count) {
     if (FSize + Count > FCapacity) Grow(FSize + Count);
@@ -138,13 +174,13 @@ class TKeyBytesVd {
   }
 
  private:
-  std::unique_ptr<rtl::Byte[]> FData;
+  TSortBlockVd<rtl::Byte> FData;
   std::size_t FSize = 0;
   std::size_t FCapacity = 0;
 
   void Grow(std::size_t Need) {
     const std::size_t capacity = std::max({Need, FCapacity * 2, std::size_t{4096}});
-    std::unique_ptr<rtl::Byte[]> data(new rtl::Byte[capacity]);
+    TSortBlockVd<rtl::Byte> data(capacity);
     if (FSize != 0) std::memcpy(data.get(), FData.get(), FSize);
     FData = std::move(data);
     FCapacity = capacity;
@@ -270,7 +306,7 @@ struct TSortItemVd {
 // a time: at a million records scattered over the heap, reaching a record costs more than
 // anything done with it.
 bool MakeSortKeys(const std::vector<TMemoryRecordVd*>& Recs, const std::vector<TMTOrderFieldVd>& Fields,
-                  const TMTDataStructVd* Struct, TKeyBytesVd& Keys, std::vector<TSortItemVd>& Items) {
+                  const TMTDataStructVd* Struct, TKeyBytesVd& Keys, TSortItemVd* Items) {
   const std::size_t n = Recs.size();
   std::vector<TSortFieldWriterVd> writers;
   writers.reserve(Fields.size());
@@ -279,15 +315,13 @@ bool MakeSortKeys(const std::vector<TMemoryRecordVd*>& Recs, const std::vector<T
     if (!writers.back().HasKeys()) return false;
   }
   Keys.Reserve(n * (Fields.size() * 24 + 1));
-  Items.clear();
-  Items.reserve(n);
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) __builtin_prefetch(Recs[i + kAhead]);
     const std::size_t start = Keys.size();
     for (TSortFieldWriterVd& writer : writers)
       if (!writer.Write(Recs[i], Keys)) return false;
-    Items.push_back({0, start, static_cast<std::uint32_t>(Keys.size() - start), static_cast<std::uint32_t>(i)});
+    Items[i] = {0, start, static_cast<std::uint32_t>(Keys.size() - start), static_cast<std::uint32_t>(i)};
   }
   return true;
 }
@@ -433,10 +467,9 @@ bool SortItems(TSortItemVd* Items, TSortItemVd* Scratch, std::size_t Count, cons
 }
 
 // Sorts the items of all the records, keys made.
-bool SortAllItems(std::vector<TSortItemVd>& Items, const TRecordKeyOrderVd& Order) {
-  // Every item of the scratch is written before it is read.
-  const std::unique_ptr<TSortItemVd[]> scratch(new TSortItemVd[Items.size()]);
-  return SortItems(Items.data(), scratch.get(), Items.size(), Order, 0);
+bool SortAllItems(TSortItemVd* Items, std::size_t Count, const TRecordKeyOrderVd& Order) {
+  const TSortBlockVd<TSortItemVd> scratch(Count);
+  return SortItems(Items, scratch.get(), Count, Order, 0);
 }
 
 }  // namespace
@@ -464,25 +497,24 @@ rtl::Integer TMTFieldsOrderVd::operator()(TMemoryRecordVd* Rec1, TMemoryRecordVd
 }
 
 void TRecordsListVd::SortByOrder(const TMTFieldsOrderVd& Order) {
-  std::vector<TMemoryRecordVd*> recs(static_cast<std::size_t>(Count()));
+  const std::size_t n = static_cast<std::size_t>(Count());
+  std::vector<TMemoryRecordVd*> recs(n);
   for (rtl::Integer i = 0; i < Count(); ++i) recs[static_cast<std::size_t>(i)] = Rec(i);
   TKeyBytesVd keys;
-  std::vector<TSortItemVd> items;
-  if (recs.size() >= 2 && DataStruct() != nullptr && MakeSortKeys(recs, Order.Fields(), DataStruct(), keys, items)) {
+  const TSortBlockVd<TSortItemVd> block(n);
+  TSortItemVd* items = block.get();
+  if (n >= 2 && DataStruct() != nullptr && MakeSortKeys(recs, Order.Fields(), DataStruct(), keys, items)) {
     const TRecordKeyOrderVd order(keys);
-    if (SortAllItems(items, order)) {
+    if (SortAllItems(items, n, order)) {
       // Records with equal keys end where the list's own quick sort puts them, as when
       // the order is called for every pair; without them every sort gives one order.
-      std::sort(items.begin(), items.end(), [](const TSortItemVd& A, const TSortItemVd& B) { return A.Ord < B.Ord; });
+      std::sort(items, items + n, [](const TSortItemVd& A, const TSortItemVd& B) { return A.Ord < B.Ord; });
       MTQuickSortVd(
-          0, static_cast<std::ptrdiff_t>(items.size()) - 1,
-          [&items](std::ptrdiff_t i) -> const TSortItemVd& { return items[static_cast<std::size_t>(i)]; }, order,
-          [&items](std::ptrdiff_t i, std::ptrdiff_t j) {
-            std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
-          });
+          0, static_cast<std::ptrdiff_t>(n) - 1, [items](std::ptrdiff_t i) -> const TSortItemVd& { return items[i]; },
+          order, [items](std::ptrdiff_t i, std::ptrdiff_t j) { std::swap(items[i], items[j]); });
     }
-    for (std::size_t i = 0; i < items.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[items[i].Ord]);
-  } else if (recs.size() >= 2) {
+    for (std::size_t i = 0; i < n; ++i) SetRec(static_cast<rtl::Integer>(i), recs[items[i].Ord]);
+  } else if (n >= 2) {
     QuickSort(0, Count() - 1, Order, nullptr);
   }
   AnnounceReordered();
@@ -500,10 +532,11 @@ void TRecordsListVd::SortByFields(const rtl::String& FieldNames) {
   std::vector<TMemoryRecordVd*> recs(static_cast<std::size_t>(Count()));
   for (rtl::Integer i = 0; i < Count(); ++i) recs[static_cast<std::size_t>(i)] = Rec(i);
   TKeyBytesVd keys;
-  std::vector<TSortItemVd> items;
+  const TSortBlockVd<TSortItemVd> block(recs.size());
+  TSortItemVd* items = block.get();
   if (MakeSortKeys(recs, order.Fields(), DataStruct(), keys, items)) {
-    SortAllItems(items, TRecordKeyOrderVd(keys));
-    for (std::size_t i = 0; i < items.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[items[i].Ord]);
+    SortAllItems(items, recs.size(), TRecordKeyOrderVd(keys));
+    for (std::size_t i = 0; i < recs.size(); ++i) SetRec(static_cast<rtl::Integer>(i), recs[items[i].Ord]);
   } else {
     // A field whose values have no keys: the variants are compared as they stand, ties
     // keeping their order.
