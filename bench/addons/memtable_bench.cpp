@@ -8,7 +8,9 @@
 // copying the table; and one attach, one look-up and one post that changes a key at 1 000
 // and at 1 000 000 records, which must cost the same up to the logarithm and the memory
 // hierarchy (the summary sets each one's growth beside SQLite's, and under them the growth
-// of one dependent read of memory over blocks as big as the two tables).
+// of one dependent read of memory over blocks as big as the two tables). The fill and the
+// sort also run on varied records (bench/varied_data.h: no text repeats, keys scattered),
+// the data the goals are taken on, beside the repeating ones.
 //
 // The cases build a million records: CI builds the program but does not run it.
 
@@ -30,6 +32,7 @@
 #include "bench/axis/frame_rows.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
+#include "bench/varied_data.h"
 #include "components/base/object_list.h"
 #include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/datetime.h"
@@ -62,6 +65,41 @@ double VisitOf(int Row) {
                          static_cast<rtl::Word>(d.Day));
 }
 
+// A record as varied as a user's: texts of its own in every text field (words drawn from a
+// hash of the record number, so that neither prefixes nor lengths repeat), a unique key
+// scattered over the records, a day and a weight of its own. Made before the clock runs,
+// so that both sides are timed on storing the values, not on making them.
+struct TVariedRow {
+  int Key = 0;
+  std::string Code, City, Patient, Doctor, Note;
+  double Visit = 0;
+  double Weight = 0;
+  bool Paid = false;
+  std::int64_t AmountCents = 0;
+};
+
+std::vector<TVariedRow> VariedRows(int N) {
+  namespace varied = bench::varied;
+  std::vector<TVariedRow> rows(static_cast<std::size_t>(N));
+  for (int i = 0; i < N; ++i) {
+    TVariedRow& row = rows[static_cast<std::size_t>(i)];
+    const auto record = static_cast<std::uint64_t>(i);
+    row.Key = 2 * static_cast<int>(varied::ScatteredKey(record, static_cast<std::uint64_t>(N)));
+    row.Code = varied::Text(record, 1, 1);
+    row.City = varied::Text(record, 1, 2);
+    row.Patient = varied::Text(record, 2, 3);
+    row.Doctor = varied::Text(record, 2, 4);
+    row.Note = varied::Text(record, 2, 5);
+    const frame::TCivilDate d = frame::Date(i, frame::TTexts::Distinct);
+    row.Visit = rtl::EncodeDate(static_cast<rtl::Word>(d.Year), static_cast<rtl::Word>(d.Month),
+                                static_cast<rtl::Word>(d.Day));
+    row.Weight = frame::Weight(i, frame::TTexts::Distinct);
+    row.Paid = varied::KeptByHalfFilter(record);
+    row.AmountCents = frame::AmountCents(i);
+  }
+  return rows;
+}
+
 // Bytes the heap hands out now, the large blocks it maps on its own included.
 double HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -78,12 +116,13 @@ struct TOurs {
   vd::TMemTableDataVd* Table = nullptr;
   vd::TMTIndexVd* Index = nullptr;
 
-  explicit TOurs(TIndexKind Kind = ikUnique) {
+  // Words is the size of the one-word fields: a varied word is up to 20 characters long.
+  explicit TOurs(TIndexKind Kind = ikUnique, int Words = 16) {
     Table = rtl::Create<vd::TMemTableDataVd>(nullptr);
     vd::TMTDataStructVd* structure = Table->DataStruct();
     structure->BuildDataFieldForDef(u"Id", db::ftInteger, 0, 0);
-    structure->BuildDataFieldForDef(u"Code", db::ftString, 16, 0);
-    structure->BuildDataFieldForDef(u"City", db::ftString, 16, 0);
+    structure->BuildDataFieldForDef(u"Code", db::ftString, Words, 0);
+    structure->BuildDataFieldForDef(u"City", db::ftString, Words, 0);
     structure->BuildDataFieldForDef(u"Visit", db::ftDate, 0, 0);
     structure->BuildDataFieldForDef(u"Weight", db::ftFloat, 0, 0);
     structure->BuildDataFieldForDef(u"Paid", db::ftBoolean, 0, 0);
@@ -120,6 +159,23 @@ struct TOurs {
   }
   void Fill(const std::vector<int>& Rows) {
     for (int row : Rows) Attach(row, KeyOf(row));
+  }
+  void Attach(const TVariedRow& Row) {
+    vd::TMemoryRecordVd* rec = List()->NewRecord();
+    rec->SetDataValue(0, vd::dvvValueVd, rtl::Variant(Row.Key));
+    rec->SetDataValue(1, vd::dvvValueVd, rtl::Variant(Row.Code));
+    rec->SetDataValue(2, vd::dvvValueVd, rtl::Variant(Row.City));
+    rec->SetDataValue(3, vd::dvvValueVd, rtl::Variant::FromDate(Row.Visit));
+    rec->SetDataValue(4, vd::dvvValueVd, rtl::Variant(Row.Weight));
+    rec->SetDataValue(5, vd::dvvValueVd, rtl::Variant(Row.Paid));
+    rec->SetDataValue(6, vd::dvvValueVd, rtl::Variant(Row.Patient));
+    rec->SetDataValue(7, vd::dvvValueVd, rtl::Variant(Row.Doctor));
+    rec->SetDataValue(8, vd::dvvValueVd, rtl::Variant(Row.Note));
+    rec->SetDataValue(9, vd::dvvValueVd, rtl::Variant(rtl::Currency::FromRaw(Row.AmountCents * 100)));
+    List()->AddRecord(rec);
+  }
+  void Fill(const std::vector<TVariedRow>& Rows) {
+    for (const TVariedRow& row : Rows) Attach(row);
   }
 };
 
@@ -186,6 +242,25 @@ struct TSqlite {
   void Fill(const std::vector<int>& Rows) {
     Exec("BEGIN");
     for (int row : Rows) Attach(row, KeyOf(row));
+    Exec("COMMIT");
+  }
+  void Attach(const TVariedRow& Row) {
+    sqlite3_bind_int(Insert, 1, Row.Key);
+    BindText(Insert, 2, Row.Code);
+    BindText(Insert, 3, Row.City);
+    sqlite3_bind_double(Insert, 4, Row.Visit);
+    sqlite3_bind_double(Insert, 5, Row.Weight);
+    sqlite3_bind_int(Insert, 6, Row.Paid ? 1 : 0);
+    BindText(Insert, 7, Row.Patient);
+    BindText(Insert, 8, Row.Doctor);
+    BindText(Insert, 9, Row.Note);
+    sqlite3_bind_int64(Insert, 10, Row.AmountCents);
+    SqliteCheck(sqlite3_step(Insert), Db);
+    sqlite3_reset(Insert);
+  }
+  void Fill(const std::vector<TVariedRow>& Rows) {
+    Exec("BEGIN");
+    for (const TVariedRow& row : Rows) Attach(row);
     Exec("COMMIT");
   }
   sqlite3_int64 Find(int Key) {
@@ -264,6 +339,42 @@ BENCHMARK_CAPTURE(BM_InsertSqlite, Ascending, kAscending)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_InsertSqlite, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_InsertSqlite, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+constexpr int kVariedWords = 24;
+
+// Varied records in record order, their keys scattered: each reaches the unique index at a
+// place of its own, and no text repeats.
+void BM_InsertVaried(benchmark::State& state) {
+  WarmHeap();
+  const std::vector<TVariedRow> rows = VariedRows(kRows);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto ours = std::make_unique<TOurs>(ikUnique, kVariedWords);
+    state.ResumeTiming();
+    ours->Fill(rows);
+    state.PauseTiming();
+    ours.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_InsertVaried)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_InsertVariedSqlite(benchmark::State& state) {
+  WarmHeap();
+  const std::vector<TVariedRow> rows = VariedRows(kRows);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sqlite = std::make_unique<TSqlite>();
+    state.ResumeTiming();
+    sqlite->Fill(rows);
+    state.PauseTiming();
+    sqlite.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_InsertVariedSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // Where the heap per record goes, each part measured on its own random fill of a million
 // records: the table without an index (records, the list's slots and the value blocks,
 // whose bytes the blocks tell), then with a key index that lets keys repeat (its entries)
@@ -336,6 +447,26 @@ TSqlite& SqliteMillion() {
     gSqliteMillion->Fill(RandomRows(kRows));
   }
   return *gSqliteMillion;
+}
+
+// The million varied records of both sides, made for the sort and freed after it.
+std::unique_ptr<TOurs> gOursVaried;
+std::unique_ptr<TSqlite> gSqliteVaried;
+
+TOurs& OursVaried() {
+  if (!gOursVaried) {
+    gOursVaried = std::make_unique<TOurs>(ikUnique, kVariedWords);
+    gOursVaried->Fill(VariedRows(kRows));
+  }
+  return *gOursVaried;
+}
+
+TSqlite& SqliteVaried() {
+  if (!gSqliteVaried) {
+    gSqliteVaried = std::make_unique<TSqlite>();
+    gSqliteVaried->Fill(VariedRows(kRows));
+  }
+  return *gSqliteVaried;
 }
 
 std::vector<int> RandomKeys(int N) {
@@ -418,25 +549,22 @@ BENCHMARK(BM_ScanSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 // The list sorted by the patient's name, then the id, through the table's sort with the
 // comparison by fields a program hands it; its key index rebuilt as the sort announces the
 // whole list changed. Each round starts from the id order.
-void BM_SortByText(benchmark::State& state) {
-  TOurs& ours = OursMillion();
-  vd::TMTDataStructVd* structure = ours.Table->DataStruct();
+void SortByText(benchmark::State& state, TOurs& Ours) {
+  vd::TMTDataStructVd* structure = Ours.Table->DataStruct();
   for (auto _ : state) {
     state.PauseTiming();
-    ours.List()->SortData(vd::TMTFieldsOrderVd(structure, u"Id"), nullptr);
+    Ours.List()->SortData(vd::TMTFieldsOrderVd(structure, u"Id"), nullptr);
     state.ResumeTiming();
-    ours.List()->SortData(vd::TMTFieldsOrderVd(structure, u"Patient;Id"), nullptr);
+    Ours.List()->SortData(vd::TMTFieldsOrderVd(structure, u"Patient;Id"), nullptr);
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Every row read in that order, as a sorted view needs them.
-void BM_SortByTextSqlite(benchmark::State& state) {
-  TSqlite& sqlite = SqliteMillion();
+void SortByTextSqlite(benchmark::State& state, TSqlite& Sqlite) {
   sqlite3_stmt* query = nullptr;
-  SqliteCheck(sqlite3_prepare_v2(sqlite.Db, "SELECT rowid FROM t ORDER BY patient, id", -1, &query, nullptr),
-              sqlite.Db);
+  SqliteCheck(sqlite3_prepare_v2(Sqlite.Db, "SELECT rowid FROM t ORDER BY patient, id", -1, &query, nullptr),
+              Sqlite.Db);
   for (auto _ : state) {
     sqlite3_int64 sum = 0;
     while (sqlite3_step(query) == SQLITE_ROW) sum += sqlite3_column_int64(query, 0);
@@ -446,7 +574,19 @@ void BM_SortByTextSqlite(benchmark::State& state) {
   sqlite3_finalize(query);
   state.SetItemsProcessed(state.iterations() * kRows);
 }
+
+void BM_SortByText(benchmark::State& state) { SortByText(state, OursMillion()); }
+BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SortByTextSqlite(benchmark::State& state) { SortByTextSqlite(state, SqliteMillion()); }
 BENCHMARK(BM_SortByTextSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same sort over the varied records: nearly every patient's name is its own.
+void BM_SortByTextVaried(benchmark::State& state) { SortByText(state, OursVaried()); }
+BENCHMARK(BM_SortByTextVaried)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SortByTextVariedSqlite(benchmark::State& state) { SortByTextSqlite(state, SqliteVaried()); }
+BENCHMARK(BM_SortByTextVariedSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- A restructure of a million records ----------------------------------------------------
 
@@ -652,7 +792,11 @@ void Summary(bench::TSummaryReporter& Reporter) {
                  std::string("BM_Insert/") + order, std::string("BM_InsertSqlite/") + order, 1e6);
   Reporter.Row("1 000 000 random key look-ups vs SQLite prepared", "BM_Lookup", "BM_LookupSqlite", 1e6);
   Reporter.Row("scan of 1 000 000, every field vs SELECT *", "BM_Scan", "BM_ScanSqlite", 1e6);
+  Reporter.Row("insert 1 000 000 varied, unique scattered key vs SQLite", "BM_InsertVaried", "BM_InsertVariedSqlite",
+               1e6);
   Reporter.Row("sort by text, then id (+ index rebuild) vs ORDER BY", "BM_SortByText", "BM_SortByTextSqlite", 1e6);
+  Reporter.Row("sort by varied text, then id (+ index rebuild) vs ORDER BY", "BM_SortByTextVaried",
+               "BM_SortByTextVariedSqlite", 1e6);
   Reporter.Row("restructure 1 000 000 vs SQLite table copy", "BM_Restructure", "BM_RestructureSqlite", 1e6);
   bench::TSummaryReporter::Heading("heap bytes per record");
   bench::TSummaryReporter::PrintRow("ten fields with the unique index vs SQLite :memory:", gOursBytesPerRecord,
@@ -696,5 +840,7 @@ int main(int argc, char** argv) {
   return RunGridBenchmarks(argc, argv, Summary, [] {
     gOursMillion.reset();
     gSqliteMillion.reset();
+    gOursVaried.reset();
+    gSqliteVaried.reset();
   });
 }

@@ -90,6 +90,13 @@ Integer WideCompareText(const String& S1, const String& S2);
 // The bytes AnsiCompareStr orders by: two texts compare equal exactly when their keys are
 // byte-for-byte equal, so a hash of the key agrees with the comparison.
 std::vector<Byte> AnsiCollationKeyStr(const String& S);
+// The key of the Length code units at S by AnsiCompareStr's order (CaseSensitive) or
+// AnsiCompareText's, written to Out when it fits in Room bytes; returns its length, and a
+// length above Room asks for a call with that much room. Keys compare as the texts do, byte
+// by byte, and no key is the start of another, so keys of several fields laid end to end
+// compare field by field. Made by the million, keys written end to end into one block cost
+// one allocation now and then, not one each.
+std::size_t CollationKey(bool CaseSensitive, const Char* S, std::size_t Length, Byte* Out, std::size_t Room);
 // Pins the collation to an ICU locale name ("ru", "de_DE", "" for root). A null pointer
 // returns to the process locale. Safe to call while other threads compare.
 void SetCollationLocale(const char* icuLocaleName);

@@ -159,6 +159,29 @@ std::vector<Byte> AnsiCollationKeyStr(const String& S) {
   return key;
 }
 
+std::size_t CollationKey(bool CaseSensitive, const Char* S, std::size_t Length, Byte* Out, std::size_t Room) {
+  const TCollators* collators = Collators();
+  const UCollator* collator = CaseSensitive ? collators->CaseSensitive : collators->CaseInsensitive;
+  if (collator == nullptr) {
+    // The ordinal fallback, as CompareStr and CompareText order: the code units, ASCII
+    // letters folded to upper case where case is ignored, high byte first, each after a 1
+    // and the whole ended by a 0, so that no key is the start of another.
+    const std::size_t size = Length * 3 + 1;
+    if (size > Room) return size;
+    for (std::size_t i = 0; i < Length; ++i) {
+      Char c = S[i];
+      if (!CaseSensitive && c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+      *Out++ = 1;
+      *Out++ = static_cast<Byte>(c >> 8);
+      *Out++ = static_cast<Byte>(c & 0xFF);
+    }
+    *Out = 0;
+    return size;
+  }
+  return static_cast<std::size_t>(
+      ucol_getSortKey(collator, S, static_cast<int32_t>(Length), Out, static_cast<int32_t>(Room)));
+}
+
 bool AnsiSameStr(const String& S1, const String& S2) { return AnsiCompareStr(S1, S2) == 0; }
 
 bool AnsiSameText(const String& S1, const String& S2) { return AnsiCompareText(S1, S2) == 0; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/tools/data/variant_helpers.h"
+#include "platform/rtl/strings.h"
 #include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
@@ -207,6 +208,92 @@ TEST_F(MemTableSortTest, AFieldsOrderTurnsDescendingFieldsAndIgnoresCaseWhereAsk
   List()->SortData(TMTFieldsOrderVd({{1, false, true}, {0, true, false}}), nullptr);
   EXPECT_EQ(Column(0), (std::vector<rtl::Variant>{2, 5, 3, 4, 1}));
   EXPECT_EQ(Heard(), (std::vector<std::string>{"7@-1", "7@-1"}));
+}
+
+// The records' keys order texts as the collator does, over texts that differ only by case,
+// by accent, by script, by what follows a long common start or not at all, the empty text
+// and Null, ascending and descending, case kept or ignored, and two text fields at once;
+// the id after them leaves no two records equal, so the order is the only one.
+TEST_F(MemTableSortTest, TheKeysOrderTextsAsTheCollatorDoes) {
+  AddField(u"Id", db::ftInteger);
+  AddField(u"Name", db::ftWideString, 40);
+  AddField(u"Other", db::ftString, 40);
+  const std::vector<rtl::String> texts = {u"a",
+                                          u"A",
+                                          u"\u00e1",
+                                          u"\u00c1",
+                                          u"ab",
+                                          u"aB",
+                                          u"Ab",
+                                          u"b",
+                                          u"",
+                                          u"e",
+                                          u"E",
+                                          u"\u00e9",
+                                          u"\u00e9a",
+                                          u"ea",
+                                          u"\u0435",
+                                          u"\u0415",
+                                          u"\u0451",
+                                          u"\u0401",
+                                          u"\u0436",
+                                          u"a-b",
+                                          u"ab-",
+                                          u"stra\u00dfe",
+                                          u"strasse",
+                                          u"abcdefghijklmnop",
+                                          u"abcdefghijklmnoP",
+                                          u"abcdefghijklmnoq",
+                                          u"abcdefghijklmno",
+                                          u"abcdefghijklmnop q"};
+  // Each text three times, in an order of no meaning, with Nulls among them.
+  std::mt19937 random(9);
+  int id = 0;
+  for (int copy = 0; copy < 3; ++copy) {
+    std::vector<rtl::String> shuffled = texts;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (const rtl::String& text : shuffled) {
+      const rtl::String& other = texts[random() % texts.size()];
+      Append({++id, text, id % 7 == 0 ? rtl::Variant::Null() : rtl::Variant(other)});
+    }
+    Append({++id, rtl::Variant::Null(), u"a"});
+  }
+  // The collator's order of one field, Null first, turned round where descending.
+  const auto collate = [](const rtl::Variant& A, const rtl::Variant& B, const TMTOrderFieldVd& Field) {
+    int r = 0;
+    if (rtl::VarIsNull(A) || rtl::VarIsNull(B))
+      r = rtl::VarIsNull(A) == rtl::VarIsNull(B) ? 0 : rtl::VarIsNull(A) ? -1 : 1;
+    else if (A.VarType() == rtl::varInteger)
+      r = A.AsInteger() < B.AsInteger() ? -1 : A.AsInteger() > B.AsInteger() ? 1 : 0;
+    else
+      r = Field.CaseInsensitive ? rtl::AnsiCompareText(A.AsString(), B.AsString())
+                                : rtl::AnsiCompareStr(A.AsString(), B.AsString());
+    return Field.Descending ? -r : r;
+  };
+  const std::vector<std::vector<TMTOrderFieldVd>> orders = {
+      {{1, false, false}, {0, false, false}}, {{1, true, false}, {0, false, false}},
+      {{1, false, true}, {0, true, false}},   {{1, true, true}, {0, false, false}},
+      {{2, false, false}, {1, true, false}, {0, false, false}},
+      {{2, true, true}, {1, false, true}, {0, true, false}}};
+  for (const std::vector<TMTOrderFieldVd>& fields : orders) {
+    SCOPED_TRACE(::testing::Message() << "first field " << fields[0].Field << (fields[0].Descending ? " desc" : "")
+                                      << (fields[0].CaseInsensitive ? " ignoring case" : ""));
+    std::vector<TMemoryRecordVd*> expected = Records();
+    std::sort(expected.begin(), expected.end(), [&](TMemoryRecordVd* A, TMemoryRecordVd* B) {
+      for (const TMTOrderFieldVd& field : fields) {
+        const int r = collate(A->Data()[field.Field], B->Data()[field.Field], field);
+        if (r != 0) return r < 0;
+      }
+      return false;
+    });
+    List()->SortData(TMTFieldsOrderVd(fields), nullptr);
+    EXPECT_EQ(Records(), expected);
+    if (fields.size() == 2 && !fields[0].Descending && !fields[0].CaseInsensitive && !fields[1].Descending) {
+      List()->SortData(TMTFieldsOrderVd({{0, true, false}}), nullptr);
+      List()->SortByFields(u"Name;Id");
+      EXPECT_EQ(Records(), expected);
+    }
+  }
 }
 
 }  // namespace
