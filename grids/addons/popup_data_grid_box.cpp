@@ -150,17 +150,13 @@ void TPopupInnerDataGridVd::WMSize(ui::TMessage& Message) {
 // A raised frame round the whole window, over the border the grid drew, as the classic
 // popups have it; under a styled look the frame goes with Ctl3D off instead.
 void TPopupInnerDataGridVd::WndProc(ui::TMessage& Message) {
-  ++FMessageDepth;
-  {
-    rtl::ScopeExit ended([this] { --FMessageDepth; });
-    TDBLookupGridVd::WndProc(Message);
-    if (Message.Msg == win::WM_NCPAINT) DrawRaisedFrame();
-  }
-  if (FMessageDepth == 0 && FListSourceReleasePending) ReleaseListSource();
+  TDBLookupGridVd::WndProc(Message);
+  if (Message.Msg == win::WM_NCPAINT) DrawRaisedFrame();
+  if (FListSourceReleasePending) ReleaseListSource();
 }
 
 void TPopupInnerDataGridVd::ReleaseListSource() {
-  FListSourceReleasePending = FMessageDepth > 0;
+  FListSourceReleasePending = DataSteps().InStep();
   if (!FListSourceReleasePending) SetListSource(nullptr);
 }
 

@@ -43,10 +43,10 @@ class TPopupInnerDataGridVd : public TDBLookupGridVd {
   [[nodiscard]] bool KeySelection() const { return FKeySelection; }
   // A box shown anew has seen no press yet.
   void ForgetKeySelection() { FKeySelection = false; }
-  // Taking the list away frees the grid's columns. Inside one of the grid's own messages (a
-  // paint, a press) the program's handlers run between steps that walk those columns, and
-  // a handler that takes the grid's data away closes the box: the list then goes when the
-  // message has ended.
+  // Taking the list away frees the grid's columns. Inside one of the grid's steps (a paint, a
+  // press; grids/axis/axis_grid_data_link.h) the program's handlers run between steps that walk those
+  // columns, and a handler that takes the grid's data away closes the box: the list then
+  // goes when the step has ended.
   void ReleaseListSource();
   // A list given again before that stays.
   void KeepListSource() { FListSourceReleasePending = false; }
@@ -74,7 +74,6 @@ class TPopupInnerDataGridVd : public TDBLookupGridVd {
   bool FSizeGripResized = false;
   bool FUserKeyValueChanged = false;
   bool FKeySelection = false;
-  int FMessageDepth = 0;
   bool FListSourceReleasePending = false;
 };
 

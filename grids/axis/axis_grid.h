@@ -255,7 +255,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
   db::TDataSource* DataSource() const { return FDataLink->DataSource(); }
   TAxisGridDataLinkVd* DataLink() const { return FDataLink.get(); }
-  // The grid's steps over its data (grids/axis/data_steps.h).
+  // The grid's steps over its data (grids/axis/axis_grid_data_link.h).
   [[nodiscard]] TDataStepsVd& DataSteps() const { return FDataLink->Steps(); }
   // Calls a program's handler in a step of the grid: a step whose data the handler took
   // away ends right after it.

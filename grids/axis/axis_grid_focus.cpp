@@ -181,7 +181,7 @@ void TCustomDBAxisGridVd::DrawBorder() {
 }
 
 // Each message is a step over the grid's data: one whose data a handler took away is over
-// (grids/axis/data_steps.h). A paint it cut short may not have reached the screen (a double
+// (grids/axis/axis_grid_data_link.h). A paint it cut short may not have reached the screen (a double
 // buffer is copied at its end), so the grid asks for a whole paint as it now stands.
 void TCustomDBAxisGridVd::WndProc(ui::TMessage& Message) {
   if (FDataLink == nullptr) return TCustomGridVd::WndProc(Message);

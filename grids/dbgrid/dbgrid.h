@@ -870,7 +870,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The base grid's own DataSource, beside this override.
   using TCustomDBAxisGridVd::DataSource;
   db::TDataSource* DataSource() override;
-  TDataStepsVd* StepsOverData() override;
   rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) override;
   rtl::Integer DataRowHeight() override;
   void FlatListChanged() override;

@@ -478,7 +478,7 @@ void TGridDataGroupsVd::CheckActiveGroupLevelsChanged() {
     }
     if (Active()) ActiveGroupingStructChanged();
   };
-  TDataStepsVd* steps = FGrid != nullptr ? FGrid->StepsOverData() : nullptr;
+  TDataStepsVd* steps = DataStepsOfGrid();
   if (steps == nullptr) return change();
   steps->Run(change);
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "grids/axis/data_steps.h"
+#include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/mem_table_intf.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
@@ -67,9 +67,6 @@ class TGridDataGroupsHostVd {
   virtual bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer,
                                               const rtl::Variant& AValue, rtl::String& DisplayValue,
                                               TGridDataGroupFooterColumnItemVd* Item) = 0;
-  // The grid's steps over its data, which a grouping change runs in (grids/axis/data_steps.h);
-  // a host without data has none.
-  virtual TDataStepsVd* StepsOverData() { return nullptr; }
   // The dataset went (a handler of the program freed it): what the grouping began on its
   // table (a record read, a change of structure) has nobody left to end it with.
   [[nodiscard]] bool DataSetGone() {
@@ -314,6 +311,9 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   virtual void ActiveChanged() {}
   virtual void ActiveGroupingStructChanged() {}
   virtual void Changed();
+  // The grid's steps over its data, which a change of the levels runs in
+  // (grids/axis/axis_grid_data_link.h); a grid without data has none.
+  virtual TDataStepsVd* DataStepsOfGrid() { return nullptr; }
   virtual void RebuildActiveGroupLevels();
   virtual void LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder);
   virtual bool IsGroupingWorks() { return Active(); }

@@ -234,6 +234,10 @@ void TDBGridVdDataGroupsVd::RebuildActiveGroupLevels() {
   if (!Active()) FDBGrid->RelayoutGroupPanel();
 }
 
+TDataStepsVd* TDBGridVdDataGroupsVd::DataStepsOfGrid() {
+  return FDBGrid != nullptr ? &FDBGrid->DataSteps() : nullptr;
+}
+
 void TDBGridVdDataGroupsVd::LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder) {
   TGridDataGroupsVd::LevelSortOrderChanged(LevelIndex, SortOrder);
   if (FDBGrid != nullptr && FDBGrid->DataLink()->Active()) FDBGrid->SortMarkingChanged();

@@ -119,6 +119,7 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   void ActiveChanged() override;
   void ActiveGroupingStructChanged() override;
   void RebuildActiveGroupLevels() override;
+  TDataStepsVd* DataStepsOfGrid() override;
   void LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder) override;
   void Changed() override;
   gfx::TColor DefaultFooterColor() override;

@@ -56,8 +56,6 @@ bool TCustomDBGridVd::HasIntMemTable() { return GetIntMemTable() != nullptr; }
 
 IMemTableVd* TCustomDBGridVd::IntMemTable() { return GetIntMemTable(); }
 
-TDataStepsVd* TCustomDBGridVd::StepsOverData() { return &DataSteps(); }
-
 db::TDataSource* TCustomDBGridVd::DataSource() { return std::as_const(*this).DataSource(); }
 
 // A group row is as tall as its level's "Wg" with the row margins, or as its level's lines and
