@@ -91,9 +91,9 @@ PY
 # The examples and the size of each one's form.
 declare -A form_sizes=(
   [visits_form]=720x360 [sort_filter]=510x300 [footers_search]=520x320 [lookups]=560x240
-  [export_import]=400x360
+  [export_import]=400x360 [cell_paint]=520x260 [features_layout]=440x260
 )
-examples=(visits_form sort_filter footers_search lookups export_import)
+examples=(visits_form sort_filter footers_search lookups export_import cell_paint features_layout)
 
 # Runs the example $2 built in $1 without a display; its first paint must be its form's size
 # and show more than a blank form.
@@ -127,7 +127,7 @@ mkdir -p "$out"
 # The linker is the consuming project's own choice. Here it is mold where the machine has it
 # (scripts/deps.sh installs it, and the checkout's own builds link with it): GNU ld takes
 # about six seconds of CPU to link an example from the package's static archives, mold well
-# under one, and the two ways link eleven programs.
+# under one, and the two ways link fifteen programs.
 link_flags=()
 if command -v mold >/dev/null; then
   link_flags=(-fuse-ld=mold)

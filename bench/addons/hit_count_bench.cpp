@@ -1,6 +1,7 @@
 // The search panel's hit count over a table that offers the in-memory-table interface, over
-// 1 000 000 records of two shown columns (n, an integer, and s, "R" and the number), the
-// text "7" in any part of a cell, any letter case:
+// 1 000 000 records of two shown columns (n, an integer, and s, "R" and the number), and
+// over a varied table of ten columns of every kind (below), the text "7" in any part of a
+// cell, any letter case:
 // - in its thread from a frozen copy of the table's view: wall time from the start of the
 //   count to its result on the main thread, and the CPU time of the main thread (the copy
 //   taken, the thread started, the result shown) and of the worker, apart;
@@ -29,18 +30,42 @@
 // The frozen count runs at twice SQLite's rate, and the main thread's share of its CPU is
 // about 1 %: the copy shares the table's record order instead of copying it. Through the
 // main thread, a run of rows per call, the count costs what the count without a thread does.
+//
+// The same over data as varied as a user's (bench/varied_data.h): 1 000 000 records of ten
+// fields, each shown in its own column: a text of two words that do not repeat, an integer,
+// a float with the display format "#,##0.00", a currency field, an exact amount (BCD), a
+// date from 1850 on, a time, a date and time with a display format, a boolean shown as
+// "yes"/"no" and a scattered key. The count runs in its thread from the frozen copy, making
+// every cell's display text there, and through the main thread; SQLite holds the display
+// texts the fields give, ten text columns, and counts them in one scan with LIKE. Every
+// count must equal SQLite's.
+//
+// Measured (taskset -c 6, Release, five repetitions interleaved, medians, on a shared
+// machine with a load of 20 to 26):
+//
+//   frozen copy, in its thread        1012 ms   main thread 6 ms CPU, worker 960 ms CPU
+//   through the main thread           3759 ms   main thread 3433 ms CPU, worker 95 ms CPU
+//   SQLite, one scan                   706 ms   643 ms CPU
+//
+// The main thread's share is about 1 % where it was 97 %, and the count is 3.7 times as
+// fast; it runs at 0.6 to 0.9 of SQLite's rate over several runs. Formatting the float
+// picture, the amount and the three dates takes most of the worker's time.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
+#include "bench/varied_data.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -48,6 +73,8 @@
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/thread.h"
 #include "platform/ui/forms.h"
@@ -56,6 +83,22 @@
 namespace {
 
 constexpr int kLargeRecords = 1000000;
+
+// A grid on Form over Source showing the fields Names, its search panel shown with the text
+// "7" in its editor.
+vd::TCustomDBGridVd* MakeSearchGrid(ui::TForm* Form, db::TDataSource* Source, const std::vector<const char16_t*>& Names,
+                                    int Width, int Height) {
+  auto* grid = rtl::Create<vd::TCustomDBGridVd>(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(0, 0, Width, Height);
+  for (const char16_t* name : Names) grid->Columns()->Add()->SetFieldName(name);
+  grid->SetDataSource(Source);
+  grid->SearchPanel()->SetEnabled(true);
+  grid->HandleNeeded();
+  grid->SearchPanelControl()->FindEditor()->SetTextInternally(u"7");
+  grid->SearchPanel()->StoreSearchingText(u"7");
+  return grid;
+}
 
 // A grid on a form over Records records of "n" (the record's number) and "s" ("R" and the
 // number), its search panel shown with the text "7" in its editor.
@@ -76,17 +119,8 @@ struct THitCountWorld {
     Data->Open();
     Form->SetBounds(0, 0, 640, 480);
     Form->Show();
-    Grid = rtl::Create<vd::TCustomDBGridVd>(Form.get());
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, 600, 400);
-    Grid->Columns()->Add()->SetFieldName(u"n");
-    Grid->Columns()->Add()->SetFieldName(u"s");
-    Grid->SetDataSource(Source.get());
-    Grid->SearchPanel()->SetEnabled(true);
-    Grid->HandleNeeded();
+    Grid = MakeSearchGrid(Form.get(), Source.get(), {u"n", u"s"}, 600, 400);
     Panel = Grid->SearchPanelControl();
-    Panel->FindEditor()->SetTextInternally(u"7");
-    Grid->SearchPanel()->StoreSearchingText(u"7");
   }
   ~THitCountWorld() {
     Form.reset();
@@ -94,13 +128,14 @@ struct THitCountWorld {
     Data.reset();
   }
 
-  // Runs the main thread's share of the count until the thread is through.
-  void RunCount() {
-    while (Panel->SearchResultThread() != nullptr && !Panel->SearchResultFinished() &&
-           (!Panel->SearchResultThread()->Finished() || sys::RunningThreadCount() > 0))
-      sys::CheckSynchronize(10);
-  }
 };
+
+// Runs the main thread's share of the panel's count until the thread is through.
+void RunCount(vd::TDBGridSearchPanelControlVd* Panel) {
+  while (Panel->SearchResultThread() != nullptr && !Panel->SearchResultFinished() &&
+         (!Panel->SearchResultThread()->Finished() || sys::RunningThreadCount() > 0))
+    sys::CheckSynchronize(10);
+}
 
 std::unique_ptr<THitCountWorld> gSmall;
 std::unique_ptr<THitCountWorld> gLarge;
@@ -134,25 +169,26 @@ struct TThreadCpu {
 TThreadCpu gFrozenCpu;
 TThreadCpu gSynchronizedCpu;
 
-// One threaded count after another, timed by the wall clock from the start to the result on
-// the main thread; the main thread's CPU and the worker's are counted apart.
-void RunThreadedCounts(benchmark::State& state, bool Frozen, TThreadCpu& Cpu) {
-  THitCountWorld& world = World(kLargeRecords);
-  world.Data->Freezes = Frozen;
+// One threaded count after another over World's grid, timed by the wall clock from the
+// start to the result on the main thread; the main thread's CPU and the worker's are
+// counted apart. The count must come to Expected.
+template <class TWorld>
+void RunThreadedCounts(benchmark::State& state, TWorld& World, bool Frozen, TThreadCpu& Cpu, rtl::Integer Expected) {
+  World.Data->Freezes = Frozen;
   double mainMs = 0;
   double processMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double main0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    world.Panel->UpdateFoundInfoInThread();
-    world.RunCount();
+    World.Panel->UpdateFoundInfoInThread();
+    RunCount(World.Panel);
     mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - main0;
     processMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  if (world.Panel->SearchResultFromFrozenView() != Frozen) state.SkipWithError("the count took the other road");
-  if (!world.Panel->SearchResultFinished() || world.Panel->FoundCells() != ExpectedHits(kLargeRecords))
+  if (World.Panel->SearchResultFromFrozenView() != Frozen) state.SkipWithError("the count took the other road");
+  if (!World.Panel->SearchResultFinished() || World.Panel->FoundCells() != Expected)
     state.SkipWithError("the threaded count is wrong");
   const auto n = static_cast<double>(state.iterations());
   Cpu.Main = mainMs / n;
@@ -162,9 +198,13 @@ void RunThreadedCounts(benchmark::State& state, bool Frozen, TThreadCpu& Cpu) {
   state.SetItemsProcessed(state.iterations() * kLargeRecords);
 }
 
-void BM_HitCountFrozen(benchmark::State& state) { RunThreadedCounts(state, true, gFrozenCpu); }
+void BM_HitCountFrozen(benchmark::State& state) {
+  RunThreadedCounts(state, World(kLargeRecords), true, gFrozenCpu, ExpectedHits(kLargeRecords));
+}
 
-void BM_HitCountSynchronized(benchmark::State& state) { RunThreadedCounts(state, false, gSynchronizedCpu); }
+void BM_HitCountSynchronized(benchmark::State& state) {
+  RunThreadedCounts(state, World(kLargeRecords), false, gSynchronizedCpu, ExpectedHits(kLargeRecords));
+}
 
 void BM_HitCountNoThread(benchmark::State& state) {
   THitCountWorld& world = World(kLargeRecords);
@@ -235,6 +275,155 @@ void BM_SqliteCount(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLargeRecords);
 }
 
+// --- Data as varied as a user's: ten fields of every column kind, each shown in its own
+// column, and the same cells' display texts in SQLite.
+
+// Record r of the varied table: a text of two distinct words, an integer, a float with a
+// display format, a float field shown as money, an exact amount, a date (1850 to 2025), a
+// time, a date and time with a display format, a boolean shown as "yes"/"no", and a key
+// scattered over the records. Every value is drawn from a hash of the record number.
+struct TVariedWorld {
+  rtl::Owned<vd_test::TMemTableDataSet> Data{rtl::Create<vd_test::TMemTableDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+  rtl::Owned<ui::TForm> Form{rtl::Create<ui::TForm>(nullptr)};
+  vd::TCustomDBGridVd* Grid = nullptr;
+  vd::TDBGridSearchPanelControlVd* Panel = nullptr;
+  sqlite3* Db = nullptr;
+  sqlite3_stmt* Count = nullptr;
+
+  static constexpr int kFields = 10;
+
+  explicit TVariedWorld(int Records) {
+    using bench::varied::Mix;
+    const std::pair<const char16_t*, db::TFieldType> fields[kFields] = {
+        {u"name", db::ftWideString}, {u"n", db::ftInteger}, {u"amount", db::ftFloat}, {u"price", db::ftCurrency},
+        {u"fee", db::ftBCD},         {u"born", db::ftDate}, {u"at", db::ftTime},      {u"stamp", db::ftDateTime},
+        {u"active", db::ftBoolean},  {u"key", db::ftInteger}};
+    for (const auto& [name, type] : fields) Data->FieldDefs()->Add(name, type, type == db::ftWideString ? 60 : 0);
+    Data->ReserveRecords(static_cast<std::size_t>(Records));
+    for (int i = 0; i < Records; ++i) {
+      const std::uint64_t r = static_cast<std::uint64_t>(i);
+      const std::uint64_t h = Mix(r);
+      Data->AddRecordData(
+          {rtl::Variant(bench::varied::Utf16(bench::varied::Text(r, 2))), rtl::Variant(i),
+           rtl::Variant(static_cast<double>(h % 100000000) / 100.0 - 200000.0),
+           rtl::Variant(static_cast<double>(Mix(r ^ 1) % 10000000) / 100.0),
+           rtl::Variant(rtl::Currency::FromRaw(static_cast<rtl::Int64>(Mix(r ^ 2) % 100000000000) - 20000000000)),
+           rtl::Variant::FromDate(-18250.0 + static_cast<double>(Mix(r ^ 3) % 64000)),
+           rtl::Variant::FromDate(static_cast<double>(Mix(r ^ 4) % 86400) / 86400.0),
+           rtl::Variant::FromDate(30000.0 + static_cast<double>(Mix(r ^ 5) % 1400000000) / 86400.0),
+           rtl::Variant((Mix(r ^ 6) & 1) != 0),
+           rtl::Variant(static_cast<int>(bench::varied::ScatteredKey(r, static_cast<std::uint64_t>(Records))))});
+    }
+    Source->SetDataSet(Data.get());
+    Data->Open();
+    dynamic_cast<db::TNumericField*>(Data->FieldByName(u"amount"))->SetDisplayFormat(u"#,##0.00");
+    dynamic_cast<db::TDateTimeField*>(Data->FieldByName(u"stamp"))->SetDisplayFormat(u"yyyy-mm-dd hh:nn");
+    dynamic_cast<db::TBooleanField*>(Data->FieldByName(u"active"))->SetDisplayValues(u"yes;no");
+    FillSqlite();
+    Form->SetBounds(0, 0, 1280, 1024);
+    Form->Show();
+    std::vector<const char16_t*> names;
+    for (const auto& field : fields) names.push_back(field.first);
+    Grid = MakeSearchGrid(Form.get(), Source.get(), names, 1240, 980);
+    Panel = Grid->SearchPanelControl();
+  }
+  ~TVariedWorld() {
+    sqlite3_finalize(Count);
+    sqlite3_close(Db);
+    Form.reset();
+    Source.reset();
+    Data.reset();
+  }
+  TVariedWorld(const TVariedWorld&) = delete;
+  TVariedWorld& operator=(const TVariedWorld&) = delete;
+
+  // The display texts the fields give, record by record, into SQLite's in-memory database:
+  // the cells as the grid shows them.
+  void FillSqlite() {
+    SqliteCheck(sqlite3_open(":memory:", &Db), Db);
+    SqliteCheck(sqlite3_exec(Db, "CREATE TABLE t (c0 TEXT, c1 TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, "
+                             "c7 TEXT, c8 TEXT, c9 TEXT); BEGIN",
+                             nullptr, nullptr, nullptr),
+                Db);
+    sqlite3_stmt* insert = nullptr;
+    SqliteCheck(sqlite3_prepare_v2(Db, "INSERT INTO t VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1, &insert,
+                                   nullptr),
+                Db);
+    std::vector<db::TField*> fields;
+    for (int f = 0; f < kFields; ++f) fields.push_back(Data->Fields()->Fields(f));
+    for (Data->First(); !Data->Eof(); Data->Next()) {
+      for (int f = 0; f < kFields; ++f) {
+        const std::string text = rtl::StringToUtf8(fields[static_cast<std::size_t>(f)]->DisplayText());
+        sqlite3_bind_text(insert, f + 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      }
+      SqliteCheck(sqlite3_step(insert), Db);
+      sqlite3_reset(insert);
+    }
+    Data->First();
+    sqlite3_finalize(insert);
+    SqliteCheck(sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr), Db);
+    SqliteCheck(sqlite3_prepare_v2(Db,
+                                   "SELECT sum(c0 LIKE ?1) + sum(c1 LIKE ?1) + sum(c2 LIKE ?1) + sum(c3 LIKE ?1) + "
+                                   "sum(c4 LIKE ?1) + sum(c5 LIKE ?1) + sum(c6 LIKE ?1) + sum(c7 LIKE ?1) + "
+                                   "sum(c8 LIKE ?1) + sum(c9 LIKE ?1) FROM t",
+                                   -1, &Count, nullptr),
+                Db);
+  }
+
+  rtl::Int64 SqliteCount(const std::string& Pattern) {
+    sqlite3_bind_text(Count, 1, Pattern.data(), static_cast<int>(Pattern.size()), SQLITE_STATIC);
+    SqliteCheck(sqlite3_step(Count), Db);
+    const rtl::Int64 count = sqlite3_column_int64(Count, 0);
+    sqlite3_reset(Count);
+    return count;
+  }
+
+};
+
+std::unique_ptr<TVariedWorld> gVaried;
+// SQLite's count of the varied cells, which every count of ours must equal.
+rtl::Int64 gVariedExpected = -1;
+
+TVariedWorld& Varied() {
+  if (!gVaried) {
+    gVaried = std::make_unique<TVariedWorld>(kLargeRecords);
+    gVariedExpected = gVaried->SqliteCount("%7%");
+  }
+  return *gVaried;
+}
+
+TThreadCpu gVariedFrozenCpu;
+TThreadCpu gVariedSynchronizedCpu;
+double gVariedSqliteCpuMs = 0;
+
+// The world first: making it takes SQLite's count, which the counts must come to.
+void BM_VariedHitCountFrozen(benchmark::State& state) {
+  TVariedWorld& world = Varied();
+  RunThreadedCounts(state, world, true, gVariedFrozenCpu, gVariedExpected);
+}
+
+void BM_VariedHitCountSynchronized(benchmark::State& state) {
+  TVariedWorld& world = Varied();
+  RunThreadedCounts(state, world, false, gVariedSynchronizedCpu, gVariedExpected);
+}
+
+void BM_VariedSqliteCount(benchmark::State& state) {
+  TVariedWorld& world = Varied();
+  rtl::Int64 count = 0;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    const double cpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    count = world.SqliteCount("%7%");
+    cpuMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+    benchmark::DoNotOptimize(count);
+  }
+  if (count != gVariedExpected) state.SkipWithError("SQLite counts otherwise");
+  gVariedSqliteCpuMs = cpuMs / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = gVariedSqliteCpuMs;
+  state.SetItemsProcessed(state.iterations() * kLargeRecords);
+}
+
 // Each keystroke finds a count under way a few runs of rows in: it stops it, waits for it,
 // frees it and starts the next. The count goes through the main thread here, so that it is
 // still under way after the runs made between keystrokes.
@@ -263,6 +452,9 @@ BENCHMARK(BM_HitCountFrozen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitCountSynchronized)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitCountNoThread)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteCount)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VariedHitCountFrozen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VariedHitCountSynchronized)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VariedSqliteCount)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeDuringCount, records1000, 1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KeystrokeDuringCount, records1000000, 1000000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -280,7 +472,15 @@ int main(int argc, char** argv) {
                      "BM_HitCountNoThread");
         reporter.Row("keystroke during a count: 1 000 000 vs 1 000 rows", "BM_KeystrokeDuringCount/records1000000",
                      "BM_KeystrokeDuringCount/records1000");
-        for (const auto& [what, cpu] : {std::pair{"frozen", gFrozenCpu}, std::pair{"through the main thread", gSynchronizedCpu}})
+        reporter.Row("varied, 1 000 000 rows, ten kinds: frozen thread vs SQLite", "BM_VariedHitCountFrozen",
+                     "BM_VariedSqliteCount");
+        reporter.Row("varied: frozen thread vs through the main thread", "BM_VariedHitCountFrozen",
+                     "BM_VariedHitCountSynchronized");
+        if (gVariedSqliteCpuMs > 0) std::printf("varied hit count, SQLite: %.1f ms CPU\n", gVariedSqliteCpuMs);
+        for (const auto& [what, cpu] :
+             {std::pair{"frozen", gFrozenCpu}, std::pair{"through the main thread", gSynchronizedCpu},
+              std::pair{"varied, frozen", gVariedFrozenCpu},
+              std::pair{"varied, through the main thread", gVariedSynchronizedCpu}})
           if (cpu.Main + cpu.Worker > 0)
             std::printf("hit count %s: main thread %.1f ms CPU, worker %.1f ms CPU, main share %.1f %%\n", what,
                         cpu.Main, cpu.Worker, 100 * cpu.Main / (cpu.Main + cpu.Worker));
@@ -289,5 +489,6 @@ int main(int argc, char** argv) {
         gSmall.reset();
         gLarge.reset();
         gSqlite.reset();
+        gVaried.reset();
       });
 }

@@ -6,6 +6,7 @@
 
 namespace vd {
 
+// The component library's base of windowed controls that paint themselves.
 class TCustomControlVd : public ui::TCustomControl {
   RTL_CLASS(TCustomControlVd, ui::TCustomControl)
  public:

@@ -40,6 +40,8 @@ using TGridBorderSidesVd = rtl::Set<TGridBorderSideVd>;
 enum TGridScrollDirectionVd { gsdLeftVd, gsdRightVd, gsdUpVd, gsdDownVd };
 using TGridScrollDirectionsVd = rtl::Set<TGridScrollDirectionVd>;
 
+// A grid of cells in rows and columns: sizes, fixed and frozen cells, the current cell, scrolling,
+// the cell editor and painting; the data grid's ancestor.
 class TCustomGridVd : public TCustomControlVd {
   RTL_CLASS(TCustomGridVd, TCustomControlVd)
  public:

@@ -9,6 +9,7 @@
 
 namespace vd {
 
+// A cell of a grid: its column X and row Y.
 struct TGridCoord {
   rtl::Integer X = 0;  // column
   rtl::Integer Y = 0;  // row

@@ -131,46 +131,52 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
     FWatch = nullptr;
   });
 
-  if (kind == gstNon) {
-    ExportCurrentCell(dataSet, tempList.get());
-    return;
-  }
+  // The walk is a step over the grid's data: a program's handler that takes the dataset
+  // away ends it with the export's error.
+  grid->DataSteps().Run(
+      [&] {
+        if (kind == gstNon) {
+          ExportCurrentCell(dataSet, tempList.get());
+          return;
+        }
 
-  // The walk reads every record: lookup fields find their values through one index per
-  // lookup dataset, not a search of it per record. A dataset a handler freed took its
-  // indexes with it.
-  dataSet->BeginLookupIndexing();
-  rtl::ScopeExit unindex([&] {
-    if (!watch.Freed()) dataSet->EndLookupIndexing();
-  });
-  // Two undoings, not one: going back moves the dataset, which may fail again after the
-  // walk failed, and the controls must come back even then. A dataset a handler freed has
-  // nothing to give back.
-  dataSet->DisableControls();
-  rtl::ScopeExit enable([&] {
-    if (!watch.Freed()) dataSet->EnableControls();
-  });
-  grid->SaveBookmark();
-  rtl::ScopeExit restore([&] { grid->RestoreBookmark(); });
-  switch (kind) {
-    case gstRecordBookmarks:
-      ExportBookmarkedRows(dataSet, selection, tempList.get());
-      break;
-    case gstRectangle:
-      ExportRectangle(dataSet, selection, tempList.get());
-      break;
-    case gstColumns:
-    case gstAll:
-      ExportAllRecords(dataSet, kind == gstAll ? nullptr : selection->Columns(), tempList.get());
-      break;
-    case gstNon:
-      break;
-  }
-  restore.Release();
-  grid->RestoreBookmark();
-  enable.Release();
-  dataSet->EnableControls();
-  WriteEpilogue();
+        // The walk reads every record: lookup fields find their values through one index per
+        // lookup dataset, not a search of it per record. A dataset a handler freed took its
+        // indexes with it.
+        dataSet->BeginLookupIndexing();
+        rtl::ScopeExit unindex([&] {
+          if (!watch.Freed()) dataSet->EndLookupIndexing();
+        });
+        // Two undoings, not one: going back moves the dataset, which may fail again after the
+        // walk failed, and the controls must come back even then. A dataset a handler freed has
+        // nothing to give back.
+        dataSet->DisableControls();
+        rtl::ScopeExit enable([&] {
+          if (!watch.Freed()) dataSet->EnableControls();
+        });
+        grid->SaveBookmark();
+        rtl::ScopeExit restore([&] { grid->RestoreBookmark(); });
+        switch (kind) {
+          case gstRecordBookmarks:
+            ExportBookmarkedRows(dataSet, selection, tempList.get());
+            break;
+          case gstRectangle:
+            ExportRectangle(dataSet, selection, tempList.get());
+            break;
+          case gstColumns:
+          case gstAll:
+            ExportAllRecords(dataSet, kind == gstAll ? nullptr : selection->Columns(), tempList.get());
+            break;
+          case gstNon:
+            break;
+        }
+        restore.Release();
+        grid->RestoreBookmark();
+        enable.Release();
+        dataSet->EnableControls();
+        WriteEpilogue();
+      },
+      [&] { watch.Check(u"Export"); });
 }
 
 void TDBGridVdExport::ExportCurrentCell(db::TDataSet* DataSet, TColumnsVdList* TempList) {
@@ -304,7 +310,10 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
       CheckDataSetKept();
     }
     if (look) params->SetBackground(background);
-    if (chain) column->GetColCellParams(false, params);
+    if (chain) {
+      column->GetColCellParams(false, params);
+      CheckDataSetKept();
+    }
     WriteDataCell(column, params);
   }
 }

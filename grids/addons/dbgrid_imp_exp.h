@@ -50,9 +50,11 @@ using TFooterValues = std::vector<TFooterValue>;
 class TDBGridVdExport : public rtl::TObject {
   RTL_CLASS(TDBGridVdExport, rtl::TObject)
  public:
+  // An exporter without a grid: SetDBGridVd gives it one before it runs.
   TDBGridVdExport();
   ~TDBGridVdExport() override;
 
+  // The grid the exporter reads, nil until SetDBGridVd.
   [[nodiscard]] TCustomDBGridVd* DBGridVd() const { return FDBGridVd; }
   void SetDBGridVd(TCustomDBGridVd* Value) { FDBGridVd = Value; }
   // The exported columns. A caller may preset them; a run that chose them itself forgets

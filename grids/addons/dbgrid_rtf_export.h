@@ -22,15 +22,18 @@ class TStringList;
 
 namespace vd {
 
+// Exports a data grid as an RTF document: a table of its titles, records and footers as the grid
+// shows them.
 class TDBGridVdExportAsRTF : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsRTF, TDBGridVdExport)
  public:
+  // An RTF exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsRTF();
   ~TDBGridVdExportAsRTF() override;
 
   void ExportToStream(rtl::TStream* AStream, bool IsExportAll) override;
 
-  // Text as RTF: "\", "{" and "}" escaped, code units above 127 as "\uN?" with N unsigned.
+  // Text as RTF: "\", "{" and "}" escaped, code units above 127 as `\uN?` with N unsigned.
   static std::string EscapeText(const rtl::String& Text);
 
  protected:

@@ -45,6 +45,7 @@ rtl::String UnmarkSpreadsheetPieces(const rtl::String& Text);
 class TDBGridVdExportAsText : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsText, TDBGridVdExport)
  public:
+  // A text exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsText() = default;
   void ExportToStream(rtl::TStream* AStream, bool IsExportAll) override;
 
@@ -76,6 +77,7 @@ class TDBGridVdExportAsText : public TDBGridVdExport {
 class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsUnicodeText, TDBGridVdExport)
  public:
+  // A UTF-16 text exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsUnicodeText() = default;
   void ExportToStream(rtl::TStream* AStream, bool IsExportAll) override;
 
@@ -108,11 +110,14 @@ class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
 class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
   RTL_CLASS(TDBGridVdExportAsCSV, TDBGridVdExportAsText)
  public:
+  // A CSV exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsCSV() = default;
   void ExportToStream(rtl::TStream* AStream, bool IsExportAll) override;
 
+  // The character between two values of a line.
   [[nodiscard]] rtl::Char Separator() const { return FSeparator; }
   void SetSeparator(rtl::Char Value) { FSeparator = Value; }
+  // The character each value is put between, one inside it doubled; 0 writes the values bare.
   [[nodiscard]] rtl::Char QuoteChar() const { return FQuoteChar; }
   void SetQuoteChar(rtl::Char Value) { FQuoteChar = Value; }
 

@@ -17,6 +17,7 @@
 
 namespace vd {
 
+// The header of the binary interchange format: its signature, version and column count.
 struct TVCLDBIF_BOF {
   char Signatura[7] = {};
   std::uint8_t Version = 0;
@@ -31,9 +32,11 @@ struct TVCLDBIFFieldName {
 };
 using TVCLDBIFFieldNames = std::vector<TVCLDBIFFieldName>;
 
+// Exports a data grid in the binary interchange format, which TDBGridVdImportAsVCLDBIF reads back.
 class TDBGridVdExportAsVCLDBIF : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsVCLDBIF, TDBGridVdExport)
  public:
+  // An interchange-format exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsVCLDBIF() = default;
 
  protected:
@@ -44,6 +47,7 @@ class TDBGridVdExportAsVCLDBIF : public TDBGridVdExport {
   [[nodiscard]] bool CellImagesAndBoxesRead() const override { return MoreDerivedThan<TDBGridVdExportAsVCLDBIF>(); }
 };
 
+// Imports the binary interchange format into a data grid's records.
 class TDBGridVdImportAsVCLDBIF : public TDBGridVdImport {
   RTL_CLASS(TDBGridVdImportAsVCLDBIF, TDBGridVdImport)
  public:

@@ -26,9 +26,11 @@ bool IsPlainNumberTextVd(const rtl::String& Text);
 class TDBGridVdExportAsXMLSpreadsheet : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsXMLSpreadsheet, TDBGridVdExport)
  public:
+  // An XML Spreadsheet exporter without a grid: SetDBGridVd gives it one.
   TDBGridVdExportAsXMLSpreadsheet();
   ~TDBGridVdExportAsXMLSpreadsheet() override;
 
+  // What the export writes besides the cells' values (see TExportAsXMLSpShOptionsVd).
   [[nodiscard]] TExportAsXMLSpShOptionsVd Options() const { return FOptions; }
   void SetOptions(TExportAsXMLSpShOptionsVd Value) { FOptions = Value; }
 

@@ -158,6 +158,8 @@ struct TAxisGridDesignStateVd {
   bool NoDesigntControler = false;
 };
 
+// A grid over a dataset, in columns: the base the data grid TCustomDBGridVd adds its titles,
+// footers, filters, search and grouping to.
 class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   RTL_CLASS(TCustomDBAxisGridVd, TCustomGridVd)
  public:
@@ -213,6 +215,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // The layouts run within the scope count as asked for by the dataset.
   [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayout.FromDataset, true}; }
   virtual void DefineFieldMap();
+  // Frees a bar a rebuild takes away, once no step of the grid may hold it.
+  void RemoveDefaultBar(TAxisBarVd* Bar);
   // Lays out every bar, or, when a bar was added at the end while the last layout stands,
   // that bar alone: the same field map and bindings either way.
   virtual void InternalLayout();
@@ -251,6 +255,16 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
   db::TDataSource* DataSource() const { return FDataLink->DataSource(); }
   TAxisGridDataLinkVd* DataLink() const { return FDataLink.get(); }
+  // The grid's steps over its data (grids/axis/data_steps.h).
+  [[nodiscard]] TDataStepsVd& DataSteps() const { return FDataLink->Steps(); }
+  // Calls a program's handler in a step of the grid: a step whose data the handler took
+  // away ends right after it.
+  template <class E, class... A>
+  void CallHandler(const E& Handler, A&&... Args) const {
+    if (!Handler) return;
+    Handler(std::forward<A>(Args)...);
+    FDataLink->Steps().Check();
+  }
   TIncludeImageModulesVd IncludeImageModules() const { return FLook.IncludeImageModules; }
   void SetIncludeImageModules(TIncludeImageModulesVd Value) { FLook.IncludeImageModules = Value; }
   gfx::TFont* TitleFont() { return GetTitleFont(); }

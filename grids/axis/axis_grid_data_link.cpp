@@ -80,6 +80,7 @@ void TAxisGridDataLinkVd::RememberBookmark() {
 }
 
 void TAxisGridDataLinkVd::ActiveChanged() {
+  FSteps.DataGone();
   FGrid->LinkActive(Active());
   FModified = false;
   RememberBookmark();

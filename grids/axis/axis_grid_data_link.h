@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "grids/axis/data_steps.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/passkey.h"
 
@@ -50,6 +51,8 @@ class TAxisGridDataLinkVd : public db::TDataLink {
   // The grid asks for the layout the dataset would, when what it allows changes.
   void GridLayoutChanged(rtl::Passkey<TCustomDBAxisGridVd>) { LayoutChanged(); }
   db::TDataSetState LastDataSetState() const { return FLastDataSetState; }
+  // The grid's steps over the data this link shows.
+  [[nodiscard]] TDataStepsVd& Steps() { return FSteps; }
   // Repaints what a change of the current record as a whole (no field named) makes look
   // different, where the grid's rows tell it; false leaves the whole grid to repaint, as any
   // row may show the record.
@@ -79,6 +82,7 @@ class TAxisGridDataLinkVd : public db::TDataLink {
   bool FModified = false;
   db::TBookmark FLastBookmark;
   db::TDataSetState FLastDataSetState = db::dsInactive;
+  TDataStepsVd FSteps{[this] { return std::uint64_t{DataSet() != nullptr ? DataSet()->CloseCount() : 0u}; }};
 };
 
 }  // namespace vd

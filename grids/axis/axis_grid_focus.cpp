@@ -180,8 +180,16 @@ void TCustomDBAxisGridVd::DrawBorder() {
   if (sides.Contains(ebBottom)) line(r.Right - 1, r.Bottom - 1, r.Left - 1, r.Bottom - 1);
 }
 
+// Each message is a step over the grid's data: one whose data a handler took away is over
+// (grids/axis/data_steps.h). A paint it cut short may not have reached the screen (a double
+// buffer is copied at its end), so the grid asks for a whole paint as it now stands.
 void TCustomDBAxisGridVd::WndProc(ui::TMessage& Message) {
-  TCustomGridVd::WndProc(Message);
+  if (FDataLink == nullptr) return TCustomGridVd::WndProc(Message);
+  const bool whole = FDataLink->Steps().Run([&] { TCustomGridVd::WndProc(Message); },
+                                            [this] {
+                                              if (HandleAllocated()) Invalidate();
+                                            });
+  if (!whole) return;
   if (Message.Msg == win::WM_NCPAINT && FFrame.Border != nullptr && FFrame.Border->ExtendedDraw() &&
       !IsControlStyle(ui::csOverrideStylePaint))
     DrawBorder();

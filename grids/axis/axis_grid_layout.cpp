@@ -108,14 +108,25 @@ void TCustomDBAxisGridVd::DeleteUnstoredBars() {
   }
 }
 
+// A step of the grid may still hold the bars a rebuild takes away (a paint whose handler
+// closed the dataset): they leave the grid now and are freed when the outermost step ends.
+void TCustomDBAxisGridVd::RemoveDefaultBar(TAxisBarVd* Bar) {
+  TDataStepsVd& steps = FDataLink->Steps();
+  if (!steps.InStep()) return rtl::Free(Bar);
+  Bar->SetCollection(nullptr);
+  steps.FreeAfterSteps([Bar] { rtl::Free(Bar); });
+}
+
 void TCustomDBAxisGridVd::RebuildDefaultBars() {
   if (FDataLink->Active() || !FDataLink->DefaultFields()) {
     for (rtl::Integer i = FAxisBars->Count() - 1; i >= 0; --i) {
       db::TField* field = FAxisBars->AxisBar(i)->Field();
-      if (field == nullptr || !FDataLink->IsFieldMapped(field)) FAxisBars->Delete(i);
+      if (field == nullptr || !FDataLink->IsFieldMapped(field)) RemoveDefaultBar(FAxisBars->AxisBar(i));
     }
   } else {
-    FAxisBars->Clear();
+    FAxisBars->BeginUpdate();
+    rtl::ScopeExit update([this] { FAxisBars->EndUpdate(); });
+    while (FAxisBars->Count() > 0) RemoveDefaultBar(FAxisBars->AxisBar(FAxisBars->Count() - 1));
   }
   if (FAxisBars->IsDefaultState()) {
     rtl::Integer n = FDataLink->FieldCount();
@@ -138,7 +149,9 @@ void TCustomDBAxisGridVd::RebuildDefaultBars() {
   } else if (FAxisBars->KeepExistingBars()) {
     if (FAxisBars->Count() == 0) FAxisBars->AddDefaultBar();
   } else {
-    FAxisBars->Clear();
+    FAxisBars->BeginUpdate();
+    rtl::ScopeExit update([this] { FAxisBars->EndUpdate(); });
+    while (FAxisBars->Count() > 0) RemoveDefaultBar(FAxisBars->AxisBar(FAxisBars->Count() - 1));
     for (rtl::Integer i = 0; i < FDataLink->FieldCount(); ++i)
       FAxisBars->AddDefaultBar()->SetField(FDataLink->Fields(i));
   }

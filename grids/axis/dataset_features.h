@@ -48,13 +48,17 @@ class TDatasetFeaturesVd : public rtl::TObject {
                            bool CheckOnly, bool& Moved);
   // Keeps its place in the order for features objects that answer it; nothing here asks.
   virtual bool ReservedOperation();
-  // Brings the grid's title filters to DataSet; IsReopen is the dataset's Active flag.
+  // Brings the grid's title filters to DataSet (vd::BuildGridFilterText words them as the
+  // dataset's filter); IsReopen is the dataset's Active flag. Answers true when it applied
+  // them and false, as here, when it took nothing: the grid repaints the same either way.
   virtual bool ApplyFilter(TCustomDBGridVd* Grid, db::TDataSet* DataSet, bool IsReopen);
   // A query of the centre's own about DataSet, whose arguments only the two sides know;
   // nullptr takes nothing.
   virtual rtl::TObject* ForwardedDataSetQuery(db::TDataSet* DataSet, const rtl::Variant& A, const rtl::Variant& B,
                                               bool Flag);
-  // Brings the grid's sort markers to DataSet; IsReopen is the dataset's Active flag.
+  // Brings the grid's sort markers to DataSet (SortMarkedColumns lists the marked columns in
+  // their order); IsReopen is the dataset's Active flag. Answers true when it sorted and
+  // false, as here, when it took nothing: the grid goes on the same either way.
   virtual bool ApplySorting(TCustomDBGridVd* Grid, db::TDataSet* DataSet, bool IsReopen);
   // Shows a find dialog of the dataset's own for the grid, filled with Text.
   virtual bool ExecuteFindDialog(TCustomDBGridVd* Grid, const rtl::String& Text, const rtl::String& FieldName,

@@ -45,6 +45,8 @@ class TMemTableFrozenViewVd {
   [[nodiscard]] virtual bool Changed() const = 0;
 };
 
+// The in-memory-table interface a dataset may offer the grid: its records by number, its tree and
+// its view (grouping, the tree display and view scrolling need it).
 class IMemTableVd : public virtual rtl::IInterface {
  public:
   // Records in the table's current view.

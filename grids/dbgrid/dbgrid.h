@@ -127,6 +127,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
  public:
   // --- dbgrid_create.cpp: creation and destruction, the factories of the grid's parts, and
   // the accessors of the parts the constructor makes.
+
+  // A grid owned by AOwner (a form frees it with itself); made by
+  // rtl::Create<vd::TCustomDBGridVd>(Owner).
   explicit TCustomDBGridVd(rtl::TComponent* AOwner);
   ~TCustomDBGridVd() override;
 
@@ -139,37 +142,52 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // A grid made for a form of its own that no design-time controller ever watches; made by
   // rtl::Create with both arguments, or CreateNew.
   TCustomDBGridVd(rtl::TComponent* AOwner, rtl::Integer Dummy);
+  // Makes a grid as the two-argument constructor does.
   static TCustomDBGridVd* CreateNew(rtl::TComponent* AOwner, rtl::Integer Dummy);
   // Every part in its order; Destroy undoes a construction that failed at any step.
   void Construct() override;
   void Destroy() override;
   TInplaceEdit* CreateInplaceEdit() override;
+  // Makes the grid's search panel; a derived grid may make its own kind.
   virtual TDBGridSearchPanelVd* CreateSearchPanel();
   void DefaultHandler(ui::TMessage& Message) override;
+  // The kinds of selection the user may make: records, columns, a rectangle of cells, everything.
   [[nodiscard]] TDBGridVdAllowedSelections AllowedSelections() const;
   // A selection of a kind no longer allowed is cleared.
   void SetAllowedSelections(TDBGridVdAllowedSelections Value);
   // The record InstantReadEnter made current gives way to this one again; -1 while none.
   [[nodiscard]] rtl::Integer OldActiveRecord() const;
+  // The grouping of rows by the values of columns (it groups only over a dataset with the
+  // in-memory-table interface).
   [[nodiscard]] TDBGridVdDataGroupsVd* DataGrouping() const;
+  // How group rows look.
   [[nodiscard]] TGroupRowParamsVd* GroupRowParams() const;
+  // How group footer rows look.
   [[nodiscard]] TGroupFooterParamsVd* GroupFooterParams() const;
+  // The window of the detail panel under the current row.
   [[nodiscard]] TRowDetailPanelControlVd* RowDetailControl() const;
+  // The search panel above the titles: off until SearchPanel()->SetEnabled(true).
   [[nodiscard]] TDBGridSearchPanelVd* SearchPanel() const;
+  // The search panel's window, with its find editor.
   [[nodiscard]] TDBGridSearchPanelControlVd* SearchPanelControl() const;
   // The search panel's editor has the keyboard.
   [[nodiscard]] bool SearchEditorMode() const;
   // A change of the title image list repaints the titles.
   void TitleImagesChanged(rtl::TObject* Sender);
+  // The link through which the grid hears of changes to its title image list.
   [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const;
 
   // --- loading_status.cpp: a frozen, greyed picture of the grid with a caption, faded in
   // while the application loads data and faded out after. Starts nest; only the outermost
   // finish ends the state. A duration of -1 takes the style's. The fades run synchronously.
+
+  // Greys the grid and shows LoadingCaption over it while the program loads data;
+  // FinishLoadingStatus ends it.
   // A fade that throws still completes the call's change of state before the exception goes
   // on: a failed start leaves the grid loading, a failed finish leaves it idle.
   void StartLoadingStatus(const rtl::String& LoadingCaption = rtl::String(), rtl::Integer RenderDuration = -1,
                           bool ShowCaption = true);
+  // Ends the loading state StartLoadingStatus began (the outermost finish of nested starts).
   void FinishLoadingStatus(rtl::Integer RenderDuration = -1);
   // Whether the overlay shows, the starts under way, its caption and what a paint shows.
   [[nodiscard]] const TDBGridLoadingOverlayVd& LoadingOverlay() const;
@@ -181,11 +199,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
  public:
   // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
   // default one.
+
+  // The shared style the grid is drawn with; the default style while none is set.
   [[nodiscard]] TDBGridVdStyle* Style() const { return FStyle; }
   void SetStyle(TDBGridVdStyle* Value);
 
   // --- centre_link.cpp: the shared centre the grid registers with. A nil centre stays nil,
   // and the grid then asks the default centre (CenterOrDefault).
+
+  // The shared centre the grid asks for sorting, filtering, menus and searching; nil asks the
+  // default one.
   [[nodiscard]] TDBGridVdCenter* Center() const { return FCenter; }
   void SetCenter(TDBGridVdCenter* Value);
   // The centre the grid calls: its own, else the default one; nil only when both are gone.
@@ -199,51 +222,67 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // title button the press selects everything, or clears the selection there is.
   virtual void DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                               rtl::Integer X, rtl::Integer Y);
+  // Called on a press on the indicator's title cell, before the default (SetProcessed stops it).
   [[nodiscard]] const TGridVdCellMouseEvent& OnIndicatorTitleMouseDown() const;
   void SetOnIndicatorTitleMouseDown(TGridVdCellMouseEvent Value);
 
   // --- dbgrid_options.cpp: the three option sets and the ties between them and the base
   // grid's options, the simple properties of the same group, the indicator column's width
   // and the properties older form streams still carry.
+
+  // The classic options (dgEditing, dgTitles, dgMultiSelect, dgRowSelect, ...).
   [[nodiscard]] TDBGridOptions Options() const;
   // An equal value is ignored.
   void SetOptions(TDBGridOptions Value);
   // Also run by the line parameters when their boundaries change: the base grid's options
   // are built from scratch out of Value.
   void ApplyOptions(TDBGridOptions Value);
+  // The grid's own options (dghAutoSortMarking, dghMultiSortMarking, dghIncSearch, ...).
   [[nodiscard]] TDBGridVdOptions OptionsVd() const;
   void SetOptionsVd(TDBGridVdOptions Value);
+  // What the indicator column shows: row marks, record numbers, row-select check boxes.
   [[nodiscard]] TDBGridVdIndicatorOptions IndicatorOptions() const;
   void SetIndicatorOptions(TDBGridVdIndicatorOptions Value);
   // Keeps dgColumnResize and the pair dghColumnResize + dghColumnMove in step, given the
   // values about to be applied, and hands the pair to the base grid's sizing and moving.
   void SyncColumnResizeOptions(TDBGridOptions AOptions, TDBGridVdOptions AOptionsVd);
+  // Whether the user may size rows with the mouse.
   [[nodiscard]] bool RowSizingAllowed() const;
+  // The indicator column's width for what its options show.
   rtl::Integer CalcIndicatorColWidth();
   // Answers True when the width differs from the one last computed, and keeps it.
   bool CheckIndicatorColWidthChanged();
+  // The width of the record numbers the indicator shows.
   [[nodiscard]] rtl::Integer RecNoTextWidth() const;
+  // The width of the indicator's row-select check boxes.
   [[nodiscard]] rtl::Integer RowselCheckboxesWidth() const;
   // The record-number area of the indicator: as many zeros as the record count has digits.
   virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
+  // The number of footer rows under the data rows; 0 shows none.
   [[nodiscard]] rtl::Integer FooterRowCount() const;
   // Equal and negative values are ignored; more than 1024 rows raise EInvalidGridOperationVd.
   void SetFooterRowCount(rtl::Integer Value);
+  // The number of columns at the left that stay in view while the others scroll sideways.
   [[nodiscard]] rtl::Integer FrozenCols() const;
   // Equal and negative values are ignored; a count that leaves no scrolling column raises
   // EInvalidGridOperationVd.
   void SetFrozenCols(rtl::Integer Value);
+  // The narrowest width automatic column fitting gives a column.
   [[nodiscard]] rtl::Integer MinAutoFitWidth() const;
   void SetMinAutoFitWidth(rtl::Integer Value);
   // The title row's height and lines; 0 takes them from the title font.
   [[nodiscard]] rtl::Integer TitleHeight() const;
   void SetTitleHeight(rtl::Integer Value);
+  // The number of text lines of the title row; 0 takes them from the title font.
   [[nodiscard]] rtl::Integer TitleLines() const;
   void SetTitleLines(rtl::Integer Value);
+  // The space above and below a title's text.
   [[nodiscard]] rtl::Integer VTitleMargin() const;
   void SetVTitleMargin(rtl::Integer Value);
+  // Whether the titles build a multi-level header (the title parameters' MultiTitle).
   [[nodiscard]] bool UseMultiTitle() const;
   void SetUseMultiTitle(bool Value);
+  // Assigns Value's columns to the grid's.
   void SetColumns(TDBGridColumnsVd* Value);
   void SetDataSource(db::TDataSource* Value) override;
   void DrawStyleChanged() override;
@@ -251,6 +290,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- search.cpp: the grid's own text search, which the centre uses when no dataset
   // features object searches for it. Moves to the hit and answers True when found; TimeOut
   // in milliseconds (0: none), and a given cell test alone decides what a hit is.
+
+  // Searches the grid's cells for Text, moving to the hit; true when found.
   bool LocateTextInGrid(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
                         TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,
                         TLocateTextTreeFindRangeVd TreeFindRange, rtl::Cardinal TimeOut,
@@ -263,6 +304,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // GroupingColumns.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"
+  // The grid's columns: Add makes one, Columns(Index) reaches one; a grid without columns shows one
+  // per field.
   [[nodiscard]] TDBGridColumnsVd* Columns() const;
 #pragma GCC diagnostic pop
   TAxisBarsVdList* CreateVisibleAxisBars() override;
@@ -273,6 +316,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetIndicatorOffset(rtl::Byte Value);
   // A row panel is one grid column: every data column maps to it.
   [[nodiscard]] rtl::Integer DataColToGridCol(rtl::Integer DataCol) const;
+  // The data column of grid column ACol.
   [[nodiscard]] rtl::Integer GridColToDataCol(rtl::Integer ACol) const;
   rtl::Integer GetSelectedIndex() override;
   // Moves to the data column without extending a selection.
@@ -280,29 +324,40 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Makes the data column current. Direction (-1, 0 or 1) skips hidden columns that way and
   // gives up when none is left; ExtendSelection extends a rectangle to it.
   void SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool ExtendSelection);
+  // The row panel settings: each record as one cell holding every column on lines.
   [[nodiscard]] TGridRowPanelVd* RowPanel() const;
   // False also while the grid is being made, before its row panel is.
   [[nodiscard]] bool RowPanelActive() const;
+  // The settings of the detail panel under the current row.
   [[nodiscard]] TRowDetailPanelVd* RowDetailPanel() const;
+  // Whether the columns' widths are fitted to fill the grid's width.
   [[nodiscard]] bool AutoFitColWidths() const;
+  // The height of a data row with one line of the grid font.
   [[nodiscard]] rtl::Integer StdDefaultRowHeight() const;
   // "Wg" in the grid font, the cell's margins and a row line.
   rtl::Integer CalcStdDefaultRowHeight();
   // The first data row: under the title row and the filter row under it.
   [[nodiscard]] rtl::Integer TopDataOffset() const;
+  // Empties Column's cache of lookup values, so they are read again.
   virtual void RebuildColumnLookupCache(TColumnVd* Column);
 
   // --- selected_rows.cpp: the selected rows and the selection that holds them.
+
+  // The bookmarks of the selected records.
   [[nodiscard]] TBookmarkListVd* SelectedRows() const;
   // The grid's selection object (the base grid's Selection is its cell rectangle).
   [[nodiscard]] TDBGridVdSelection* SelectionVd() const;
   // Not while the grid is being destroyed.
   void DoSelectedRowsItemChanged(const db::TBookmark& Item, rtl::TListNotification Action);
+  // Called when a record joins or leaves the selected rows.
   [[nodiscard]] const TDBGridSelectedRowsItemChangedVd& OnSelectedRowsItemChanged() const;
   void SetOnSelectedRowsItemChanged(TDBGridSelectedRowsItemChangedVd Value);
 
   // --- sort_marking.cpp: the columns that carry a sort index, each at position SortIndex - 1;
   // positions no column claims hold nil.
+
+  // The sort-marked columns in their sort order (the first marked column first); nil positions are
+  // unmarked.
   [[nodiscard]] TColumnsVdList* SortMarkedColumns() const;
   // Rebuilds the list from the titles' indexes as they stand, without renumbering them.
   void SetSortMarkedColumns();
@@ -315,10 +370,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   TAxisColCellParamsVd* CreateColCellParams() override;
   gfx::TFont* GetTitleFont() override;
   void SetTitleFont(gfx::TFont* Value) override;
+  // The defaults of every column that does not set its own (title, footer, alignment, ...).
   [[nodiscard]] TColumnDefValuesVd* ColumnDefValues() const;
   void SetColumnDefValues(TColumnDefValuesVd* Value);
+  // How the titles look: font, colour, multi-level header, sort markers, filter buttons.
   [[nodiscard]] TDBGridTitleParamsVd* TitleParams() const;
   void SetTitleParams(TDBGridTitleParamsVd* Value);
+  // The title filter row: SetVisible(true) shows it under the titles.
   [[nodiscard]] TSTDBGridVdFilter* STFilter() const;
   void SetSTFilter(TSTDBGridVdFilter* Value);
   // Whether resizing a column made from a field writes the field's display width.
@@ -327,15 +385,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The in-memory table the grid reads through, for its columns' caches; nil while none.
 
   // --- data_area.cpp: the data cells as a box of grid cells and as a client rectangle.
+
   // From the first data column and row to the last column (trailing ones included) and the
   // last row before the footer rows.
   [[nodiscard]] TGridRect DataBox() const;
+  // The data cells' part of the client area.
   gfx::TRect DataRect();
 
   // --- grid_params.cpp: the indicator and footer parameters beside the title parameters, and
   // the column title defaults that ask them.
+
+  // How the indicator column looks.
   [[nodiscard]] TDBGridIndicatorParamsVd* IndicatorParams() const;
   void SetIndicatorParams(TDBGridIndicatorParamsVd* Value);
+  // How the footer rows look.
   [[nodiscard]] TDBGridFooterParamsVd* FooterParams() const;
   void SetFooterParams(TDBGridFooterParamsVd* Value);
   // Centred over a multi-level title, left-justified otherwise.
@@ -346,23 +409,30 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- line_params.cpp: the line parameters, made through the base grid's factory.
   TGridLineColorsVd* CreateGridLineColors() override;
+  // How the grid's lines look: colours, styles and which lines show.
   [[nodiscard]] TDBGridLineParamsVd* GridLineParams() const;
   void SetGridLineParams(TDBGridLineParamsVd* Value);
 
   // --- grid_settings.cpp: tree view, background, indicator title and popup menu settings.
   TGridBackgroundDataVd* CreateBackgroundData() override;
+  // How an in-memory table's tree shows in the first column.
   [[nodiscard]] TGridTreeViewParamsVd* TreeViewParams() const;
   void SetTreeViewParams(TGridTreeViewParamsVd* Value);
+  // The indicator's title cell: its button and menu.
   [[nodiscard]] TDBGridVdIndicatorTitle* IndicatorTitle() const;
   void SetIndicatorTitle(TDBGridVdIndicatorTitle* Value);
+  // What the grid's context menus offer.
   [[nodiscard]] TDBGridVdPopupMenuParams* PopupMenuParams() const;
   void SetPopupMenuParams(TDBGridVdPopupMenuParams* Value);
 
   // --- paint_titles.cpp: the multi-level title header, built afresh by every layout while it
   // is on.
+
+  // The tree of title levels of a multi-level header.
   [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const;
   // One entry per column, in column order: the column and its leaf in HeadTree.
   [[nodiscard]] std::vector<TLeafFieldVd>& LeafFieldArr();
+  // One entry per column, in column order: the column and its leaf in HeadTree.
   [[nodiscard]] const std::vector<TLeafFieldVd>& LeafFieldArr() const;
   // A row panel draws its titles inside the panel, never as levels.
   virtual bool IsUseMultiTitle();
@@ -372,6 +442,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- data_binding.cpp: the dataset's in-memory table, reading another buffered row, the
   // current data row, pending edits when the focus leaves, sorting, and columns by field.
+
+  // Whether the grid reads through the dataset's in-memory table when the dataset offers one.
   [[nodiscard]] bool TryUseMemTableInt() const;
   // Asks the dataset again, so that switching it off lets go of a table held.
   void SetTryUseMemTableInt(bool Value);
@@ -383,7 +455,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Reads the data row's record (0-based) until the matching leave; callers hold the pair
   // through InstantRead, so that the record comes back on every way out.
   void InstantReadEnter(rtl::Integer DataRow);
+  // Gives back the record InstantReadEnter read.
   void InstantReadLeave();
+  // Reads the record of DataRow until the answer goes out of scope.
   [[nodiscard]] auto InstantRead(rtl::Integer DataRow) {
     InstantReadEnter(DataRow);
     return rtl::ScopeExit([this] { InstantReadLeave(); });
@@ -395,36 +469,56 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] TGroupDataTreeNodeVd* InstantReadCurDataNode() const;
   // The search filter object the table made for the grid; nil when none.
   [[nodiscard]] rtl::TObject* FilterObj() const;
+  // Whether data row Index shows the current record.
   [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;
+  // Whether the grid reads an in-memory table and the centre lets it scroll the table's whole
+  // view.
   virtual bool IsExtendedScrolling();
+  // Sorts the dataset by the sort markers, as a marker change does without OnSortMarkingChanged:
+  // through the centre's sorting, which asks the dataset-features object registered for the
+  // dataset's class (nothing happens without one).
   virtual void DefaultApplySorting();
   // The first column of the field, whatever the case of the name; nil when none.
   [[nodiscard]] TColumnVd* FindFieldColumn(const rtl::String& FieldName) const;
   // As FindFieldColumn, but a field no column shows raises.
   [[nodiscard]] TColumnVd* GetFieldColumns(const rtl::String& FieldName) const;
+  // Whether the find dialog shows as a modal one.
   virtual bool IsFindDialogShowAsModal();
 
   // --- navigation.cpp: moving the current record, its ends, and cancelling an edit; the
   // column events SelectDataColumn runs.
-  // Answers the distance moved.
+
+  // Moves the current record by Distance records (negative: back); answers the distance
+  // moved.
   rtl::Integer MoveBy(rtl::Integer Distance);
   void CancelEditing() override;
+  // Whether the dataset (or, while grouping works, the group list) is at its end.
   [[nodiscard]] bool GetEof() const;
+  // Whether the dataset (or, while grouping works, the group list) is at its beginning.
   [[nodiscard]] bool GetBof() const;
+  // Whether the dataset (or, while grouping works, the group list) is at its end.
   [[nodiscard]] bool Eof() const { return GetEof(); }
+  // Whether the dataset (or, while grouping works, the group list) is at its beginning.
   [[nodiscard]] bool Bof() const { return GetBof(); }
+  // Fires OnColEnter: another column became current.
   virtual void ColEnter();
+  // Fires OnColExit: the current column is about to change.
   virtual void ColExit();
+  // Called when another column became current.
   [[nodiscard]] const rtl::TNotifyEvent& OnColEnter() const;
   void SetOnColEnter(rtl::TNotifyEvent Value);
+  // Called before the current column changes.
   [[nodiscard]] const rtl::TNotifyEvent& OnColExit() const;
   void SetOnColExit(rtl::TNotifyEvent Value);
 
   // --- selection.cpp: what the selection announces through the grid, and the copy of a
   // column selection a search filter keeps.
+
+  // The copy of a column selection the search panel's filter keeps.
   [[nodiscard]] TDBGridVdSelection* SearchFilterSelection() const;
   // Not while the grid is being destroyed.
   virtual void DoSelectionChanged();
+  // Called when the selection changes.
   [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const;
   void SetOnSelectionChanged(rtl::TNotifyEvent Value);
   // A column that leaves the grid leaves both selections' column lists at once.
@@ -435,6 +529,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // the footers as trailing rows), the current cell following the active record, the
   // dataset's scrolling on the screen, the columns' widths on the grid axis and the vertical
   // scroll bar.
+
   // 1 with dgTitles.
   [[nodiscard]] rtl::Integer TitleRowCount() const;
   // 1 while the title filter shows as a row of its own under the titles; a descendant may
@@ -442,7 +537,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] virtual rtl::Integer UnderTitleFilterRowCount() const;
   // The column footers and the visible group footers.
   [[nodiscard]] rtl::Integer FullFooterRowCount() const;
+  // Whether the indicator column shows.
   virtual bool HasIndicatorColumn();
+  // Whether a visible column hides repeated values.
   [[nodiscard]] bool HasHideDuplicatesColumns() const;
   // Row counts and heights from the client height; the data link buffers as many records as
   // fit, never fewer than one. Scrolling an in-memory table's view, the link buffers one and
@@ -473,18 +570,25 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The sum list whose record numbers a sequenced dataset shows on the scroll bar: the
   // grid's own.
   virtual TDBSumListProducer* ScrollBarSumList();
+  // The last grid column that shows whole.
   [[nodiscard]] rtl::Integer LastVisibleCol() const;
+  // The width the first visible column gives to the grouping indent, as the last layout found it.
   [[nodiscard]] rtl::Integer ExtraFirstColumnWidth() const;
   // The title row's height; the standard row height until the titles measure their own.
   [[nodiscard]] rtl::Integer TitleRowHeight() const;
 
   // --- footers.cpp: the footer rows' texts and look, and the grid's sum list.
+
+  // The sum list: SetActive(true) lets the footers show sums and counts, kept up to date as the
+  // data changes.
   [[nodiscard]] TDBGridVdSumList* SumList() const;
   void SetSumList(TDBGridVdSumList* Value);
   // The text of footer row Row of Column: an aggregate, a field value or a fixed text.
   virtual rtl::String GetFooterValue(rtl::Integer Row, TColumnVd* Column);
+  // Paints a footer cell as the grid does without an OnDrawFooterCell handler.
   virtual void DefaultDrawFooterCell(const gfx::TRect& Rect, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column,
                                      TGridDrawState State);
+  // The text, font, colour and alignment of a footer cell, after OnGetFooterParams.
   virtual void GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                                gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State,
                                rtl::String& Text);
@@ -492,12 +596,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] virtual bool AllowWordWrap();
   // The footer rows, the trailing rows of the grid, from the last one up.
   void InvalidateFooter();
+  // Repaints the title row.
   void InvalidateTitle();
+  // Called for each footer cell before it is painted: may change its text, font, colour and
+  // alignment.
   [[nodiscard]] const TDBGridVdFooterParamsEvent& OnGetFooterParams() const;
   void SetOnGetFooterParams(TDBGridVdFooterParamsEvent Value);
   // Sender is the sum list.
   [[nodiscard]] const rtl::TNotifyEvent& OnSumListRecalcAll() const;
   void SetOnSumListRecalcAll(rtl::TNotifyEvent Value);
+  // Called after the sum list recalculated all its sums.
   [[nodiscard]] const rtl::TNotifyEvent& OnSumListAfterRecalcAll() const;
   void SetOnSumListAfterRecalcAll(rtl::TNotifyEvent Value);
 
@@ -505,6 +613,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // does: its window placed, opened and closed, the sign in the first column and its hit
   // tests, the panel's keys; the editor kept off the panel, and its window streamed as the
   // grid's one child.
+
   // Another panel's settings give their Active only.
   void SetRowDetailPanel(TRowDetailPanelVd* Value);
   // Places the window under the current row's own height, shows or hides it, and gives the
@@ -529,8 +638,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow) override;
   // The detail window is the one child the grid streams.
   void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
+  // Called when the detail panel opens under a row.
   [[nodiscard]] const TDBGridVdRowDetailPanelShowEvent& OnRowDetailPanelShow() const;
   void SetOnRowDetailPanelShow(TDBGridVdRowDetailPanelShowEvent Value);
+  // Called when the detail panel closes.
   [[nodiscard]] const TDBGridVdRowDetailPanelHideEvent& OnRowDetailPanelHide() const;
   void SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value);
 
@@ -538,6 +649,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // every column as a sub-cell on lines: the switch, the line height, the master cell's size,
   // painting the three kinds of master cells and scrolling a sub-cell into view. The row panel
   // part keeps the panel's state and does its work.
+
   // Nil while the grid loads from a stream switches the panel on; otherwise RowPanel takes
   // Value's settings, which nil cannot give.
   void SetRowPanel(TGridRowPanelVd* Value);
@@ -549,6 +661,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The column of the current sub-cell of a row panel (SelectedIndex reads it): an index
   // other than the current one is scrolled into view and becomes current.
   void SetInRowPanelCol(rtl::Integer Index);
+  // The grid column of the current cell.
   [[nodiscard]] rtl::Integer OriginCol() const { return Col(); }
   void SetOriginCol(rtl::Integer Value);
   // Scrolls sideways until the column's data sub-cell is in view.
@@ -558,9 +671,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   virtual void DrawTitleMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                    rtl::Integer AreaCol);
+  // Paints the master cell of a record in row panel mode.
   virtual void DrawDataMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                   TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                   rtl::Integer AreaCol);
+  // Paints the master cell of a footer row in row panel mode.
   virtual void DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                     TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                     rtl::Integer AreaCol);
@@ -574,6 +689,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- row_panel_editor.cpp: the row panel's questions to the columns: the column a point
   // of the master cell holds, the column order the panel gives, and what the mouse sizing
   // may do.
+
   // InCellPos is relative to the master cell's top left with the horizontal scroll position
   // added. The column whose title (or data) sub-cell holds it, lines included; nil when none.
   [[nodiscard]] TColumnVd* GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell);
@@ -589,6 +705,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // row-select check boxes of the data rows, the indicator title, and the record count of the
   // first footer row, all painted by the indicator part. DataRow counts the rows of the cell's
   // area; AreaCol is the cell's column in it.
+
+  // Paints a cell of the indicator column.
   virtual void DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                  TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                  rtl::Integer AreaCol);
@@ -596,21 +714,27 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // --- paint_footers.cpp: the footer cells of the data columns, painted by the footer band
   // part: the grid-level group footers first, then the column footers. FooterRow counts all
   // footer rows from the first one.
+
+  // Paints a footer cell of a data column.
   virtual void DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                               TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer FooterRow,
                               rtl::Integer DataCol);
+  // Called to paint a footer cell in place of the grid.
   [[nodiscard]] const TDrawFooterCellEvent& OnDrawFooterCell() const;
   void SetOnDrawFooterCell(TDrawFooterCellEvent Value);
+  // Called for each grid-level group footer cell before it is painted.
   [[nodiscard]] const TDBGridVdDataGroupGetGroupFooterParamsEvent& OnDataGroupGetFooterParams() const;
   void SetOnDataGroupGetFooterParams(TDBGridVdDataGroupGetGroupFooterParamsEvent Value);
 
   // --- geometry.cpp: the data row height asked for, the adoption of a row sized with the
   // mouse, the title bands of a multi-level header, the title row's height, automatic column
   // fitting and the pressed look of a title button while the mouse holds it.
+
   // Pixels and text lines of a data row; 0 and 0 take the standard height. Negative values
   // are stored as 0.
   [[nodiscard]] rtl::Integer RowHeight() const;
   void SetRowHeight(rtl::Integer Value);
+  // The number of text lines of a data row; 0 takes one.
   [[nodiscard]] rtl::Integer RowLines() const;
   void SetRowLines(rtl::Integer Value);
   // The text height the standard row was measured from: one line of the grid font.
@@ -620,51 +744,73 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The tallest "Wg" of the column title fonts plus the line spacing; the title font's
   // without columns.
   rtl::Integer CalcTitleRowHeight();
+  // Whether the columns' widths are fitted to fill the grid's width.
   [[nodiscard]] virtual bool IsAutoFitColWidths();
   // Switching it off gives every column back the width it had when it was switched on.
   void SetAutoFitColWidths(bool Value);
   // Grid column widths and row heights as the grid stores them, with their line.
   [[nodiscard]] rtl::Integer CellWidthWithoutLine(rtl::Integer ACol) const;
+  // Sets grid column ACol's width, its line included.
   void SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W);
+  // The height of grid row ARow without its line.
   [[nodiscard]] rtl::Integer RowHeightWithoutLine(rtl::Integer ARow) const;
+  // Sets grid row ARow's height, its line included.
   void SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H);
   // Ends a title press, a row move or a drag of the mouse, and lets the mouse go.
   void EndMouseTracking();
   // Shows the pressed element pressed while the mouse is over it, and unpressed while not.
   void TrackTitleButton(rtl::Integer X, rtl::Integer Y);
+  // A click on a title button: fires OnTitleBtnClick.
   virtual void TitleButtonClick(rtl::Integer ACol, TColumnVd* Column);
+  // Asks OnCheckButton whether the title of ACol acts as a button now.
   virtual void CheckTitleButton(rtl::Integer ACol, bool& Enabled);
   // The mouse state and the press the mouse handling starts, which the mouse handling, the
   // painters and the parts read and write.
   [[nodiscard]] TDBGridPressStateVd& PressState();
+  // Whether the mouse is being tracked after a press on a title.
   [[nodiscard]] bool Tracking() const;
   void SetTracking(bool Value);
+  // Whether the tracked title button shows pressed.
   [[nodiscard]] bool Pressed() const;
   void SetPressed(bool Value);
+  // Called when a title button is clicked.
   [[nodiscard]] const TDBGridVdTitleBtnClickEvent& OnTitleBtnClick() const;
   void SetOnTitleBtnClick(TDBGridVdTitleBtnClickEvent Value);
+  // Called to ask whether a title acts as a button now.
   [[nodiscard]] const TDBGridVdCheckTitleBtnEvent& OnCheckButton() const;
   void SetOnCheckButton(TDBGridVdCheckTitleBtnEvent Value);
 
   // --- row_heights.cpp: the data, footer and group footer row heights, and the grid's answer
   // to the record events of an in-memory table it reads.
+
+  // The current record's row height: the standard one or, with dghAutoFitRowHeight, what its
+  // visible cells need; OnGetRowHeight may change it.
   rtl::Integer CalcCurrentRowHeight();
+  // The height of data row DataRow.
   rtl::Integer DataRowHeight(rtl::Integer DataRow);
+  // Measures data row DataRow's height again.
   void UpdateDataRowHeight(rtl::Integer DataRow);
+  // Measures every data row's height again.
   virtual void UpdateAllGridDataRowHeights();
   // Nothing while loading or without a window.
   virtual void UpdateAllDataRowHeights();
+  // Measures the footer rows' heights again.
   virtual void UpdateFooterRowHeights();
+  // Measures the group footer rows' heights again.
   virtual void UpdateGroupFooterRowHeights();
   // Event types: 0 inserted, 1 changed, 2 deleted, 3 moved, 4 the whole table changed.
   void HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum) override;
+  // Called for the height of a data row.
   [[nodiscard]] const TGetRowHeightEventVd& OnGetRowHeight() const;
   void SetOnGetRowHeight(TGetRowHeightEventVd Value);
 
   // --- cell_areas.cpp: which area a cell lies in, whether it is selected and raised, the
   // title-area backgrounds and the canvas mapping of right-to-left painting.
+
+  // The area (title, filter row, data, footer, indicator, ...) cell ACol, ARow lies in.
   // AreaRow and AreaCol count from the first row and column of the area the cell lies in.
   TCellAreaTypeVd GetCellAreaType(rtl::Integer ACol, rtl::Integer ARow, rtl::Integer& AreaRow, rtl::Integer& AreaCol);
+  // Whether the cell shows as selected.
   virtual bool IsCellSelected(rtl::Integer ACol, rtl::Integer ARow, const db::TBookmark& Bookmark,
                               rtl::Integer DataCol);
   bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State) override;
@@ -687,16 +833,21 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- glyphs.cpp: the indicator's and the titles' small glyphs, and the search matches in a
   // cell with their count.
+
+  // Draws indicator glyph Index in Rect.
   // Index: 0 the current row, 1 the current row selected, 2 editing, 3 inserting, 4 the
   // incremental search.
   virtual void DrawIndicatorGlyph(rtl::Integer Index, rtl::Integer YOffset, rtl::Integer XOffset,
                                   const gfx::TRect& Rect);
+  // Draws the sign of a drop-down in Rect, lit when Hot.
   virtual void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect);
+  // Draws the title filter's glyph in Rect, lit when Hot.
   virtual void DrawFilterGlyph(const gfx::TRect& Rect, bool Hot);
   // Paints the search matches in the cell text and, unless Layout.HideCount, their count;
   // answers the count.
   rtl::Integer DrawSearchHighlights(TColumnVd* Column, gfx::TCanvas* ACanvas, const TSearchHighlightLayoutVd& Layout,
                                     gfx::TRect Rect);
+  // Draws the count of search matches as a badge in Rect.
   virtual void DrawMatchCountBadge(const rtl::String& Text, const gfx::TRect& Rect, gfx::TColor Color,
                                    rtl::Integer FontSize, gfx::TFont* AFont);
 
@@ -712,11 +863,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   rtl::TCollection* GroupingColumns() override;
   rtl::String GridName() override;
   bool IsLoading() override;
+  // The base grid's own HasIntMemTable, beside this override.
   using TCustomDBAxisGridVd::HasIntMemTable;
   bool HasIntMemTable() override;
   IMemTableVd* IntMemTable() override;
+  // The base grid's own DataSource, beside this override.
   using TCustomDBAxisGridVd::DataSource;
   db::TDataSource* DataSource() override;
+  TDataStepsVd* StepsOverData() override;
   rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) override;
   rtl::Integer DataRowHeight() override;
   void FlatListChanged() override;
@@ -729,6 +883,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   bool IsMemTableSupported() override;
   // Copies another grouping's settings; its levels find their columns here by name.
   void SetDataGrouping(TDBGridVdDataGroupsVd* Value);
+  // Called when the grouping's active levels change.
   [[nodiscard]] const rtl::TNotifyEvent& OnActiveGroupingStructChanged() const;
   void SetOnActiveGroupingStructChanged(rtl::TNotifyEvent Value);
   // May replace the text of a group row before its level's own event.
@@ -737,16 +892,19 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- group_display.cpp: the grouping indent the first visible column carries while rows
   // are grouped.
+
   // 18 pixels per active level (one level fewer without ShiftFolldataGroupRow) while grouping
   // works with levels; else 0.
   virtual rtl::Integer CalcGroupingIndent();
   // --- group_paint.cpp: group rows, group footer rows and the level bands in front of the
   // records, painted from the group tree's node of the row being read.
+
   // Called for every cell of a group row: the first cell of a paint pass paints the whole row,
   // the others only a trailing cell's share. Node is the row's node.
   virtual void DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                 TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                 rtl::Integer DataCol, TGroupDataTreeNodeVd* Node);
+  // Paints a cell of a group footer row.
   virtual void DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                       TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                       rtl::Integer DataCol, TGroupDataTreeNodeVd* Node);
@@ -762,11 +920,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // does. Text is not consulted.
   virtual bool HighlightGroupDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Text,
                                            TGridDrawState State, gfx::TColor& AColor, gfx::TFont* AFont);
+  // Called for each group row before it is painted or measured.
   [[nodiscard]] const TDBGridVdDataGroupGetGroupRowParamsEvent& OnDataGroupGetRowParams() const;
   void SetOnDataGroupGetRowParams(TDBGridVdDataGroupGetGroupRowParamsEvent Value);
   // --- group_navigation.cpp: while grouping works the current row is a node of the group
   // tree: choosing it, keeping it and the dataset in step, moving over the visible list,
   // inserting records into the current group, and the presses on group rows.
+
   // The current node; nil while grouping does not work or no node is current. A node the
   // tree dropped since is never answered.
   [[nodiscard]] TGroupDataTreeNodeVd* CurGroupDataNode() const;
@@ -794,6 +954,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   virtual void GroupDataSetPosChanged();
   // Insert and append; a grouped insert lands in the current record's group.
   void DataInsert();
+  // Appends a record to the dataset.
   void DataAppend();
   // The fully visible rows: the page of PageUp and PageDown.
   [[nodiscard]] rtl::Integer VisibleDataRowCount() const { return VisibleRowCount(); }
@@ -803,11 +964,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node);
 
   // --- group_keys.cpp: the keys of group rows and group footer rows.
+
+  // The keys of a group row.
   void GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  // The keys of a group footer row.
   void GroupFooterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
 
   // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
   // and empty; made with the grid and freed with it.
+
+  // The notice painted over the data area while the dataset is open and empty.
   [[nodiscard]] TGridEmptyDataInfoVd* EmptyDataInfo() const;
   void SetEmptyDataInfo(TGridEmptyDataInfoVd* Value);
 
@@ -882,6 +1048,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // selection.
   // Nothing while loading or destroying.
   void InternalLayout() override;
+  // Whether the indicator column shows now.
   virtual bool IndicatorShowing();
 
   // --- col_widths.cpp: the user's and the code's column resizing and moving.
@@ -891,6 +1058,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void SetColWidths(rtl::Integer ACol, rtl::Integer Value) override;
   // A column selection moves as a block, in selection order.
   void ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) override;
+  // Called when column widths change.
   [[nodiscard]] const rtl::TNotifyEvent& OnColWidthsChanged() const;
   void SetOnColWidthsChanged(rtl::TNotifyEvent Value);
   // Data-column indexes.
@@ -901,6 +1069,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   TAxisGridDataLinkVd* CreateDataLink() override;
   // Skipped whole while SuppressDataSetChanged is set.
   void DataChanged() override;
+  // Whether the grid ignores the dataset's changes for now.
   [[nodiscard]] bool SuppressDataSetChanged() const;
   void SetSuppressDataSetChanged(bool Value);
 
@@ -913,7 +1082,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   bool CanEditModify() override;
   bool CanEditShow() override;
   bool CanEditAcceptFilterKey() override;
+  // A click on a data cell of Column: fires OnCellClick.
   virtual void CellClick(TColumnVd* Column);
+  // Called when a data cell is clicked.
   [[nodiscard]] const TDBGridVdClickEvent& OnCellClick() const;
   void SetOnCellClick(TDBGridVdClickEvent Value);
   void EditingChanged() override;
@@ -925,12 +1096,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // moves through the dataset, data rows as record numbers, the selection kinds allowed, the
   // trailing fixed columns, the row colours, editing under the allowed operations, the
   // indicator title's menu, and what forwards to the grid's parameter objects.
+
   // The grid reads an in-memory table and the centre lets it scroll the table's view: rows
   // are view records then, not a buffer around the current record.
   [[nodiscard]] bool ViewScrolling() const;
   // The current record and its row in the view; RestoreBookmark returns to both, and does
   // nothing once that record is gone.
   void SaveBookmark();
+  // Makes the record SaveBookmark kept current again.
   void RestoreBookmark();
   // Whether the record can be gone to: the in-memory table's view decides when the grid reads
   // one, the dataset otherwise. False while the link is inactive.
@@ -938,9 +1111,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The same by the values of the key fields (a ";" list), for datasets whose bookmarks do
   // not outlive a refresh.
   void SaveVertPos(const rtl::String& KeyFieldNames);
+  // Brings back the current record and its row that SaveVertPos kept, finding it by KeyFieldNames.
   void RestoreVertPos(const rtl::String& KeyFieldNames);
   // The record number of the record buffered for a data row; 0 while the link is inactive.
   [[nodiscard]] rtl::Integer DataRowToRecNo(rtl::Integer DataRow);
+  // The number of data rows.
   [[nodiscard]] rtl::Integer DataRowCount() const { return RowCount() - TopDataOffset(); }
   // gstNon always; any other kind needs dgMultiSelect and AllowedSelections, and a rectangle
   // or columns also need the cells apart (no dgRowSelect).
@@ -953,26 +1128,33 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The grid's Color until a colour is assigned; only an assigned colour is stored.
   [[nodiscard]] gfx::TColor EvenRowColor() const;
   void SetEvenRowColor(gfx::TColor Value);
+  // Whether the form stream stores the even rows' colour.
   [[nodiscard]] bool EvenRowColorStored() const;
+  // The background of the odd data rows.
   [[nodiscard]] gfx::TColor OddRowColor() const;
   void SetOddRowColor(gfx::TColor Value);
+  // Whether the form stream stores the odd rows' colour.
   [[nodiscard]] bool OddRowColorStored() const;
   // An active link, an update allowed or an insert under way, and a current record unless a
   // record may be inserted or appended.
   bool CanEditByAllowedOperations() override;
   // OnBuildIndicatorTitleMenu, else the default, which asks the centre.
   void BuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu);
+  // Builds the indicator title's menu as the grid does without OnBuildIndicatorTitleMenu.
   virtual void DefaultBuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu);
+  // Called to build the indicator title's menu.
   [[nodiscard]] const TDBGridVdBuildIndicatorTitleMenu& OnBuildIndicatorTitleMenu() const;
   void SetOnBuildIndicatorTitleMenu(TDBGridVdBuildIndicatorTitleMenu Value);
   // The title parameters' image list, watched through the title-image change link.
   [[nodiscard]] gfx::TCustomImageList* TitleImages() const;
   void SetTitleImages(gfx::TCustomImageList* Value);
+  // When edit buttons show in the cells.
   [[nodiscard]] TEditButtonsShowOptionsVd EditButtonsShowOptions() const;
   void SetEditButtonsShowOptions(TEditButtonsShowOptionsVd Value);
 
   // --- column_fit.cpp: fitting column widths to their content, and copying the selected
   // column's value from the previous record.
+
   // Fits the listed columns to their titles, to the data of the first CheckRowCount records
   // (all of them when negative) within MaxWaitingTime milliseconds (no limit when not
   // positive), and to their footers.
@@ -988,6 +1170,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- inc_search.cpp: the incremental search, the grid's text search as every searcher
   // asks for it, and the find dialog.
+
   // Extends the search text by ss and moves to the first record in InpsDirection whose cell
   // in the searched column begins with it; a text nothing begins with keeps the old text
   // and the record. Either way the search is on and its time-out (milliseconds; negative:
@@ -996,10 +1179,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Ends a running search: the timer stops, the text empties, and the editor comes back
   // where it always shows.
   void StopInplaceSearch();
+  // Starts the incremental search's time-out again.
   void StartInplaceSearchTimer();
+  // Stops the incremental search's time-out.
   void StopInplaceSearchTimer();
   // Whether a search runs, its text, its time-out and its timer.
   [[nodiscard]] const TDBGridInplaceSearchVd& InplaceSearch() const;
+  // The incremental search's time-out ran out: the search ends.
   virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
   // The centre's search (its OnLocateText, else its own) under the busy cursor.
   bool LocateText(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
@@ -1011,17 +1197,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void ShowFindDialog(const rtl::String& Text, bool Modal);
   // The search panel's state as the cell painting highlights it.
   [[nodiscard]] bool IsSearchingState() const;
+  // The text the search panel highlights.
   [[nodiscard]] rtl::String GetSearchingText() const;
 
   // --- mouse_down.cpp: what a title click fires.
+
   // A left click on a column's title, after the axis grid's release.
   virtual void TitleClick(TColumnVd* Column);
+  // Called when a column's title is clicked.
   [[nodiscard]] const TDBGridVdClickEvent& OnTitleClick() const;
   void SetOnTitleClick(TDBGridVdClickEvent Value);
 
   // --- hints.cpp: the framework's two hint queries over the cell under the mouse: how long
   // to wait, and what shows: a title's own hint, the whole text of a cut title or footer, or
   // a data hint the events and the axis grid's default fill make.
+
+  // The framework asks how long to wait before a hint shows: OnHintShowPause may change it.
   // LParam points to the pause in milliseconds the framework proposes; it is changed in
   // place.
   void HandleCmHintShowPause(ui::TMessage& Message);
@@ -1030,8 +1221,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // A descendant's own text for the whole grid, put in before the lower layers and the
   // cell under the mouse fill the hint; Info is null when the framework gave none.
   virtual void PrepareHintInfo(ui::THintInfo* Info);
+  // Called for the pause before a cell's hint shows.
   [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const;
   void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value);
+  // Called before a data cell's hint shows: may change its text or stop it.
   [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const;
   void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value);
 
@@ -1048,6 +1241,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // with a horizontal move line at the drop place; in a table's tree view the drop also
   // chooses a level by the mouse's x, and the first column's tree element opens and closes
   // its node. Also the current row centred in a scrolled view.
+
+  // Asked to move records dragged by their indicator (dghRecordMoving) to the drop row.
   // Asked whether the handler moved them (or with CheckOnly, whether it could); ToRecNo is
   // the record number of the drop row, TreeLevel -1 outside a tree view.
   using TMoveRecordsEvent = rtl::Event<bool(rtl::TObject* Sender, TBMListVd* BookmarkList, rtl::Integer ToRecNo,
@@ -1066,10 +1261,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
                  TGridAxisDataVd* Axis);
   // Ends the move; with Drop the records move to the drop place.
   void EndRowMoving(int X, int Y, bool Drop);
+  // Shows the line where dragged records would drop.
   void ShowRowMoveMarker(rtl::Integer Left, rtl::Integer Right);
+  // Hides the drop line.
   void HideRowMoveMarker();
   // Moves the selected rows or, with none selected, the dragged one before DataRow.
   bool MoveDataRows(rtl::Integer DataRow, rtl::Integer TreeLevel, bool CheckOnly);
+  // Moves the records of BookmarkList before DataRow, through OnMoveRecords.
   bool MoveBookmarkedRows(TBMListVd* BookmarkList, rtl::Integer DataRow, rtl::Integer TreeLevel, bool CheckOnly);
   // The in-memory table moves them, else the features object registered for the dataset's
   // class through the centre; with neither nothing moves. The view keeps its place.
@@ -1083,6 +1281,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
                        const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos) override;
   // Scrolling through a table's view, the current row moves to the middle of the rows shown.
   void CenterCurRowInView();
+  // Called to move records dragged by their indicator.
   [[nodiscard]] const TMoveRecordsEvent& OnMoveRecords() const;
   void SetOnMoveRecords(TMoveRecordsEvent Value);
   // The drag under way: the grid rows of the source and the drop, their tree levels and the
@@ -1117,14 +1316,19 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- edit_actions.cpp: the grid's answer to the edit actions, the hand-over of sort
   // marking to the sorting, and its reaction to a new scroll position.
+
   // The edit actions the grid answers for itself while focused; none at first.
   [[nodiscard]] TGridEditActionsVd EditActions() const;
   void SetEditActions(TGridEditActionsVd Value);
   // Whether each edit action may run now.
   bool CheckCopyAction();
+  // Whether pasting may run now.
   bool CheckPasteAction();
+  // Whether cutting may run now.
   bool CheckCutAction();
+  // Whether selecting everything may run now.
   bool CheckSelectAllAction();
+  // Whether deleting may run now.
   bool CheckDeleteAction();
   // The data link answers first; an action it leaves is the grid's only while the grid is
   // focused and the action is in EditActions.
@@ -1132,6 +1336,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   bool ExecuteAction(ui::TBasicAction* Action) override;
   // With automatic sort marking only: the handler when assigned, else DefaultApplySorting.
   virtual void SortMarkingChanged();
+  // Called when the sort markers change (a title click, or Ctrl+clicks once Ctrl is let go): the
+  // program sorts here.
   [[nodiscard]] const rtl::TNotifyEvent& OnSortMarkingChanged() const;
   void SetOnSortMarkingChanged(rtl::TNotifyEvent Value);
   // Some sort-marked column cannot be sorted by the dataset's own fields: it looks its
@@ -1144,6 +1350,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- auto_scroll.cpp: one step of the scrolling that follows a selecting drag past the
   // data area; the grid timer runs it and the step sets the timer's next interval.
+
+  // One step of scrolling while a selecting drag goes past the data area.
   virtual void SelectionAutoScroll();
 
   // --- messages.cpp: what the grid adds to the axis grid's answers to the window and the
@@ -1168,6 +1376,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // the hot part of a multi-level title and whether the mouse is on the title row (those two
   // the title header keeps), and the hot group level (the grouping keeps it). The painters
   // read it; a change repaints what it touches.
+
   // No sizing, moving, selecting or pressing is under way.
   [[nodiscard]] bool IsGridIdle();
   bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
@@ -1190,9 +1399,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // the answer is True.
   bool HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
                               TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont) override;
+  // The colour and font of a non-data cell that shows selected.
   virtual bool HighlightNonDataCellColor(rtl::Integer ACol, rtl::Integer ARow, gfx::TFont* AFont, gfx::TColor& AColor,
                                          bool Selected, TGridDrawState State, const TCellAreaTypeVd& AreaType,
                                          rtl::Integer AreaCol, rtl::Integer AreaRow);
+  // Whether the data cell of DataCol in the record of Bookmark is selected.
   bool DataCellSelected(rtl::Integer DataCol, const db::TBookmark& Bookmark);
   // Whether the row before DataRow (CheckPrevRow) or after it shows s in Column. DataRow is
   // the row being read; the neighbour is read through the data link's active record, which
@@ -1203,7 +1414,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // Texts an owner asks to show marked in the cells of the columns a request names. A
   // request is registered once; adding or removing one repaints the grid.
   void AddHighlightTextParams(TGridHighlightTextParamsVd* Item);
+  // Unregisters a highlight of text; the grid repaints.
   void RemoveHighlightTextParams(TGridHighlightTextParamsVd* Item);
+  // The number of highlights of text registered.
   [[nodiscard]] rtl::Integer HighlightTextParamsCount() const;
   // Marks, in the cell text as Layout places it in Rect, every registered request's text
   // whose columns hold Column, matched as the search panel's switches say.
@@ -1236,6 +1449,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // processed it.
   virtual void DefaultDrawColumnDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
                                          const gfx::TRect& AreaRect, TColCellParamsVd* Params);
+  // Paints a data cell's background.
   virtual void DrawColumnDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
                                             const gfx::TRect& AreaRect, TColCellParamsVd* Params);
   // ContentRect is relative to AreaRect's top left. The content is DrawDataCellContent's,
@@ -1250,23 +1464,36 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // For owners that paint in OnDrawDataCell or OnDrawColumnCell and want the default look:
   // the field's display text with its alignment, and the column's whole content.
   using TCustomDBAxisGridVd::DefaultDrawDataCell;
+  // Paints a field's value in Rect as the grid does by default.
   void DefaultDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State);
+  // Paints a column's cell in Rect as the grid does by default: a handler of OnDrawColumnCell calls
+  // it for what it leaves to the grid.
   void DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
+  // Fires OnDrawDataCell.
   virtual void DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State);
+  // Fires OnDrawColumnCell.
   virtual void DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
+  // Called for each data cell before it is painted: may change its font, background and text
+  // (TGetCellVdParamsEvent).
   [[nodiscard]] const TGetCellVdParamsEvent& OnGetCellParams() const;
   void SetOnGetCellParams(TGetCellVdParamsEvent Value);
+  // Called to paint a data cell in full, with the grid's default painting at hand.
   [[nodiscard]] const TDBGridVdAdvDrawColumnDataEvent& OnAdvDrawDataCell() const;
   void SetOnAdvDrawDataCell(TDBGridVdAdvDrawColumnDataEvent Value);
+  // Called to ask whether a record has a detail panel.
   [[nodiscard]] const TDBGridVdCheckRowHaveDetailPanelEvent& OnCheckRowHaveDetailPanel() const;
   void SetOnCheckRowHaveDetailPanel(TDBGridVdCheckRowHaveDetailPanelEvent Value);
+  // Called after a data cell is painted, with its field.
   [[nodiscard]] const TDrawDataCellEvent& OnDrawDataCell() const;
   void SetOnDrawDataCell(TDrawDataCellEvent Value);
+  // Called after a data cell is painted, with its column: a program draws its own content here
+  // (TDrawColumnVdCellEvent).
   [[nodiscard]] const TDrawColumnVdCellEvent& OnDrawColumnCell() const;
   void SetOnDrawColumnCell(TDrawColumnVdCellEvent Value);
 
   // --- paint_titles.cpp: the title cells of the data columns, the super titles of a
   // multi-level header, and the events that restyle or take over a title's drawing.
+
   // The title, filter-row and above-footer cells of a data column; with a multi-level header
   // also the super titles above the column not painted yet in this paint.
   virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
@@ -1279,11 +1506,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // indicator's other rows and the data columns' footers, each by its own fill style.
   virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
+  // Whether the titles are drawn by the style's theme.
   [[nodiscard]] bool TitleDrawnByThemes();
+  // Called for each title cell before it is painted: may change its look.
   [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const;
   void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value);
+  // Called to paint a title cell.
   [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const;
   void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value);
+  // Called for the look of a title button.
   [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const;
   void SetOnGetBtnParams(TGetBtnVdParamsEvent Value);
   // The part that paints and measures the titles: the title-cell record it fills for every
@@ -1291,6 +1522,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] TDBGridTitleHeaderVd* TitleHeaderPart() const;
 
   // --- keyboard.cpp: the deletion question, and what the keys open of the title filter.
+
   // The whole character of the WM_CHAR being handled: both halves of a surrogate pair whose
   // second half waits in the queue. Empty outside one.
   [[nodiscard]] const rtl::String& GetCompleteKeyPress() const;
@@ -1300,6 +1532,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- selection_keys.cpp: the record moves of the keys and the selection they extend,
   // which the mouse's drags share.
+
   // The selection clears with dghClearSelection; a running record selection ends anyway.
   void ClearSelectionIfNeeded();
   // Moves the current record by Distance, or with ToEnd to the last record (Distance > 0) or
@@ -1322,6 +1555,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- filter_row.cpp: the title filter row under the titles and its one editor, moved from
   // cell to cell.
+
   // A title-area cell below the title row: the filter row's and those above the footers. The
   // filter row paints it.
   virtual void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
@@ -1331,8 +1565,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   [[nodiscard]] virtual bool FilterEditMode();
   // True starts editing at the current column, False ends it.
   void SetFilterEditMode(bool Value);
+  // Opens the filter row's editor in data column DataCol.
   void StartFilterEdit(rtl::Integer DataCol);
+  // Closes the filter row's editor.
   void StopFilterEdit();
+  // Moves the filter row's editor to the current cell, with its text again when RefreshText.
   void UpdateFilterEdit(bool RefreshText);
   // Hands the editor's text to the column's filter first, then applies.
   void InternalApplyFilter();
@@ -1345,22 +1582,30 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // The editor hidden; its text goes to its column's filter after the hiding, so a text
   // that does not parse leaves the filter as it was.
   void HideFilterEditor();
+  // Parses the editor's text into the column's filter.
   void CommitFilterEdit();
   // The row just above the first data row.
   [[nodiscard]] bool IsFilterRow(rtl::Integer ARow) const { return ARow + 1 == TopDataOffset(); }
   // A visible column with a visible filter, the filter row under the titles.
   [[nodiscard]] bool ColumnHasFilterCell(rtl::Integer DataCol) const;
+  // The filter text the column's cell of the filter row shows.
   [[nodiscard]] rtl::String GetColumnFilterText(rtl::Integer DataCol) const;
   // The editor's items-needed, closing-up and close-up events.
   void FillFilterEditList(rtl::TObject* Sender);
+  // The filter editor's list is closing: Accept may keep it open.
   void FilterEditClosingUp(rtl::TObject* Sender, bool& Accept);
+  // The filter editor's list closed.
   void FilterEditCloseUp(rtl::TObject* Sender, bool Accept);
+  // Called to fill the list of values a column's filter cell drops down.
   [[nodiscard]] const TDBGridVdFillSTFilterListValuesEvent& OnFillSTFilterListValues() const;
   void SetOnFillSTFilterListValues(TDBGridVdFillSTFilterListValuesEvent Value);
+  // Whether the filter row's editor may open.
   virtual bool CanShowFilterEditor();
+  // Makes the filter row's editor.
   virtual TInplaceFilterEditVd* CreateFilterEditor();
   // The editor's text parsed into the column's filter; a parse error reaches the caller.
   virtual void UpdateFilterFromEditor(rtl::Integer DataCol);
+  // Readies the filter row's editor for DataCol.
   virtual void InitFilterEditor(rtl::Integer DataCol);
 
   // --- filter_row_keys.cpp: the keys of the filter editor, seen by the grid as the editor's
@@ -1372,6 +1617,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- title_filter_form.cpp: the filter buttons inside the titles and the drop-down form
   // they open.
+
   // The button of a title cell at CellRect; whether Pt lies on it.
   bool PointInTitleFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
                                 TColumnVd* Column);
@@ -1402,6 +1648,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- search_filter.cpp: the search panel's filter on the dataset and the search editor
   // mode.
+
   // Switches the search panel's editor on or off with it; while it is on, the panel's found
   // column starts at the selected one.
   void SetSearchEditorMode(bool Value);
@@ -1436,28 +1683,36 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- search_panel_place.cpp: where the search panel's window stands: at the grid's top, in
   // the horizontal scroll bar's extra panel, or nowhere in the grid.
+
+  // Places the search panel's window where its Location says.
   void UpdateSearchPanelPlacement();
   // The search panel's window takes the texts of the language now in use.
   virtual void LanguageChanged();
 
   // --- scroll_bars.cpp: the two scroll-bar settings, typed, and the panels that show them.
+
+  // The horizontal scroll bar's settings.
   // Writing assigns into the grid's own settings.
   [[nodiscard]] THorzDBGridVdScrollBar* HorzScrollBar() const;
   void SetHorzScrollBar(THorzDBGridVdScrollBar* Value);
+  // The vertical scroll bar's settings.
   [[nodiscard]] TVertDBGridVdScrollBar* VertScrollBar() const;
   void SetVertScrollBar(TVertDBGridVdScrollBar* Value);
   // Nil only while the grid is being made, before the base grid made its panels.
   [[nodiscard]] TDBGridVdScrollBarPanelControl* HorzScrollBarPanelControl() const;
+  // The panel that shows the vertical scroll bar.
   [[nodiscard]] TDBGridVdScrollBarPanelControl* VertScrollBarPanelControl() const;
   // The navigator strip follows the extra panel's switch and the grid's source.
   void UpdateScrollBarPanels() override;
   // Asked by the navigator strip before it acts on a button; Processed stops its action.
   virtual void NavigatorPanelButtonClick(TNavigateBtnVd AButton, bool& Processed);
+  // Called before the navigator strip acts on a button.
   [[nodiscard]] const TDBGridVdNavigatorPanelButtonClickEvent& OnNavigatorPanelButtonClick() const;
   void SetOnNavigatorPanelButtonClick(TDBGridVdNavigatorPanelButtonClickEvent Value);
 
   // --- group_panel.cpp: the band above the titles where the grouping levels show as boxes,
   // painted and pressed by the grid's group panel part.
+
   // The out-boundary top indent for the search panel and the group panel; True when it
   // changed.
   virtual bool CalcTopIndent();
@@ -1474,13 +1729,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
 
   // --- group_panel_drag.cpp: a box or a column title dragged over the band, and the click on
   // a box.
+
+  // Starts dragging a box of the group panel, or a column title over it.
   // The group panel part's MovingIndex names the dragged box; -1 drags its MovingColumn.
   virtual void StartGroupPanelMoving(ui::TShiftState Shift, int X, int Y);
+  // The drag over the group panel moves.
   void GroupPanelMoving(ui::TShiftState Shift, int X, int Y);
+  // Ends the drag over the group panel; with Drop the level lands there.
   void EndGroupPanelMoving(ui::TShiftState Shift, int X, int Y, bool Drop);
   // Where the move line stands for X (client coordinates), its height and the drop index
   // among the active levels.
   void CalcGroupPanelDropPoint(int X, int Y, gfx::TPoint& Point, rtl::Integer& Height, rtl::Integer& Index);
+  // A click on a box of the group panel was released.
   void GroupPanelTitleClickRelease();
 
   // --- column_move.cpp: a column moved by dragging its title. In the ordinary layout the base
@@ -1494,8 +1754,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   void HideMove() override;
   // Row panel mode. DataCol's title starts to move from the press point; X, Y is the mouse.
   void StartRowPanelColumnMoving(ui::TShiftState Shift, int X, int Y, rtl::Integer DataCol);
+  // A column title dragged in row panel mode moves.
   void RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y);
+  // Ends the drag of a column title in row panel mode; with Drop it lands there.
   void EndRowPanelColumnMoving(bool Drop);
+  // Shows where the dragged column would land in row panel mode.
   void ShowRowPanelMoveMarker();
   // Where the dragged column lands and the drag box.
   [[nodiscard]] const TDBGridColumnMoveVd& ColumnMove() const;
@@ -1505,6 +1768,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // indicator title's; with BuildMenuOnPopup the one found is copied into the process-wide
   // menu together with the cell's own items. The footer-value events of the grouping footers
   // go to the column first, then to the grid.
+
+  // The context menu of Cell at MousePos.
   // Asks the centre, whose default asks InternalGetCellPopupMenu.
   virtual ui::TPopupMenu* GetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
                                            const gfx::TPoint& InCellMousePos, const TCellAreaTypeVd& CellAreaType,
@@ -1542,21 +1807,28 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
                                       TGridDataGroupFooterColumnItemVd* Item) override;
   bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, const rtl::Variant& AValue,
                                       rtl::String& DisplayValue, TGridDataGroupFooterColumnItemVd* Item) override;
+  // Called for each record a grid-level group footer aggregates.
   [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const;
   void SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value);
+  // Called when a group footer's aggregate is complete, to finish its value.
   [[nodiscard]] const TGridDataGroupFooterItemFinalizeValueEvent& OnDataGroupFooterFinalizeValue() const;
   void SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value);
+  // Called for the text a group footer shows for its value.
   [[nodiscard]] const TGridDataGroupFooterItemToDisplayTextEvent& OnDataGroupFooterToDisplayText() const;
   void SetOnDataGroupFooterToDisplayText(TGridDataGroupFooterItemToDisplayTextEvent Value);
 
   // --- filter_edit_handlers.cpp: the grid's handler of its title-filter editor's key-press
   // event; Sender is the editor.
+
   // Enter applies the filter; Ctrl+Space runs the chosen item of the open list and keeps
   // both the list and the choice.
   void FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key);
 
   // --- grid_filter_apply.cpp: bringing the title filters to the dataset, clearing them, and
   // what the filter lists hold by default.
+
+  // Applies the filter row's conditions: OnApplyFilter when set, else the centre's filtering
+  // through the registered dataset-features object.
   // The same as InternalApplyFilter.
   void ApplyFilter();
   // Every column's filter emptied; applying it is the caller's.
@@ -1565,7 +1837,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
   // The centre's commands and the centre's values of Column.
   virtual void DefaultFillSTFilterListCommandValues(TColumnVd* Column, rtl::TStrings* Items);
+  // Fills Items with the column's values for its filter list.
   virtual void DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items);
+  // Called when the filter row's conditions are to be applied (Enter in the filter row): the
+  // program filters here.
   [[nodiscard]] const rtl::TNotifyEvent& OnApplyFilter() const;
   void SetOnApplyFilter(rtl::TNotifyEvent Value);
 
@@ -1574,20 +1849,37 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // nine numbers under the key "<grid name>.<field name>"; the grid is "RowHeight,RowLines"
   // under the section's default value (registry) or the key "(Default)" (INI). The registry
   // overloads store under the grid's section among its owners and erase it first.
+
+  // Saves the columns' order, widths, sort markers and visibility under the grid's registry
+  // section.
   void SaveColumnsLayout(sys::TRegIniFile* ARegIni);
+  // Saves the columns' layout into Section of an open INI file.
   void SaveColumnsLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section);
+  // Saves the columns' layout into Section of the INI file IniFileName, emptying the section first
+  // when DeleteSection.
   void SaveColumnsLayoutIni(const rtl::String& IniFileName, const rtl::String& Section, bool DeleteSection);
+  // Restores what RestoreParams names of the columns' layout from the grid's registry section.
   void RestoreColumnsLayout(sys::TRegIniFile* ARegIni, TColumnVdRestoreParams RestoreParams);
+  // Restores what RestoreParams names of the columns' layout from Section of an open INI file.
   void RestoreColumnsLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section,
                             TColumnVdRestoreParams RestoreParams);
+  // Restores what RestoreParams names of the columns' layout from Section of the INI file
+  // IniFileName; restored sort markers are not applied (DefaultApplySorting).
   void RestoreColumnsLayoutIni(const rtl::String& IniFileName, const rtl::String& Section,
                                TColumnVdRestoreParams RestoreParams);
+  // Saves the columns' layout and the row height under the grid's registry section.
   void SaveGridLayout(sys::TRegIniFile* ARegIni);
+  // Saves the columns' layout and the row height into Section of an open INI file.
   void SaveGridLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section);
+  // Saves the columns' layout and the row height into Section of the INI file IniFileName.
   void SaveGridLayoutIni(const rtl::String& IniFileName, const rtl::String& Section, bool DeleteSection);
+  // Restores what RestoreParams names of the grid's layout from its registry section.
   void RestoreGridLayout(sys::TRegIniFile* ARegIni, TDBGridVdRestoreParams RestoreParams);
+  // Restores what RestoreParams names of the grid's layout from Section of an open INI file.
   void RestoreGridLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section,
                          TDBGridVdRestoreParams RestoreParams);
+  // Restores what RestoreParams names of the grid's layout from Section of the INI file
+  // IniFileName.
   void RestoreGridLayoutIni(const rtl::String& IniFileName, const rtl::String& Section,
                             TDBGridVdRestoreParams RestoreParams);
 
@@ -1595,29 +1887,38 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   // options as a settings-keeper tree keyed by names: "RowHeight", "RowLines", a
   // "SearchPanel" node and a "Columns" node with one node per field. Each level is one
   // virtual operation; each writer returns the keeper it filled.
+
   // With the centre's options; a nil Keeper gives a new one, the caller's to free.
   virtual TSettingsKeeperVd* WriteSettings(TSettingsKeeperVd* Keeper);
+  // Writes what GridOptions names of the layout into Keeper.
   virtual TSettingsKeeperVd* WriteSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions,
                                            TColumnVdSettingsKeeperOptions ColumnOptions);
+  // Writes the grid's own settings of the layout into Keeper.
   virtual TSettingsKeeperVd* WriteGridSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions);
+  // Writes the search panel's options into Keeper.
   virtual TSettingsKeeperVd* WriteSearchPanelSettings(TSettingsKeeperVd* Keeper,
                                                       TDBGridVdSettingsKeeperOptions GridOptions);
   // One node per field: a second column on a field already written is left out, as the
   // reading finds only the first one.
   virtual TSettingsKeeperVd* WriteColumnsSettings(TSettingsKeeperVd* Keeper,
                                                   TColumnVdSettingsKeeperOptions ColumnOptions);
+  // Writes Column's settings into Keeper.
   virtual TSettingsKeeperVd* WriteColumnSettings(TColumnVd* Column, TSettingsKeeperVd* Keeper,
                                                  TColumnVdSettingsKeeperOptions ColumnOptions);
   // With every option.
   virtual void ReadSettings(TSettingsKeeperVd* Keeper);
+  // Reads what GridOptions names of the layout from Keeper.
   virtual void ReadSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions,
                             TColumnVdSettingsKeeperOptions ColumnOptions);
+  // Reads the grid's own settings from Keeper.
   virtual void ReadGridSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions);
+  // Reads the search panel's options from Keeper.
   virtual void ReadSearchPanelSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions);
   // Applies the column nodes in the order of their "ColIndex"; a node for no column, or an
   // entry that is no node, is skipped. A changed title filter is applied once at the end
   // while the data link is active.
   virtual void ReadColumnsSettings(TSettingsKeeperVd* Keeper, TColumnVdSettingsKeeperOptions ColumnOptions);
+  // Reads Column's settings from Keeper.
   virtual void ReadColumnSettings(TColumnVd* Column, TSettingsKeeperVd* Keeper,
                                   TColumnVdSettingsKeeperOptions ColumnOptions);
 

@@ -5,10 +5,6 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/search/search_highlight.h"
 
-namespace db {
-class TDataSetWatch;
-}
-
 namespace vd {
 
 struct TCustomDBGridVd::TScrollBarsStateVd {
@@ -313,11 +309,6 @@ struct TCustomDBGridVd::TPartsVd {
 };
 
 struct TCustomDBGridVd::TPaintCellsStateVd {
-  // The dataset a paint reads, watched while the pass runs.
-  const db::TDataSetWatch* PaintWatch = nullptr;
-  // Called after a program handler ran inside a paint: ends the pass when the handler took
-  // the painted dataset away; nothing outside a paint.
-  void CheckDataKept() const;
   TGetCellVdParamsEvent OnGetCellParams;
   TDBGridVdAdvDrawColumnDataEvent OnAdvDrawDataCell;
   TDBGridVdCheckRowHaveDetailPanelEvent OnCheckRowHaveDetailPanel;

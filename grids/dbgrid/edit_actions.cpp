@@ -136,7 +136,7 @@ bool TCustomDBGridVd::ExecuteAction(ui::TBasicAction* Action) {
 void TCustomDBGridVd::SortMarkingChanged() {
   if (!OptionsVd().Contains(dghAutoSortMarking)) return;
   if (FEditActions->OnSortMarkingChanged)
-    FEditActions->OnSortMarkingChanged(this);
+    CallHandler(FEditActions->OnSortMarkingChanged, this);
   else
     DefaultApplySorting();
 }

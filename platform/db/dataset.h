@@ -104,6 +104,8 @@ struct TRecordBuffer {
   TBookmarkFlag BookmarkFlag = bfCurrent;
 };
 
+// A set of records with a current one: the fields, navigation, editing, filtering and locating that
+// every dataset offers and data-aware controls read through a data source.
 class TDataSet : public rtl::TComponent {
   RTL_CLASS(TDataSet, rtl::TComponent)
   RTL_PUBLISHED(TDataSet, rtl::TComponent, RTL_PROP(Filter), RTL_PROP(Filtered).Default(false),
@@ -428,6 +430,9 @@ class TDataSet : public rtl::TComponent {
 
   TDataSetState FState = dsInactive;
   std::uint32_t FCloseCount = 0;
+  // Notifications of the sources under way: a handler that hears one may not free the
+  // dataset, whose loop over its sources goes on after it.
+  int FNotifying = 0;
   bool FModified = false;
   bool FBOF = true;
   bool FEOF = true;

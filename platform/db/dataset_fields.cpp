@@ -18,7 +18,12 @@ Integer TDataSet::FieldCount() const { return FFields != nullptr ? FFields->Coun
 
 TField* TDataSet::FindField(const String& FieldName) const { return FFields->FindField(FieldName); }
 
-TField* TDataSet::FieldByName(const String& FieldName) const { return FFields->FieldByName(FieldName); }
+// A closed dataset's default fields went with its close: a name asked of it then is no
+// unknown field but a question to a closed dataset, and the error says so.
+TField* TDataSet::FieldByName(const String& FieldName) const {
+  if (!Active() && FieldCount() == 0) DatabaseError(SDataSetClosed, this);
+  return FFields->FieldByName(FieldName);
+}
 
 void TDataSet::GetFieldList(std::vector<TField*>& List, const String& FieldNames) const {
   FFields->GetFieldList(List, FieldNames);

@@ -29,6 +29,7 @@ void TDataSet::BeforeDestruction() {
   // An owner that frees its components cannot be refused; a program's own free can, before
   // anything of the dataset is gone.
   if (Fetching() && !ComponentState().Contains(rtl::csDestroying)) DatabaseError(SDataSetFreeWhileFetching, this);
+  if (FNotifying > 0 && !ComponentState().Contains(rtl::csDestroying)) DatabaseError(SDataSetFreeWhileNotifying, this);
   rtl::TComponent::BeforeDestruction();
 }
 
@@ -211,6 +212,8 @@ void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info) {
 void TDataSet::NotifySources(TDataEvent Event, std::intptr_t Info, bool NonVisualOnly) {
   // By index: a handler may attach or detach sources while they hear the event, and
   // every move sends events, so no copy of the list is made for them.
+  ++FNotifying;
+  rtl::ScopeExit done([this]() noexcept { --FNotifying; });
   for (std::size_t i = 0; i < FDataSources.size(); ++i) FDataSources[i]->DataEvent(Event, Info, NonVisualOnly);
 }
 

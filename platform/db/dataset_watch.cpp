@@ -1,5 +1,7 @@
 #include "platform/db/dataset_watch.h"
 
+#include <exception>
+
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/component.h"
@@ -42,6 +44,23 @@ bool TDataSetWatch::Lost() const {
 void TDataSetWatch::Check(const rtl::String& Operation) const {
   if (Freed()) DatabaseErrorFmt(SWalkDataSetFreed, {Operation});
   if (Lost()) DatabaseErrorFmt(SWalkDataSetClosed, {Operation}, DataSet());
+}
+
+TControlsDisabled::TControlsDisabled(TDataSet* DataSet) : FWatch(DataSet), FUnwinding(std::uncaught_exceptions()) {
+  DataSet->DisableControls();
+}
+
+TControlsDisabled::~TControlsDisabled() noexcept(false) {
+  TDataSet* data = FWatch.DataSet();
+  if (data == nullptr) return;
+  if (std::uncaught_exceptions() == FUnwinding) {
+    data->EnableControls();
+    return;
+  }
+  try {
+    data->EnableControls();
+  } catch (...) {
+  }
 }
 
 }  // namespace db

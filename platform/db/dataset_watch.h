@@ -36,4 +36,23 @@ class TDataSetWatch {
   std::uint32_t FCloseCount = 0;
 };
 
+// A walk's dataset with its controls disabled, given back however the walk ends unless a
+// handler freed the dataset on the way (its count went with it). The watch tells the walk's
+// other undoings (going back to the record it began on) whether there is still a dataset
+// to ask.
+class TControlsDisabled {
+ public:
+  explicit TControlsDisabled(TDataSet* DataSet);
+  // The notifications of enabling may raise (a handler's error, a step's end): after a plain
+  // exit that goes on to the caller, while an exception already on its way out wins.
+  ~TControlsDisabled() noexcept(false);
+  TControlsDisabled(const TControlsDisabled&) = delete;
+  TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+  [[nodiscard]] const TDataSetWatch& Watch() const { return FWatch; }
+
+ private:
+  TDataSetWatch FWatch;
+  int FUnwinding;
+};
+
 }  // namespace db

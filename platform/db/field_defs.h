@@ -14,6 +14,7 @@ class TFieldDefs;
 enum TFieldAttribute { faHiddenCol, faReadonly, faRequired, faLink, faUnNamed, faFixed };
 using TFieldAttributes = rtl::Set<TFieldAttribute>;
 
+// The definition of a field a dataset makes: its name, type, size and attributes.
 class TFieldDef : public rtl::TCollectionItem {
   RTL_CLASS(TFieldDef, rtl::TCollectionItem)
  public:
@@ -62,6 +63,7 @@ class TFieldDef : public rtl::TCollectionItem {
   Integer FFieldNo = 0;
 };
 
+// A dataset's field definitions, its structure: Add(Name, Type, Size) defines a field.
 class TFieldDefs : public rtl::TOwnedCollection {
   RTL_CLASS(TFieldDefs, rtl::TOwnedCollection)
  public:

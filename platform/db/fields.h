@@ -145,6 +145,8 @@ TFieldClass DefaultFieldClass(TFieldType DataType);
 // is not a field class.
 TField* CreateFieldOfClass(TFieldClass FieldClass, rtl::TComponent* Owner);
 
+// A field of a dataset: the current record's value of one column, read and written in every type it
+// converts to, with its name, display text and format.
 class TField : public rtl::TComponent {
   RTL_CLASS(TField, rtl::TComponent)
   // What a persistent field carries in a component file, in the order it is written.
@@ -354,10 +356,10 @@ class TField : public rtl::TComponent {
   // Refuses a change while the dataset is open ("Cannot perform this operation on an
   // open dataset").
   void CheckInactive() const;
-  // "Cannot access field '<DisplayName>' as type <TypeName>".
+  // "Cannot access field '{DisplayName}' as type {TypeName}".
   [[noreturn]] void AccessError(const String& TypeName) const;
-  // "<Value> is not a valid value for field '<DisplayName>'. The allowed range is
-  // <Min> to <Max>".
+  // "{Value} is not a valid value for field '{DisplayName}'. The allowed range is
+  // {Min} to {Max}".
   [[noreturn]] void RangeError(const String& Value, const String& Min, const String& Max) const;
 
  private:
@@ -454,6 +456,7 @@ class TStringField : public TField {
   bool FTransliterate = true;
 };
 
+// A string field of UTF-16 text (ftWideString).
 class TWideStringField : public TStringField {
   RTL_CLASS(TWideStringField, TStringField)
  public:
@@ -463,6 +466,7 @@ class TWideStringField : public TStringField {
   void SetFieldType(TFieldType Value) override;
 };
 
+// A string field that holds a GUID in its text form (ftGuid).
 class TGuidField : public TStringField {
   RTL_CLASS(TGuidField, TStringField)
  public:
@@ -543,42 +547,49 @@ class TIntegerField : public TNumericField {
   Integer FDefaultWidth = 11;
 };
 
+// A signed 16-bit integer field (ftSmallint).
 class TSmallintField : public TIntegerField {
   RTL_CLASS(TSmallintField, TIntegerField)
  public:
   explicit TSmallintField(rtl::TComponent* AOwner);
 };
 
+// A signed 8-bit integer field (ftShortint).
 class TShortintField : public TIntegerField {
   RTL_CLASS(TShortintField, TIntegerField)
  public:
   explicit TShortintField(rtl::TComponent* AOwner);
 };
 
+// An unsigned 8-bit integer field (0 to 255).
 class TByteField : public TIntegerField {
   RTL_CLASS(TByteField, TIntegerField)
  public:
   explicit TByteField(rtl::TComponent* AOwner);
 };
 
+// An unsigned 16-bit integer field (ftWord).
 class TWordField : public TIntegerField {
   RTL_CLASS(TWordField, TIntegerField)
  public:
   explicit TWordField(rtl::TComponent* AOwner);
 };
 
+// An unsigned 32-bit integer field (ftLongWord).
 class TLongWordField : public TIntegerField {
   RTL_CLASS(TLongWordField, TIntegerField)
  public:
   explicit TLongWordField(rtl::TComponent* AOwner);
 };
 
+// A 32-bit integer field whose values the dataset numbers itself.
 class TAutoIncField : public TIntegerField {
   RTL_CLASS(TAutoIncField, TIntegerField)
  public:
   explicit TAutoIncField(rtl::TComponent* AOwner);
 };
 
+// A 64-bit integer field (ftLargeint).
 class TLargeintField : public TIntegerField {
   RTL_CLASS(TLargeintField, TIntegerField)
  public:
@@ -631,18 +642,21 @@ class TFloatField : public TNumericField {
   double FMaxValue = 0;
 };
 
+// A float field that shows its value as money (ftCurrency).
 class TCurrencyField : public TFloatField {
   RTL_CLASS(TCurrencyField, TFloatField)
  public:
   explicit TCurrencyField(rtl::TComponent* AOwner);
 };
 
+// A float field of single precision (ftSingle).
 class TSingleField : public TFloatField {
   RTL_CLASS(TSingleField, TFloatField)
  public:
   explicit TSingleField(rtl::TComponent* AOwner);
 };
 
+// A float field of extended precision (ftExtended).
 class TExtendedField : public TFloatField {
   RTL_CLASS(TExtendedField, TFloatField)
  public:
@@ -720,6 +734,9 @@ class TBooleanField : public TField {
   explicit TBooleanField(rtl::TComponent* AOwner);
   const String& DisplayValues() const { return FDisplayValues; }
   void SetDisplayValues(const String& Value);
+  // The texts a true and a false value show, as DisplayValues gives them.
+  const String& TrueText() const { return FTrueText; }
+  const String& FalseText() const { return FFalseText; }
 
   String AsString() const override;
   void SetAsString(const String& Value) override;
@@ -780,12 +797,14 @@ class TDateTimeField : public TField {
   String FDisplayFormat;
 };
 
+// A date-time field stored as an SQL time stamp (ftTimeStamp).
 class TSQLTimeStampField : public TDateTimeField {
   RTL_CLASS(TSQLTimeStampField, TDateTimeField)
  public:
   explicit TSQLTimeStampField(rtl::TComponent* AOwner);
 };
 
+// A date field (ftDate): the date part of a date-time.
 class TDateField : public TDateTimeField {
   RTL_CLASS(TDateField, TDateTimeField)
  public:
@@ -797,6 +816,7 @@ class TDateField : public TDateTimeField {
   TDateTime Normalize(TDateTime Value) const override;
 };
 
+// A time-of-day field (ftTime): the time part of a date-time.
 class TTimeField : public TDateTimeField {
   RTL_CLASS(TTimeField, TDateTimeField)
  public:
@@ -834,12 +854,14 @@ class TBinaryField : public TField {
   void CheckTypeSize(Integer Value) const override;
 };
 
+// A fixed-size binary field (ftBytes).
 class TBytesField : public TBinaryField {
   RTL_CLASS(TBytesField, TBinaryField)
  public:
   explicit TBytesField(rtl::TComponent* AOwner);
 };
 
+// A binary field of varying size up to its Size (ftVarBytes).
 class TVarBytesField : public TBinaryField {
   RTL_CLASS(TVarBytesField, TBinaryField)
  public:
@@ -933,6 +955,7 @@ class TWideMemoField : public TMemoField {
   void SetStreamBytes(const TBytes& Value) override;
 };
 
+// A blob field that holds a picture (ftGraphic).
 class TGraphicField : public TBlobField {
   RTL_CLASS(TGraphicField, TBlobField)
  public:

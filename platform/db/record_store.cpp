@@ -387,6 +387,32 @@ TPlainValue TRecordLayout::ReadPlain(const TStoredRecord& Record, std::size_t Co
     case TKind::Integer: value.Integer = Load<std::int32_t>(from); break;
     case TKind::LongWord: value.Integer = Load<std::uint32_t>(from); break;
     case TKind::Int64: value.Integer = Load<std::int64_t>(from); break;
+    case TKind::Boolean:
+      value.Kind = TPlainValue::pvBoolean;
+      value.Integer = *from != 0 ? 1 : 0;
+      return value;
+    case TKind::Single:
+      value.Kind = TPlainValue::pvFloat;
+      value.Float = Load<float>(from);
+      return value;
+    // A float slot's second kind is an amount, a date slot's a Double.
+    case TKind::Double:
+      if (state == stSecond) {
+        value.Kind = TPlainValue::pvCurrency;
+        value.Integer = Load<rtl::Int64>(from);
+      } else {
+        value.Kind = TPlainValue::pvFloat;
+        value.Float = Load<double>(from);
+      }
+      return value;
+    case TKind::Date:
+      value.Kind = state == stSecond ? TPlainValue::pvFloat : TPlainValue::pvDate;
+      value.Float = Load<double>(from);
+      return value;
+    case TKind::Currency:
+      value.Kind = TPlainValue::pvCurrency;
+      value.Integer = Load<rtl::Int64>(from);
+      return value;
     default: return value;
   }
   value.Kind = TPlainValue::pvInteger;

@@ -44,14 +44,17 @@ using TStoredRecordPtr = std::unique_ptr<TStoredRecord, TStoredRecordDeleter>;
 
 // A stored value as it lies in its record, for readers that make no Variant of it: a text
 // (one byte per character or UTF-16 code units, pointing into the record), an integer of
-// any width, Null, or a value of another kind, which only ReadColumn gives.
+// any width, a float (Single or Double), an amount (the Currency's raw count in Integer), a
+// date (the TDateTime in Float), a boolean (0 or 1 in Integer), Null, or a value kept whole,
+// which only ReadColumn gives.
 struct TPlainValue {
-  enum TKind : std::uint8_t { pvNull, pvText, pvInteger, pvOther };
+  enum TKind : std::uint8_t { pvNull, pvText, pvInteger, pvFloat, pvCurrency, pvDate, pvBoolean, pvOther };
   TKind Kind = pvNull;
   bool Wide = false;
   const std::uint8_t* Chars = nullptr;
   std::size_t Length = 0;
   rtl::Int64 Integer = 0;
+  double Float = 0;
 };
 
 // Where each column of a structure lives in a record, made from the columns' field types.

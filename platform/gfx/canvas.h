@@ -43,6 +43,8 @@ constexpr TCopyMode cmWhiteness = static_cast<TCopyMode>(WHITENESS);
 
 enum TGradientDirection { gdHorizontal, gdVertical };
 
+// The surface a control paints on: the font, pen and brush it draws with, and the text, lines,
+// shapes and pictures it draws. A cell-paint handler draws through the grid's Canvas().
 class TCanvas : public rtl::TPersistent {
   RTL_CLASS(TCanvas, rtl::TPersistent)
  public:

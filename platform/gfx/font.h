@@ -65,6 +65,7 @@ std::vector<rtl::String> FontFamilies();
 // the em that fills it, or the default font's for 0. Engines size their fonts by it.
 rtl::Integer FontEmHeight(const TFontDescription& Description);
 
+// A font: its name, height or size, colour, style and pitch; a change calls OnChange.
 class TFont : public rtl::TPersistent {
   RTL_CLASS(TFont, rtl::TPersistent)
   // Size is Height in other units: the height alone is streamed.

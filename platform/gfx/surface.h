@@ -14,6 +14,7 @@ namespace gfx {
 
 class TDrawRecorder;
 
+// An image in memory that drawing goes into: 32-bit pixels of a width and height.
 class TSurface {
  public:
   // The longest side of an image cairo makes. A window larger than that keeps an image of

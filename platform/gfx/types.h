@@ -8,6 +8,7 @@
 
 namespace gfx {
 
+// A point in pixels.
 struct TPoint {
   rtl::Integer X = 0;
   rtl::Integer Y = 0;
@@ -15,6 +16,7 @@ struct TPoint {
   friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// A width and a height in pixels.
 struct TSize {
   rtl::Integer cx = 0;
   rtl::Integer cy = 0;
@@ -28,6 +30,7 @@ struct TSize {
 // set to anything then give the nearest rectangle there is rather than wrap around.
 constexpr rtl::Integer ClampCoord(rtl::Int64 Value) { return rtl::ClampToInteger(Value); }
 
+// A rectangle in pixels: Left and Top inside it, Right and Bottom just outside.
 struct TRect {
   rtl::Integer Left = 0;
   rtl::Integer Top = 0;

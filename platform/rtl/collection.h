@@ -54,6 +54,8 @@ class TCollectionItem : public TPersistent {
 
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
 
+// A list of items of one class that it owns (columns, footers, group levels): Add makes an item,
+// Items and Count reach them.
 class TCollection : public TPersistent {
   RTL_CLASS(TCollection, TPersistent)
  public:

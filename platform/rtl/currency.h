@@ -11,6 +11,7 @@
 
 namespace rtl {
 
+// An amount of money: a 64-bit integer of ten-thousandths, so sums of amounts are exact.
 class Currency {
  public:
   constexpr Currency() = default;

@@ -9,6 +9,7 @@
 
 namespace rtl {
 
+// The base of the library's exceptions: a message in UTF-16 text.
 class Exception : public std::exception {
  public:
   Exception() = default;

@@ -122,16 +122,43 @@ TPlacedDigits PlaceDigits(const TPicture& Pic, TDecimal D, Integer Precision) {
   return placed;
 }
 
+// A picture's sections and what each asks for. A column formats every value it shows
+// through the same picture, so each thread keeps the last few it read instead of reading
+// the picture again for every value.
+struct TReadPicture {
+  String Format;
+  std::vector<String> Sections;
+  std::vector<TPicture> Pictures;
+};
+
+const TReadPicture& ReadPicture(const String& Format) {
+  static constexpr size_t kKept = 4;
+  thread_local TReadPicture kept[kKept];
+  thread_local size_t next = 0;
+  thread_local size_t filled = 0;
+  for (size_t i = 0; i < filled; ++i)
+    if (kept[i].Format == Format) return kept[i];
+  TReadPicture& read = kept[next];
+  next = (next + 1) % kKept;
+  filled = std::max(filled, next == 0 ? kKept : next);
+  read.Format = Format;
+  read.Sections = SplitSections(Format);
+  read.Pictures.clear();
+  for (const String& section : read.Sections) read.Pictures.push_back(ScanPicture(section));
+  return read;
+}
+
 // Walks the section, copying its literals and putting the digits at the placeholders. The
-// first integer placeholder takes every digit the picture has no room for.
-String ApplySection(const String& Section, const TDecimal& D, bool Signed, Integer Precision,
+// first integer placeholder takes every digit the picture has no room for. Pic is what the
+// section asks for.
+String ApplySection(const String& Section, const TPicture& pic, const TDecimal& D, bool Signed, Integer Precision,
                     const TFormatSettings& Settings, bool& Zero) {
-  const TPicture pic = ScanPicture(Section);
   const TPlacedDigits placed = PlaceDigits(pic, D, Precision);
   Zero = placed.Zero;
   const Integer count = static_cast<Integer>(placed.Int.size());
   const bool group = pic.Thousands && !pic.Scientific && Settings.ThousandSeparator != 0;
   String out;
+  out.reserve(Section.size() + placed.Int.size() * 2 + 2);
   if (Signed && !placed.Zero) out += u'-';
   auto emitInt = [&](Integer from, Integer to) {
     for (Integer i = std::max(from, 0); i < to; ++i) {
@@ -193,11 +220,26 @@ String ApplySection(const String& Section, const TDecimal& D, bool Signed, Integ
   return out;
 }
 
+// The short digits of Value (those that read back as the same double) where the section
+// that shows it keeps them all: the exact digits then round to these very digits, and
+// finding them costs a fraction of reading the exact ones. False elsewhere, Zero too.
+bool ShortPictureDecimal(const String& Format, Extended Value, TDecimal& D) {
+  if (!ShortDecimalFor(Value, ffGeneral, 15, 0, D)) return false;
+  const TReadPicture& read = ReadPicture(Format);
+  const size_t index = D.Negative && read.Sections.size() > 1 && !read.Sections[1].empty() ? 1 : 0;
+  if (read.Sections[index].empty()) return false;
+  const TPicture& pic = read.Pictures[index];
+  const Integer keep = pic.Scientific ? std::min<Integer>(std::max<Integer>(1, pic.IntPlaces + pic.FracPlaces), 15)
+                                      : std::min<Integer>(15, D.Exponent + pic.FracPlaces);
+  return static_cast<Integer>(D.Digits.size()) <= keep;
+}
+
 }  // namespace
 
 String FormatDecimalPicture(const String& Format, const TDecimal& D, Integer Precision,
                             const TFormatSettings& Settings) {
-  const std::vector<String> sections = SplitSections(Format);
+  const TReadPicture& read = ReadPicture(Format);
+  const std::vector<String>& sections = read.Sections;
   auto has = [&sections](size_t i) { return i < sections.size() && !sections[i].empty(); };
   size_t index = 0;
   bool signedValue = false;
@@ -209,10 +251,12 @@ String FormatDecimalPicture(const String& Format, const TDecimal& D, Integer Pre
     signedValue = D.Negative;
   if (!has(index)) return FormatDecimal(D, ffGeneral, Precision, 0, Precision, Settings);
   bool zero = false;
-  String out = ApplySection(sections[index], D, signedValue, Precision, Settings, zero);
+  String out = ApplySection(sections[index], read.Pictures[index], D, signedValue, Precision, Settings, zero);
   // A value that only shows as zero takes the zero section, or the positive one unsigned.
-  if (zero && !D.IsZero() && index != 2 && (has(2) || index == 1))
-    out = ApplySection(sections[has(2) ? 2 : 0], TDecimal{}, false, Precision, Settings, zero);
+  if (zero && !D.IsZero() && index != 2 && (has(2) || index == 1)) {
+    const size_t other = has(2) ? 2 : 0;
+    out = ApplySection(sections[other], read.Pictures[other], TDecimal{}, false, Precision, Settings, zero);
+  }
   return out;
 }
 
@@ -225,7 +269,9 @@ String FormatFloat(const String& Format, Extended Value) { return FormatFloat(Fo
 String FormatFloat(const String& Format, Extended Value, const TFormatSettings& Settings) {
   if (!std::isfinite(Value)) return detail::NonFiniteText(Value);
   // 15 significant digits, as FloatToStr shows, so binary noise never reaches the picture.
-  return detail::FormatDecimalPicture(Format, detail::ExtendedToDecimal(Value), 15, Settings);
+  detail::TDecimal decimal;
+  if (!detail::ShortPictureDecimal(Format, Value, decimal)) decimal = detail::ExtendedToDecimal(Value);
+  return detail::FormatDecimalPicture(Format, decimal, 15, Settings);
 }
 
 }  // namespace rtl

@@ -16,6 +16,7 @@ constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 // {00000000-0000-0000-C000-000000000046}, the identity every implementation answers.
 constexpr TGUID IID_IInterface{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
+// The base of the library's interfaces: asks an object for another interface by its GUID.
 class IInterface {
  public:
   // Stores the requested interface in *Obj and answers S_OK, or nullptr and E_NOINTERFACE.

@@ -20,6 +20,7 @@ using TListSortCompare = std::function<Integer(void* Item1, void* Item2)>;
 // The most entries a list may hold; beyond it counts and capacities are out of bounds.
 constexpr Integer MaxListSize = MaxInt / 16;
 
+// A list of pointers that grows as it is added to.
 class TList : public TObject {
   RTL_CLASS(TList, TObject)
 

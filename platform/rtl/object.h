@@ -66,6 +66,8 @@ class TClass {
 // The demangled name of a C++ type without its namespaces ("rtl::TList" gives "TList").
 String ClassNameOf(const std::type_info& type);
 
+// The root of the library's classes: made by rtl::Create, freed by rtl::Free, with its class's name
+// and type at run time.
 class TObject {
  public:
   TObject() = default;
@@ -154,6 +156,7 @@ constexpr TClassFactories FactoriesOf() {
 
 }  // namespace detail
 
+// The deleter of rtl::Owned: frees the object with rtl::Free.
 struct FreeDeleter {
   void operator()(TObject* obj) const { Free(obj); }
 };

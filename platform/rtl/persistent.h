@@ -10,6 +10,8 @@ class TReader;
 class TWriter;
 struct TPublishedInfo;
 
+// An object whose published properties can be assigned from another of its kind and stored in a
+// form stream.
 class TPersistent : public TObject {
   RTL_CLASS(TPersistent, TObject)
  public:

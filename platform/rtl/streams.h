@@ -9,6 +9,7 @@ namespace rtl {
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+// A sequence of bytes with a position: read, written, sized and moved in.
 class TStream : public TObject {
   RTL_CLASS(TStream, TObject)
 
@@ -184,8 +185,8 @@ class TFileStream : public THandleStream {
   RTL_CLASS(TFileStream, THandleStream)
 
  public:
-  // Raises EFOpenError "Cannot open file "<name>". <reason>" or, with fmCreate,
-  // EFCreateError "Cannot create file "<name>". <reason>".
+  // Raises EFOpenError "Cannot open file "{name}". {reason}" or, with fmCreate,
+  // EFCreateError "Cannot create file "{name}". {reason}".
   TFileStream(const String& AFileName, Word Mode);
   // Rights are the permission bits of a created file (before the umask).
   TFileStream(const String& AFileName, Word Mode, Cardinal Rights);

@@ -15,6 +15,8 @@ namespace rtl {
 
 class TStream;
 
+// The base of lists of strings (a pick list, a key list, lines): Add, Count, Strings and the text
+// as one.
 class TStrings : public TPersistent {
   RTL_CLASS(TStrings, TPersistent)
 
@@ -143,6 +145,7 @@ class TStringList;
 // Compares the lines at Index1 and Index2 of List: <0, 0 or >0.
 using TStringListSortCompare = std::function<Integer(TStringList* List, Integer Index1, Integer Index2)>;
 
+// A list of strings with an object beside each, kept sorted when asked, with or without duplicates.
 class TStringList : public TStrings {
   RTL_CLASS(TStringList, TStrings)
 

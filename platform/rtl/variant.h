@@ -69,6 +69,8 @@ class TCustomVarData {
   virtual std::unique_ptr<TCustomVarData> Clone() const = 0;
 };
 
+// A value of any of the library's kinds (null, integer, float, currency, date, text, boolean,
+// array), as a field's value is read and written.
 class Variant {
  public:
   Variant() = default;

@@ -16,11 +16,13 @@ namespace sys {
 
 class TIniText;
 
+// Raised when an INI file cannot be read or written.
 class EIniFileException : public rtl::Exception {
  public:
   using rtl::Exception::Exception;
 };
 
+// A store of named values in sections, as an INI file has them: what a saved grid layout goes into.
 class TCustomIniFile : public rtl::TObject {
  public:
   explicit TCustomIniFile(const rtl::String& FileName) : FFileName(FileName) {}

@@ -12,6 +12,7 @@
 
 namespace sys {
 
+// The registry store read and written as sections and values, as an INI file is.
 class TRegIniFile : public TRegistry {
  public:
   // Opens (creating) FileName under HKEY_CURRENT_USER.
@@ -42,6 +43,7 @@ class TRegIniFile : public TRegistry {
   rtl::String FFileName;
 };
 
+// A TCustomIniFile over a key of the registry store: its sections are subkeys.
 class TRegistryIniFile : public TCustomIniFile {
  public:
   explicit TRegistryIniFile(const rtl::String& FileName);

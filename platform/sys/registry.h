@@ -21,11 +21,13 @@ constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
 constexpr HKEY HKEY_USERS = 0x80000003;
 constexpr HKEY HKEY_CURRENT_CONFIG = 0x80000005;
 
+// Raised when a key of the registry store cannot be opened, read or written.
 class ERegistryException : public rtl::Exception {
  public:
   using rtl::Exception::Exception;
 };
 
+// The library's registry store: keys under a root key, each with named values.
 class TRegistry : public rtl::TObject {
  public:
   TRegistry() = default;

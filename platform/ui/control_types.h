@@ -215,6 +215,7 @@ enum TGestureFlag { gfBegin, gfInertia, gfEnd };
 using TGestureFlags = rtl::Set<TGestureFlag>;
 using TGestureID = int;
 constexpr TGestureID igiPan = 260;
+// What a gesture event says: its kind, place, flags and distance.
 struct TGestureEventInfo {
   TGestureID GestureID = 0;
   TPoint Location{};

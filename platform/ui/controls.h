@@ -60,6 +60,8 @@ class TSizeConstraints : public rtl::TPersistent {
   TNotifyEvent FOnChange;
 };
 
+// The base of every control: its parent, bounds, anchors and alignment, visibility, font, colour,
+// caption and mouse events.
 class TControl : public rtl::TComponent {
   RTL_CLASS(TControl, rtl::TComponent)
  public:
@@ -397,6 +399,7 @@ struct TCreateParams {
   String WinClassName;
 };
 
+// A control with a window: it holds child controls, takes the keyboard focus and handles messages.
 class TWinControl : public TControl {
   RTL_CLASS(TWinControl, TControl)
  public:
@@ -664,6 +667,7 @@ class TControlCanvas : public gfx::TCanvas {
   HWND FWindowHandle = 0;
 };
 
+// A control without a window of its own: it paints on its parent's canvas.
 class TGraphicControl : public TControl {
   RTL_CLASS(TGraphicControl, TControl)
  public:
@@ -680,6 +684,7 @@ class TGraphicControl : public TControl {
   rtl::Owned<TControlCanvas> FCanvas;
 };
 
+// A windowed control that paints itself through its Canvas in Paint.
 class TCustomControl : public TWinControl {
   RTL_CLASS(TCustomControl, TWinControl)
  public:

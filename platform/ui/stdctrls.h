@@ -22,6 +22,7 @@ RTL_ENUM_INFO(TTextLayout, tlTop, tlCenter, tlBottom)
 
 // --- Label.
 
+// A line or more of text on its parent, without a window; TLabel's base.
 class TCustomLabel : public TGraphicControl {
   RTL_CLASS(TCustomLabel, TGraphicControl)
  public:
@@ -68,6 +69,7 @@ class TCustomLabel : public TGraphicControl {
   TWinControl* FFocusControl = nullptr;
 };
 
+// A line or more of text on its parent, without a window; its accelerator focuses FocusControl.
 class TLabel : public TCustomLabel {
   RTL_CLASS(TLabel, TCustomLabel)
  public:
@@ -126,6 +128,7 @@ class TButtonControl : public TCustomControl {
   bool FSpaceDown = false;
 };
 
+// A push button: a click calls OnClick, and in a modal form sets its ModalResult.
 class TButton : public TButtonControl {
   RTL_CLASS(TButton, TButtonControl)
  public:
@@ -170,6 +173,7 @@ class TButton : public TButtonControl {
   int FModalResult = 0;
 };
 
+// The check box's behaviour, TCheckBox's base: its state, caption and click.
 class TCustomCheckBox : public TButtonControl {
   RTL_CLASS(TCustomCheckBox, TButtonControl)
  public:
@@ -211,12 +215,14 @@ class TCustomCheckBox : public TButtonControl {
   TCheckBoxState FState = cbUnchecked;
 };
 
+// A check box with a caption: checked, unchecked or, when allowed, greyed.
 class TCheckBox : public TCustomCheckBox {
   RTL_CLASS(TCheckBox, TCustomCheckBox)
  public:
   explicit TCheckBox(rtl::TComponent* AOwner) : TCustomCheckBox(AOwner) {}
 };
 
+// A radio button: checking it unchecks the others of its parent.
 class TRadioButton : public TButtonControl {
   RTL_CLASS(TRadioButton, TButtonControl)
  public:
@@ -245,6 +251,7 @@ class TRadioButton : public TButtonControl {
 
 // --- Group box.
 
+// A framed panel with a caption that groups the controls inside it; TGroupBox's base.
 class TCustomGroupBox : public TCustomControl {
   RTL_CLASS(TCustomGroupBox, TCustomControl)
  public:
@@ -261,6 +268,7 @@ class TCustomGroupBox : public TCustomControl {
   void CMDialogChar(TMessage& Message);
 };
 
+// A framed panel with a caption that groups the controls inside it.
 class TGroupBox : public TCustomGroupBox {
   RTL_CLASS(TGroupBox, TCustomGroupBox)
  public:

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/gfx/region.h"
+#include "platform/gfx/surface.h"
 #include "platform/gfx/text.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
@@ -80,17 +82,30 @@ void TWinControl::WMPaint(TMessage& Message) {
     return;
   }
   // Double buffered: everything is painted into an image, which is then copied in one go.
-  const TRect Client = GetClientRect();
-  gfx::TSurface Image(std::max(Client.Right, 1), std::max(Client.Bottom, 1));
-  gfx::TDeviceContext MemDC(&Image);
+  // The paint begins before anything that may fail and ends whatever happened, or the
+  // window would ask to be painted for ever.
   win::PAINTSTRUCT PS;
   win::HDC DC = win::BeginPaint(FHandle, PS);
-  // The paint ends whatever happened, or the window would ask to be painted for ever.
   rtl::ScopeExit restore([&] { win::EndPaint(FHandle, PS); });
+  // The image holds only what this paint can show (the update area within what is visible
+  // of the window), so that a window larger than the largest image still gets one. It
+  // stands in for the whole client area: drawing keeps its client coordinates, and what
+  // falls outside the image is cut off.
+  const TRect Client = GetClientRect();
+  TRect Shown{};
+  gfx::GetClipBox(DC, Shown);
+  gfx::IntersectRect(Shown, Shown, Client);
+  Shown.Right = std::min(Shown.Right, Shown.Left + gfx::TSurface::kMaxSide);
+  Shown.Bottom = std::min(Shown.Bottom, Shown.Top + gfx::TSurface::kMaxSide);
+  gfx::TSurface Image(std::max(Shown.Width(), 1), std::max(Shown.Height(), 1));
+  gfx::TDeviceContext MemDC(&Image);
+  MemDC.SetBounds(gfx::Bounds(-Shown.Left, -Shown.Top, Client.Right, Client.Bottom));
+  const gfx::TRegion ShownArea(Shown);
+  MemDC.SetSystemClip(&ShownArea);
   Perform(win::WM_ERASEBKGND, reinterpret_cast<WPARAM>(&MemDC), reinterpret_cast<LPARAM>(&MemDC));
   TMessage Inner{win::WM_PAINT, reinterpret_cast<WPARAM>(&MemDC), 0, 0};
   PaintHandler(Inner);
-  gfx::BitBlt(DC, 0, 0, Client.Right, Client.Bottom, &MemDC, 0, 0, gfx::SRCCOPY);
+  gfx::BitBlt(DC, Shown.Left, Shown.Top, Shown.Width(), Shown.Height(), &MemDC, Shown.Left, Shown.Top, gfx::SRCCOPY);
 }
 
 void TWinControl::PaintHandler(TMessage& Message) {

@@ -47,6 +47,7 @@ struct TDialogRequest {
   int FilterIndex = 0;
 };
 
+// What a system dialog answered: its result and, for a file dialog, the file.
 struct TDialogAnswer {
   // The button's result (IDOK, IDYES, mrOk...) or, for file dialogs, 1 = accepted.
   int Result = 0;
@@ -58,6 +59,7 @@ struct TDialogAnswer {
   bool Checked = false;
 };
 
+// The window system under the library (GTK or headless): windows, input, painting and the screen.
 class TBackend {
  public:
   virtual ~TBackend() = default;
@@ -147,6 +149,7 @@ struct TInvalidateRecord {
   TRect Rect{};
   bool Erase = false;
 };
+// A scroll of a window's contents: the window, the distance, and what was moved and uncovered.
 struct TScrollRecord {
   HWND Wnd = 0;
   int dx = 0;

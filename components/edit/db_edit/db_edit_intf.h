@@ -12,6 +12,7 @@ namespace vd {
 constexpr rtl::TGUID IID_IControlLabelOwnerVd{
     0x6F0F7E52, 0x6C3B, 0x4B0D, {0x9C, 0x3A, 0x21, 0xC5, 0xA1, 0xD3, 0xE9, 0x01}};
 
+// A control with a label of its own that follows it: the label's caption, baseline and place.
 class IControlLabelOwnerVd : public virtual rtl::IInterface {
  public:
   virtual rtl::String GetLabelCaption() = 0;
@@ -26,6 +27,7 @@ class IControlLabelOwnerVd : public virtual rtl::IInterface {
 // {0B7C1E11-43A5-4E28-8C61-7D2A4F90B302}
 constexpr rtl::TGUID IID_IComboEditVd{0x0B7C1E11, 0x43A5, 0x4E28, {0x8C, 0x61, 0x7D, 0x2A, 0x4F, 0x90, 0xB3, 0x02}};
 
+// An edit with a drop-down: CloseUp closes the list, taking its choice or not.
 class IComboEditVd : public virtual rtl::IInterface {
  public:
   virtual void CloseUp(bool Accept) = 0;
@@ -40,6 +42,7 @@ class IComboEditVd : public virtual rtl::IInterface {
 constexpr rtl::TGUID IID_IInplaceEditHolderVd{
     0x5D2E9A40, 0x7F11, 0x4C8B, {0xA3, 0xD2, 0x0E, 0x6B, 0x9C, 0x41, 0xF7, 0x03}};
 
+// What a grid that hosts an edit as its cell editor answers (IID_IInplaceEditHolderVd).
 class IInplaceEditHolderVd : public virtual rtl::IInterface {
  public:
   // Whether the editor may change the value although its data link is not editing.
@@ -61,6 +64,7 @@ class IInplaceEditHolderVd : public virtual rtl::IInterface {
 // {C4A81F3B-2D96-4E57-B1A8-93F0D2E6A404}
 constexpr rtl::TGUID IID_IInplaceEditVd{0xC4A81F3B, 0x2D96, 0x4E57, {0xB1, 0xA8, 0x93, 0xF0, 0xD2, 0xE6, 0xA4, 0x04}};
 
+// An edit that can serve a grid as its cell editor: its font, border and holder.
 class IInplaceEditVd : public virtual rtl::IInterface {
  public:
   virtual gfx::TFont* GetFont() = 0;

@@ -84,6 +84,7 @@ class TEditButtonActionLinkVd : public ui::TActionLink {
   TEditButtonVd* FClient;
 };
 
+// A button in an edit or a cell: its glyph, width, action and drop-down.
 class TEditButtonVd : public rtl::TCollectionItem, public virtual rtl::IInterface {
   RTL_CLASS(TEditButtonVd, rtl::TCollectionItem)
   RTL_PUBLISHED(TEditButtonVd, rtl::TCollectionItem, RTL_PROP(Action),
@@ -229,6 +230,7 @@ class TVisibleEditButtonVd : public TEditButtonVd {
   explicit TVisibleEditButtonVd(ui::TWinControl* EditControl);
 };
 
+// The buttons of an edit or a cell.
 class TEditButtonsVd : public rtl::TCollection {
   RTL_CLASS(TEditButtonsVd, rtl::TCollection)
  public:

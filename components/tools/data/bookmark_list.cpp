@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "components/base/platform_helpers.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -292,13 +293,13 @@ void TBMListVd::SelectAll() {
   // Hashing the whole list once at the next question is cheaper than a million updates.
   DropHash();
   db::TDataSet* dataSet = GetDataSet();
-  dataSet->DisableControls();
-  rtl::ScopeExit enable([dataSet] { dataSet->EnableControls(); });
+  // Each row selected tells the program, whose handler may take the dataset away.
+  const db::TControlsDisabled controls(dataSet);
   BeginUpdate();
   rtl::ScopeExit endUpdate([this] { EndUpdate(); });
   const db::TBookmark position = dataSet->Bookmark();
-  rtl::ScopeExit goBack([dataSet, &position] {
-    if (!position.empty()) dataSet->GotoBookmark(position);
+  rtl::ScopeExit goBack([&] {
+    if (!position.empty() && !controls.Watch().Lost()) dataSet->GotoBookmark(position);
   });
   dataSet->First();
   while (!dataSet->Eof()) {

@@ -94,6 +94,8 @@ using TDBAxisGridCloseDropDownFormEventVd =
     rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* Column, TEditButtonVd* Button, bool Accept,
                     ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams)>;
 
+// A column of a grid over a dataset: the field it shows, its width, visibility, format, pick list,
+// lookup and buttons; the data grid's columns are TColumnVd.
 class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public IEditButtonsOwnerVd {
   RTL_CLASS(TAxisBarVd, rtl::TCollectionItem)
  public:

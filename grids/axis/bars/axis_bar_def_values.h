@@ -22,6 +22,8 @@ RTL_ENUM_INFO(TTextOrientationVd, tohHorizontal, tohVertical)
 enum TAxisBarCaptionDefValuesVdValue { cvdpTitleColorVd, cvdpTitleAlignmentVd };
 using TAxisBarCaptionDefValuesVdValues = rtl::Set<TAxisBarCaptionDefValuesVdValue>;
 
+// The titles' (or footers') defaults for every column that does not set its own: colour and
+// alignment.
 class TAxisBarCaptionDefValuesVd : public rtl::TPersistent {
   RTL_CLASS(TAxisBarCaptionDefValuesVd, rtl::TPersistent)
  public:
@@ -59,6 +61,7 @@ class TAxisBarCaptionDefValuesVd : public rtl::TPersistent {
   bool FToolTips = false;
 };
 
+// The defaults of every column of a grid that does not set its own: the grid's ColumnDefValues.
 class TAxisBarDefValuesVd : public rtl::TPersistent {
   RTL_CLASS(TAxisBarDefValuesVd, rtl::TPersistent)
  public:
@@ -118,6 +121,7 @@ class TCustomColumnDefValuesVd : public TAxisBarDefValuesVd {
   explicit TCustomColumnDefValuesVd(TCustomDBAxisGridVd* Grid) : TAxisBarDefValuesVd(Grid) {}
 };
 
+// The footers' defaults for every column that does not set its own: whether they show tool tips.
 class TColumnFooterDefValuesVd : public rtl::TPersistent {
   RTL_CLASS(TColumnFooterDefValuesVd, rtl::TPersistent)
   RTL_PUBLISHED(TColumnFooterDefValuesVd, rtl::TPersistent, RTL_PROP(ToolTips).Default(false))

@@ -12,6 +12,8 @@ namespace vd {
 
 class TAxisBarVd;
 
+// A column's title: its caption, font, colour, alignment, image and hint; the data grid's titles
+// are TColumnTitleVd.
 class TAxisBarTitleVd : public rtl::TPersistent {
   RTL_CLASS(TAxisBarTitleVd, rtl::TPersistent)
   RTL_PUBLISHED(TAxisBarTitleVd, rtl::TPersistent, RTL_PROP(Alignment).Stored(&TAxisBarTitleVd::IsAlignmentStored),

@@ -34,6 +34,7 @@ struct TAxisBarsLayoutBasisVd {
 enum TDBGridBarsState { csDefault, csCustomized };
 RTL_ENUM_INFO(TDBGridBarsState, csDefault, csCustomized)
 
+// A grid's columns: the collection the data grid's TDBGridColumnsVd builds on.
 class TGridAxisBarsVd : public rtl::TCollection {
   RTL_CLASS(TGridAxisBarsVd, rtl::TCollection)
  public:

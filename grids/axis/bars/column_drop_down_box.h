@@ -32,6 +32,8 @@ class ILookupGridOwner : public virtual rtl::IInterface {
 enum TLSAutoFilterTypeVd { lsftBeginsWithVd, lsftContainsVd };
 RTL_ENUM_INFO(TLSAutoFilterTypeVd, lsftBeginsWithVd, lsftContainsVd)
 
+// How a column's drop-down list looks and behaves: its rows, width, columns and filtering as one
+// types.
 class TColumnDropDownBoxVd : public rtl::TPersistent {
   RTL_CLASS(TColumnDropDownBoxVd, rtl::TPersistent)
   RTL_PUBLISHED(TColumnDropDownBoxVd, rtl::TPersistent, RTL_PROP(AutoFitColWidths).Default(true),

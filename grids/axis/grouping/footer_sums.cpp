@@ -158,6 +158,9 @@ void TDBSumListProducer::SetDataSet(db::TDataSet* Value) {
     if (FooterSumsDestroying(Value)) {
       RestoreDataSetEvents();
       FDataSet = nullptr;
+      // A dataset freed while open says no close: its sums go with it all the same.
+      ClearSumValues();
+      if (FActive) DoSumListChanged();
     }
     return;
   }
@@ -343,9 +346,12 @@ void TDBSumListProducer::RecalcAll() {
   ClearSumValues();
   FOldRecNo = -1;
   if (OnRecalcAll) OnRecalcAll(this);
+  // A handler may have taken the dataset away (its free notification clears FDataSet).
   auto finish = rtl::ScopeExit([&] {
-    Filtered = FDataSet->Filtered();
-    Filter = FDataSet->Filter();
+    if (FDataSet != nullptr) {
+      Filtered = FDataSet->Filtered();
+      Filter = FDataSet->Filter();
+    }
     Changing = false;
     DoSumListChanged();
   });
@@ -372,30 +378,33 @@ void TDBSumListProducer::RecalcAll() {
   IMemTableVd* table = nullptr;
   db::TBookmark saved;
   if (!rtl::Supports(FDataSet, table) || FDataSet->RecordCount() > 0) saved = FDataSet->Bookmark();
-  auto controls = rtl::ScopedDisableControls(*FDataSet);
-  FVirtualRecList->Clear();
-  Changing = true;
-  FDataSet->First();
-  while (!FDataSet->Eof()) {
-    for (size_t f = 0; f < fields.size(); ++f) {
-      isNull[f] = fields[f]->IsNull();
-      contribution[f] = rtl::Currency();
-      unsummable[f].clear();
-      if (isNull[f]) continue;
-      try {
-        contribution[f] = rtl::Currency::FromDouble(fields[f]->AsFloat());
-      } catch (const rtl::EMathError& e) {
-        unsummable[f] = e.Message();
-      }
-    }
-    AddRecordToSums(FSumCollection.get(), slotOf, isNull, contribution, unsummable);
-    if (FVirtualRecords) FVirtualRecList->AddItem(FDataSet->Bookmark());
-    FDataSet->Next();
-  }
-  if (!saved.empty() && BookmarkInVisibleView(saved))
-    FDataSet->GotoBookmark(saved);
-  else
+  // The walk's controls come back before the handler after it, which may free the dataset.
+  {
+    auto controls = rtl::ScopedDisableControls(*FDataSet);
+    FVirtualRecList->Clear();
+    Changing = true;
     FDataSet->First();
+    while (!FDataSet->Eof()) {
+      for (size_t f = 0; f < fields.size(); ++f) {
+        isNull[f] = fields[f]->IsNull();
+        contribution[f] = rtl::Currency();
+        unsummable[f].clear();
+        if (isNull[f]) continue;
+        try {
+          contribution[f] = rtl::Currency::FromDouble(fields[f]->AsFloat());
+        } catch (const rtl::EMathError& e) {
+          unsummable[f] = e.Message();
+        }
+      }
+      AddRecordToSums(FSumCollection.get(), slotOf, isNull, contribution, unsummable);
+      if (FVirtualRecords) FVirtualRecList->AddItem(FDataSet->Bookmark());
+      FDataSet->Next();
+    }
+    if (!saved.empty() && BookmarkInVisibleView(saved))
+      FDataSet->GotoBookmark(saved);
+    else
+      FDataSet->First();
+  }
   for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
     TDBSum* sum = FSumCollection->Items(i);
     if (sum->GroupOperation() == goAvg && sum->Error.empty())

@@ -20,6 +20,7 @@ RTL_ENUM_INFO(TGroupOperation, goSum, goAvg, goCount)
 
 class TDBSumListProducer;
 
+// One sum, average or count the sum list keeps, of a field over the records.
 class TDBSum : public rtl::TCollectionItem {
   RTL_CLASS(TDBSum, rtl::TCollectionItem)
   RTL_PUBLISHED(TDBSum, rtl::TCollectionItem, RTL_PROP(FieldName), RTL_PROP(GroupOperation))
@@ -49,6 +50,7 @@ class TDBSum : public rtl::TCollectionItem {
   TGroupOperation FGroupOperation = goSum;
 };
 
+// The sums, averages and counts a sum list keeps.
 class TDBSumCollection : public rtl::TCollection {
   RTL_CLASS(TDBSumCollection, rtl::TCollection)
  public:
@@ -65,6 +67,7 @@ class TDBSumCollection : public rtl::TCollection {
   TDBSumListProducer* FOwner;
 };
 
+// The bookmarks of the records a sum list sums when only selected records count.
 class TSLBookmarkListVd : public TBMListVd {
   RTL_CLASS(TSLBookmarkListVd, TBMListVd)
  public:
@@ -75,6 +78,8 @@ class TSLBookmarkListVd : public TBMListVd {
   TDBSumListProducer* FSumListProducer;
 };
 
+// Keeps sums and counts of a dataset's records up to date as its data changes: the base of the
+// grid's SumList.
 class TDBSumListProducer : public rtl::TPersistent {
   RTL_CLASS(TDBSumListProducer, rtl::TPersistent)
  public:

@@ -462,17 +462,25 @@ void TGridDataGroupsVd::CheckActiveGroupLevelsChanged() {
     ++j;
   }
   if (!differs && j == ActiveGroupLevelsCount()) return;
-  FGroupDataTree->DeleteRecordNodesUpToLevel(j + 1);
-  {
-    auto update = rtl::ScopedUpdate(*FGroupDataTree);
-    IMemTableVd* table = FGrid != nullptr && FGrid->HasIntMemTable() ? FGrid->IntMemTable() : nullptr;
-    if (table != nullptr) table->BeginDataGroupingStructChange();
-    auto endTable = rtl::ScopeExit([&] {
-      if (table != nullptr) table->EndDataGroupingStructChange(true);
-    });
-    RebuildActiveGroupLevels();
-  }
-  if (Active()) ActiveGroupingStructChanged();
+  // The rebuild tells the program (its sort marking), whose handler may take the data away:
+  // the change is a step of the grid's, and the table's change of structure is ended only
+  // on a table still there.
+  const auto change = [&] {
+    FGroupDataTree->DeleteRecordNodesUpToLevel(j + 1);
+    {
+      auto update = rtl::ScopedUpdate(*FGroupDataTree);
+      IMemTableVd* table = FGrid != nullptr && FGrid->HasIntMemTable() ? FGrid->IntMemTable() : nullptr;
+      if (table != nullptr) table->BeginDataGroupingStructChange();
+      auto endTable = rtl::ScopeExit([&] {
+        if (table != nullptr && !FGrid->DataSetGone()) table->EndDataGroupingStructChange(true);
+      });
+      RebuildActiveGroupLevels();
+    }
+    if (Active()) ActiveGroupingStructChanged();
+  };
+  TDataStepsVd* steps = FGrid != nullptr ? FGrid->StepsOverData() : nullptr;
+  if (steps == nullptr) return change();
+  steps->Run(change);
 }
 
 void TGridDataGroupsVd::LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder) {

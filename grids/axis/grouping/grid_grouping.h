@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "grids/axis/data_steps.h"
 #include "grids/axis/mem_table_intf.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
@@ -66,6 +67,15 @@ class TGridDataGroupsHostVd {
   virtual bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer,
                                               const rtl::Variant& AValue, rtl::String& DisplayValue,
                                               TGridDataGroupFooterColumnItemVd* Item) = 0;
+  // The grid's steps over its data, which a grouping change runs in (grids/axis/data_steps.h);
+  // a host without data has none.
+  virtual TDataStepsVd* StepsOverData() { return nullptr; }
+  // The dataset went (a handler of the program freed it): what the grouping began on its
+  // table (a record read, a change of structure) has nobody left to end it with.
+  [[nodiscard]] bool DataSetGone() {
+    db::TDataSource* source = DataSource();
+    return source == nullptr || source->DataSet() == nullptr;
+  }
 
  protected:
   ~TGridDataGroupsHostVd() = default;
@@ -113,6 +123,7 @@ class TGroupingLookVd {
 
 // ---- levels ----
 
+// The levels of a grid's grouping, outermost first: Add makes a level.
 class TGridDataGroupLevelsVd : public rtl::TCollection {
   RTL_CLASS(TGridDataGroupLevelsVd, rtl::TCollection)
  public:
@@ -132,6 +143,7 @@ class TGridDataGroupLevelsVd : public rtl::TCollection {
   TGridDataGroupsVd* FDataGroups;
 };
 
+// A level of a grid's grouping: the column whose values group the rows.
 class TGridDataGroupLevelVd : public rtl::TCollectionItem {
   RTL_CLASS(TGridDataGroupLevelVd, rtl::TCollectionItem)
  public:
@@ -226,6 +238,7 @@ class TGridDataGroupLevelVd : public rtl::TCollectionItem {
 
 class TGridDataGroupRowDefValuesVd;
 
+// The line under a group row: its colour and width.
 class TGridGroupLinePenVd : public rtl::TPersistent {
   RTL_CLASS(TGridGroupLinePenVd, rtl::TPersistent)
   RTL_PUBLISHED(TGridGroupLinePenVd, rtl::TPersistent, RTL_PROP(Color).Default(gfx::clDefault), RTL_PROP(Width).Default(1))
@@ -245,6 +258,7 @@ class TGridGroupLinePenVd : public rtl::TPersistent {
   rtl::Integer FWidth = 1;
 };
 
+// How group rows look by default: their height, lines, bottom line and footer.
 class TGridDataGroupRowDefValuesVd : public rtl::TPersistent {
   RTL_CLASS(TGridDataGroupRowDefValuesVd, rtl::TPersistent)
   RTL_PUBLISHED(TGridDataGroupRowDefValuesVd, rtl::TPersistent, RTL_PROP(BottomLine),
@@ -274,6 +288,8 @@ class TGridDataGroupRowDefValuesVd : public rtl::TPersistent {
 
 // ---- the groups ----
 
+// A grid's grouping of rows by the values of columns: its levels, whether it is active, and its
+// look.
 class TGridDataGroupsVd : public rtl::TPersistent {
   RTL_CLASS(TGridDataGroupsVd, rtl::TPersistent)
   RTL_PUBLISHED(TGridDataGroupsVd, rtl::TPersistent, RTL_PROP(Active).Default(false),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <limits>
 
 #include "components/tools/data/variant_helpers.h"
@@ -16,15 +17,23 @@ namespace vd {
 
 namespace {
 
-// A read of one table record, ended whatever happens.
+// A read of one table record, ended whatever happens, unless a handler of the program freed
+// the table during the read (the grid's step then ends with an exception on its way out).
 class TGroupTreeRecordRead {
  public:
-  TGroupTreeRecordRead(IMemTableVd* Table, rtl::Integer ViewRecNo) : FTable(Table) { FTable->BeginRecordReading(ViewRecNo); }
-  ~TGroupTreeRecordRead() { FTable->EndRecordReading(); }
+  TGroupTreeRecordRead(TGridDataGroupsHostVd* Host, IMemTableVd* Table, rtl::Integer ViewRecNo)
+      : FHost(Host), FTable(Table) {
+    FTable->BeginRecordReading(ViewRecNo);
+  }
+  ~TGroupTreeRecordRead() {
+    if (std::uncaught_exceptions() > 0 && FHost != nullptr && FHost->DataSetGone()) return;
+    FTable->EndRecordReading();
+  }
   TGroupTreeRecordRead(const TGroupTreeRecordRead&) = delete;
   TGroupTreeRecordRead& operator=(const TGroupTreeRecordRead&) = delete;
 
  private:
+  TGridDataGroupsHostVd* FHost;
   IMemTableVd* FTable;
 };
 
@@ -173,7 +182,7 @@ void TGroupDataTreeNodeVd::UpdateRowHeight() {
   TGridDataGroupsHostVd* grid = tree->Grid();
   if (FGroupDataTreeNodeType == dntDataSetRecordVd) {
     if (tree->GridDataGroups()->RecordRowHeightReadsRecord()) {
-      TGroupTreeRecordRead read(tree->Table(), FDataSetRecordViewNo);
+      TGroupTreeRecordRead read(grid, tree->Table(), FDataSetRecordViewNo);
       FRowHeight = grid->DataRowHeight();
     } else {
       FRowHeight = grid->DataRowHeight();
@@ -198,7 +207,7 @@ ui::TCheckBoxState TGroupDataTreeNodeVd::ChildSelectionState() {
         pending.push_back(child);
       } else if (child->NodeType() == dntDataSetRecordVd) {
         ++total;
-        TGroupTreeRecordRead read(tree->Table(), child->DataSetRecordViewNo());
+        TGroupTreeRecordRead read(tree->Grid(), tree->Table(), child->DataSetRecordViewNo());
         if (tree->Grid()->CurrentRowSelected()) ++selected;
       }
     }
@@ -243,7 +252,7 @@ void TGroupDataTreeNodeVd::AppendDataRec(IMemTableVd* AIntMemTable, db::TDataSet
   }
   db::TBookmark bookmark;
   {
-    TGroupTreeRecordRead read(AIntMemTable, lastRec->DataSetRecordViewNo());
+    TGroupTreeRecordRead read(grid, AIntMemTable, lastRec->DataSetRecordViewNo());
     bookmark = ADataSet->GetBookmark();
   }
   ADataSet->GotoBookmark(bookmark);
@@ -398,7 +407,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddNodeForKeys(const rtl::Variant* K
     group->SetDataSetRecordViewNo(RecViewNo);
     group->SetKeyValue(key);
     if (FUnreadTable != nullptr) {
-      TGroupTreeRecordRead read(FUnreadTable, RecViewNo);
+      TGroupTreeRecordRead read(Grid(), FUnreadTable, RecViewNo);
       group->SetDisplayValue(level->GetKeyValueAsText(group));
     } else {
       group->SetDisplayValue(level->GetKeyValueAsText(group));
@@ -482,7 +491,7 @@ bool TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
       AddRecordNodeOfValues(values, v);
       continue;
     }
-    TGroupTreeRecordRead read(AIntMemTable, v);
+    TGroupTreeRecordRead read(Grid(), AIntMemTable, v);
     FGridDataGroups->KeyValuesOfRecordRead(values);
     AddRecordNodeOfValues(values, v);
   }
@@ -601,7 +610,7 @@ void TGridGroupDataTreeVd::RecordInserted(rtl::Integer RecNum) {
   const bool inserting = InsertingCurrentRecord(RecNum);
   TGroupDataTreeNodeVd* node = nullptr;
   {
-    TGroupTreeRecordRead read(Table(), RecNum);
+    TGroupTreeRecordRead read(Grid(), Table(), RecNum);
     rtl::Variant key = FGridDataGroups->KeyOfRecordRead(RecNum);
     if (inserting) {
       SetDataSetkeyValue();
@@ -644,7 +653,7 @@ void TGridGroupDataTreeVd::UpdateRecordNodePosInTree(TGroupDataTreeNodeVd* RecNo
   const rtl::Variant key = RecNode->FullKey();
   const rtl::Integer viewNo = RecNode->DataSetRecordViewNo();
   DeleteRecordNode(RecNode);
-  TGroupTreeRecordRead read(Table(), viewNo);
+  TGroupTreeRecordRead read(Grid(), Table(), viewNo);
   AddRecordNode(key, viewNo);
 }
 
@@ -848,7 +857,7 @@ void TGridGroupDataTreeVd::RecalculateFootersValues() {
   for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) clear(n);
   for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
     if (n->NodeType() != dntDataSetRecordVd) continue;
-    TGroupTreeRecordRead read(Table(), n->DataSetRecordViewNo());
+    TGroupTreeRecordRead read(Grid(), Table(), n->DataSetRecordViewNo());
     for (TGroupDataTreeNodeVd* p = n->Parent(); p != nullptr; p = p->Parent()) {
       for (rtl::Integer f = 0; f < p->FooterItemCount(); ++f) {
         TGroupDataTreeNodeVd* footerNode = p->GetFooterItem(f);

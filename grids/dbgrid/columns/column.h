@@ -69,27 +69,39 @@ class TColumnVd : public TBaseColumnVd {
 
   // --- column_parts.cpp: making and freeing the title, the footers and the title filter the
   // column owns, and handing them out.
+
+  // A column in the grid's column collection; made by the collection's Add.
   explicit TColumnVd(rtl::TCollection* Collection);
   ~TColumnVd() override;
   void Construct() override;
   TAxisBarTitleVd* CreateTitle() override;
+  // Makes the column's single footer; a derived column may make its own kind.
   virtual TColumnFooterVd* CreateFooter();
+  // Makes the column's collection of footers (a footer per footer row).
   virtual TColumnFootersVd* CreateFooters();
+  // Makes the column's condition of the title filter row.
   virtual TSTColumnFilterVd* CreateSTFilter();
+  // The column's title: caption, sort marker, title button, font and colour.
   [[nodiscard]] TColumnTitleVd* Title() const;
+  // The footer of the first footer row (SetFooterRowCount); what it shows is its ValueType.
   [[nodiscard]] TColumnFooterVd* Footer() const { return FFooter.get(); }
   void SetFooter(TColumnFooterVd* Value);
+  // The footers of the column when the grid has more than one footer row, one per row.
   [[nodiscard]] TColumnFootersVd* Footers() const { return FFooters.get(); }
   void SetFooters(TColumnFootersVd* Value);
   // Footers[Index] when there is one, else the single footer.
   [[nodiscard]] TColumnFooterVd* UsedFooter(rtl::Integer Index) const;
+  // The column's condition in the title filter row (its Expression, what the user typed).
   [[nodiscard]] TSTColumnFilterVd* STFilter() const { return FSTFilter.get(); }
   // The title filter's key field; "" without a filter.
   [[nodiscard]] rtl::String STFilterKeyField() const;
+  // Assigns the filter condition's settings from Value.
   void SetSTFilter(TSTColumnFilterVd* Value);
 
   // --- column_filter.cpp: the value list of the title filter's drop-down, taken once and
   // kept.
+
+  // The distinct values of the column's field that the title filter's drop-down lists.
   rtl::RefPtr<IMemTableDataFieldValueListVd> GetCurrentFieldValueList();
 
   // --- column.cpp: copying and freeing a column, its streaming.
@@ -100,33 +112,48 @@ class TColumnVd : public TBaseColumnVd {
   db::TField* GetField() override;
   void SetField(db::TField* Value) override;
 
+  // The data grid the column belongs to; nil outside one.
   [[nodiscard]] TCustomDBGridVd* Grid() const;
+  // The lookup settings: the key field, the dataset looked in, its key field and the field shown.
   [[nodiscard]] TDBGridColumnLookupDataVd* LookupParams() const {
     return static_cast<TDBGridColumnLookupDataVd*>(TAxisBarVd::LookupParams());
   }
+  // The buttons drawn inside the column's cells.
   [[nodiscard]] TDBGridCellButtonsVd* CellButtons() const {
     return static_cast<TDBGridCellButtonsVd*>(TAxisBarVd::CellButtons());
   }
+  // Whether a group footer of this column can show FooterValueType (a sum needs numbers).
   [[nodiscard]] bool CanApplyAggregateFunction(TGroupFooterValueTypeVd FooterValueType);
+  // Whether a value that repeats the one of the row above is left out of the cell.
   [[nodiscard]] bool HideDuplicates() const { return FHideDuplicates; }
   virtual void SetHideDuplicates(bool Value);
+  // In row panel mode, the line of the record's cell the column stands on.
   [[nodiscard]] rtl::Integer InRowLinePos() const { return FRowLine; }
   void SetInRowLinePos(rtl::Integer Value);
+  // In row panel mode, how many lines high the column's sub-cell is.
   [[nodiscard]] rtl::Integer InRowLineHeight() const { return FHeight; }
   void SetInRowLineHeight(rtl::Integer Value);
+  // In row panel mode, the column's place in the Tab order of the record's cell.
   [[nodiscard]] rtl::Integer InRowTabIndex() const { return FInRowTabIndex; }
   void SetInRowTabIndex(rtl::Integer Value) { FInRowTabIndex = Value; }
+  // In row panel mode, where the column's sub-cell stands in the record's cell.
   [[nodiscard]] const TColumnVdInRowPanelPlacement& RowPlacement() const { return FRowPlacement; }
   void SetRowPlacement(const TColumnVdInRowPanelPlacement& Value) { FRowPlacement = Value; }
+  // Whether the last automatic fitting could not give the column its share: its width limits
+  // held it.
   [[nodiscard]] bool NotInWidthRange() const { return FNotInWidthRange; }
   void SetNotInWidthRange(bool Value) { FNotInWidthRange = Value; }
+  // Drops the value list of the title filter, so the next drop-down reads the values again.
   void ResetFieldValueList() { FFieldValueList = nullptr; }
   // The value list the column holds for its filter list, nil while it holds none; the filter
   // list's fill puts in the one it takes.
   [[nodiscard]] const rtl::RefPtr<IMemTableDataFieldValueListVd>& FieldValueList() const { return FFieldValueList; }
   void SetFieldValueList(rtl::RefPtr<IMemTableDataFieldValueListVd> Value) { FFieldValueList = std::move(Value); }
+  // Called for each of the column's data cells before it is painted: may change its font, colours
+  // and text.
   const TColumnGetCellParamsEventVd& OnGetCellParams() const { return FOnGetCellParams; }
   void SetOnGetCellParams(TColumnGetCellParamsEventVd Value);
+  // Called to filter the column's drop-down list by the text typed in it.
   const TDBGridDropDownBoxApplyTextFilterEventVd& OnDropDownBoxApplyTextFilter() const {
     return FOnDropDownBoxApplyTextFilter;
   }
@@ -136,6 +163,7 @@ class TColumnVd : public TBaseColumnVd {
   // Asked after the grid's own handler of the same name, unless that one processed the query.
   [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const { return FOnHintShowPause; }
   void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FOnHintShowPause = std::move(Value); }
+  // Called before a data hint of the column's cell shows: may change its text or stop it.
   [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FOnDataHintShow; }
   void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) { FOnDataHintShow = std::move(Value); }
   // Asked after the grid's own handler of the same name, unless that one processed the cell.
@@ -154,13 +182,17 @@ class TColumnVd : public TBaseColumnVd {
   // 64 without grid, the grid's default without field, else the field's display width in
   // the column font.
   rtl::Integer DefaultWidth();
+  // Whether the form stream stores the width: the program set one other than the default.
   [[nodiscard]] bool IsWidthStored() { return AssignedValues().Contains(cvWidth) && FWidth != DefaultWidth(); }
+  // The width automatic fitting scales from: the column's width when it was made or bound to
+  // its field.
   [[nodiscard]] rtl::Integer InitWidth() const { return FInitWidth; }
   void SetInitWidth(rtl::Integer Value) { FInitWidth = Value; }
   // Width, plus the grid's extra first-column width for the first visible column.
   rtl::Integer FullWidth();
   // W within MaxWidth and MinWidth, each where above 0.
   [[nodiscard]] rtl::Integer LimitWidth(rtl::Integer W) const;
+  // Fits the column's width to its title, values and footers.
   virtual void OptimizeWidth();
 
   // --- column_cells.cpp: what a cell of the column shows and how high it is.
@@ -181,7 +213,10 @@ class TColumnVd : public TBaseColumnVd {
 
   // --- column_lookup.cpp: the lookup's display values, cached per record of the grid's
   // in-memory table.
+
+  // The lookup's display value for the record at RecordIndex of the grid's in-memory table, cached.
   virtual void GetLookupValueForRecord(rtl::Integer RecordIndex, rtl::Variant& Value);
+  // The lookup's display value for the current record.
   rtl::Variant GetLookupValue();
   void DataRecordChanged(db::TField* Field) override;
   void DropDownSpecRowChanged(rtl::TObject* Sender) override;
@@ -202,12 +237,15 @@ class TColumnVd : public TBaseColumnVd {
 
   // --- highlight.cpp: the hooks of duplicate hiding and of the required mark, and the row
   // flags one paint's duplicate checks keep, one per visible row.
+
+  // Called for the value a hidden duplicate is compared by, in place of the field's value.
   [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueEvent& OnGetHideDuplicatesValue() const {
     return FOnGetHideDuplicatesValue;
   }
   void SetOnGetHideDuplicatesValue(TDBGridVdColumnGroupGetKeyValueEvent Value) {
     FOnGetHideDuplicatesValue = std::move(Value);
   }
+  // Called to decide whether a cell shows the mark of a required value that is empty.
   [[nodiscard]] const TOnColumnCheckDrawRequiredStateEventVd& OnCheckDrawRequiredState() const {
     return FOnCheckDrawRequiredState;
   }
@@ -223,6 +261,7 @@ class TColumnVd : public TBaseColumnVd {
     return Index >= 0 && Index < static_cast<rtl::Integer>(FCheckedDuplicates.RowIsDuplicate.size()) &&
            FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)];
   }
+  // Marks row Index as a hidden duplicate or not; a row past the flags is ignored.
   void SetHideDuplicatesFlag(rtl::Integer Index, bool Value) {
     if (Index >= 0 && Index < static_cast<rtl::Integer>(FCheckedDuplicates.RowIsDuplicate.size()))
       FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)] = Value;
@@ -230,8 +269,11 @@ class TColumnVd : public TBaseColumnVd {
 
   // --- data_grouping.cpp: the grouping's key events, which a level grouping by the column
   // fires before its own: the key of the record being read, and the text of a group's key.
+
+  // Called for the key a grouping by this column groups the record being read by.
   [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueEvent& OnGroupGetKeyValue() const { return FOnGroupGetKeyValue; }
   void SetOnGroupGetKeyValue(TDBGridVdColumnGroupGetKeyValueEvent Value) { FOnGroupGetKeyValue = std::move(Value); }
+  // Called for the text a group row shows for its key.
   [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueAsTextEvent& OnGroupGetKeyValueAsText() const {
     return FOnGroupGetKeyValueAsText;
   }
@@ -240,18 +282,22 @@ class TColumnVd : public TBaseColumnVd {
   }
 
   // --- popup_menus.cpp: the footer-value events, which the grid relays before its own.
+
+  // Called for each record a group footer of this column aggregates.
   [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const {
     return FFooterEvents.OnAggregateValue;
   }
   void SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value) {
     FFooterEvents.OnAggregateValue = std::move(Value);
   }
+  // Called when a group footer's aggregate is complete, to finish its value.
   [[nodiscard]] const TGridDataGroupFooterItemFinalizeValueEvent& OnDataGroupFooterFinalizeValue() const {
     return FFooterEvents.OnFinalizeValue;
   }
   void SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value) {
     FFooterEvents.OnFinalizeValue = std::move(Value);
   }
+  // Called for the text a group footer of this column shows for its value.
   [[nodiscard]] const TGridDataGroupFooterItemToDisplayTextEvent& OnDataGroupFooterToDisplayText() const {
     return FFooterEvents.OnToDisplayText;
   }

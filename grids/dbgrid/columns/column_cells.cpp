@@ -60,7 +60,7 @@ void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellPar
   if (grid != nullptr) {
     if (TDBGridVdCenter* center = grid->CenterOrDefault()) center->GetColCellParams(grid, this, EditMode, params);
   }
-  if (FOnGetCellParams) FOnGetCellParams(this, EditMode, params);
+  CallGridHandler(grid, FOnGetCellParams, this, EditMode, params);
 }
 
 // Only the column's own handler, a centre of a kind of its own or a column kind with a

@@ -43,33 +43,48 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   // Every value follows its default again.
   void RestoreDefaults();
 
+  // The alignment the footer takes while it sets none: the grid's footer defaults, else the
+  // column's.
   [[nodiscard]] virtual rtl::TAlignment DefaultAlignment() const;
+  // The colour the footer takes while it sets none: the grid's footer defaults.
   [[nodiscard]] virtual gfx::TColor DefaultColor() const;
   // The grid's footer font, else the column's; nil while the column has neither.
   [[nodiscard]] virtual gfx::TFont* DefaultFont() const;
+  // Whether the footer shows tool tips while it sets nothing: the grid's footer defaults.
   [[nodiscard]] virtual bool DefaultToolTips() const;
 
+  // The column the footer belongs to.
   [[nodiscard]] TColumnVd* Column() const { return FColumn; }
+  // The values the footer sets itself rather than taking the defaults.
   [[nodiscard]] TColumnFooterValues AssignedValues() const { return FAssignedValues; }
+  // How the footer's text is aligned.
   [[nodiscard]] rtl::TAlignment Alignment() const;
   void SetAlignment(rtl::TAlignment Value);
+  // The footer's background colour.
   [[nodiscard]] gfx::TColor Color() const;
   void SetColor(gfx::TColor Value);
+  // The format of a sum or an average, as a float field's display format ("#,##0.00").
   [[nodiscard]] const rtl::String& DisplayFormat() const { return FDisplayFormat; }
   void SetDisplayFormat(const rtl::String& Value);
+  // Whether a text too long for the footer ends in an ellipsis.
   [[nodiscard]] bool EndEllipsis() const { return FEndEllipsis; }
   void SetEndEllipsis(bool Value);
+  // The field the footer sums or shows, when it is not the column's own ("" for the column's).
   [[nodiscard]] const rtl::String& FieldName() const { return FFieldName; }
   void SetFieldName(const rtl::String& Value);
   // Without a font of its own it reads as the default at the moment of reading.
   [[nodiscard]] gfx::TFont* Font() const;
   void SetFont(gfx::TFont* Value) { FFont->Assign(Value); }
+  // Whether the footer's whole text shows as a tool tip when it is cut.
   [[nodiscard]] bool ToolTips() const;
   void SetToolTips(bool Value);
+  // The text of a footer of the value type fvtStaticText.
   [[nodiscard]] const rtl::String& Value() const { return FValue; }
   void SetValue(const rtl::String& Value);
+  // What the footer shows: a sum, an average, a count, a field's value or a static text.
   [[nodiscard]] TFooterValueType ValueType() const { return FValueType; }
   void SetValueType(TFooterValueType Value);
+  // Whether the footer's text wraps onto more lines.
   [[nodiscard]] bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
   // The aggregate as a currency value; Null for a footer that keeps none.
@@ -77,11 +92,15 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   // The footer's own item of the grid's sum list; nil for a footer that keeps none.
   [[nodiscard]] TDBSum* DBSum() const;
 
+  // Whether the form stream stores the alignment: the footer set its own.
   bool IsAlignmentStored() const {
     return FAssignedValues.Contains(cvFooterAlignment) && FAlignment != DefaultAlignment();
   }
+  // Whether the form stream stores the colour: the footer set its own.
   bool IsColorStored() const { return FAssignedValues.Contains(cvFooterColor) && FColor != DefaultColor(); }
+  // Whether the form stream stores the tool tips: the footer set them on.
   bool IsToolTipsStored() const { return FAssignedValues.Contains(cvFooterToolTips) && FToolTips; }
+  // Whether the form stream stores the font: the footer set its own.
   bool IsFontStored() const { return FAssignedValues.Contains(cvFooterFont); }
 
  private:
@@ -119,13 +138,18 @@ class TColumnFooterVd : public rtl::TCollectionItem {
 class TColumnFootersVd : public rtl::TCollection {
   RTL_CLASS(TColumnFootersVd, rtl::TCollection)
  public:
+  // The footers of Column, each of FooterClass.
   TColumnFootersVd(TColumnVd* Column, const rtl::TClass* FooterClass)
       : rtl::TCollection(FooterClass), FColumn(Column) {}
+  // Adds a footer for the next footer row.
   TColumnFooterVd* Add() { return static_cast<TColumnFooterVd*>(rtl::TCollection::Add()); }
+  // The footer at Index.
   [[nodiscard]] TColumnFooterVd* GetFooter(rtl::Integer Index) const {
     return static_cast<TColumnFooterVd*>(Items(Index));
   }
+  // Assigns Value's settings to the footer at Index.
   void SetFooter(rtl::Integer Index, TColumnFooterVd* Value) { GetFooter(Index)->Assign(Value); }
+  // The column the footers belong to.
   [[nodiscard]] TColumnVd* Column() const { return FColumn; }
 
  protected:

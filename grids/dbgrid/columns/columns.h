@@ -18,27 +18,42 @@ class TCustomDBGridVd;
 class TDBGridColumnsVd : public TBaseColumnsVd {
   RTL_CLASS(TDBGridColumnsVd, TBaseColumnsVd)
  public:
+  // The columns of Grid, each of ColumnClass; the grid makes them.
   TDBGridColumnsVd(TCustomDBGridVd* Grid, const rtl::TClass* ColumnClass);
 
+  // Adds a column at the end; SetFieldName binds it to a field.
   TColumnVd* Add() { return static_cast<TColumnVd*>(TGridAxisBarsVd::Add()); }
+  // Adds a column for each field of the dataset, after deleting the columns there are when
+  // DeleteExisting.
   void AddAllColumns(bool DeleteExisting) { AddAllBars(DeleteExisting); }
+  // Makes the columns anew, one for each field of the dataset.
   void RebuildColumns() { AddAllColumns(true); }
+  // The column named ColumnName, or nil.
   [[nodiscard]] TColumnVd* FindColumnByName(const rtl::String& ColumnName) const {
     return static_cast<TColumnVd*>(FindBarByName(ColumnName));
   }
+  // Fills List with the columns' names.
   void GetColumnNames(rtl::TStrings* List) const { GetBarNames(List); }
+  // The column at Index, in column order.
   [[nodiscard]] TColumnVd* Columns(rtl::Integer Index) const { return static_cast<TColumnVd*>(Items(Index)); }
+  // Assigns Value's settings to the column at Index.
   void SetColumns(rtl::Integer Index, TColumnVd* Value) { SetColumn(Index, Value); }
   // The owning data grid.
   [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
 
   // Each answers ForColumn (nil for the first and last) when there is nowhere to go.
   TColumnVd* GetNextTabColumn(TColumnVd* ForColumn, bool GoForward);
+  // The next column to the right (GoForward) or left of ForColumn, by the grid's layout.
   TColumnVd* GetNextHorzColumn(TColumnVd* ForColumn, bool GoForward, bool TillTheLastCol, bool CheckTabStop);
+  // In a row panel, the column below (GoForward) or above ForColumn.
   TColumnVd* GetNextVertColumn(TColumnVd* ForColumn, bool GoForward);
+  // In a row panel, the column reached from Column by moving up while there is a column above.
   TColumnVd* GetTopColumn(TColumnVd* Column);
+  // In a row panel, the column reached from Column by moving down while there is a column below.
   TColumnVd* GetBottomColumn(TColumnVd* Column);
+  // The first column Tab stops at.
   TColumnVd* GetFirstTabColumn();
+  // The last column Tab stops at.
   TColumnVd* GetLastTabColumn();
 
   // The column a run of Up/Down moves in a row panel started from.
@@ -47,10 +62,15 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   // The first and last visible column of the scrolling, frozen and right-pinned areas,
   // filled by the grid's layout.
   [[nodiscard]] TColumnVd* FirstScrollVisibleColumn() const { return FVisibleEnds.FirstScroll; }
+  // The first visible frozen column.
   [[nodiscard]] TColumnVd* FirstFrozenVisibleColumn() const { return FVisibleEnds.FirstFrozen; }
+  // The first visible column pinned at the right.
   [[nodiscard]] TColumnVd* FirstContraVisibleColumn() const { return FVisibleEnds.FirstContra; }
+  // The last visible scrolling column.
   [[nodiscard]] TColumnVd* LastScrollVisibleColumn() const { return FVisibleEnds.LastScroll; }
+  // The last visible frozen column.
   [[nodiscard]] TColumnVd* LastFrozenVisibleColumn() const { return FVisibleEnds.LastFrozen; }
+  // The last visible column pinned at the right.
   [[nodiscard]] TColumnVd* LastContraVisibleColumn() const { return FVisibleEnds.LastContra; }
   // The first and last visible columns of each kind, kept as the columns change.
   struct TVisibleEndsVd {
@@ -61,6 +81,7 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
     TColumnVd* LastFrozen = nullptr;
     TColumnVd* LastContra = nullptr;
   };
+  // Keeps the ends the grid's layout found.
   void SetVisibleEnds(const TVisibleEndsVd& Value) { FVisibleEnds = Value; }
 
   // Whether some column's single footer shows that kind of value (column_footer.cpp).

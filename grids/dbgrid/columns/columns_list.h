@@ -7,6 +7,8 @@ namespace vd {
 
 class TColumnVd;
 
+// A list of the data grid's columns that it does not own, such as the visible or the sort-marked
+// ones.
 class TColumnsVdList : public TAxisBarsVdList {
   RTL_CLASS(TColumnsVdList, TAxisBarsVdList)
  public:

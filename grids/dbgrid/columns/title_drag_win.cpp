@@ -1,5 +1,6 @@
 #include "grids/dbgrid/columns/title_drag_win.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/tools/buttons/button_painting.h"
@@ -23,6 +24,7 @@
 #include "platform/rtl/scope.h"
 #include "platform/sys/process.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/screen.h"
 
 namespace vd {
 
@@ -42,6 +44,21 @@ rtl::Cardinal TitleDragAnimationTime(TCustomDBGridVd* Grid, bool Start) {
   if (Grid == nullptr || Grid->Style() == nullptr) return 0;
   return Start ? Grid->Style()->TitleStartColumnMovingAnimationTime()
                : Grid->Style()->TitleFinishColumnMovingAnimationTime();
+}
+
+// One side of the window kept to the monitor's span when it is longer than that span: the
+// part on the monitor, or a monitor's length from its start when none of it is on it.
+void KeepToMonitor(int& Start, int& Length, int MonitorStart, int MonitorLength) {
+  if (Length <= MonitorLength) return;
+  const rtl::Int64 end = static_cast<rtl::Int64>(Start) + Length;
+  const int start = std::max(Start, MonitorStart);
+  const int stop = static_cast<int>(std::min<rtl::Int64>(end, static_cast<rtl::Int64>(MonitorStart) + MonitorLength));
+  if (start < stop) {
+    Start = start;
+    Length = stop - start;
+  } else {
+    Length = MonitorLength;
+  }
 }
 
 }  // namespace
@@ -143,10 +160,23 @@ void TDBGridTitleDragWin::StartShow(rtl::TObject* DrawObject, ui::TPoint Pos, in
 void TDBGridTitleDragWin::SetBounds(int X, int Y, int AWidth, int AHeight, int AMovePointPos, int AMoveSize) {
   FMovePointPos = AMovePointPos;
   FMovePointSize = AMoveSize;
-  const bool moved = X != Left() || Y != Top();
+  // Only a window that moved is painted anew: one kept to the monitor may stand still
+  // while it is asked to go elsewhere.
+  const gfx::TPoint before(Left(), Top());
   SetBounds(X, Y, AWidth, AHeight);
   PlaceMovePoint();
-  if (moved) Invalidate();
+  if (Left() != before.X || Top() != before.Y) Invalidate();
+}
+
+void TDBGridTitleDragWin::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  ui::TScreen* screen = ui::Screen();
+  const gfx::TRect wanted = gfx::Bounds(ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0));
+  if (ui::TMonitor* monitor = screen != nullptr ? screen->MonitorFromRect(wanted) : nullptr) {
+    const gfx::TRect bounds = monitor->BoundsRect();
+    KeepToMonitor(ALeft, AWidth, bounds.Left, bounds.Width());
+    KeepToMonitor(ATop, AHeight, bounds.Top, bounds.Height());
+  }
+  TGridDragFormVd::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TDBGridTitleDragWin::StartShowAnimated(rtl::TObject* ADrawObject, const ui::TRect& ASourceBounds,

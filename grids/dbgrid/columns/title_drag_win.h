@@ -50,7 +50,6 @@ class TDBGridTitleDragWin : public TGridDragFormVd {
   [[nodiscard]] int MovePointPos() const { return FMovePointPos; }
   [[nodiscard]] int MovePointSize() const { return FMovePointSize; }
 
-  using TGridDragFormVd::SetBounds;
   using TGridDragFormVd::StartShow;
   // MovePointPos: the screen x the arrow's tip points at; MoveSize: its line's length.
   void StartShow(rtl::TObject* DrawObject, ui::TPoint Pos, int AWidth, int AHeight, int AMovePointPos, int AMoveSize);
@@ -60,6 +59,10 @@ class TDBGridTitleDragWin : public TGridDragFormVd {
                          int AHeight, int AMovePointPos, int AMoveSize);
   void HideAnimated(const ui::TRect& ATargetBounds);
   void SetBounds(int X, int Y, int AWidth, int AHeight, int AMovePointPos, int AMoveSize);
+  // A title wider (or taller) than the monitor it is dragged on keeps to the part of the
+  // monitor it covers: that is all of it anyone can see, and a window that size can be
+  // painted.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
   void CreateParams(ui::TCreateParams& Params) override;

@@ -58,12 +58,10 @@ bool TCustomDBGridVd::GetBof() const {
 
 void TCustomDBGridVd::ColEnter() {
   if (SelectionActive()) UpdateIme();
-  if (FBinding->OnColEnter) FBinding->OnColEnter(this);
+  CallHandler(FBinding->OnColEnter, this);
 }
 
-void TCustomDBGridVd::ColExit() {
-  if (FBinding->OnColExit) FBinding->OnColExit(this);
-}
+void TCustomDBGridVd::ColExit() { CallHandler(FBinding->OnColExit, this); }
 
 const rtl::TNotifyEvent& TCustomDBGridVd::OnColEnter() const {
   return FBinding->OnColEnter;

@@ -120,7 +120,7 @@ TGridRect TBookmarkListVd::SelectionToGridRect() {
 
 void TCustomDBGridVd::DoSelectedRowsItemChanged(const db::TBookmark& Item, rtl::TListNotification Action) {
   if (ComponentState().Contains(rtl::csDestroying) || !FColumnsState->OnSelectedRowsItemChanged) return;
-  FColumnsState->OnSelectedRowsItemChanged(this, Item, Action);
+  CallHandler(FColumnsState->OnSelectedRowsItemChanged, this, Item, Action);
 }
 
 TBookmarkListVd* TCustomDBGridVd::SelectedRows() const {

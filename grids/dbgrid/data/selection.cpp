@@ -645,7 +645,7 @@ void TCustomDBGridVd::DoSelectionChanged() {
   for (TDBGridVdScrollBarPanelControl* panel : {HorzScrollBarPanelControl(), VertScrollBarPanelControl()})
     if (panel != nullptr && panel->Visible()) panel->GridSelectionChanged();
   GroupedSelectionChanged(this);
-  if (FSelectionState->OnSelectionChanged) FSelectionState->OnSelectionChanged(this);
+  CallHandler(FSelectionState->OnSelectionChanged, this);
 }
 
 void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {

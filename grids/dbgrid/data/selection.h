@@ -113,6 +113,7 @@ class TDBGridVdSelectionRect : public rtl::TObject {
   TDBCell FShiftCell;
 };
 
+// The data grid's selection: records, columns, a rectangle of cells or everything.
 class TDBGridVdSelection : public rtl::TObject {
   RTL_CLASS(TDBGridVdSelection, rtl::TObject)
  public:

@@ -122,8 +122,8 @@ rtl::Variant TDBGridVdDataGroupLevelVd::GetKeyValue() {
   rtl::Variant key = TGridDataGroupLevelVd::GetKeyValue();
   TColumnVd* column = Column();
   if (column == nullptr) return key;
-  if (column->OnGroupGetKeyValue()) column->OnGroupGetKeyValue()(DBGrid(), column, key);
-  if (FOnGetKeyValue) FOnGetKeyValue(DBGrid(), this, key);
+  CallGridHandler(DBGrid(), column->OnGroupGetKeyValue(), DBGrid(), column, key);
+  CallGridHandler(DBGrid(), FOnGetKeyValue, DBGrid(), this, key);
   return key;
 }
 
@@ -138,8 +138,8 @@ rtl::String TDBGridVdDataGroupLevelVd::GetKeyValueAsText(TGroupDataTreeNodeVd* G
   if (column == nullptr) return rtl::VarToStr(GroupDataTreeNode->KeyValue());
   rtl::String text = column->DisplayText();
   const rtl::Variant& key = GroupDataTreeNode->KeyValue();
-  if (column->OnGroupGetKeyValueAsText()) column->OnGroupGetKeyValueAsText()(DBGrid(), column, GroupDataTreeNode, key, text);
-  if (FOnGetKeyValueAsText) FOnGetKeyValueAsText(DBGrid(), GroupDataTreeNode, key, text);
+  CallGridHandler(DBGrid(), column->OnGroupGetKeyValueAsText(), DBGrid(), column, GroupDataTreeNode, key, text);
+  CallGridHandler(DBGrid(), FOnGetKeyValueAsText, DBGrid(), GroupDataTreeNode, key, text);
   return text;
 }
 
@@ -151,8 +151,8 @@ rtl::String TDBGridVdDataGroupLevelVd::GetGroupRowText(TGroupDataTreeNodeVd* Gro
   text += GroupDataTreeNode->DisplayValue() + u" (" + rtl::IntToStr(GroupDataTreeNode->Count()) + u")";
   if (column == nullptr) return text;
   TCustomDBGridVd* grid = DBGrid();
-  if (grid != nullptr && grid->OnDataGroupGetRowText()) grid->OnDataGroupGetRowText()(grid, GroupDataTreeNode, text);
-  if (FOnGetGroupRowText) FOnGetGroupRowText(grid, GroupDataTreeNode, text);
+  if (grid != nullptr) grid->CallHandler(grid->OnDataGroupGetRowText(), grid, GroupDataTreeNode, text);
+  CallGridHandler(grid, FOnGetGroupRowText, grid, GroupDataTreeNode, text);
   return text;
 }
 
@@ -194,28 +194,34 @@ bool TDBGridVdDataGroupsVd::IsGroupingWorks() {
 
 // A designer would be told here that the dataset offers no in-memory table; no form designer
 // runs in this program, so nothing is shown.
+// Grouping switched on or off, or its levels changed, builds the tree: a step of the grid's,
+// as the handlers it calls (row heights, keys, sort marking) may take the data away.
 void TDBGridVdDataGroupsVd::ActiveChanged() {
   if (FDBGrid == nullptr) return;
-  // The table's change builds the tree over the whole table; the link's answer that follows
-  // would only build the same tree again.
-  const bool builds = FDBGrid->HasIntMemTable() && IsGroupingWorks() && GroupDataTree()->UpdateCount() == 0;
-  if (FDBGrid->HasIntMemTable()) FDBGrid->HandleMemTableEvent(0, 4, 0);
-  {
-    rtl::TemporaryChange<bool> fresh(FTreeJustBuilt, FTreeJustBuilt || builds);
-    FDBGrid->LinkActive(FDBGrid->DataLink()->Active());
-  }
-  StructureChanged();
+  FDBGrid->DataSteps().Run([this] {
+    // The table's change builds the tree over the whole table; the link's answer that
+    // follows would only build the same tree again.
+    const bool builds = FDBGrid->HasIntMemTable() && IsGroupingWorks() && GroupDataTree()->UpdateCount() == 0;
+    if (FDBGrid->HasIntMemTable()) FDBGrid->HandleMemTableEvent(0, 4, 0);
+    {
+      rtl::TemporaryChange<bool> fresh(FTreeJustBuilt, FTreeJustBuilt || builds);
+      FDBGrid->LinkActive(FDBGrid->DataLink()->Active());
+    }
+    StructureChanged();
+  });
 }
 
 void TDBGridVdDataGroupsVd::ActiveGroupingStructChanged() {
   if (FDBGrid == nullptr) return;
-  FDBGrid->HandleMemTableEvent(0, 4, 0);
-  StructureChanged();
+  FDBGrid->DataSteps().Run([this] {
+    FDBGrid->HandleMemTableEvent(0, 4, 0);
+    StructureChanged();
+  });
 }
 
 void TDBGridVdDataGroupsVd::StructureChanged() {
   FDBGrid->RelayoutGroupPanel();
-  if (FDBGrid->OnActiveGroupingStructChanged()) FDBGrid->OnActiveGroupingStructChanged()(FDBGrid);
+  FDBGrid->CallHandler(FDBGrid->OnActiveGroupingStructChanged(), FDBGrid);
 }
 
 void TDBGridVdDataGroupsVd::RebuildActiveGroupLevels() {

@@ -41,6 +41,8 @@ class TDBGridVdGroupingPanelVd : public rtl::TPersistent {
   gfx::TColor FColor = gfx::clDefault;
 };
 
+// A level of the data grid's grouping: the column whose values group the rows, and how its group
+// rows look.
 class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
   RTL_CLASS(TDBGridVdDataGroupLevelVd, TGridDataGroupLevelVd)
   RTL_PUBLISHED(TDBGridVdDataGroupLevelVd, TGridDataGroupLevelVd,
@@ -50,6 +52,7 @@ class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
                 RTL_PROP(RowHeightStored).Default(false), RTL_PROP(RowLines).Default(0),
                 RTL_PROP(RowLinesStored).Default(false), RTL_PROP(SortOrder).Default(soAscVd))
  public:
+  // A level in the grouping's level collection; made by its Add.
   explicit TDBGridVdDataGroupLevelVd(rtl::TCollection* Collection) : TGridDataGroupLevelVd(Collection) {}
   void Assign(rtl::TPersistent* Source) override;
 
@@ -59,8 +62,11 @@ class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
   rtl::String GetGroupRowText(TGroupDataTreeNodeVd* GroupDataTreeNode) override;
   void Changed() override;
 
+  // The grouping the level belongs to.
   [[nodiscard]] TDBGridVdDataGroupsVd* DBGridDataGroups() const;
+  // The data grid of the grouping.
   [[nodiscard]] TCustomDBGridVd* DBGrid() const;
+  // The column whose values group the rows; nil without one.
   [[nodiscard]] TColumnVd* Column() const;
   void SetColumn(TColumnVd* Value);
   // The column's name; while the grid loads, the name is only kept until Loaded binds it.
@@ -69,14 +75,18 @@ class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
   // Binds the name a stream gave.
   void Loaded();
 
+  // Whether the form stream stores the colour: the level set its own.
   bool IsColorStored() const { return !ParentColor(); }
+  // Whether the form stream stores the font: the level set its own.
   bool IsFontStored() const { return !ParentFont(); }
 
   // Fired only for a level with a column.
   [[nodiscard]] const TDBGridVdGroupGetKeyValueEvent& OnGetKeyValue() const { return FOnGetKeyValue; }
   void SetOnGetKeyValue(TDBGridVdGroupGetKeyValueEvent Value) { FOnGetKeyValue = std::move(Value); }
+  // Called for the text a group row shows for its key.
   [[nodiscard]] const TDBGridVdGroupGetKeyValueAsTextEvent& OnGetKeyValueAsText() const { return FOnGetKeyValueAsText; }
   void SetOnGetKeyValueAsText(TDBGridVdGroupGetKeyValueAsTextEvent Value) { FOnGetKeyValueAsText = std::move(Value); }
+  // Called for the whole text of a group row.
   [[nodiscard]] const TDBGridVdGroupGetRowTextEvent& OnGetGroupRowText() const { return FOnGetGroupRowText; }
   void SetOnGetGroupRowText(TDBGridVdGroupGetRowTextEvent Value) { FOnGetGroupRowText = std::move(Value); }
 
@@ -93,15 +103,18 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   RTL_CLASS(TDBGridVdDataGroupsVd, TGridDataGroupsVd)
   RTL_PUBLISHED(TDBGridVdDataGroupsVd, TGridDataGroupsVd, RTL_PROP(GroupPanel))
  public:
+  // The grouping of AGrid; the grid makes it.
   TDBGridVdDataGroupsVd(TCustomDBGridVd* AGrid, TGridDataGroupsHostVd* AHost)
       : TGridDataGroupsVd(AHost), FDBGrid(AGrid) {}
   void Construct() override;
 
+  // The data grid the grouping belongs to.
   [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
   TGridDataGroupLevelsVd* CreateGroupLevels() override;
   bool IsGroupingWorks() override;
   // Only fitted rows and the grid's row-height handler look at the record.
   bool RecordRowHeightReadsRecord() override;
+  // Whether rows are grouped (IsGroupingWorks) by at least one active level.
   [[nodiscard]] bool IsGroupingWorksWithLevel() { return IsGroupingWorks() && ActiveGroupLevelsCount() > 0; }
   void ActiveChanged() override;
   void ActiveGroupingStructChanged() override;
@@ -115,8 +128,11 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   // Binds the level column names a stream gave, then the footers.
   void Loaded();
 
+  // The level at Index, outermost first.
   [[nodiscard]] TDBGridVdDataGroupLevelVd* GroupLevel(rtl::Integer Index) const;
+  // The level at Index among the active ones.
   [[nodiscard]] TDBGridVdDataGroupLevelVd* ActiveGroupLevel(rtl::Integer Index) const;
+  // The band above the titles where the levels show as boxes.
   [[nodiscard]] TDBGridVdGroupingPanelVd* GroupPanel() const { return FGroupPanel.get(); }
   void SetGroupPanel(TDBGridVdGroupingPanelVd* Value) { FGroupPanel->Assign(Value); }
   // The band's top in client coordinates, as the panel layout placed it.

@@ -296,7 +296,7 @@ void TCustomDBGridVd::TGroupRowPainterVd::ApplyGroupRowParams(TGroupRowPaintVd& 
   params->SetGroupRowText(Row.Text);
   params->SetFont(canvas->Font());
   params->SetState(Row.State);
-  if (G.FGroupPaint->OnDataGroupGetRowParams) G.FGroupPaint->OnDataGroupGetRowParams(&G, Row.Node, params);
+  G.CallHandler(G.FGroupPaint->OnDataGroupGetRowParams, &G, Row.Node, params);
   Row.Color = params->Color();
   Row.Text = params->GroupRowText();
   canvas->Font()->Assign(params->Font());
@@ -428,7 +428,7 @@ void TCustomDBGridVd::TGroupRowPainterVd::DrawGroupRowFooterCell(TGroupDataTreeN
   params->SetValue(value);
   if (G.FFooterPaint->OnDataGroupGetFooterParams) {
     G.FFooterPaint->OnDataGroupGetFooterParams(&G, FooterNode, Item, params);
-    G.FPaintCells->CheckDataKept();
+    G.DataSteps().Check();
   }
   gfx::TCustomStyleServices* services = gfx::StyleServices();
   canvas->Font()->Assign(params->Font());
@@ -486,7 +486,7 @@ void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARo
   params->SetValue(value);
   if (FFooterPaint->OnDataGroupGetFooterParams) {
     FFooterPaint->OnDataGroupGetFooterParams(this, Node, item, params);
-    FPaintCells->CheckDataKept();
+    DataSteps().Check();
   }
   canvas->Font()->Assign(params->Font());
   FillWith(canvas, r, params->Color());

@@ -56,6 +56,8 @@ bool TCustomDBGridVd::HasIntMemTable() { return GetIntMemTable() != nullptr; }
 
 IMemTableVd* TCustomDBGridVd::IntMemTable() { return GetIntMemTable(); }
 
+TDataStepsVd* TCustomDBGridVd::StepsOverData() { return &DataSteps(); }
+
 db::TDataSource* TCustomDBGridVd::DataSource() { return std::as_const(*this).DataSource(); }
 
 // A group row is as tall as its level's "Wg" with the row margins, or as its level's lines and
@@ -103,7 +105,7 @@ rtl::Integer TCustomDBGridVd::CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node)
   params->SetGroupRowText(level->GetGroupRowText(Node));
   params->SetFont(Canvas()->Font());
   params->SetState(TGridDrawState());
-  FGroupPaint->OnDataGroupGetRowParams(this, Node, params);
+  CallHandler(FGroupPaint->OnDataGroupGetRowParams, this, Node, params);
   if (params->Images() != nullptr) height = std::max(height, params->Images()->Height() + 2);
   return height;
 }

@@ -34,7 +34,7 @@ rtl::Integer TCustomDBGridVd::CalcCurrentRowHeight() {
       if (column->Visible()) height = std::max(height, column->CalcRowHeight());
     }
   }
-  if (FRowHeights->OnGetRowHeight) FRowHeights->OnGetRowHeight(this, height);
+  CallHandler(FRowHeights->OnGetRowHeight, this, height);
   return height;
 }
 

@@ -28,7 +28,6 @@
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
-#include "platform/db/dataset_watch.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
@@ -41,10 +40,6 @@ namespace {
 
 // The width the rows without a detail panel keep free where the others show their sign.
 constexpr rtl::Integer kNoDetailPanelStripWidth = 18;
-
-// Thrown by the paint state's CheckDataKept and caught by Paint alone: the pass ends where
-// a handler took its dataset away.
-struct TPaintDataLostVd {};
 
 void ClearTitleNodesDrawn(TDBGridMultiTitleNodeVd* Node) {
   if (Node == nullptr) return;
@@ -132,34 +127,16 @@ void TCustomDBGridVd::Paint() {
     if (PaintLocked()) return;
     if (EmptyDataInfo() != nullptr && EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
   };
-  TAxisGridDataLinkVd* link = DataLink();
-  db::TDataSet* data = link != nullptr && link->Active() ? link->DataSet() : nullptr;
-  if (data == nullptr) return pass();
   // A cell's handler may close or free the dataset. The grid lays itself out anew at once,
   // and the rest of the pass would draw rows, columns and records that are gone: the pass
   // ends, whatever it raised on the way, and the grid is drawn again as it now stands (an
   // empty grid), without an error for the user.
-  bool lost = false;
-  {
-    const db::TDataSetWatch watch(data);
-    rtl::TemporaryChange<const db::TDataSetWatch*> watching(FPaintCells->PaintWatch, &watch);
-    try {
-      pass();
-    } catch (const TPaintDataLostVd&) {
-    } catch (const rtl::Exception&) {
-      if (!watch.Lost()) throw;
-    }
-    lost = watch.Lost();
-  }
-  if (!lost) return;
-  if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
-  FGroupingState->DrawnGroupList->Clear();
-  ResetHideDuplicatesFlags(*this);
-  pass();
-}
-
-void TCustomDBGridVd::TPaintCellsStateVd::CheckDataKept() const {
-  if (PaintWatch != nullptr && PaintWatch->Lost()) throw TPaintDataLostVd{};
+  DataSteps().Run(pass, [this, &pass] {
+    if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
+    FGroupingState->DrawnGroupList->Clear();
+    ResetHideDuplicatesFlags(*this);
+    pass();
+  });
 }
 
 void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TGridDrawState State) {
@@ -208,7 +185,7 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
   const TCellRoute& route = area.HorzType == hctIndicatorVd ? kIndicatorRoute : kDataColumnRoutes[area.VertType];
   (this->*(RowPanelActive() ? route.InRowPanel : route.Ordinary))(ACol, ARow, area, State, r, areaRow, areaCol);
   // The handlers of any area (titles, footers, indicator) may have taken the data away.
-  FPaintCells->CheckDataKept();
+  DataSteps().Check();
 }
 
 // --- The data cell.
@@ -219,7 +196,7 @@ void TCustomDBGridVd::GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::T
                                     TGridDrawState State) {
   if (FPaintCells->OnGetCellParams) {
     FPaintCells->OnGetCellParams(this, Column, AFont, Background, State);
-    FPaintCells->CheckDataKept();
+    DataSteps().Check();
   }
 }
 
@@ -358,11 +335,11 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, 
   bool processed = false;
   if (G.FPaintCells->OnAdvDrawDataCell) {
     G.FPaintCells->OnAdvDrawDataCell(&G, cell, areaCell, Column, ARect, params, processed);
-    G.FPaintCells->CheckDataKept();
+    G.DataSteps().Check();
   }
   if (!processed && Column->OnAdvDrawDataCell()) {
     Column->OnAdvDrawDataCell()(&G, cell, areaCell, Column, ARect, params, processed);
-    G.FPaintCells->CheckDataKept();
+    G.DataSteps().Check();
   }
   if (!processed) G.DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
 
@@ -754,7 +731,7 @@ void TCustomDBGridVd::DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer
 void TCustomDBGridVd::DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State) {
   if (FPaintCells->OnDrawDataCell) {
     FPaintCells->OnDrawDataCell(this, Rect, Field, State);
-    FPaintCells->CheckDataKept();
+    DataSteps().Check();
   }
 }
 
@@ -762,7 +739,7 @@ void TCustomDBGridVd::DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer Data
                                        TGridDrawState State) {
   if (FPaintCells->OnDrawColumnCell) {
     FPaintCells->OnDrawColumnCell(this, Rect, DataCol, Column, State);
-    FPaintCells->CheckDataKept();
+    DataSteps().Check();
   }
 }
 

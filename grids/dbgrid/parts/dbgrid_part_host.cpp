@@ -33,7 +33,7 @@ bool TCustomDBGridVd::TPartHostVd::Flat() { return FGrid->Flat(); }
 
 rtl::TObject* TCustomDBGridVd::TPartHostVd::EventSender() { return FGrid; }
 
-void TCustomDBGridVd::TPartHostVd::CheckDataKept() { FGrid->FPaintCells->CheckDataKept(); }
+void TCustomDBGridVd::TPartHostVd::CheckDataKept() { FGrid->DataSteps().Check(); }
 
 bool TCustomDBGridVd::TPartHostVd::CellHas3DLook(const TDBGridPartCellVd& Cell, TGridDrawState State) {
   return FGrid->CellHas3DLook(Cell.ACol, Cell.ARow, State);

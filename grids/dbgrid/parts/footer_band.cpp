@@ -71,8 +71,9 @@ void TDBGridFooterBandVd::DrawColumnFooterCell(const TCellPaintVd& Paint) {
                          footer.WordWrap, footer.EndEllipsis);
   }
   if (Paint.Is3D && !Paint.Themed) FHost->DrawCellFrame3D(cell.Rect);
-  if (FOnDrawFooterCell)
-    FOnDrawFooterCell(FHost->EventSender(), cell.AreaCol, cell.AreaRow, footer.Column, cell.Rect, Paint.State);
+  if (!FOnDrawFooterCell) return;
+  FOnDrawFooterCell(FHost->EventSender(), cell.AreaCol, cell.AreaRow, footer.Column, cell.Rect, Paint.State);
+  FHost->CheckDataKept();
 }
 
 gfx::TColor TDBGridFooterBandVd::SelectedBackground(const TDBGridPartCellVd& Cell, TGridDrawState State,

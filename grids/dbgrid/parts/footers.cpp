@@ -17,12 +17,10 @@ namespace vd {
 void TCustomDBGridVd::TFootersStateVd::MakeSumList(TCustomDBGridVd& Grid) {
   SumList.reset(rtl::Create<TDBGridVdSumList>(&Grid));
   SumList->SumListChanged = rtl::TNotifyEvent(&Grid, &TCustomDBGridVd::SumListChanged);
-  SumList->OnRecalcAll = rtl::TNotifyEvent([this](rtl::TObject*) {
-    if (OnSumListRecalcAll) OnSumListRecalcAll(SumList.get());
-  });
-  SumList->OnAfterRecalcAll = rtl::TNotifyEvent([this](rtl::TObject*) {
-    if (OnSumListAfterRecalcAll) OnSumListAfterRecalcAll(SumList.get());
-  });
+  SumList->OnRecalcAll =
+      rtl::TNotifyEvent([this, &Grid](rtl::TObject*) { Grid.CallHandler(OnSumListRecalcAll, SumList.get()); });
+  SumList->OnAfterRecalcAll =
+      rtl::TNotifyEvent([this, &Grid](rtl::TObject*) { Grid.CallHandler(OnSumListAfterRecalcAll, SumList.get()); });
 }
 
 void TCustomDBGridVd::TFootersStateVd::SumListFollowDataSource(TCustomDBGridVd& Grid) {
@@ -148,7 +146,7 @@ void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TC
     FFooters->OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
     // A handler that closed or freed the dataset took the default columns with it, Column
     // among them: the paint ends here.
-    FPaintCells->CheckDataKept();
+    DataSteps().Check();
   }
 }
 

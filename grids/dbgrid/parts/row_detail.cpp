@@ -91,10 +91,10 @@ void TRowDetailPanelVd::SetVisible(bool Value) {
     TDBGridVdCenter* centre = grid->CenterOrDefault();
     if (Value) {
       if (centre != nullptr) centre->RowDetailPanelShow(grid, allowed);
-      if (grid->OnRowDetailPanelShow()) grid->OnRowDetailPanelShow()(grid, allowed);
+      grid->CallHandler(grid->OnRowDetailPanelShow(), grid, allowed);
     } else {
       if (centre != nullptr) centre->RowDetailPanelHide(grid, allowed);
-      if (grid->OnRowDetailPanelHide()) grid->OnRowDetailPanelHide()(grid, allowed);
+      grid->CallHandler(grid->OnRowDetailPanelHide(), grid, allowed);
     }
   }
   if (!allowed) return;

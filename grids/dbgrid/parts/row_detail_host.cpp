@@ -82,8 +82,7 @@ TColumnVd* TCustomDBGridVd::TPartHostVd::FirstShownColumn() {
 }
 
 void TCustomDBGridVd::TPartHostVd::DoCheckRowHaveDetailPanel(bool& RowHaveDetailPanel) {
-  if (FGrid->FPaintCells->OnCheckRowHaveDetailPanel)
-    FGrid->FPaintCells->OnCheckRowHaveDetailPanel(FGrid, RowHaveDetailPanel);
+  FGrid->CallHandler(FGrid->FPaintCells->OnCheckRowHaveDetailPanel, FGrid, RowHaveDetailPanel);
 }
 
 TDBGridRowDetailHitCellVd TCustomDBGridVd::TPartHostVd::HitCell(int X, int Y) {

@@ -38,10 +38,18 @@ void TDBGridVdSumList::RestoreDataSetEvents() {
 }
 
 // A grid still being read would sum over columns it has not got yet.
+// The recalculation is a step over the grid's data: a handler of it that takes the data away
+// ends it, and the footer shows no sums rather than those of the data that went.
 void TDBGridVdSumList::RecalcAll() {
   if (Owner() == nullptr || Owner()->ComponentState().Contains(rtl::csLoading)) return;
-  if (dynamic_cast<TCustomDBGridVd*>(Owner()) == nullptr) return;
-  TDBSumListProducer::RecalcAll();
+  auto* grid = dynamic_cast<TCustomDBGridVd*>(Owner());
+  if (grid == nullptr) return;
+  grid->DataSteps().Run([this] { TDBSumListProducer::RecalcAll(); },
+                        [this, grid] {
+                          ClearSumValues();
+                          Changing = false;
+                          if (grid->HandleAllocated()) grid->Invalidate();
+                        });
 }
 
 }  // namespace vd

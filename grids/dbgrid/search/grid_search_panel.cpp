@@ -78,8 +78,8 @@ class TViewRowReading {
   bool FThroughGrid;
 };
 
-// The field classes whose display text, without formats and handlers, is their stored text
-// or their stored integer in decimal. Only these classes: a derived one may show otherwise.
+// The field classes whose display text is made from the stored value alone, by rules the
+// hit count knows: only these classes, as a derived one may show otherwise.
 bool PlainTextField(const db::TField* Field) {
   const std::type_info& type = typeid(*Field);
   return type == typeid(db::TStringField) || type == typeid(db::TWideStringField);
@@ -93,35 +93,103 @@ bool PlainIntegerField(const db::TField* Field) {
          type == typeid(db::TLargeintField);
 }
 
+bool PlainFloatField(const db::TField* Field) {
+  const std::type_info& type = typeid(*Field);
+  return type == typeid(db::TFloatField) || type == typeid(db::TCurrencyField) || type == typeid(db::TSingleField) ||
+         type == typeid(db::TExtendedField);
+}
+
+bool PlainAmountField(const db::TField* Field) {
+  const std::type_info& type = typeid(*Field);
+  return type == typeid(db::TBCDField) || type == typeid(db::TFMTBCDField);
+}
+
+bool PlainDateTimeField(const db::TField* Field) {
+  const std::type_info& type = typeid(*Field);
+  return type == typeid(db::TDateTimeField) || type == typeid(db::TSQLTimeStampField) ||
+         type == typeid(db::TDateField) || type == typeid(db::TTimeField);
+}
+
 // The cell test is the grid's own only in the grid's own class: a derived one may replace
 // any of its steps.
 bool GridKeepsCellTest(const TCustomDBGridVd* Grid) { return typeid(*Grid) == typeid(TCustomDBGridVd); }
 
-// Whether the grid's own test decides the cell of Column from the field's stored value,
-// which FieldIndex then names; false when it needs the grid.
-bool StoredValueDecides(TColumnVd* Column, rtl::Integer& FieldIndex) {
-  FieldIndex = -1;
-  // The grid's own column classes; a column derived further may make its text otherwise.
-  if (typeid(*Column) != typeid(TDBGridColumnVd) && typeid(*Column) != typeid(TColumnVd)) return false;
-  if (TDBLookupDataVd* lookup = Column->LookupParams(); lookup != nullptr && lookup->LookupActive()) return false;
-  db::TField* field = Column->Field();
-  // No text: the search never matches the cell.
-  if (field == nullptr || !BarKindOfVd(Column).HasText) return true;
-  if (Column->IsKeyListStored() || !Column->DisplayFormat().empty()) return false;
-  if (field->FieldKind() != db::fkData || field->OnGetText() || field->FieldNo() < 1) return false;
-  if (PlainIntegerField(field)) {
-    if (!dynamic_cast<db::TNumericField*>(field)->DisplayFormat().empty()) return false;
-  } else if (!PlainTextField(field)) {
-    return false;
+// How a cell of Field shows under a column's display format Picture: numbers through the
+// float picture (an FMT amount through the amount picture), dates through the date picture,
+// and nothing at all for any other field. False where the field's class may read its value
+// otherwise.
+bool ColumnPictureForm(const db::TField* Field, const rtl::String& Picture, TCellTextFormVd& Form,
+                       bool& ShowsNothing) {
+  ShowsNothing = false;
+  Form.Picture = Picture;
+  if (dynamic_cast<const db::TFMTBCDField*>(Field) != nullptr) {
+    Form.Kind = TCellTextFormVd::ctAmount;
+    return typeid(*Field) == typeid(db::TFMTBCDField);
   }
-  FieldIndex = field->FieldNo() - 1;
+  if (dynamic_cast<const db::TNumericField*>(Field) != nullptr) {
+    if (PlainIntegerField(Field)) Form.Kind = TCellTextFormVd::ctIntegerAsDouble;
+    else if (PlainFloatField(Field)) Form.Kind = TCellTextFormVd::ctFloat;
+    else if (typeid(*Field) == typeid(db::TBCDField)) Form.Kind = TCellTextFormVd::ctAmountAsDouble;
+    else return false;
+    return true;
+  }
+  if (dynamic_cast<const db::TDateTimeField*>(Field) != nullptr) {
+    Form.Kind = TCellTextFormVd::ctDateTime;
+    return PlainDateTimeField(Field);
+  }
+  ShowsNothing = true;
   return true;
 }
 
-// The grid's cell test taken off the grid for the count from a frozen copy; nil when some
-// cell can only be decided by the grid: a handler or an override of the test, text-search
-// hooks of the program's own, lookups, key lists, display formats, text handlers, or fields
-// whose display text is more than their stored text or integer.
+// How the field's own display text is made of its value, without a handler; false for a
+// class whose text the hit count does not know. Settings give the default date pictures.
+bool FieldTextForm(const db::TField* Field, const rtl::TFormatSettings& Settings, TCellTextFormVd& Form) {
+  if (PlainTextField(Field)) return true;
+  if (PlainIntegerField(Field)) {
+    Form.Picture = dynamic_cast<const db::TNumericField*>(Field)->DisplayFormat();
+    if (!Form.Picture.empty()) Form.Kind = TCellTextFormVd::ctInteger;
+    return true;
+  }
+  if (PlainFloatField(Field)) {
+    const auto* number = dynamic_cast<const db::TFloatField*>(Field);
+    Form.Kind = TCellTextFormVd::ctFloat;
+    Form.Picture = number->DisplayFormat();
+    Form.Currency = number->Currency();
+    Form.Precision = number->Precision();
+    return true;
+  }
+  if (PlainAmountField(Field)) {
+    const auto* amount = dynamic_cast<const db::TBCDField*>(Field);
+    Form.Kind = TCellTextFormVd::ctAmount;
+    Form.Picture = amount->DisplayFormat();
+    Form.Currency = amount->Currency();
+    return true;
+  }
+  if (PlainDateTimeField(Field)) {
+    Form.Kind = TCellTextFormVd::ctDateTime;
+    Form.Picture = dynamic_cast<const db::TDateTimeField*>(Field)->DisplayFormat();
+    if (Form.Picture.empty()) {
+      const std::type_info& type = typeid(*Field);
+      Form.Picture = type == typeid(db::TDateField)   ? Settings.ShortDateFormat
+                     : type == typeid(db::TTimeField) ? Settings.LongTimeFormat
+                                                      : rtl::String(u"c");
+    }
+    return true;
+  }
+  if (typeid(*Field) == typeid(db::TBooleanField)) {
+    const auto* flag = dynamic_cast<const db::TBooleanField*>(Field);
+    Form.Kind = TCellTextFormVd::ctBoolean;
+    Form.TrueText = flag->TrueText();
+    Form.FalseText = flag->FalseText();
+    return true;
+  }
+  return false;
+}
+
+// The grid's cell test taken off the grid for the count from a frozen copy; nil when only
+// the grid can decide the cells: a handler or an override of the test, or text-search hooks
+// of the program's own. Cells of lookups, key lists, text handlers and field or column
+// classes of the program's own are left to the grid one by one.
 std::unique_ptr<TSearchHitCountPlanVd> MakeHitCountPlan(TCustomDBGridVd* Grid) {
   if (Grid == nullptr || !GridKeepsCellTest(Grid) || !Grid->DataSetActive()) return nullptr;
   // The text search goes through the hooks only while they are the grid utilities' own.
@@ -131,16 +199,23 @@ std::unique_ptr<TSearchHitCountPlanVd> MakeHitCountPlan(TCustomDBGridVd* Grid) {
   TDBGridSearchPanelVd* panel = Grid->SearchPanel();
   if (panel != nullptr && panel->OnCheckCellHitSearch()) return nullptr;
   const bool acceptAll = panel == nullptr || panel->SearchingText().empty();
-  auto plan = acceptAll ? std::make_unique<TSearchHitCountPlanVd>(rtl::String(), false, false, false)
+  // The settings of this moment: a change while the count runs is the next count's.
+  const rtl::TFormatSettings& settings = rtl::FormatSettings();
+  auto plan = acceptAll ? std::make_unique<TSearchHitCountPlanVd>(rtl::String(), false, false, false, settings)
                         : std::make_unique<TSearchHitCountPlanVd>(panel->SearchingText(), panel->CaseSensitive(),
-                                                                  panel->WholeWords(), panel->CellBeginsWithMode());
+                                                                  panel->WholeWords(), panel->CellBeginsWithMode(),
+                                                                  settings);
   for (TColumnVd* column : VisibleColumns(Grid)) {
     rtl::Integer fieldIndex = -1;
+    TCellTextFormVd form;
     if (!acceptAll) {
       const bool inScope = panel->SearchScope() != gssCurrentColumnVd || column->Index() == Grid->SelectedIndex();
-      if (inScope && !StoredValueDecides(column, fieldIndex)) return nullptr;
+      if (inScope && !StoredValueDecides(Grid, column, settings, fieldIndex, form)) {
+        plan->AddGridCell();
+        continue;
+      }
     }
-    plan->AddCell(fieldIndex);
+    plan->AddCell(fieldIndex, std::move(form));
   }
   return plan;
 }
@@ -154,9 +229,35 @@ bool KeyDownWaitingForFocus() {
 
 }  // namespace
 
+bool StoredValueDecides(TCustomDBGridVd* Grid, TColumnVd* Column, const rtl::TFormatSettings& Settings,
+                        rtl::Integer& FieldIndex, TCellTextFormVd& Form) {
+  FieldIndex = -1;
+  Form = {};
+  // The grid's own column classes; a column derived further may make its text otherwise.
+  if (typeid(*Column) != typeid(TDBGridColumnVd) && typeid(*Column) != typeid(TColumnVd)) return false;
+  if (TDBLookupDataVd* lookup = Column->LookupParams(); lookup != nullptr && lookup->LookupActive()) return false;
+  db::TField* field = Column->Field();
+  // No text: the search never matches the cell.
+  if (field == nullptr || !BarKindOfVd(Column).HasText) return true;
+  if (Column->IsKeyListStored()) return false;
+  if (field->FieldKind() != db::fkData || field->FieldNo() < 1) return false;
+  if (Grid->DrawMemoText() && field->IsBlob()) return false;
+  if (!Column->DisplayFormat().empty()) {
+    // The column's picture speaks before the field and its text handler.
+    bool showsNothing = false;
+    if (!ColumnPictureForm(field, Column->DisplayFormat(), Form, showsNothing)) return false;
+    if (showsNothing) return true;
+  } else if (field->OnGetText() || !FieldTextForm(field, Settings, Form)) {
+    return false;
+  }
+  FieldIndex = field->FieldNo() - 1;
+  return true;
+}
+
 // Counts the matching cells of every row of the grid's table. Where the table offers a
 // frozen copy of its view and the grid's cell test can be taken off the grid, the thread
-// counts from the copy alone and touches nothing of the main thread's; a change of the
+// counts from the copy and touches nothing of the main thread's but for the cells only the
+// grid can decide, which the main thread counts a run of rows at a time; a change of the
 // table's data meanwhile makes it take a new copy and count again. Otherwise the grid is
 // only ever touched on the main thread: runs of rows are counted there through Synchronize.
 class TSearchResultThread : public sys::TThread {
@@ -176,19 +277,16 @@ class TSearchResultThread : public sys::TThread {
   [[nodiscard]] bool CountsFrozenView() const { return FView != nullptr; }
   void SetOnUpdateHitCount(rtl::TNotifyEvent Value) { FOnUpdateHitCount = std::move(Value); }
 
-  // The row's count, asked of the main thread. Col is not used: every visible column counts.
-  rtl::Integer GetHitCountAt(rtl::Integer Row, rtl::Integer Col) {
-    (void)Col;
-    return GetRunHitCount(Row, Row + 1, GetTickCountVd());
-  }
-
-  // The count of the rows from Row up to End, asked of the main thread. The run ends early
-  // where a partial count is due (Shown is when the last one was), and after the row in hand
-  // when a key is typed meanwhile; FRunDone tells how many rows it counted.
-  rtl::Integer GetRunHitCount(rtl::Integer Row, rtl::Integer End, rtl::Cardinal Shown) {
+  // The count of the rows from Row up to End, asked of the main thread, of the visible
+  // columns Columns marks (nil: all of them). The run ends early where a partial count is
+  // due (Shown is when the last one was), and after the row in hand when a key is typed
+  // meanwhile; FRunDone tells how many rows it counted.
+  rtl::Integer GetRunHitCount(rtl::Integer Row, rtl::Integer End, rtl::Cardinal Shown,
+                              const std::vector<bool>* Columns = nullptr) {
     FCurRow = Row;
     FCurEnd = End;
     FCurShown = Shown;
+    FCurColumns = Columns;
     FRunDone = 0;
     FDoGetHitCountAtResult = 0;
     Synchronize([this] { DoGetHitCountAt(); });
@@ -197,6 +295,8 @@ class TSearchResultThread : public sys::TThread {
 
   // Main thread.
   void DoGetHitCountAt() {
+    if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
+    const std::vector<TColumnVd*> columns = VisibleColumns(FGrid);
     for (rtl::Integer row = FCurRow; row < FCurEnd; ++row) {
       // Once stopped the count is thrown away, and the grid may already be on its way out.
       if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
@@ -209,9 +309,10 @@ class TSearchResultThread : public sys::TThread {
       // wait for it. The row in hand is still counted.
       if (KeyDownWaitingForFocus()) Terminate();
       const TViewRowReading reading(FGrid, table, row);
-      for (TColumnVd* column : VisibleColumns(FGrid)) {
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (FCurColumns != nullptr && (i >= FCurColumns->size() || !(*FCurColumns)[i])) continue;
         bool accept = false;
-        FGrid->CheckCellHitSearchPanelData(column, accept);
+        FGrid->CheckCellHitSearchPanelData(columns[i], accept);
         if (accept) ++FDoGetHitCountAtResult;
       }
     }
@@ -232,10 +333,18 @@ class TSearchResultThread : public sys::TThread {
         shown = GetTickCountVd();
       }
       if (FView != nullptr) {
-        const rtl::Integer end = std::min(row + kFrozenRun, FRowCount);
+        rtl::Integer end = std::min(row + kFrozenRun, FRowCount);
+        // The grid's cells first, a short run of rows at once; the thread then counts its
+        // own cells of the rows the main thread got through.
+        if (FPlan->HasGridCells()) {
+          sum += GetRunHitCount(row, std::min(row + kSynchronizedRun, FRowCount), shown, &FPlan->GridCells());
+          // A run the main thread could not even begin (the grid going) ends the count.
+          end = FRunDone > 0 ? row + FRunDone : FRowCount;
+          if (FRunDone == 0) row = FRowCount;
+        }
         for (; row < end; ++row) {
           const rtl::Integer found = FPlan->CountRecord(*FView, row);
-          sum += found >= 0 ? found : GetHitCountAt(row, -1);
+          sum += found >= 0 ? found : GetRunHitCount(row, row + 1, GetTickCountVd(), &FPlan->OwnCells());
         }
         if (FView->Changed() && !Terminated()) {
           Synchronize([this] { Refreeze(); });
@@ -291,6 +400,7 @@ class TSearchResultThread : public sys::TThread {
   rtl::Integer FCurRow = 0;
   rtl::Integer FCurEnd = 0;
   rtl::Cardinal FCurShown = 0;
+  const std::vector<bool>* FCurColumns = nullptr;
   rtl::Integer FRunDone = 0;
   rtl::Integer FDoGetHitCountAtResult = 0;
   TCustomDBGridVd* FGrid;

@@ -1,12 +1,19 @@
-// TSearchHitCountPlanVd: the grid's search cell test on stored values, on any thread.
+// TSearchHitCountPlanVd: the grid's search cell test on stored values, on any thread, with
+// the display texts the fields and columns make of them.
 
 #include "grids/dbgrid/search/search_hit_count.h"
 
 #include <charconv>
+#include <cmath>
+#include <utility>
 
 #include "components/tools/text/text_search.h"
 #include "grids/axis/mem_table_intf.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/date_format.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/variant.h"
 
 namespace vd {
 
@@ -18,36 +25,141 @@ bool IsAscii(std::u16string_view Text) {
   return any < 0x80;
 }
 
+bool HasAsciiLetter(std::u16string_view Text) {
+  for (char16_t c : Text)
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+  return false;
+}
+
 }  // namespace
 
 TSearchHitCountPlanVd::TSearchHitCountPlanVd(const rtl::String& SearchingText, bool CaseSensitive, bool WholeWords,
-                                             bool BeginsWith)
-    : FAcceptAll(SearchingText.empty()),
+                                             bool BeginsWith, const rtl::TFormatSettings& Settings)
+    : FSettings(Settings),
+      FAcceptAll(SearchingText.empty()),
       FWholeWords(WholeWords),
       FBeginsWith(BeginsWith),
       FFolds(CaseSensitive ? 0 : WholeWords ? 2 : 1),
       FSearched(SearchingText),
       FWordDelimiters(WordDelimitersVd) {
   for (int i = 0; i < FFolds; ++i) FSearched = rtl::AnsiUpperCase(FSearched);
+  // Upper-casing an ASCII text moves no character and changes only letters: where neither
+  // the searched text nor a word delimiter has one, the ASCII text decides as it is.
+  FAsciiFolds = FFolds > 0 && (HasAsciiLetter(FSearched) || (FWholeWords && HasAsciiLetter(FWordDelimiters)));
 }
 
-bool TSearchHitCountPlanVd::MakeText(const db::TPlainValue& Value) {
-  FText.clear();
-  switch (Value.Kind) {
-    case db::TPlainValue::pvNull: return true;
-    case db::TPlainValue::pvText:
-      if (Value.Wide)
-        FText.assign(reinterpret_cast<const char16_t*>(Value.Chars), Value.Length);
-      else
-        FText.assign(Value.Chars, Value.Chars + Value.Length);
-      return true;
-    case db::TPlainValue::pvInteger: {
-      char digits[24];
-      const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, Value.Integer);
-      FText.assign(digits, end.ptr);
+void TSearchHitCountPlanVd::AddCell(rtl::Integer FieldIndex, TCellTextFormVd Form) {
+  TCell cell{FieldIndex, false, std::move(Form)};
+  // A boolean cell shows one of two texts: each is tested once, here.
+  if (cell.Form.Kind == TCellTextFormVd::ctBoolean && !FAcceptAll) {
+    FText = cell.Form.TrueText;
+    cell.TrueMatches = TextMatches();
+    FText = cell.Form.FalseText;
+    cell.FalseMatches = TextMatches();
+  }
+  FCells.push_back(std::move(cell));
+  FGridCells.push_back(false);
+  FOwnCells.push_back(true);
+}
+
+void TSearchHitCountPlanVd::AddGridCell() {
+  FCells.push_back(TCell{-1, true, {}});
+  FGridCells.push_back(true);
+  FOwnCells.push_back(false);
+  ++FGridCellCount;
+}
+
+namespace {
+
+// The float a float field reads from its column: a Double as it is, a Single widened, an
+// amount given to the column converted as the field's variant converts it. False for a
+// value the field would not read as it is (not finite) or of another kind.
+bool FloatOf(const db::TPlainValue& Value, double& Result) {
+  if (Value.Kind == db::TPlainValue::pvCurrency) {
+    Result = rtl::Variant(rtl::Currency::FromRaw(Value.Integer)).AsFloat();
+    return true;
+  }
+  if (Value.Kind != db::TPlainValue::pvFloat || !std::isfinite(Value.Float)) return false;
+  Result = Value.Float;
+  return true;
+}
+
+// The date a date field reads: a date or a Double given to the column, when finite.
+bool DateOf(const db::TPlainValue& Value, double& Result) {
+  if ((Value.Kind != db::TPlainValue::pvDate && Value.Kind != db::TPlainValue::pvFloat) || !std::isfinite(Value.Float))
+    return false;
+  Result = Value.Float;
+  return true;
+}
+
+}  // namespace
+
+bool TSearchHitCountPlanVd::MakeText(const db::TPlainValue& Value, const TCellTextFormVd& Form,
+                                     rtl::String& Text) const {
+  Text.clear();
+  if (Value.Kind == db::TPlainValue::pvNull) return true;
+  if (Value.Kind == db::TPlainValue::pvOther) return false;
+  switch (Form.Kind) {
+    case TCellTextFormVd::ctStored:
+      if (Value.Kind == db::TPlainValue::pvText) {
+        if (Value.Wide)
+          Text.assign(reinterpret_cast<const char16_t*>(Value.Chars), Value.Length);
+        else
+          Text.assign(Value.Chars, Value.Chars + Value.Length);
+        return true;
+      }
+      if (Value.Kind == db::TPlainValue::pvInteger) {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, Value.Integer);
+        Text.assign(digits, end.ptr);
+        return true;
+      }
+      return false;
+    case TCellTextFormVd::ctInteger:
+    case TCellTextFormVd::ctIntegerAsDouble: {
+      if (Value.Kind != db::TPlainValue::pvInteger) return false;
+      const rtl::Extended value = Form.Kind == TCellTextFormVd::ctInteger
+                                      ? static_cast<rtl::Extended>(Value.Integer)
+                                      : static_cast<rtl::Extended>(static_cast<double>(Value.Integer));
+      Text = rtl::FormatFloat(Form.Picture, value, FSettings);
       return true;
     }
-    case db::TPlainValue::pvOther: return false;
+    case TCellTextFormVd::ctFloat: {
+      double value = 0;
+      if (!FloatOf(Value, value)) return false;
+      if (!Form.Picture.empty())
+        Text = rtl::FormatFloat(Form.Picture, value, FSettings);
+      else if (Form.Currency)
+        rtl::FloatToStrF(Text, value, rtl::ffCurrency, Form.Precision, FSettings.CurrencyDecimals, FSettings);
+      else
+        rtl::FloatToStrF(Text, value, rtl::ffGeneral, Form.Precision, 0, FSettings);
+      return true;
+    }
+    case TCellTextFormVd::ctAmount: {
+      if (Value.Kind != db::TPlainValue::pvCurrency) return false;
+      const rtl::Currency value = rtl::Currency::FromRaw(Value.Integer);
+      if (!Form.Picture.empty())
+        Text = rtl::FormatCurr(Form.Picture, value, FSettings);
+      else if (Form.Currency)
+        Text = rtl::CurrToStrF(value, rtl::ffCurrency, FSettings.CurrencyDecimals, FSettings);
+      else
+        Text = rtl::CurrToStr(value, FSettings);
+      return true;
+    }
+    case TCellTextFormVd::ctAmountAsDouble:
+      if (Value.Kind != db::TPlainValue::pvCurrency) return false;
+      Text = rtl::FormatFloat(Form.Picture, rtl::Currency::FromRaw(Value.Integer).ToDouble(), FSettings);
+      return true;
+    case TCellTextFormVd::ctDateTime: {
+      double value = 0;
+      if (!DateOf(Value, value)) return false;
+      rtl::DateTimeToString(Text, Form.Picture, value, FSettings);
+      return true;
+    }
+    case TCellTextFormVd::ctBoolean:
+      if (Value.Kind != db::TPlainValue::pvBoolean) return false;
+      Text = Value.Integer != 0 ? Form.TrueText : Form.FalseText;
+      return true;
   }
   return false;
 }
@@ -56,6 +168,7 @@ void TSearchHitCountPlanVd::Fold() {
   if (FFolds == 0) return;
   // ASCII letters upper-case alike however often: the rest goes the grid's own way.
   if (IsAscii(FText)) {
+    if (!FAsciiFolds) return;
     for (char16_t& c : FText)
       if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
     return;
@@ -102,7 +215,14 @@ rtl::Integer TSearchHitCountPlanVd::CountRecord(const TMemTableFrozenViewVd& Vie
   rtl::Integer found = 0;
   for (const TCell& cell : FCells) {
     if (cell.FieldIndex < 0) continue;
-    if (!MakeText(View.Value(ViewRecNo, cell.FieldIndex))) return -1;
+    const db::TPlainValue value = View.Value(ViewRecNo, cell.FieldIndex);
+    // An empty text matches only an empty search text, which matches every cell above.
+    if (value.Kind == db::TPlainValue::pvNull) continue;
+    if (value.Kind == db::TPlainValue::pvBoolean && cell.Form.Kind == TCellTextFormVd::ctBoolean) {
+      if (value.Integer != 0 ? cell.TrueMatches : cell.FalseMatches) ++found;
+      continue;
+    }
+    if (!MakeText(value, cell.Form, FText)) return -1;
     if (TextMatches()) ++found;
   }
   return found;

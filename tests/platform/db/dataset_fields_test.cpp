@@ -27,6 +27,10 @@ TEST_F(DataSetFieldsTest, GetFieldListAnswersTheFieldsOrRaisesForAnUnknownName) 
   EXPECT_EQ(DataSet->FindField(u"x"), nullptr);
   DataSet->SetName(u"People");
   EXPECT_EQ(DatabaseErrorText([&] { DataSet->FieldByName(u"x"); }), u"People: Field 'x' not found");
+  // Closed, its default fields are gone: the error names the closed dataset, not the field.
+  DataSet->Close();
+  EXPECT_EQ(DatabaseErrorText([&] { DataSet->FieldByName(u"City"); }),
+            u"People: Cannot perform this operation on a closed dataset");
 }
 
 TEST_F(DataSetFieldsTest, FieldValuesReadAndWriteOneOrSeveralFields) {

@@ -277,5 +277,25 @@ TEST_F(DataSetStateTest, CloseOrFreeFromItsOwnRecordFetchIsRefused) {
   EXPECT_FALSE(DataSet->Active());
 }
 
+// A handler that hears the dataset's change through a data source may not free the dataset:
+// the dataset's loop over its sources goes on after the handler. The refusal names it, and
+// the dataset stays open; a free after the change goes through.
+TEST_F(DataSetStateTest, FreeFromItsOwnChangeNotificationIsRefused) {
+  AddRows(3);
+  DataSet->SetName(u"People");
+  DataSet->Open();
+  rtl::Owned<TDataSource> source{rtl::Create<TDataSource>(nullptr)};
+  source->SetDataSet(DataSet.get());
+  std::vector<String> refusals;
+  source->SetOnDataChange([&](rtl::TObject*, TField*) {
+    if (refusals.empty()) refusals.push_back(DatabaseErrorText([&] { rtl::Free(DataSet.get()); }));
+  });
+  DataSet->Next();
+  EXPECT_EQ(refusals, std::vector<String>{u"People: Cannot free a dataset while it tells its controls of a change"});
+  ASSERT_TRUE(DataSet->Active());
+  EXPECT_EQ(DataSet->FieldByName(u"ID")->AsInteger(), 2);
+  source->SetOnDataChange(nullptr);
+}
+
 }  // namespace
 }  // namespace db::testing

@@ -43,5 +43,30 @@ TEST(DataSetWatchTest, TellsAKeptAClosedAndAFreedDataSetApart) {
   }
 }
 
+// The controls a walk disabled come back however it ends, and not at all from a dataset a
+// handler freed (the sanitizers watch that nothing reaches it).
+TEST(DataSetWatchTest, DisabledControlsComeBackUnlessTheDataSetWasFreed) {
+  auto* data = rtl::Create<TMemoryDataSet>(nullptr);
+  DefinePeople(*data);
+  data->Open();
+  {
+    const TControlsDisabled controls(data);
+    EXPECT_TRUE(data->ControlsDisabled());
+  }
+  EXPECT_FALSE(data->ControlsDisabled());
+  try {
+    const TControlsDisabled controls(data);
+    data->Close();
+    throw rtl::Exception(u"the walk failed");
+  } catch (const rtl::Exception&) {
+  }
+  EXPECT_FALSE(data->ControlsDisabled());
+  {
+    const TControlsDisabled controls(data);
+    rtl::Free(data);
+    EXPECT_TRUE(controls.Watch().Freed());
+  }
+}
+
 }  // namespace
 }  // namespace db::testing

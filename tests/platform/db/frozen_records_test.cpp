@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <thread>
@@ -14,12 +15,22 @@
 namespace db::testing {
 namespace {
 
-// The text of a plain value: its characters, its integer in decimal, "<null>" or "<other>".
+// The text of a plain value: its characters, its integer in decimal, its float after "f",
+// its date after "d", its amount's raw count after "c", "true"/"false", "<null>" or "<other>".
 std::u16string PlainText(const TPlainValue& Value) {
+  const auto number = [](const char* Prefix, auto N) {
+    std::ostringstream text;
+    text << Prefix << N;
+    return rtl::Utf8ToString(text.str());
+  };
   switch (Value.Kind) {
     case TPlainValue::pvNull: return u"<null>";
     case TPlainValue::pvOther: return u"<other>";
-    case TPlainValue::pvInteger: return rtl::Utf8ToString(std::to_string(Value.Integer));
+    case TPlainValue::pvInteger: return number("", Value.Integer);
+    case TPlainValue::pvFloat: return number("f", Value.Float);
+    case TPlainValue::pvDate: return number("d", Value.Float);
+    case TPlainValue::pvCurrency: return number("c", Value.Integer);
+    case TPlainValue::pvBoolean: return Value.Integer != 0 ? u"true" : u"false";
     case TPlainValue::pvText:
       if (Value.Wide) return std::u16string(reinterpret_cast<const char16_t*>(Value.Chars), Value.Length);
       return std::u16string(Value.Chars, Value.Chars + Value.Length);
@@ -42,16 +53,25 @@ TEST(FrozenRecordsTest, ValuesReadInPlaceAsTheFieldsShowThem) {
   data->FieldDefs()->Add(u"Big", ftLargeint);
   data->FieldDefs()->Add(u"Name", ftWideString, 20);
   data->FieldDefs()->Add(u"When", ftDateTime);
-  data->AddRecordData({-7, rtl::Variant(static_cast<long long>(1) << 40), u"plain", 2.5});
-  data->AddRecordData({rtl::Variant::Null(), rtl::Variant(3), u"\u0416\u0443\u043a", rtl::Variant::Null()});
+  data->FieldDefs()->Add(u"Ratio", ftFloat);
+  data->FieldDefs()->Add(u"Single", ftSingle);
+  data->FieldDefs()->Add(u"Amount", ftBCD);
+  data->FieldDefs()->Add(u"Flag", ftBoolean);
+  const rtl::Variant amount(rtl::Currency::FromRaw(-12345));
+  data->AddRecordData({-7, rtl::Variant(static_cast<long long>(1) << 40), u"plain", rtl::Variant::FromDate(-700.25),
+                       0.5, rtl::Variant(1.5f), amount, true});
+  // A Double given to a date column and an amount given to a float column keep their kinds.
+  data->AddRecordData({rtl::Variant::Null(), rtl::Variant(3), u"\u0416\u0443\u043a", 2.5, amount,
+                       rtl::Variant::Null(), rtl::Variant::Null(), false});
   // A number given to a text column is kept whole: only the dataset turns it into text.
-  data->AddRecordData({300, rtl::Variant(-1), rtl::Variant(42), 1.0});
+  data->AddRecordData({300, rtl::Variant(-1), rtl::Variant(42), rtl::Variant::Null(), rtl::Variant(u"x"), -0.25f,
+                       rtl::Variant::Null(), rtl::Variant::Null()});
   data->Open();
   const std::unique_ptr<TFrozenRecords> frozen = data->FreezeRecords();
   ASSERT_EQ(frozen->Count(), 3u);
-  EXPECT_EQ(FrozenRow(*frozen, 0), u"-7|1099511627776|plain|<other>");
-  EXPECT_EQ(FrozenRow(*frozen, 1), u"<null>|3|\u0416\u0443\u043a|<null>");
-  EXPECT_EQ(FrozenRow(*frozen, 2), u"300|-1|<other>|<other>");
+  EXPECT_EQ(FrozenRow(*frozen, 0), u"-7|1099511627776|plain|d-700.25|f0.5|f1.5|c-12345|true");
+  EXPECT_EQ(FrozenRow(*frozen, 1), u"<null>|3|\u0416\u0443\u043a|f2.5|c-12345|<null>|<null>|false");
+  EXPECT_EQ(FrozenRow(*frozen, 2), u"300|-1|<other>|<null>|<other>|f-0.25|<null>|<null>");
   EXPECT_FALSE(frozen->Changed());
 }
 

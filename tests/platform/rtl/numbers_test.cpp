@@ -362,6 +362,16 @@ TEST(FloatText, FormatFloatPictures) {
       {u"", 1.5, u"1.5"},
       {u"0.################", 0.1 + 0.2, u"0.3"},
       {u"0.00", std::numeric_limits<Extended>::infinity(), u"INF"},
+      // Shorter digits read back as the same double, but the exact value decides where the
+      // picture cuts into them: 1.005 is 1.00499..., 2.675 is 2.67499..., 0.125 is exact.
+      {u"0.00", 1.005, u"1.00"},
+      {u"0.00;(0.00)", -2.675, u"(2.67)"},
+      {u"0.00", 0.125, u"0.13"},
+      {u"0.0", 0.15, u"0.1"},
+      {u"0.0;(0.00)", -1.25, u"(1.25)"},
+      {u"0.00;(0.0000)", -1.23456, u"(1.2346)"},
+      {u"0.00", 0.1L, u"0.10"},
+      {u"#,##0.00", 123456789012.5, u"123,456,789,012.50"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.Format, c.Value), String(c.Expected)) << StringToUtf8(c.Format);
 }

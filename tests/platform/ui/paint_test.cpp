@@ -1,15 +1,18 @@
 // Painting: the background in the control's colour (or its parent's), graphic children
 // painted over their parent, invalidation of a graphic control's rectangle in the parent,
-// custom controls painting on their canvas, double buffering, PaintTo, and a paint that
-// fails.
+// custom controls painting on their canvas, double buffering (of a window wider than the
+// largest image too), PaintTo, and a paint that fails.
 
 #include "platform/win/paint.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/surface.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf.h"
 #include "platform/win/dialogs.h"
 #include "tests/platform/ui/control_fixture.h"
 
@@ -37,10 +40,7 @@ class TPainter : public TCustomControl {
  protected:
   void Paint() override {
     ++Paints;
-    if (Fail) {
-      Fail = false;
-      throw rtl::EConvertError(u"paint failed");
-    }
+    if (Fail) throw rtl::EConvertError(u"paint failed");
     Canvas()->Brush()->SetColor(gfx::clBlue);
     Canvas()->FillRect(gfx::Rect(0, 0, 10, Height()));
   }
@@ -158,16 +158,99 @@ TEST_F(TPaint, DrawingOnAGraphicControlOutsideAPaintStaysInsideIt) {
 
 TEST_F(TPaint, APaintThatFailsIsReportedOnceAndEndsThePaint) {
   auto* host = MakeHost(0, 0, 200, 100);
-  auto* painter = Make<TPainter>(host, 50, 20, 60, 40);
+  for (const bool buffered : {false, true}) {
+    SCOPED_TRACE(buffered ? "double buffered" : "plain");
+    auto* painter = Make<TPainter>(host, 50, 20, 60, 40);
+    painter->SetDoubleBuffered(buffered);
+    H.Pump();
+    painter->Fail = true;
+    const int paints = painter->Paints;
+    H.AnswerNextMessageBox(win::IDOK, u"paint failed");
+    painter->Invalidate();
+    H.Pump();
+    EXPECT_EQ(H.AnswersLeft(), 0u);
+    // The window is no longer asking to be painted: the paint that fails every time ran once.
+    gfx::TRect pending{};
+    EXPECT_FALSE(win::GetUpdateRect(painter->Handle(), &pending, false));
+    EXPECT_EQ(H.Pump(), 0);
+    EXPECT_EQ(painter->Paints, paints + 1);
+    rtl::Free(painter);
+  }
+}
+
+// A form wider than the largest image paints through an image of what it shows: once for
+// each change, with no error, and with the pixels a form of ordinary size shows.
+class TWideFormPaint : public TAppTest {
+ protected:
+  struct TBuffered {
+    ui::TForm* Form;
+    TSpot* Near;
+    int Paints = 0;
+    gfx::TSize Image{};
+  };
+  // A borderless double-buffered yellow form with a red spot near its left edge.
+  std::unique_ptr<TBuffered> Make(int Width) {
+    auto made = std::make_unique<TBuffered>();
+    TBuffered* b = made.get();
+    b->Form = MakeForm(0, 0, Width, 120);
+    b->Form->SetBorderStyle(ui::bsNone);
+    b->Form->SetColor(gfx::clYellow);
+    b->Form->SetDoubleBuffered(true);
+    b->Form->SetOnPaint([b](rtl::TObject*) {
+      ++b->Paints;
+      const gfx::TSurface* image = b->Form->Canvas()->Handle()->Surface();
+      b->Image = {image->Width(), image->Height()};
+    });
+    b->Near = Spot(b->Form, 100);
+    return made;
+  }
+  TSpot* Spot(ui::TForm* Form, int Left) {
+    auto* spot = rtl::Create<TSpot>(Owner);
+    spot->SetParent(Form);
+    spot->SetBounds(Left, 50, 20, 20);
+    return spot;
+  }
+};
+
+TEST_F(TWideFormPaint, AFormWiderThanTheLargestImagePaintsWhatCanBeSeenOnce) {
+  std::vector<std::string> errors;
+  ui::Application()->SetOnException(
+      [&](rtl::TObject*, const rtl::Exception& E) { errors.push_back(rtl::StringToUtf8(E.Message())); });
+  const auto ordinary = Make(400);
+  const auto wide = Make(40000);
+  ASSERT_EQ(wide->Form->ClientWidth(), 40000);
+  // Past the first screens, but still within the largest image.
+  TSpot* far = Spot(wide->Form, 32000);
+  ordinary->Form->Show();
+  wide->Form->Show();
   H.Pump();
-  painter->Fail = true;
-  H.AnswerNextMessageBox(win::IDOK, u"paint failed");
-  painter->Invalidate();
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(wide->Paints, 1);
+  EXPECT_LE(wide->Image.cx, gfx::TSurface::kMaxSide);
+  EXPECT_EQ(H.Pump(), 0);
+
+  const std::unique_ptr<gfx::TSurface> small = H.Snapshot(ordinary->Form->Handle());
+  std::unique_ptr<gfx::TSurface> large = H.Snapshot(wide->Form->Handle());
+  int differing = 0;
+  for (int y = 0; y < small->Height(); ++y)
+    for (int x = 0; x < small->Width(); ++x) differing += small->Pixel(x, y) != large->Pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(large->Pixel(105, 55), kRed);
+  EXPECT_EQ(large->Pixel(32005, 55), kRed);
+  EXPECT_EQ(large->Pixel(32100, 55), kYellow);
+
+  // A change far to the right paints through an image of just that part, in its place.
+  far->Fill = gfx::clBlue;
+  far->Invalidate();
   H.Pump();
-  EXPECT_EQ(H.AnswersLeft(), 0u);
-  // The window is no longer asking to be painted.
-  gfx::TRect pending{};
-  EXPECT_FALSE(win::GetUpdateRect(painter->Handle(), &pending, false));
+  EXPECT_EQ(wide->Paints, 2);
+  EXPECT_EQ(wide->Image.cx, 20);
+  EXPECT_EQ(wide->Image.cy, 20);
+  large = H.Snapshot(wide->Form->Handle());
+  EXPECT_EQ(large->Pixel(32005, 55), kBlue);
+  EXPECT_EQ(large->Pixel(32100, 55), kYellow);
+  EXPECT_EQ(large->Pixel(105, 55), kRed);
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 }  // namespace

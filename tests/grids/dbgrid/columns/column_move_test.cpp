@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@
 #include "grids/dbgrid/columns/title_drag_win.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/screen.h"
+#include "platform/win/messages.h"
+#include "platform/win/paint.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/grids/dbgrid/parts/row_panel_fixture.h"
@@ -242,6 +246,48 @@ TEST_F(DBGridColumnMove, AGroupLevelDroppedOnTheTitlesShowsItsColumnAndGoes) {
   EXPECT_EQ(Grid->GroupPanelPart()->MovingIndex(), -1);
   EXPECT_EQ(Order(Grid), "f1f0f2");
   EXPECT_FALSE(TitleWin()->Visible());
+}
+
+TEST_F(DBGridColumnMove, ATitleWiderThanTheLargestImageDragsWithOnePaintForEachChange) {
+  std::vector<std::string> errors;
+  ui::Application()->SetOnException(
+      [&](rtl::TObject*, const rtl::Exception& E) { errors.push_back(rtl::StringToUtf8(E.Message())); });
+  const int monitor = ui::Screen()->MonitorFromWindow(Grid->Handle())->Width();
+  // After each step the floating title stands on the monitor, it was painted no more often
+  // than something asked for it, and nothing is left to paint. Widths saturate, so INT_MAX
+  // stands for the widest title there is; an ordinary one is the control.
+  const auto settled = [&](const char* Step) {
+    SCOPED_TRACE(Step);
+    TDBGridTitleDragWin* dragWin = TitleWin();
+    EXPECT_EQ(Grid->GridState(), gsColMovingVd);
+    EXPECT_TRUE(dragWin->Visible());
+    EXPECT_LE(dragWin->Width(), monitor);
+    const size_t paints = H.Messages(dragWin->Handle(), {win::WM_PAINT}).size();
+    size_t asked = 0;
+    for (const win::TInvalidateRecord& r : H.Invalidations()) asked += r.Wnd == dragWin->Handle() ? 1 : 0;
+    EXPECT_LE(paints, asked);
+    gfx::TRect pending{};
+    EXPECT_FALSE(win::GetUpdateRect(dragWin->Handle(), &pending, false));
+    EXPECT_EQ(H.Pump(), 0);
+    H.ClearLog();
+    H.ClearInvalidations();
+  };
+  for (const int width : {81, 40000, INT_MAX}) {
+    SCOPED_TRACE(width);
+    Column(0)->SetWidth(width);
+    H.Pump();
+    H.StartLog();
+    H.ClearInvalidations();
+    H.MouseDown(Screen(20, 8));
+    settled("press");
+    H.MoveTo(Screen(40, 8));
+    H.Advance(60);
+    settled("drag");
+    H.StopLog();
+    H.MouseUp(Screen(40, 8));
+    H.Advance(1000);
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 // --- The row panel.

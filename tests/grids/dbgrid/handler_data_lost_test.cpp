@@ -1,0 +1,333 @@
+// A program's handler that closes or frees the grid's dataset from an event the grid fires,
+// at the step that fires it (a paint, a key, a click, a footer's sums, a grouping change, an
+// export): the step ends there, nothing reads a record, a column or a group node that went
+// with the data (the sanitizers watch), no internal error reaches the user, and the grid
+// paints on as it now stands.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grids/addons/dbgrid_imp_exp.h"
+#include "grids/addons/dbgrid_text_formats.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
+#include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/search/search_panel.h"
+#include "platform/db/data_source.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/utf.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
+#include "tests/platform/ui/std_fixture.h"
+
+namespace {
+
+using namespace vd;
+using rtl::String;
+using rtl::Variant;
+using vd_test::TMemTableDataSet;
+
+enum TTakeAway { kClose, kFree };
+
+// Open to the cases' steps, which are plain functions over the fixture.
+class HandlerDataLost : public TStdTest {
+ public:
+  using TStdTest::H;
+  HandlerDataLost() {
+    ui::Application()->SetOnException(
+        [this](rtl::TObject*, const rtl::Exception& E) { Reported.push_back(rtl::StringToUtf8(E.Message())); });
+  }
+  ~HandlerDataLost() override { Clear(); }
+
+  // A table of 40 records (n, g: one of four groups scattered over the records, v) under a
+  // grid with a column per field; Table gives it the in-memory table's interface.
+  void Build(bool Table) {
+    Clear();
+    Data = Table ? rtl::Create<TMemTableDataSet>(nullptr) : rtl::Create<db::TMemoryDataSet>(nullptr);
+    Data->SetName(u"Visits");
+    Data->FieldDefs()->Add(u"n", db::ftInteger);
+    Data->FieldDefs()->Add(u"g", db::ftWideString, 10);
+    Data->FieldDefs()->Add(u"v", db::ftInteger);
+    for (int r = 0; r < 40; ++r)
+      Data->AddRecordData({Variant(r), Variant(u"G" + rtl::Utf8ToString(std::to_string(r * 7 % 4))), Variant(r * 10)});
+    Source->SetDataSet(Data);
+    Data->Open();
+    Grid = Make<TCustomDBGridVd>(0, 0, 380, 280);
+    for (const char16_t* name : {u"n", u"g", u"v"}) Grid->Columns()->Add()->SetFieldName(name);
+    Grid->SetDataSource(Source.get());
+    Grid->HandleNeeded();
+    Grid->SetFocus();
+    H.Pump();
+  }
+  void Clear() {
+    if (Grid != nullptr) rtl::Free(Grid);
+    Grid = nullptr;
+    if (Data != nullptr) rtl::Free(Data);
+    Data = nullptr;
+  }
+  // Takes the dataset away the first time it is called once armed.
+  std::function<void()> TakeAway(TTakeAway How) {
+    return [this, How] {
+      ++Calls;
+      if (!Armed || Data == nullptr) return;
+      Armed = false;
+      if (How == kClose) return Data->Close();
+      rtl::Free(Data);
+      Data = nullptr;
+    };
+  }
+  TColumnVd* Column(int I) const { return Grid->Columns()->Columns(I); }
+  TDBGridVdDataGroupLevelVd* AddLevel(int ColumnIndex) {
+    auto* level = static_cast<TDBGridVdDataGroupLevelVd*>(Grid->DataGrouping()->GroupLevels()->Add());
+    level->SetColumn(Column(ColumnIndex));
+    return level;
+  }
+  void Group() {
+    AddLevel(1);
+    Grid->DataGrouping()->SetActive(true);
+    H.Pump();
+  }
+  // A click in the middle of the data cell of column Col in data row Row.
+  void ClickCell(int Col, int Row) {
+    const gfx::TRect r = Grid->CellRect(Grid->IndicatorOffset() + Col, Grid->TopDataOffset() + Row);
+    H.Click(Grid->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+  }
+  void Repaint() {
+    Grid->Invalidate();
+    H.Pump();
+  }
+
+  gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
+  db::TMemoryDataSet* Data = nullptr;
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+  TCustomDBGridVd* Grid = nullptr;
+  std::vector<std::string> Reported;
+  bool Armed = false;
+  int Calls = 0;
+};
+
+using TFire = std::function<void()>;
+
+struct TCase {
+  const char* Event;
+  const char* Step;
+  bool Table;  // over the in-memory table's interface (grouping needs it)
+  // Sets the grid up for the step, before anything is armed.
+  std::function<void(HandlerDataLost&)> Setup;
+  // Gives the grid a handler of the program that calls Fire.
+  std::function<void(HandlerDataLost&, TFire)> Arm;
+  // The step.
+  std::function<void(HandlerDataLost&)> Act;
+};
+
+void NoSetup(HandlerDataLost&) {}
+
+// Every handler below is wrapped as the program's: whatever it is given, it calls Fire.
+#define FIRE [Fire](auto&&...) { Fire(); }
+
+TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
+  const auto down = [](HandlerDataLost& T) { T.H.Press(win::VK_DOWN); };
+  const auto shiftDown = [](HandlerDataLost& T) { T.H.Press(win::VK_DOWN, win::headless::ksShift); };
+  const auto paint = [](HandlerDataLost& T) { T.Repaint(); };
+  const auto multiSelect = [](HandlerDataLost& T) {
+    T.Grid->SetOptions(T.Grid->Options() + TDBGridOptions{dgMultiSelect});
+    T.H.Pump();
+  };
+  const auto footerSums = [](HandlerDataLost& T) {
+    T.Grid->SetFooterRowCount(1);
+    T.Column(2)->Footer()->SetValueType(fvtSum);
+    T.Grid->SumList()->SetActive(true);
+    T.H.Pump();
+  };
+  const auto recalc = [](HandlerDataLost& T) { T.Grid->SumList()->RecalcAll(); };
+  const auto group = [](HandlerDataLost& T) { T.Group(); };
+  const TCase cases[] = {
+      {"OnSelectionChanged", "Shift+Down", false, multiSelect,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectionChanged(FIRE); }, shiftDown},
+      {"OnSelectedRowsItemChanged", "Ctrl+A", false, multiSelect,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectedRowsItemChanged(FIRE); },
+       [](HandlerDataLost& T) { T.H.Press('A', win::headless::ksCtrl); }},
+      {"OnDrawColumnCell", "Down", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDrawColumnCell(FIRE); }, down},
+      {"OnAdvDrawDataCell", "Down", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnAdvDrawDataCell(FIRE); }, down},
+      {"OnDrawDataCell", "Down", false,
+       [](HandlerDataLost& T) {
+         // The event is the dataset's own columns' alone.
+         T.Grid->Columns()->SetState(csDefault);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDrawDataCell(FIRE); }, down},
+      {"OnDrawFooterCell", "Down", false,
+       [](HandlerDataLost& T) {
+         T.Grid->SetFooterRowCount(1);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDrawFooterCell(FIRE); }, down},
+      {"grid's OnGetCellParams", "Down", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnGetCellParams(FIRE); }, down},
+      {"column's OnGetCellParams", "Down", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGetCellParams(FIRE); }, down},
+      {"OnCheckRowHaveDetailPanel", "Down", false,
+       [](HandlerDataLost& T) {
+         T.Grid->RowDetailPanel()->SetActive(true);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnCheckRowHaveDetailPanel(FIRE); }, down},
+      {"OnColEnter", "a click on another column", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnColEnter(FIRE); },
+       [](HandlerDataLost& T) { T.ClickCell(2, 3); }},
+      {"OnColExit", "a click on another column", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnColExit(FIRE); },
+       [](HandlerDataLost& T) { T.ClickCell(2, 3); }},
+      {"OnSumListRecalcAll", "the sums recalculated", false, footerSums,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSumListRecalcAll(FIRE); }, recalc},
+      {"OnSumListAfterRecalcAll", "the sums recalculated", false, footerSums,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSumListAfterRecalcAll(FIRE); }, recalc},
+      {"OnSumListRecalcAll", "the table's sums recalculated", true, footerSums,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSumListRecalcAll(FIRE); }, recalc},
+      {"OnDataGroupGetRowText", "a paint", true, group,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDataGroupGetRowText(FIRE); }, paint},
+      {"OnDataGroupGetRowParams", "a paint", true, group,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDataGroupGetRowParams(FIRE); }, paint},
+      {"a level's OnGetGroupRowText", "a paint", true, group,
+       [](HandlerDataLost& T, TFire Fire) {
+         static_cast<TDBGridVdDataGroupLevelVd*>(T.Grid->DataGrouping()->GroupLevels()->Items(0))
+             ->SetOnGetGroupRowText(FIRE);
+       },
+       paint},
+      {"OnGetRowHeight", "grouping switched on", true, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnGetRowHeight(FIRE); }, group},
+      {"a level's OnGetKeyValue", "grouping switched on", true, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.AddLevel(1)->SetOnGetKeyValue(FIRE); },
+       [](HandlerDataLost& T) {
+         T.Grid->DataGrouping()->SetActive(true);
+         T.H.Pump();
+       }},
+      {"a column's OnGroupGetKeyValue", "grouping switched on", true, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGroupGetKeyValue(FIRE); }, group},
+      {"OnSortMarkingChanged", "a group level added", true,
+       [](HandlerDataLost& T) {
+         SetOptionVd(T.Grid, dghAutoSortMarking, true);
+         T.Group();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSortMarkingChanged(FIRE); },
+       [](HandlerDataLost& T) {
+         T.AddLevel(0);
+         T.H.Pump();
+       }},
+  };
+  for (const TCase& c : cases)
+    for (TTakeAway how : {kClose, kFree}) {
+      SCOPED_TRACE(std::string(c.Event) + " at " + c.Step + (c.Table ? " (table)" : "") +
+                   (how == kClose ? ": close" : ": free"));
+      Build(c.Table);
+      c.Setup(*this);
+      Calls = 0;
+      c.Arm(*this, TakeAway(how));
+      Armed = true;
+      c.Act(*this);
+      EXPECT_GE(Calls, 1) << "the handler never ran";
+      EXPECT_FALSE(Armed) << "the handler never took the data away";
+      EXPECT_FALSE(Grid->DataLink()->Active());
+      // The grid paints on as it now stands, its handlers still in place.
+      Repaint();
+      EXPECT_EQ(Reported, std::vector<std::string>{});
+      Reported.clear();
+      if (Data != nullptr) {
+        EXPECT_FALSE(Data->ControlsDisabled());
+        // Opened again, the table shows under the grid with its records.
+        Data->Open();
+        H.Pump();
+        EXPECT_TRUE(Grid->DataLink()->Active());
+        Repaint();
+        EXPECT_EQ(Reported, std::vector<std::string>{});
+      }
+    }
+}
+
+// The walks the program asks for stop with the error they always gave: an export whose
+// column's own cell handler takes the data away; a search filter typed while the record's
+// detail panel is shown, whose hiding handler closes the data (the filter ends quietly) or
+// frees it (refused from inside the dataset's notification).
+TEST_F(HandlerDataLost, AWalkThatLosesItsDataStopsWithItsError) {
+  for (TTakeAway how : {kClose, kFree}) {
+    SCOPED_TRACE(how == kClose ? "close" : "free");
+    Build(false);
+    Column(1)->SetOnGetCellParams([Fire = TakeAway(how)](auto&&...) { Fire(); });
+    Armed = true;
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    std::string error;
+    try {
+      ExportGridToStream(TDBGridVdExportAsText::StaticClass(), Grid, stream.get(), true);
+    } catch (const db::EDatabaseError& E) {
+      error = rtl::StringToUtf8(E.Message());
+    }
+    EXPECT_EQ(error, how == kClose ? "Visits: Export stopped: its dataset was closed while it ran"
+                                   : "Export stopped: its dataset was freed while it ran");
+    Repaint();
+    EXPECT_EQ(Reported, std::vector<std::string>{});
+  }
+  for (TTakeAway how : {kClose, kFree}) {
+    SCOPED_TRACE(how == kClose ? "search filter, close" : "search filter, free");
+    Build(false);
+    Grid->RowDetailPanel()->SetActive(true);
+    Grid->RowDetailPanel()->SetVisible(true);
+    H.Pump();
+    Grid->SetOnRowDetailPanelHide([Fire = TakeAway(how)](auto&&...) { Fire(); });
+    Armed = true;
+    TDBGridSearchPanelVd* panel = Grid->SearchPanel();
+    panel->SetEnabled(true);
+    panel->SetSearchingText(u"3");
+    std::string error;
+    try {
+      panel->ApplySearchFilter();
+    } catch (const rtl::Exception& E) {
+      error = rtl::StringToUtf8(E.Message());
+    }
+    Repaint();
+    EXPECT_EQ(Reported, std::vector<std::string>{});
+    if (how == kClose) {
+      EXPECT_EQ(error, "");
+      EXPECT_FALSE(Grid->DataLink()->Active());
+      continue;
+    }
+    // The panel hides as the filter tells the dataset's controls of the change, and the
+    // dataset refuses to go from inside its own notification: the filter stops with that.
+    EXPECT_EQ(error, "Visits: Cannot free a dataset while it tells its controls of a change");
+    ASSERT_NE(Data, nullptr);
+    EXPECT_TRUE(Grid->DataLink()->Active());
+  }
+}
+
+// A dataset freed while the grid shows it takes its footer's count with it: the footer
+// shows what it shows without data, not the count of the records that went.
+TEST_F(HandlerDataLost, AFreedDataSetLeavesNoCountInTheFooter) {
+  Build(false);
+  Grid->SetFooterRowCount(1);
+  Column(0)->Footer()->SetValueType(fvtCount);
+  Grid->SumList()->SetActive(true);
+  H.Pump();
+  EXPECT_EQ(Grid->GetFooterValue(0, Column(0)), u"40");
+  rtl::Free(Data);
+  Data = nullptr;
+  H.Pump();
+  EXPECT_EQ(Grid->GetFooterValue(0, Column(0)), u"0");
+  Repaint();
+  EXPECT_EQ(Reported, std::vector<std::string>{});
+}
+
+#undef FIRE
+
+}  // namespace
