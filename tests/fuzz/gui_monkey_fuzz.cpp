@@ -1273,16 +1273,19 @@ class TMonkey {
   // A column's title made a button, with the automatic sort marking on, and then clicked
   // as the user marks a sort: Ctrl held (and let go after) for a further column.
   void TitleSortEvent(TReader& In) {
-    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
     const std::uint8_t column = In.Byte(), shift = In.Byte();
-    if (columns->Count() == 0) return;
-    vd::TColumnVd* target = columns->Columns(column % columns->Count());
-    target->Title()->SetTitleButton(true);
+    // A changed option lays the grid out again, which may make its default columns anew:
+    // the column is looked up by its place after each change.
     DBGrid->SetOptionsVd(DBGrid->OptionsVd() + vd::TDBGridVdOptions{vd::dghAutoSortMarking});
     H.Pump();
-    if (!Reachable(DBGrid) || !target->Visible()) return;
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    if (columns->Count() == 0) return;
+    const rtl::Integer index = column % columns->Count();
+    columns->Columns(index)->Title()->SetTitleButton(true);
+    H.Pump();
+    if (index >= columns->Count() || !Reachable(DBGrid) || !columns->Columns(index)->Visible()) return;
     // The leaf title is the title cell's lowest line, under the levels of a multi-line one.
-    const gfx::TRect cell = DBGrid->CellRect(DBGrid->DataColToGridCol(target->Index()), 0);
+    const gfx::TRect cell = DBGrid->CellRect(DBGrid->DataColToGridCol(index), 0);
     if (cell.Right <= cell.Left || cell.Bottom <= cell.Top) return;
     const bool ctrl = shift % 2 != 0;
     H.Click(DBGrid->Handle(), gfx::TPoint{(cell.Left + cell.Right) / 2, cell.Bottom - 3}, win::mkLeft,
