@@ -115,8 +115,10 @@ constexpr int kDBGridProperties = 14;
 // selector values just past the first two tables, which no kept input used, instead of
 // growing the modulus, which would change what the kept inputs do. The clipboard, export
 // and import, footer sums, sort markers, the lookup column's box, the search panel's
-// options menu and the handlers that take the table away came last, after them.
-constexpr int kLaterDBGridProperties = 15;
+// options menu and the handlers that take the table away came after them; the title click
+// that marks a sort, the rest of the program's handlers that take the data away, and the
+// customers taken away and given back came last.
+constexpr int kLaterDBGridProperties = 18;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -420,7 +422,7 @@ class TMonkey {
     for (auto [id, name] : {std::pair{1, u"Ann"}, std::pair{2, u"Bob"}, std::pair{3, u"Cy"}})
       Customers->AddRecordData({Variant(id), Variant(String(name))});
     Customers->Open();
-    CustomersSource = rtl::Create<db::TDataSource>(nullptr);
+    if (CustomersSource == nullptr) CustomersSource = rtl::Create<db::TDataSource>(nullptr);
     CustomersSource->SetDataSet(Customers);
   }
   // Mixed fields: a number, a text with a pick list, a float, a date, a flag shown as a
@@ -455,7 +457,7 @@ class TMonkey {
       TreeTable->AddRecordData({Variant(i + 1), Variant(String(names[i % 4])), Variant(2.5 * i)});
     TreeTable->Open();
     TreeTable->SetTree({1, 2, 2, 3, 1, 2, 3, 3, 2, 1, 1, 2});
-    TreeSource = rtl::Create<db::TDataSource>(nullptr);
+    if (TreeSource == nullptr) TreeSource = rtl::Create<db::TDataSource>(nullptr);
     TreeSource->SetDataSet(TreeTable);
   }
   void MakeForm() {
@@ -872,7 +874,10 @@ class TMonkey {
       case 11: SortMarkerEvent(In); break;
       case 12: LookupColumnEvent(In); break;
       case 13: SearchOptionsMenuEvent(In); break;
-      default: TakeAwayEvent(In); break;
+      case 14: TakeAwayEvent(In); break;
+      case 15: TitleSortEvent(In); break;
+      case 16: HandlerEvent(In); break;
+      default: CustomersEvent(In); break;
     }
   }
 
@@ -1085,6 +1090,7 @@ class TMonkey {
     const std::uint8_t what = In.Byte();
     TakeAwayIn = 1 + In.Byte() % 12;
     TakeAwayFrees = (what & 0x80) != 0;
+    TakeAwayData = tdTable;
     switch (what % 6) {
       case 0:
         DBGrid->SetOnGetCellParams(
@@ -1122,16 +1128,194 @@ class TMonkey {
           Table->SetAfterScroll(nullptr);
           Table->SetOnFilterRecord(nullptr);
         }
+        for (int h = 0; h < hCount; ++h)
+          if (Armed & (1u << h)) Arm(static_cast<THandler>(h), false);
+        Armed = 0;
         break;
     }
   }
   void TakeAwayCall() {
-    if (TakeAwayIn == 0 || --TakeAwayIn > 0 || Table == nullptr) return;
-    if (!TakeAwayFrees) return Table->Close();
-    // A free the table refuses leaves it in place.
-    db::TMemoryDataSet* table = Table;
-    rtl::Free(table);
-    Table = nullptr;
+    if (TakeAwayIn == 0 || --TakeAwayIn > 0) return;
+    // A free the dataset refuses leaves it in place.
+    switch (TakeAwayData) {
+      case tdTable: return TakeAway(Table);
+      case tdCustomers: return TakeAway(Customers);
+      default:
+        if (DBGrid->DataSource() == TreeSource) return TakeAway(TreeTable);
+        return TakeAway(Table);
+    }
+  }
+  template <class T>
+  void TakeAway(T*& Data) {
+    if (Data == nullptr) return;
+    if (!TakeAwayFrees) return Data->Close();
+    T* data = Data;
+    rtl::Free(data);
+    Data = nullptr;
+  }
+
+  // The rest of a program's handlers at which it may take the data away: the grid's
+  // selection and column moves, its paint handlers and a column's, the detail panel's, the
+  // footer sums', the row heights', the sorting's, the grouping's (the grid's, a level's and
+  // a column's), a title button's and a lookup column's box. Armed as above, on the grid
+  // and on its columns and group levels as they are now, they take the grid's own dataset
+  // (the table, or the table that offers the in-memory table), or the customers that a
+  // lookup lists; the handlers that take the table away above disarm them too.
+  enum THandler {
+    hSelectionChanged,
+    hSelectedRowsItemChanged,
+    hColEnter,
+    hColExit,
+    hDrawColumnCell,
+    hAdvDrawDataCell,
+    hDrawDataCell,
+    hDrawFooterCell,
+    hColumnCellParams,
+    hCheckRowHaveDetailPanel,
+    hRowDetailPanelHide,
+    hRowDetailPanelShow,
+    hSumListRecalcAll,
+    hSumListAfterRecalcAll,
+    hGetRowHeight,
+    hSortMarkingChanged,
+    hDataGroupGetRowText,
+    hDataGroupGetRowParams,
+    hLevelGroupRowText,
+    hLevelKeyValue,
+    hColumnGroupKeyValue,
+    hTitleBtnClick,
+    hBoxGetCellParams,
+    hBoxDrawColumnCell,
+    hCount
+  };
+  void HandlerEvent(TReader& In) {
+    const std::uint8_t what = In.Byte();
+    TakeAwayIn = 1 + In.Byte() % 12;
+    TakeAwayFrees = (what & 0x80) != 0;
+    TakeAwayData = (what & 0x40) != 0 ? tdCustomers : tdGridData;
+    const auto which = static_cast<THandler>((what & 0x3F) % hCount);
+    Arm(which, true);
+    Armed |= 1u << which;
+  }
+  // Sets the handler, or takes it off again.
+  void Arm(THandler Which, bool On) {
+    // Each handler leaves its by-reference answers as the grid gave them.
+    auto call = [this](auto&&...) { TakeAwayCall(); };
+    auto handler = [&](auto Event) { return On ? decltype(Event)(call) : decltype(Event)(); };
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    auto eachColumn = [&](auto&& Set) {
+      for (rtl::Integer i = 0; i < columns->Count(); ++i) Set(columns->Columns(i));
+    };
+    auto eachLevel = [&](auto&& Set) {
+      rtl::TCollection* levels = DBGrid->DataGrouping()->GroupLevels();
+      for (rtl::Integer i = 0; i < levels->Count(); ++i)
+        Set(static_cast<vd::TDBGridVdDataGroupLevelVd*>(levels->Items(i)));
+    };
+    switch (Which) {
+      case hSelectionChanged: DBGrid->SetOnSelectionChanged(handler(rtl::TNotifyEvent())); break;
+      case hSelectedRowsItemChanged:
+        DBGrid->SetOnSelectedRowsItemChanged(handler(vd::TDBGridSelectedRowsItemChangedVd()));
+        break;
+      case hColEnter: DBGrid->SetOnColEnter(handler(rtl::TNotifyEvent())); break;
+      case hColExit: DBGrid->SetOnColExit(handler(rtl::TNotifyEvent())); break;
+      case hDrawColumnCell: DBGrid->SetOnDrawColumnCell(handler(vd::TDrawColumnVdCellEvent())); break;
+      case hAdvDrawDataCell: DBGrid->SetOnAdvDrawDataCell(handler(vd::TDBGridVdAdvDrawColumnDataEvent())); break;
+      case hDrawDataCell: DBGrid->SetOnDrawDataCell(handler(vd::TDrawDataCellEvent())); break;
+      case hDrawFooterCell: DBGrid->SetOnDrawFooterCell(handler(vd::TDrawFooterCellEvent())); break;
+      case hColumnCellParams:
+        eachColumn([&](vd::TColumnVd* C) { C->SetOnGetCellParams(handler(vd::TColumnGetCellParamsEventVd())); });
+        break;
+      case hCheckRowHaveDetailPanel:
+        DBGrid->SetOnCheckRowHaveDetailPanel(handler(vd::TDBGridVdCheckRowHaveDetailPanelEvent()));
+        break;
+      case hRowDetailPanelHide: DBGrid->SetOnRowDetailPanelHide(handler(vd::TDBGridVdRowDetailPanelHideEvent())); break;
+      case hRowDetailPanelShow: DBGrid->SetOnRowDetailPanelShow(handler(vd::TDBGridVdRowDetailPanelShowEvent())); break;
+      case hSumListRecalcAll: DBGrid->SetOnSumListRecalcAll(handler(rtl::TNotifyEvent())); break;
+      case hSumListAfterRecalcAll: DBGrid->SetOnSumListAfterRecalcAll(handler(rtl::TNotifyEvent())); break;
+      case hGetRowHeight: DBGrid->SetOnGetRowHeight(handler(vd::TGetRowHeightEventVd())); break;
+      case hSortMarkingChanged: DBGrid->SetOnSortMarkingChanged(handler(rtl::TNotifyEvent())); break;
+      case hDataGroupGetRowText: DBGrid->SetOnDataGroupGetRowText(handler(vd::TDBGridVdGroupGetRowTextEvent())); break;
+      case hDataGroupGetRowParams:
+        DBGrid->SetOnDataGroupGetRowParams(handler(vd::TDBGridVdDataGroupGetGroupRowParamsEvent()));
+        break;
+      case hLevelGroupRowText:
+        eachLevel([&](vd::TDBGridVdDataGroupLevelVd* L) {
+          L->SetOnGetGroupRowText(handler(vd::TDBGridVdGroupGetRowTextEvent()));
+        });
+        break;
+      case hLevelKeyValue:
+        eachLevel([&](vd::TDBGridVdDataGroupLevelVd* L) {
+          L->SetOnGetKeyValue(handler(vd::TDBGridVdGroupGetKeyValueEvent()));
+        });
+        break;
+      case hColumnGroupKeyValue:
+        eachColumn([&](vd::TColumnVd* C) {
+          C->SetOnGroupGetKeyValue(handler(vd::TDBGridVdColumnGroupGetKeyValueEvent()));
+        });
+        break;
+      case hTitleBtnClick: DBGrid->SetOnTitleBtnClick(handler(vd::TDBGridVdTitleBtnClickEvent())); break;
+      // The box's handlers make the box; only the lookup columns have one to show.
+      case hBoxGetCellParams:
+        eachColumn([&](vd::TColumnVd* C) {
+          if (C->LookupParams()->LookupActive())
+            C->SetOnDropDownBoxGetCellParams(handler(vd::TDropDownBoxGetCellParamsEventVd()));
+        });
+        break;
+      default:
+        eachColumn([&](vd::TColumnVd* C) {
+          if (C->LookupParams()->LookupActive())
+            C->SetOnDropDownBoxDrawColumnCell(handler(vd::TDropDownBoxDrawColumnCellEventVd()));
+        });
+        break;
+    }
+  }
+
+  // A column's title made a button, with the automatic sort marking on, and then clicked
+  // as the user marks a sort: Ctrl held (and let go after) for a further column.
+  void TitleSortEvent(TReader& In) {
+    const std::uint8_t column = In.Byte(), shift = In.Byte();
+    // A changed option lays the grid out again, which may make its default columns anew:
+    // the column is looked up by its place after each change.
+    DBGrid->SetOptionsVd(DBGrid->OptionsVd() + vd::TDBGridVdOptions{vd::dghAutoSortMarking});
+    H.Pump();
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    if (columns->Count() == 0) return;
+    const rtl::Integer index = column % columns->Count();
+    columns->Columns(index)->Title()->SetTitleButton(true);
+    H.Pump();
+    if (index >= columns->Count() || !Reachable(DBGrid) || !columns->Columns(index)->Visible()) return;
+    // The leaf title is the title cell's lowest line, under the levels of a multi-line one.
+    const gfx::TRect cell = DBGrid->CellRect(DBGrid->DataColToGridCol(index), 0);
+    if (cell.Right <= cell.Left || cell.Bottom <= cell.Top) return;
+    const bool ctrl = shift % 2 != 0;
+    H.Click(DBGrid->Handle(), gfx::TPoint{(cell.Left + cell.Right) / 2, cell.Bottom - 3}, win::mkLeft,
+            ctrl ? hl::ksCtrl : 0);
+    if (ctrl) H.Press(win::VK_CONTROL);
+  }
+
+  // The customers, which the lookups list, taken away by code (not from inside a handler)
+  // whatever shows them, a list dropped down among them; then opened or made again.
+  void CustomersEvent(TReader& In) {
+    switch (In.Byte() % 3) {
+      case 0:
+        if (Customers != nullptr) Customers->Close();
+        break;
+      case 1: {
+        if (Customers == nullptr) break;
+        db::TMemoryDataSet* customers = Customers;
+        rtl::Free(customers);
+        Customers = nullptr;
+        break;
+      }
+      default:
+        if (Customers == nullptr) {
+          MakeCustomers();
+          if (Axis->AxisBars()->Count() > 5) Axis->AxisBars()->AxisBar(5)->LookupParams()->SetLookupDataSet(Customers);
+        } else {
+          Customers->Open();
+        }
+        break;
+    }
   }
 
   // The custom filter dialog run on a column, its steps taken from the input while it waits:
@@ -1386,8 +1570,16 @@ class TMonkey {
   // grid of the records it inserts, changes, deletes and moves. The detail panel under the
   // current row and the record moving by the indicator are switched with it.
   void MemTableEvent(TReader& In) {
+    const std::uint8_t what = In.Byte();
+    // A handler took the table away: it comes back first, with its tree.
+    if (TreeTable == nullptr) return MakeTreeTable();
+    if (!TreeTable->Active()) {
+      TreeTable->Open();
+      TreeTable->SetTree({1, 2, 2, 3, 1, 2, 3, 3, 2, 1, 1, 2});
+      return;
+    }
     const rtl::Integer count = TreeTable->RecordCount();
-    switch (In.Byte() % 8) {
+    switch (what % 8) {
       case 0: DBGrid->SetDataSource(DBGrid->DataSource() == TreeSource ? Source : TreeSource); break;
       case 1: {  // a tree whose levels the input gives, each at most one deeper than the last
         std::vector<int> levels;
@@ -1620,6 +1812,10 @@ class TMonkey {
   // An armed handler's calls until it takes the table away, 0 when none is armed; how.
   int TakeAwayIn = 0;
   bool TakeAwayFrees = false;
+  // What the armed handlers take away: the table, the grid's own dataset or the customers.
+  enum { tdTable, tdGridData, tdCustomers } TakeAwayData = tdTable;
+  // The handlers of HandlerEvent armed, a bit each.
+  std::uint32_t Armed = 0;
 };
 
 void RunInput(const std::uint8_t* Data, std::size_t Size) {

@@ -25,6 +25,13 @@ INT_MAX_MINUS_ONE, INT_MIN_PLUS_ONE, TWO_30, MINUS_TWO_30 = range(8, 12)
 # The data grid's options that op dbgrid("option", ...) switches over, in the monkey's order.
 DBGRID_OPTIONS = ["indicator", "titles", "row_lines", "col_lines", "row_select", "multi_select", "fit_row_height_to_text",
                   "auto_fit_row_height", "resize_whole_right_part", "show_rec_no"]
+# The program's handlers that op handler arms, in the monkey's order.
+HANDLERS = ["selection_changed", "selected_rows_item_changed", "col_enter", "col_exit", "draw_column_cell",
+            "adv_draw_data_cell", "draw_data_cell", "draw_footer_cell", "column_cell_params",
+            "check_row_have_detail_panel", "row_detail_panel_hide", "row_detail_panel_show", "sum_list_recalc_all",
+            "sum_list_after_recalc_all", "get_row_height", "sort_marking_changed", "data_group_get_row_text",
+            "data_group_get_row_params", "level_group_row_text", "level_key_value", "column_group_key_value",
+            "title_btn_click", "box_get_cell_params", "box_draw_column_cell"]
 
 
 def byte_num(v):
@@ -114,7 +121,7 @@ class Seed:
                  "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part",
                  "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog", "lookup", "filter_dialog",
                  "clipboard", "export_import", "footer", "sort_marker", "lookup_column", "search_options",
-                 "take_away"]
+                 "take_away", "title_sort", "handler", "customers"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -234,6 +241,21 @@ class Seed:
         # (closing only); "none" disarms them all.
         ops = {"cell": 0, "footer": 1, "search_text": 2, "filter": 3, "scroll": 4, "none": 5}
         return self.dbgrid("take_away", ops[where] | (0x80 if free else 0), calls - 1)
+
+    def title_sort(self, column, ctrl=False):
+        # The column's title made a button with the automatic sort marking on, then clicked
+        # (Ctrl held and let go after).
+        return self.dbgrid("title_sort", column, 1 if ctrl else 0)
+
+    def handler(self, where, calls, free=False, customers=False):
+        # A program's handler (HANDLERS) that closes or frees the grid's dataset, or the
+        # customers, at its Nth call; take_away("none", 1) disarms it.
+        return self.dbgrid("handler", HANDLERS.index(where) | (0x80 if free else 0) | (0x40 if customers else 0),
+                           calls - 1)
+
+    def customers(self, what):
+        # The customers the lookups list closed or freed by code, or opened or made again.
+        return self.dbgrid("customers", {"close": 0, "free": 1, "back": 2}[what])
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -480,6 +502,53 @@ def seeds():
         .take_away("search_text", 2, free=True).search("next").table("recreate")
         .take_away("filter", 3, free=True).key("down").take_away("filter", 2).search("apply").key("down")
         .take_away("scroll", 2).key("down").key("down").table("open").take_away("none", 1).wait(40))
+    # A title click marks a sort: one column, a second with Ctrl, the first again.
+    s["plain_dbgrid_title_sort"] = Seed().title_sort(1).wait(40).title_sort(2, ctrl=True).wait(40).title_sort(1).wait(40)
+    # Handlers that take the table away at a key, a click and the selection they change, a
+    # title click and the sorting it asks for; each step opens or makes the table again.
+    s["plain_dbgrid_handlers_keys_and_clicks"] = (
+        Seed().click(DBGRID, 80, 80).handler("selection_changed", 1).key("down", SHIFT).table("open")
+        .dbgrid("option", "multi_select").handler("selected_rows_item_changed", 1).focus(DBGRID).key("a", CTRL)
+        .table("open").handler("col_enter", 1).click(DBGRID, 160, 80).table("open")
+        .handler("col_exit", 1, free=True).click(DBGRID, 80, 80).table("recreate")
+        .handler("draw_column_cell", 2).focus(DBGRID).key("down").table("open")
+        .handler("draw_data_cell", 3, free=True).key("down").table("recreate")
+        .handler("adv_draw_data_cell", 2).key("up").table("open")
+        .handler("column_cell_params", 2, free=True).export(0).table("recreate")
+        .footer("rows", 1).handler("draw_footer_cell", 1).key("down").table("open")
+        .handler("title_btn_click", 1).title_sort(0).table("open").handler("sort_marking_changed", 1, free=True)
+        .title_sort(2).table("recreate").wait(40))
+    # The detail panel's handlers (a panel painted, shown, and hidden as the search filter
+    # moves off its record) and the footer sums' (the sums recalculated).
+    s["plain_dbgrid_handlers_detail_and_sums"] = (
+        Seed().mem_table("detail").handler("check_row_have_detail_panel", 2).click(DBGRID, 80, 80).table("open")
+        .handler("row_detail_panel_show", 1, free=True).focus(DBGRID).key("down", CTRL).table("recreate")
+        .focus(DBGRID).key("down").key("down", CTRL).handler("row_detail_panel_hide", 1).search("enable")
+        .search("text", 1).search("apply").table("open").search("cancel").search("enable").mem_table("detail")
+        .footer("rows", 1).footer("cell", 2, 0, 1).footer("sum_list").handler("sum_list_recalc_all", 1, free=True)
+        .footer("sum_list").footer("sum_list").table("recreate").handler("sum_list_after_recalc_all", 1)
+        .footer("sum_list").footer("sum_list").table("open").wait(40))
+    # Grouping over the table that offers the in-memory table, its handlers taking that table
+    # away as the groups are built, painted and summed; each step brings the table back and
+    # groups by a column of it again.
+    grouped = Seed().mem_table("source").footer("rows", 1).footer("cell", 2, 0, 1).footer("sum_list")
+    for where, free in [("data_group_get_row_text", False), ("data_group_get_row_params", True),
+                        ("level_group_row_text", False), ("level_key_value", True), ("column_group_key_value", False),
+                        ("get_row_height", True), ("sum_list_recalc_all", False)]:
+        grouped.mem_table("flat").grouping("delete", 0).grouping("add", 1).handler(where, 1, free=free)
+        grouped.grouping("active").wait(40).grouping("active")
+    grouped.mem_table("flat").grouping("add", 1).grouping("active").handler("sort_marking_changed", 1, free=True)
+    s["plain_dbgrid_handlers_grouping"] = grouped.title_sort(1).mem_table("flat").wait(40)
+    # The lookup column's box: its handlers taking the grid's table away, or the customers
+    # it lists, as it paints; the customers freed while it is dropped down, then a key
+    # typed into it. The grid's editor shows before Alt+Down drops its list.
+    s["plain_dbgrid_handlers_lookup_box"] = (
+        Seed().lookup_column("add").wait(40).handler("box_get_cell_params", 1).focus(DBGRID).key("f2")
+        .lookup_column("drop").wait(40).table("open").handler("box_draw_column_cell", 2, free=True).focus(DBGRID)
+        .key("f2").lookup_column("drop").wait(40).table("recreate").lookup_column("add")
+        .handler("box_get_cell_params", 1, customers=True).focus(DBGRID).key("f2").lookup_column("drop").wait(40)
+        .customers("back").lookup_column("add").focus(DBGRID).key("f2").lookup_column("drop").wait(40)
+        .customers("free").typed("a").key("down").customers("back").wait(40))
     return s
 
 
