@@ -133,6 +133,12 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
   });
   auto* editParams = dynamic_cast<TEditControlDropDownFormSysParams*>(SysParams);
   rtl::TObject* buttonObj = editParams != nullptr ? editParams->FEditButtonObj : nullptr;
+  // The form dropped down for a column the grid may have let go of since (a column added by
+  // code takes the place of the dataset's own): only a column still the grid's is asked.
+  bool stillShown = false;
+  for (rtl::Integer i = 0; i < Columns()->Count() && !stillShown; ++i)
+    stillShown = static_cast<rtl::TObject*>(Columns()->Columns(i)) == buttonObj;
+  if (!stillShown) buttonObj = nullptr;
   if (buttonObj != nullptr && HandleAllocated())
     win::PostMessage(Handle(), win::WM_USER, static_cast<win::WPARAM>(Handle()),
                      reinterpret_cast<win::LPARAM>(buttonObj));

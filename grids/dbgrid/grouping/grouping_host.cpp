@@ -93,8 +93,9 @@ rtl::Integer TCustomDBGridVd::CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node)
   IMemTableVd* table = IntMemTable();
   const bool reading = table != nullptr && Node->DataSetRecordViewNo() >= 0;
   if (reading) table->BeginRecordReading(Node->DataSetRecordViewNo());
-  rtl::ScopeExit endReading([table, reading] {
-    if (reading) table->EndRecordReading();
+  // Not ended on a table the handler freed: the step then ends on its way out.
+  rtl::ScopeExit endReading([this, table, reading] {
+    if (reading && !DataSetGone()) table->EndRecordReading();
   });
   TGroupRowParamsVd* params = GroupRowParams();
   params->SetColor(0);

@@ -255,7 +255,7 @@ void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
 }
 
 void TCustomDBGridVd::TitleButtonClick(rtl::Integer ACol, TColumnVd* Column) {
-  if (FGeometry->OnTitleBtnClick) FGeometry->OnTitleBtnClick(this, ACol, Column);
+  CallHandler(FGeometry->OnTitleBtnClick, this, ACol, Column);
 }
 
 void TCustomDBGridVd::CheckTitleButton(rtl::Integer ACol, bool& Enabled) {
