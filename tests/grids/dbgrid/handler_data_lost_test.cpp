@@ -17,6 +17,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/search/search_panel.h"
@@ -219,7 +220,7 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
        [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGroupGetKeyValue(FIRE); }, group},
       {"OnSortMarkingChanged", "a group level added", true,
        [](HandlerDataLost& T) {
-         SetOptionVd(T.Grid, dghAutoSortMarking, true);
+         vd_test::SetOptionVd(T.Grid, dghAutoSortMarking, true);
          T.Group();
        },
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSortMarkingChanged(FIRE); },
