@@ -306,7 +306,7 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
     params->SetCheckboxState(read || column->Checkboxes() ? column->CheckboxState() : ui::cbUnchecked);
     if (grid->OnGetCellParams()) {
       if (!look) setUpLook();
-      grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
+      grid->CallHandler(grid->OnGetCellParams(), grid, column, font, background, TGridDrawState{});
       CheckDataSetKept();
     }
     if (look) params->SetBackground(background);
@@ -414,8 +414,8 @@ void TDBGridVdExport::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer F
                            : grid->GetFooterValue(FooterNo, column);
     if (grid->OnGetFooterParams())
     {
-      grid->OnGetFooterParams()(grid, column->Index(), FooterNo, column, font.get(), background, alignment,
-                                TGridDrawState{}, text);
+      grid->CallHandler(grid->OnGetFooterParams(), grid, column->Index(), FooterNo, column, font.get(), background,
+                        alignment, TGridDrawState{}, text);
       CheckDataSetKept();
     }
     WriteFooterCell(i, FooterNo, column, font.get(), background, alignment, text);

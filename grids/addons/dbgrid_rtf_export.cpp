@@ -226,7 +226,7 @@ void TDBGridVdExportAsRTF::WriteDataRow(TColumnsVdList* ColumnsList) {
     gfx::TColor background = column->Color();
     if (grid->OnGetCellParams()) {
       font->Assign(column->Font());
-      grid->OnGetCellParams()(grid, column, font.get(), background, TGridDrawState{});
+      grid->CallHandler(grid->OnGetCellParams(), grid, column, font.get(), background, TGridDrawState{});
       CheckDataSetKept();
     }
     cells.push_back({column->Width(), background});
@@ -255,8 +255,8 @@ void TDBGridVdExportAsRTF::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Inte
       rtl::String text = footer->ValueType() == fvtSum || footer->ValueType() == fvtCount
                              ? FooterTotalText(FooterNo, i)
                              : grid->GetFooterValue(FooterNo, column);
-      grid->OnGetFooterParams()(grid, column->Index(), FooterNo, column, font.get(), background, alignment,
-                                TGridDrawState{}, text);
+      grid->CallHandler(grid->OnGetFooterParams(), grid, column->Index(), FooterNo, column, font.get(), background,
+                        alignment, TGridDrawState{}, text);
       CheckDataSetKept();
     }
     cells.push_back({column->Width(), background});

@@ -165,7 +165,7 @@ void TDBLookupGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
     TCustomDBGridVd::MouseDown(Button, Shift, X, Y);
     return;
   }
-  if (OnMouseDown()) OnMouseDown()(this, Button, Shift, X, Y);
+  CallHandler(OnMouseDown(), this, Button, Shift, X, Y);
   if (Button != ui::mbLeft) return;
   FSearchText.clear();
   if (!FPopup) {
@@ -215,7 +215,7 @@ void TDBLookupGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
   SelectItemAt(X, Y);
   FMousePos = Y;
   SelectionAutoScroll();
-  if (OnMouseMove()) OnMouseMove()(this, Shift, X, Y);
+  CallHandler(OnMouseMove(), this, Shift, X, Y);
 }
 
 void TDBLookupGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
@@ -225,7 +225,7 @@ void TDBLookupGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   }
   EndMouseTracking();
   if (Y >= GetTitleRowsHeight()) SelectItemAt(X, Y);
-  if (OnMouseUp()) OnMouseUp()(this, Button, Shift, X, Y);
+  CallHandler(OnMouseUp(), this, Button, Shift, X, Y);
 }
 
 void TDBLookupGridVd::SelectionAutoScroll() {

@@ -58,7 +58,7 @@ bool TPopupInnerDataGridVd::CanResize(int& NewWidth, int& NewHeight) {
 // Only the user's keys and mouse are reported: the owner's own writes of the key are not.
 void TPopupInnerDataGridVd::KeyValueChanged() {
   TDBLookupGridVd::KeyValueChanged();
-  if (FUserKeyValueChanged && FOnUserKeyValueChange) FOnUserKeyValueChange(this);
+  if (FUserKeyValueChanged) CallHandler(FOnUserKeyValueChange, this);
 }
 
 void TPopupInnerDataGridVd::SetColResizedControlWidth(rtl::Integer NewControlWidth) {
@@ -132,9 +132,7 @@ bool TPopupInnerDataGridVd::ReleaseChooses(int X, int Y) {
          dataRow < ListLink()->RecordCount();
 }
 
-void TPopupInnerDataGridVd::MouseCloseUp(bool Accept) {
-  if (FOnMouseCloseUp) FOnMouseCloseUp(this, Accept);
-}
+void TPopupInnerDataGridVd::MouseCloseUp(bool Accept) { CallHandler(FOnMouseCloseUp, this, Accept); }
 
 void TPopupInnerDataGridVd::MoveSizeGrip(TSizeGripChangePosition Side) {
   SetSizeGripPostion(SizeGripPositionOnSide(SizeGripPostion(), Side));
@@ -318,7 +316,7 @@ void TPopupDataGridBoxVd::SetOnCheckButton(TDropDownBoxCheckButtonEventVd Value)
   TCustomPopupDataGridBoxVd::SetOnCheckButton(std::move(Value));
   if (!any) return FInnerDataGrid->SetOnCheckButton(nullptr);
   FInnerDataGrid->SetOnCheckButton([this](rtl::TObject* Sender, rtl::Integer ACol, TColumnVd* Column, bool& Enabled) {
-    if (auto handler = TCustomPopupDataGridBoxVd::OnCheckButton()) handler(Sender, ACol, Column, Enabled);
+    FInnerDataGrid->CallHandler(TCustomPopupDataGridBoxVd::OnCheckButton(), Sender, ACol, Column, Enabled);
   });
 }
 
@@ -328,7 +326,7 @@ void TPopupDataGridBoxVd::SetOnDrawColumnCell(TDropDownBoxDrawColumnCellEventVd 
   if (!any) return FInnerDataGrid->SetOnDrawColumnCell(nullptr);
   FInnerDataGrid->SetOnDrawColumnCell([this](rtl::TObject* Sender, const gfx::TRect& Rect, rtl::Integer DataCol,
                                              TColumnVd* Column, TGridDrawState State) {
-    if (auto handler = TCustomPopupDataGridBoxVd::OnDrawColumnCell()) handler(Sender, Rect, DataCol, Column, State);
+    FInnerDataGrid->CallHandler(TCustomPopupDataGridBoxVd::OnDrawColumnCell(), Sender, Rect, DataCol, Column, State);
   });
 }
 
@@ -338,7 +336,7 @@ void TPopupDataGridBoxVd::SetOnGetCellParams(TDropDownBoxGetCellParamsEventVd Va
   if (!any) return FInnerDataGrid->SetOnGetCellParams(nullptr);
   FInnerDataGrid->SetOnGetCellParams([this](rtl::TObject* Sender, TColumnVd* Column, gfx::TFont* AFont,
                                             gfx::TColor& Background, TGridDrawState State) {
-    if (auto handler = TCustomPopupDataGridBoxVd::OnGetCellParams()) handler(Sender, Column, AFont, Background, State);
+    FInnerDataGrid->CallHandler(TCustomPopupDataGridBoxVd::OnGetCellParams(), Sender, Column, AFont, Background, State);
   });
 }
 
@@ -353,7 +351,7 @@ void TPopupDataGridBoxVd::SetOnTitleBtnClick(TDropDownBoxTitleBtnClickEventVd Va
   TCustomPopupDataGridBoxVd::SetOnTitleBtnClick(std::move(Value));
   if (!any) return FInnerDataGrid->SetOnTitleBtnClick(nullptr);
   FInnerDataGrid->SetOnTitleBtnClick([this](rtl::TObject* Sender, rtl::Integer ACol, TColumnVd* Column) {
-    if (auto handler = TCustomPopupDataGridBoxVd::OnTitleBtnClick()) handler(Sender, ACol, Column);
+    FInnerDataGrid->CallHandler(TCustomPopupDataGridBoxVd::OnTitleBtnClick(), Sender, ACol, Column);
   });
 }
 
@@ -368,7 +366,7 @@ void TPopupDataGridBoxVd::SetOnColumnMoved(rtl::TNotifyEvent Value) {
   TCustomPopupDataGridBoxVd::SetOnColumnMoved(std::move(Value));
   if (!any) return FInnerDataGrid->SetOnColumnMoved(nullptr);
   FInnerDataGrid->SetOnColumnMoved([this](rtl::TObject* Sender, rtl::Integer, rtl::Integer) {
-    if (auto handler = TCustomPopupDataGridBoxVd::OnColumnMoved()) handler(Sender);
+    FInnerDataGrid->CallHandler(TCustomPopupDataGridBoxVd::OnColumnMoved(), Sender);
   });
 }
 

@@ -261,9 +261,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // away ends right after it.
   template <class E, class... A>
   void CallHandler(const E& Handler, A&&... Args) const {
-    if (!Handler) return;
-    Handler(std::forward<A>(Args)...);
-    FDataLink->Steps().Check();
+    CallGridHandler(this, Handler, std::forward<A>(Args)...);
   }
   TIncludeImageModulesVd IncludeImageModules() const { return FLook.IncludeImageModules; }
   void SetIncludeImageModules(TIncludeImageModulesVd Value) { FLook.IncludeImageModules = Value; }

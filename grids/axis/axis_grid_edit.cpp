@@ -40,7 +40,7 @@ void TCustomDBAxisGridVd::UpdateData() {
     };
     if (rtl::VarIsNull(FEditor.KeyValue) && !FEditor.Text.empty() && bar->OnNotInList() && !locatable()) {
       bool accepted = false;
-      bar->OnNotInList()(bar, FEditor.Text, accepted);
+      CallHandler(bar->OnNotInList(), bar, FEditor.Text, accepted);
       if (accepted && locatable()) FEditor.KeyValue = list->FieldValues(lookup->LookupKeyFieldNames());
     }
     if (FieldsArrCanModifyVd(lookup->KeyFields())) {
@@ -57,7 +57,7 @@ void TCustomDBAxisGridVd::UpdateData() {
     case TBarKindWriteVd::PickText:
       if (bar->OnNotInList() && bar->LocatePickList(FEditor.Text, false) == -1) {
         bool recheck = false;
-        bar->OnNotInList()(bar, FEditor.Text, recheck);
+        CallHandler(bar->OnNotInList(), bar, FEditor.Text, recheck);
       }
       bar->UpdateDataValues(FEditor.Text, rtl::Variant(FEditor.Text), true);
       break;

@@ -72,9 +72,7 @@ bool TCustomDBAxisGridVd::IsMemTableSupported() { return HasIntMemTable(); }
 void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::DataChanged() {}
 
-void TCustomDBAxisGridVd::EditButtonClick() {
-  if (FEvents.OnEditButtonClick) FEvents.OnEditButtonClick(this);
-}
+void TCustomDBAxisGridVd::EditButtonClick() { CallHandler(FEvents.OnEditButtonClick, this); }
 
 void TCustomDBAxisGridVd::GetCellParams(TAxisBarVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {}
 

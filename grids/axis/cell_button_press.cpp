@@ -7,6 +7,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/axis/bars/bar_kinds.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 
@@ -34,18 +35,24 @@ void TCellButtonVd::InCellMouseDown(rtl::Integer Col, rtl::Integer Row, int X, i
   const gfx::TRect r = grid->GetColCellRect(Col, Row, bar);
   const gfx::TRect s = CellButtonScreenRect(grid, r);
   grid->SetMouseDownInCellPlaceBox(PlaceBox);
+  // A press whose handler took the data away ends with it: the release finds no button
+  // pressed in a cell that went with the data.
+  rtl::ScopeExit forgetPress([grid] {
+    if (grid->DataSteps().Lost()) grid->SetMouseDownInCellPlaceBox(nullptr);
+  });
   grid->InvalidateCell(Col, Row);
 
   bool handled = false;
   bool autoRepeat = false;
-  if (OnDown()) OnDown()(this, true, autoRepeat, handled);
+  grid->CallHandler(OnDown(), this, true, autoRepeat, handled);
   if (!handled && FOnMouseDown) {
     FCellButtonMouseParams->Cell = TGridCoord{Col, Row};
     FCellButtonMouseParams->CellRect = r;
     FCellButtonMouseParams->AutoRepeat = autoRepeat;
     FCellButtonMouseParams->FTopButton = true;
     FCellButtonMouseParams->ButtonRect = PlaceBox->CtrlClientRect();
-    FOnMouseDown(grid, bar, this, Button, Shift, gfx::TPoint{X, Y}, FCellButtonMouseParams.get(), handled);
+    grid->CallHandler(FOnMouseDown, grid, bar, this, Button, Shift, gfx::TPoint{X, Y}, FCellButtonMouseParams.get(),
+                      handled);
   }
   if (!handled && !grid->IsDropDownCloseQueued(PlaceBox)) {
     if (grid->OpenCellDropDownForm(PlaceBox, this, bar, s, handled)) {
@@ -83,13 +90,16 @@ void TCellButtonVd::InCellMouseUp(rtl::Integer Col, rtl::Integer Row, int X, int
     const gfx::TRect& button = PlaceBox->CtrlClientRect();
     if (X >= 0 && Y >= 0 && X < button.Width() && Y < button.Height()) {
       Click(this, handled);
+      // The button's own click handler is the program's too.
+      grid->DataSteps().Check();
       if (!handled && FOnMouseClick) {
         FCellButtonMouseParams->Cell = TGridCoord{Col, Row};
         FCellButtonMouseParams->CellRect = grid->CellRectAbs(Col, Row, false);
         FCellButtonMouseParams->AutoRepeat = false;
         FCellButtonMouseParams->FTopButton = true;
         FCellButtonMouseParams->ButtonRect = button;
-        FOnMouseClick(grid, bar, this, Button, Shift, gfx::TPoint{X, Y}, FCellButtonMouseParams.get(), handled);
+        grid->CallHandler(FOnMouseClick, grid, bar, this, Button, Shift, gfx::TPoint{X, Y},
+                          FCellButtonMouseParams.get(), handled);
       }
       if (!handled && DefaultAction() && !grid->IsDropDownCloseQueued(PlaceBox)) {
         const gfx::TRect s = CellButtonScreenRect(grid, grid->GetColCellRect(Col, Row, bar));

@@ -177,7 +177,7 @@ void TCustomDBGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 Ol
   // below. The filter row's editor and an open detail panel follow their cells.
   if (ViewScrolling()) FetchRecordsForView();
   UpdateFilterEdit(false);
-  if (OnTopLeftChanged()) OnTopLeftChanged()(this);
+  CallHandler(OnTopLeftChanged(), this);
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) UpdateRowDetailPanel();
   // The top row shows every value, the rows under it only those that differ from the row
   // above: both rows that changed places at the top look different now.

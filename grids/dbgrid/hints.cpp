@@ -107,9 +107,9 @@ void TCustomDBGridVd::HandleCmHintShowPause(ui::TMessage& Message) {
   int hintPause = appPause;
   bool processed = false;
   if (FHints->OnHintShowPause)
-    FHints->OnHintShowPause(this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
+    CallHandler(FHints->OnHintShowPause, this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
   if (!processed && hit.Column->OnHintShowPause())
-    hit.Column->OnHintShowPause()(this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
+    CallHandler(hit.Column->OnHintShowPause(), this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
   if (processed) {
     *pause = hintPause;
     return;
@@ -312,9 +312,9 @@ void TCustomDBGridVd::THintStepsVd::FillDataHint(ui::THintInfo& Info, TColumnVd*
 
   const gfx::TPoint pos = G.HitTest();
   bool processed = false;
-  if (G.FHints->OnDataHintShow) G.FHints->OnDataHintShow(&G, pos, Cell, InCellPos, Column, params.get(), processed);
+  G.CallHandler(G.FHints->OnDataHintShow, &G, pos, Cell, InCellPos, Column, params.get(), processed);
   if (!processed && Column->OnDataHintShow())
-    Column->OnDataHintShow()(&G, pos, Cell, InCellPos, Column, params.get(), processed);
+    G.CallHandler(Column->OnDataHintShow(), &G, pos, Cell, InCellPos, Column, params.get(), processed);
   if (!processed && Column->ToolTips()) G.DefaultFillDataHintShowInfo(pos, Cell, Column, params.get());
 
   Info.HintPos = G.ClientToScreen(params->HintPos);

@@ -265,9 +265,9 @@ bool TCustomDBGridVd::DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridD
   auto* column = dynamic_cast<TColumnVd*>(Column);
   bool processed = false;
   if (column != nullptr && column->OnDataGroupFooterAggregateValue())
-    column->OnDataGroupFooterAggregateValue()(this, column, Footer, Item, AValue, Node, processed);
+    CallHandler(column->OnDataGroupFooterAggregateValue(), this, column, Footer, Item, AValue, Node, processed);
   if (!processed && FPopupMenus->OnDataGroupFooterAggregateValue)
-    FPopupMenus->OnDataGroupFooterAggregateValue(this, column, Footer, Item, AValue, Node, processed);
+    CallHandler(FPopupMenus->OnDataGroupFooterAggregateValue, this, column, Footer, Item, AValue, Node, processed);
   return processed;
 }
 
@@ -277,9 +277,9 @@ bool TCustomDBGridVd::DoDataGroupFooterFinalizeValue(TAxisBarVd* Column, TGridDa
   auto* column = dynamic_cast<TColumnVd*>(Column);
   bool processed = false;
   if (column != nullptr && column->OnDataGroupFooterFinalizeValue())
-    column->OnDataGroupFooterFinalizeValue()(this, column, Footer, Item, AValue, processed);
+    CallHandler(column->OnDataGroupFooterFinalizeValue(), this, column, Footer, Item, AValue, processed);
   if (!processed && FPopupMenus->OnDataGroupFooterFinalizeValue)
-    FPopupMenus->OnDataGroupFooterFinalizeValue(this, column, Footer, Item, AValue, processed);
+    CallHandler(FPopupMenus->OnDataGroupFooterFinalizeValue, this, column, Footer, Item, AValue, processed);
   return processed;
 }
 
@@ -290,9 +290,10 @@ bool TCustomDBGridVd::DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDa
   auto* column = dynamic_cast<TColumnVd*>(Column);
   bool processed = false;
   if (column != nullptr && column->OnDataGroupFooterToDisplayText())
-    column->OnDataGroupFooterToDisplayText()(this, column, Footer, Item, AValue, DisplayValue, processed);
+    CallHandler(column->OnDataGroupFooterToDisplayText(), this, column, Footer, Item, AValue, DisplayValue, processed);
   if (!processed && FPopupMenus->OnDataGroupFooterToDisplayText)
-    FPopupMenus->OnDataGroupFooterToDisplayText(this, column, Footer, Item, AValue, DisplayValue, processed);
+    CallHandler(FPopupMenus->OnDataGroupFooterToDisplayText, this, column, Footer, Item, AValue, DisplayValue,
+                processed);
   return processed;
 }
 

@@ -143,7 +143,7 @@ bool TCellButtonVd::GetEnabledState() {
   TAxisBarVd* bar = AxisBar();
   TCustomDBAxisGridVd* grid = bar != nullptr ? bar->Grid() : nullptr;
   bool enabled = grid != nullptr && grid->DataLink()->Active();
-  if (FOnGetEnabledState) FOnGetEnabledState(grid, bar, this, enabled);
+  CallGridHandler(grid, FOnGetEnabledState, grid, bar, this, enabled);
   return enabled;
 }
 

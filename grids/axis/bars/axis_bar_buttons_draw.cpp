@@ -104,7 +104,7 @@ void TCellButtonVd::DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Cell, con
   p->ImageList = Images()->GetStateImages(state);
   p->ImageIndex = Images()->GetStateIndex(state);
   bool handled = false;
-  if (FOnDraw) FOnDraw(grid, AxisBar, this, Canvas, Cell, AreaCell, r, p, handled);
+  CallGridHandler(grid, FOnDraw, grid, AxisBar, this, Canvas, Cell, AreaCell, r, p, handled);
   if (!handled) DefaultDrawEditButton(Canvas, Cell, AreaCell, r, p);
 }
 

@@ -276,13 +276,14 @@ void TAxisBarVd::InCellEditButtonClick(rtl::TObject* Sender) {
   if ((style == cbsEllipsis || style == cbsDropDown || style == cbsAltDropDown) && line == 0) grid->EditButtonClick();
   bool handled = false;
   if (line == 0) {
-    if (OnEditButtonClick()) OnEditButtonClick()(Sender, handled);
+    grid->CallHandler(OnEditButtonClick(), Sender, handled);
     if (!handled && FButtons.FEditButton->DefaultAction())
       grid->EditButtonDefaultAction(nullptr, nullptr, FButtons.FEditButton.get(), control, gfx::TRect{}, this, false, handled);
     return;
   }
   TEditButtonVd* button = FButtons.FEditButtons->EditButton(line - 1);
   button->Click(Sender, handled);
+  grid->DataSteps().Check();
   if (!handled && button->DefaultAction())
     grid->EditButtonDefaultAction(nullptr, nullptr, button, control, gfx::TRect{}, this, false, handled);
 }
@@ -296,13 +297,13 @@ void TAxisBarVd::InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool
   if (ui::TWinControl* parent = box->Parent()) parent->SetFocus();
   auto* control = static_cast<TEditButtonControlVd*>(Sender);
   if (line == 0) {
-    if (OnEditButtonDown()) OnEditButtonDown()(Sender, TopButton, AutoRepeat, Handled);
+    grid->CallHandler(OnEditButtonDown(), Sender, TopButton, AutoRepeat, Handled);
     if (!Handled && FButtons.FEditButton->DefaultAction())
       grid->EditButtonDefaultAction(nullptr, nullptr, FButtons.FEditButton.get(), control, gfx::TRect{}, this, true, Handled);
     return;
   }
   TEditButtonVd* button = FButtons.FEditButtons->EditButton(line - 1);
-  if (button->OnDown()) button->OnDown()(Sender, TopButton, AutoRepeat, Handled);
+  grid->CallHandler(button->OnDown(), Sender, TopButton, AutoRepeat, Handled);
   if (!Handled) Handled = PopupEditButtonMenuVd(grid, button, control);
   if (!Handled && button->DefaultAction())
     grid->EditButtonDefaultAction(nullptr, nullptr, button, control, gfx::TRect{}, this, true, Handled);
@@ -321,12 +322,12 @@ void TAxisBarVd::GetDefaultDropDownForm(ui::TCustomForm*& DropDownForm, bool& Fl
 }
 
 void TAxisBarVd::DoOpenDropDownForm(TEditButtonVd* Button, ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams) {
-  if (FDropDown.FOnOpenDropDownForm) FDropDown.FOnOpenDropDownForm(Grid(), this, Button, DropDownForm, DynParams);
+  CallGridHandler(Grid(), FDropDown.FOnOpenDropDownForm, Grid(), this, Button, DropDownForm, DynParams);
 }
 
 void TAxisBarVd::DoCloseDropDownForm(TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
                                      TDynVarsVd* DynParams) {
-  if (FDropDown.FOnCloseDropDownForm) FDropDown.FOnCloseDropDownForm(Grid(), this, Button, Accept, DropDownForm, DynParams);
+  CallGridHandler(Grid(), FDropDown.FOnCloseDropDownForm, Grid(), this, Button, Accept, DropDownForm, DynParams);
   auto* form = dynamic_cast<TCustomDropDownFormVd*>(DropDownForm);
   auto* params = form != nullptr ? dynamic_cast<TAxisGridDropDownFormSysParams*>(form->SysParams()) : nullptr;
   if (params == nullptr || params->FPlaceBox == nullptr || Grid() == nullptr) return;

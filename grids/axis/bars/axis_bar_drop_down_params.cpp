@@ -70,8 +70,8 @@ void TAxisBarDropDownFormCallParamsVd::DoOpenDropDownForm(ui::TCustomForm*& Form
                                                           TDropDownFormSysParams* SysParams) {
   TDropDownFormCallParamsVd::DoOpenDropDownForm(Form, DynParams, SysParams);
   TAxisBarVd* bar = AxisBar();
-  if (bar != nullptr && bar->OnOpenDropDownForm())
-    bar->OnOpenDropDownForm()(bar->Grid(), bar, FEditButton, Form, DynParams);
+  if (bar != nullptr)
+    CallGridHandler(bar->Grid(), bar->OnOpenDropDownForm(), bar->Grid(), bar, FEditButton, Form, DynParams);
 }
 
 void TAxisBarDropDownFormCallParamsVd::DropDownFormClosed(bool Accept, ui::TCustomForm* Form, TDynVarsVd* DynParams,
@@ -97,8 +97,8 @@ void TAxisBarDropDownFormCallParamsVd::DropDownFormClosed(bool Accept, ui::TCust
     win::PostMessage(grid->Handle(), win::WM_USER, static_cast<win::WPARAM>(grid->Handle()),
                      reinterpret_cast<win::LPARAM>(params->FPlaceBox));
   }
-  if (bar != nullptr && bar->OnCloseDropDownForm())
-    bar->OnCloseDropDownForm()(grid, bar, FEditButton, Accept, Form, DynParams);
+  if (bar != nullptr)
+    CallGridHandler(grid, bar->OnCloseDropDownForm(), grid, bar, FEditButton, Accept, Form, DynParams);
 }
 
 }  // namespace vd

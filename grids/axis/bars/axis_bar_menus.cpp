@@ -19,8 +19,6 @@ void TAxisBarVd::FormSystemPopupMenu(ui::TPopupMenu* APopupMenu) {
   if (Grid() != nullptr) Grid()->FormColumnSystemPopupMenu(this, APopupMenu);
 }
 
-void TAxisBarVd::CellDataLinkClick() {
-  if (FOnCellDataLinkClick) FOnCellDataLinkClick(Grid(), this);
-}
+void TAxisBarVd::CellDataLinkClick() { CallGridHandler(Grid(), FOnCellDataLinkClick, Grid(), this); }
 
 }  // namespace vd

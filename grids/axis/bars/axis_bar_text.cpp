@@ -267,7 +267,7 @@ void TAxisBarVd::UpdateDataValues(const rtl::String& Text, const rtl::Variant& V
   rtl::Variant value = Value;
   bool useText = UseText;
   bool handled = false;
-  if (FOnUpdateData) FOnUpdateData(this, text, value, useText, handled);
+  grid->CallHandler(FOnUpdateData, this, text, value, useText, handled);
   db::TField* field = GetField();
   if (handled || (field == nullptr && !FLists.FLookupParams->LookupActive())) return;
   if (!useText) {

@@ -249,7 +249,7 @@ void TDBAxisGridInplaceEdit::ButtonsBoxDown(rtl::TObject* Sender, bool TopButton
   TEditButtonVd* button = ButtonOfLine(LineOfControl(Sender));
   TCustomDBAxisGridVd* grid = AxisGrid();
   if (control == nullptr || button == nullptr || grid == nullptr) return;
-  if (button->OnDown()) button->OnDown()(Sender, TopButton, AutoRepeat, Handled);
+  grid->CallHandler(button->OnDown(), Sender, TopButton, AutoRepeat, Handled);
   // The bar's forms report their closing for the editor, whichever button opened them.
   if (!Handled && !DropDownFormClosePending(MainButtonControl(), nullptr))
     ShowButtonDropDownForm(button, control, Handled);

@@ -902,7 +902,7 @@ void TDBAxisGridInplaceEdit::FilterMRUItem(const rtl::String& AItem, bool& Accep
   const rtl::String text = Text();
   const rtl::String head = AItem.substr(0, text.size());
   Accept = MRUList()->CaseSensitive() ? rtl::AnsiCompareStr(head, text) == 0 : rtl::AnsiCompareText(head, text) == 0;
-  if (MRUList()->OnFilterItem()) MRUList()->OnFilterItem()(GetAxisBar(), Accept);
+  CallGridHandler(AxisGrid(), MRUList()->OnFilterItem(), GetAxisBar(), Accept);
 }
 
 // Under the text, left-aligned, in screen coordinates.

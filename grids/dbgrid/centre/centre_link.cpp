@@ -30,8 +30,7 @@ TDBGridVdCenter* TCustomDBGridVd::CenterOrDefault() const {
 void TCustomDBGridVd::IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                               rtl::Integer X, rtl::Integer Y) {
   bool processed = false;
-  if (FCentreLink->OnIndicatorTitleMouseDown)
-    FCentreLink->OnIndicatorTitleMouseDown(this, Cell, Button, Shift, X, Y, processed);
+  CallHandler(FCentreLink->OnIndicatorTitleMouseDown, this, Cell, Button, Shift, X, Y, processed);
   if (!processed) DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
 

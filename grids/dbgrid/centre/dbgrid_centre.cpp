@@ -98,9 +98,12 @@ bool TDBGridVdCenter::LocateText(TCustomDBGridVd* Grid, const rtl::String& Field
                                  TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
                                  TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange,
                                  rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent) {
-  if (FEvents.OnLocateText)
-    return FEvents.OnLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
-                                CheckValueEvent);
+  if (FEvents.OnLocateText) {
+    const bool found = FEvents.OnLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
+                                            CheckValueEvent);
+    if (Grid != nullptr) Grid->DataSteps().Check();
+    return found;
+  }
   return DefaultLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
                            CheckValueEvent);
 }
@@ -112,7 +115,7 @@ bool TDBGridVdCenter::MoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList
 
 void TDBGridVdCenter::ApplyFilter(TCustomDBGridVd* Grid) {
   if (FEvents.OnApplyFilter)
-    FEvents.OnApplyFilter(Grid);
+    CallGridHandler(Grid, FEvents.OnApplyFilter, Grid);
   else
     DefaultApplyFilter(Grid);
 }
@@ -125,7 +128,7 @@ rtl::TObject* TDBGridVdCenter::ForwardToDataSetFeatures(TCustomDBGridVd* Grid, c
 
 void TDBGridVdCenter::ApplySorting(TCustomDBGridVd* Grid) {
   if (FEvents.OnApplySorting)
-    FEvents.OnApplySorting(Grid);
+    CallGridHandler(Grid, FEvents.OnApplySorting, Grid);
   else
     DefaultApplySorting(Grid);
 }
@@ -251,7 +254,7 @@ void TDBGridVdCenter::BuildCellPopupMenu(TCustomDBGridVd* Grid, ui::TPopupMenu* 
 
 void TDBGridVdCenter::BuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu) {
   if (FEvents.OnBuildIndicatorTitleMenu)
-    FEvents.OnBuildIndicatorTitleMenu(Grid, PopupMenu);
+    CallGridHandler(Grid, FEvents.OnBuildIndicatorTitleMenu, Grid, PopupMenu);
   else
     DefaultBuildIndicatorTitleMenu(Grid, PopupMenu);
 }
@@ -283,7 +286,7 @@ void TDBGridVdCenter::GetTitleParams(TCustomDBGridVd*, TDBGridTitleParamsVd*) {}
 void TDBGridVdCenter::IndicatorTitleMouseDown(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
                                               ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y) {
   bool processed = false;
-  if (FEvents.OnIndicatorTitleMouseDown) FEvents.OnIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y, processed);
+  CallGridHandler(Grid, FEvents.OnIndicatorTitleMouseDown, Grid, Cell, Button, Shift, X, Y, processed);
   if (!processed) DefaultIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y);
 }
 
@@ -294,7 +297,7 @@ void TDBGridVdCenter::RowDetailPanelShow(TCustomDBGridVd*, bool&) {}
 void TDBGridVdCenter::CellMouseClick(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
                                      ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y) {
   bool processed = false;
-  if (FEvents.OnCellMouseClick) FEvents.OnCellMouseClick(Grid, Cell, Button, Shift, X, Y, processed);
+  CallGridHandler(Grid, FEvents.OnCellMouseClick, Grid, Cell, Button, Shift, X, Y, processed);
   if (!processed) DefaultCellMouseClick(Grid, Cell, Button, Shift, X, Y);
 }
 

@@ -217,7 +217,7 @@ gfx::TColor TDBGridVdStyle::DefaultGetSubtitleRowColor(TCustomDBGridVd* Grid) {
 
 gfx::TColor TDBGridVdStyle::GetSubtitleRowColor(TCustomDBGridVd* Grid) {
   gfx::TColor color = DefaultGetSubtitleRowColor(Grid);
-  if (FOnGetSubtitleRowColor) FOnGetSubtitleRowColor(Grid, color);
+  CallGridHandler(Grid, FOnGetSubtitleRowColor, Grid, color);
   return color;
 }
 

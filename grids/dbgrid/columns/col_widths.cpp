@@ -102,7 +102,7 @@ void TCustomDBGridVd::ColWidthsChanged() {
     UpdateAllDataRowHeights();
   else
     FLayoutState->ColWidthsChanged = true;
-  if (FLayoutState->OnColWidthsChanged) FLayoutState->OnColWidthsChanged(this);
+  CallHandler(FLayoutState->OnColWidthsChanged, this);
   if (gridFilter != nullptr) {
     gridFilter->EndUpdate();
     resume.Release();
@@ -172,7 +172,7 @@ void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) 
   const rtl::Integer to = GridColToDataCol(ToIndex);
   if (from < 0 || from >= columns->Count()) return;
   columns->Columns(from)->SetIndex(to);
-  if (FLayoutState->OnColumnMoved) FLayoutState->OnColumnMoved(this, from, to);
+  CallHandler(FLayoutState->OnColumnMoved, this, from, to);
 }
 
 // The block lands where the dragged column landed: after the nearest unselected column left

@@ -189,7 +189,7 @@ rtl::Integer TColumnVd::CalcRowHeight() {
 void TColumnVd::DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
                                            TLSAutoFilterTypeVd Operation, const rtl::String& FilterText) {
   if (FOnDropDownBoxApplyTextFilter) {
-    FOnDropDownBoxApplyTextFilter(Grid(), this, DataSet, FieldName, Operation, FilterText);
+    CallGridHandler(Grid(), FOnDropDownBoxApplyTextFilter, Grid(), this, DataSet, FieldName, Operation, FilterText);
     return;
   }
   TBaseColumnVd::DropDownBoxApplyTextFilter(DataSet, FieldName, Operation, FilterText);

@@ -179,7 +179,7 @@ void TCustomDBGridVd::SetOddRowColor(gfx::TColor Value) {
 
 void TCustomDBGridVd::BuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu) {
   if (FPosition->OnBuildIndicatorTitleMenu)
-    FPosition->OnBuildIndicatorTitleMenu(this, PopupMenu);
+    CallHandler(FPosition->OnBuildIndicatorTitleMenu, this, PopupMenu);
   else
     DefaultBuildIndicatorTitleMenu(PopupMenu);
 }

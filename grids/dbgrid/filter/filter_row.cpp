@@ -329,11 +329,10 @@ void TCustomDBGridVd::InitFilterEditor(rtl::Integer DataCol) {
 
 void TCustomDBGridVd::FillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items) {
   bool processed = false;
-  if (FFilterRow->OnFillSTFilterListValues) FFilterRow->OnFillSTFilterListValues(this, Column, Items, processed);
-  if (Column != nullptr && Column->OnFillSTFilterListValues())
-    Column->OnFillSTFilterListValues()(this, Column, Items, processed);
-  if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr && centre->OnFillSTFilterListValues())
-    centre->OnFillSTFilterListValues()(this, Column, Items, processed);
+  CallHandler(FFilterRow->OnFillSTFilterListValues, this, Column, Items, processed);
+  if (Column != nullptr) CallHandler(Column->OnFillSTFilterListValues(), this, Column, Items, processed);
+  if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr)
+    CallHandler(centre->OnFillSTFilterListValues(), this, Column, Items, processed);
   if (!processed) DefaultFillSTFilterListValues(Column, Items);
 }
 
@@ -428,7 +427,7 @@ void TCustomDBGridVd::InternalApplyFilter() {
     Invalidate();
   });
   if (FFilterApply->OnApplyFilter)
-    FFilterApply->OnApplyFilter(this);
+    CallHandler(FFilterApply->OnApplyFilter, this);
   else
     DefaultApplyFilter();
 }

@@ -426,10 +426,7 @@ void TCustomDBGridVd::TGroupRowPainterVd::DrawGroupRowFooterCell(TGroupDataTreeN
   params->SetFont(canvas->Font());
   params->SetState(State);
   params->SetValue(value);
-  if (G.FFooterPaint->OnDataGroupGetFooterParams) {
-    G.FFooterPaint->OnDataGroupGetFooterParams(&G, FooterNode, Item, params);
-    G.DataSteps().Check();
-  }
+  G.CallHandler(G.FFooterPaint->OnDataGroupGetFooterParams, &G, FooterNode, Item, params);
   gfx::TCustomStyleServices* services = gfx::StyleServices();
   canvas->Font()->Assign(params->Font());
   canvas->Font()->SetColor(services->GetSystemColor(params->Font()->Color()));
@@ -484,10 +481,7 @@ void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARo
   params->SetFont(canvas->Font());
   params->SetState(state);
   params->SetValue(value);
-  if (FFooterPaint->OnDataGroupGetFooterParams) {
-    FFooterPaint->OnDataGroupGetFooterParams(this, Node, item, params);
-    DataSteps().Check();
-  }
+  CallHandler(FFooterPaint->OnDataGroupGetFooterParams, this, Node, item, params);
   canvas->Font()->Assign(params->Font());
   FillWith(canvas, r, params->Color());
   if (state.Contains(gdCurrent) && highlighted && IsThemedSelectionStyle(state))

@@ -87,9 +87,7 @@ bool TCustomDBGridVd::CanEditShow() {
 
 bool TCustomDBGridVd::CanEditAcceptFilterKey() { return !FilterEditMode(); }
 
-void TCustomDBGridVd::CellClick(TColumnVd* Column) {
-  if (FEditingGates->OnCellClick) FEditingGates->OnCellClick(Column);
-}
+void TCustomDBGridVd::CellClick(TColumnVd* Column) { CallHandler(FEditingGates->OnCellClick, Column); }
 
 void TCustomDBGridVd::EditingChanged() {
   TCustomDBAxisGridVd::EditingChanged();

@@ -137,7 +137,7 @@ void TDBGridInplaceEdit::DrawRequiredState(gfx::TCanvas* Canvas) {
   bool missing = column->HighlightRequired() && dataSet != nullptr &&
                  (dataSet->State() == db::dsEdit || dataSet->State() == db::dsInsert) && field != nullptr &&
                  field->Required() && field->IsNull();
-  if (column->OnCheckDrawRequiredState()) column->OnCheckDrawRequiredState()(this, Text(), missing);
+  grid->CallHandler(column->OnCheckDrawRequiredState(), this, Text(), missing);
   if (!missing) return;
   TInplaceEditCoreControl* edit = EditCoreControl();
   gfx::TRect r{};

@@ -442,9 +442,7 @@ void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState S
     ShowEditor();
 }
 
-void TCustomDBGridVd::TitleClick(TColumnVd* Column) {
-  if (FMouse->OnTitleClick) FMouse->OnTitleClick(Column);
-}
+void TCustomDBGridVd::TitleClick(TColumnVd* Column) { CallHandler(FMouse->OnTitleClick, Column); }
 
 const TDBGridVdClickEvent& TCustomDBGridVd::OnTitleClick() const {
   return FMouse->OnTitleClick;

@@ -277,7 +277,11 @@ bool TCustomDBGridVd::MoveDataRows(rtl::Integer DataRow, rtl::Integer TreeLevel,
 bool TCustomDBGridVd::MoveBookmarkedRows(TBMListVd* BookmarkList, rtl::Integer DataRow, rtl::Integer TreeLevel,
                                          bool CheckOnly) {
   const rtl::Integer toRecNo = DataRowToRecNo(DataRow);
-  if (FRowDrag->OnMoveRecords) return FRowDrag->OnMoveRecords(this, BookmarkList, toRecNo, TreeLevel, CheckOnly);
+  if (FRowDrag->OnMoveRecords) {
+    const bool moved = FRowDrag->OnMoveRecords(this, BookmarkList, toRecNo, TreeLevel, CheckOnly);
+    DataSteps().Check();
+    return moved;
+  }
   return DefaultMoveDataRows(BookmarkList, toRecNo, TreeLevel, CheckOnly);
 }
 

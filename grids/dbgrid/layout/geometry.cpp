@@ -263,7 +263,7 @@ void TCustomDBGridVd::CheckTitleButton(rtl::Integer ACol, bool& Enabled) {
     Enabled = false;
     return;
   }
-  if (FGeometry->OnCheckButton) FGeometry->OnCheckButton(this, ACol, Columns()->Columns(ACol), Enabled);
+  if (FGeometry->OnCheckButton) CallHandler(FGeometry->OnCheckButton, this, ACol, Columns()->Columns(ACol), Enabled);
 }
 
 rtl::Integer TCustomDBGridVd::RowHeight() const {

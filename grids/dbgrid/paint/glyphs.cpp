@@ -134,7 +134,7 @@ rtl::Integer TCustomDBGridVd::DrawSearchHighlights(TColumnVd* Column, gfx::TCanv
   });
 
   std::vector<rtl::String> strings;
-  if (panel->OnGetHighlightStrings()) panel->OnGetHighlightStrings()(this, Column, strings);
+  CallHandler(panel->OnGetHighlightStrings(), this, Column, strings);
   // Without strings of the handler's the panel's own text is looked for, in every column or
   // only in the selected one as its scope says.
   if (strings.empty()) {

@@ -178,14 +178,14 @@ bool TCustomDBGridVd::CheckColumnDuplicateValues(TColumnVd* Column, rtl::Integer
   rtl::Variant key;
   if (keyEvent) {
     key = s;
-    keyEvent(this, Column, key);
+    CallHandler(keyEvent, this, Column, key);
   }
   const rtl::Integer step = CheckPrevRow ? -1 : 1;
   auto repeats = [&] {
     const rtl::String& text = FHighlight->NeighbourCellText(*this, Column);
     if (!keyEvent) return text == s;
     rtl::Variant other = text;
-    keyEvent(this, Column, other);
+    CallHandler(keyEvent, this, Column, other);
     return VarEqualsVd(key, other);
   };
 
@@ -234,7 +234,7 @@ void DrawRequiredMark(TCustomDBGridVd& Grid, TColumnVd* Column, const gfx::TRect
     return;
   db::TField* field = Column->Field();
   bool drawState = field != nullptr && field->Required() && field->IsNull();
-  if (Column->OnCheckDrawRequiredState()) Column->OnCheckDrawRequiredState()(Column, Params->Text(), drawState);
+  Grid.CallHandler(Column->OnCheckDrawRequiredState(), Column, Params->Text(), drawState);
   if (!drawState) return;
   gfx::TCanvas* canvas = Grid.Canvas();
   gfx::TPen* pen = canvas->Pen();

@@ -194,10 +194,7 @@ TColCellParamsVd* TCustomDBGridVd::ColCellParams() { return static_cast<TColCell
 
 void TCustomDBGridVd::GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background,
                                     TGridDrawState State) {
-  if (FPaintCells->OnGetCellParams) {
-    FPaintCells->OnGetCellParams(this, Column, AFont, Background, State);
-    DataSteps().Check();
-  }
+  CallHandler(FPaintCells->OnGetCellParams, this, Column, AFont, Background, State);
 }
 
 void TCustomDBGridVd::GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State) {
@@ -333,14 +330,8 @@ void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, 
   const TGridCoord cell{ACol, ARow};
   const TGridCoord areaCell{DataCol, DataRow};
   bool processed = false;
-  if (G.FPaintCells->OnAdvDrawDataCell) {
-    G.FPaintCells->OnAdvDrawDataCell(&G, cell, areaCell, Column, ARect, params, processed);
-    G.DataSteps().Check();
-  }
-  if (!processed && Column->OnAdvDrawDataCell()) {
-    Column->OnAdvDrawDataCell()(&G, cell, areaCell, Column, ARect, params, processed);
-    G.DataSteps().Check();
-  }
+  G.CallHandler(G.FPaintCells->OnAdvDrawDataCell, &G, cell, areaCell, Column, ARect, params, processed);
+  if (!processed) G.CallHandler(Column->OnAdvDrawDataCell(), &G, cell, areaCell, Column, ARect, params, processed);
   if (!processed) G.DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
 
   DrawDataCellFocusFrame(ACol, ARow, ARect, params);
@@ -729,18 +720,12 @@ void TCustomDBGridVd::DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer
 }
 
 void TCustomDBGridVd::DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State) {
-  if (FPaintCells->OnDrawDataCell) {
-    FPaintCells->OnDrawDataCell(this, Rect, Field, State);
-    DataSteps().Check();
-  }
+  CallHandler(FPaintCells->OnDrawDataCell, this, Rect, Field, State);
 }
 
 void TCustomDBGridVd::DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column,
                                        TGridDrawState State) {
-  if (FPaintCells->OnDrawColumnCell) {
-    FPaintCells->OnDrawColumnCell(this, Rect, DataCol, Column, State);
-    DataSteps().Check();
-  }
+  CallHandler(FPaintCells->OnDrawColumnCell, this, Rect, DataCol, Column, State);
 }
 
 const TGetCellVdParamsEvent& TCustomDBGridVd::OnGetCellParams() const {

@@ -142,12 +142,9 @@ rtl::String TCustomDBGridVd::GetFooterValue(rtl::Integer Row, TColumnVd* Column)
 void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                                       gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State,
                                       rtl::String& Text) {
-  if (FFooters->OnGetFooterParams) {
-    FFooters->OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
-    // A handler that closed or freed the dataset took the default columns with it, Column
-    // among them: the paint ends here.
-    DataSteps().Check();
-  }
+  // A handler that closed or freed the dataset took the default columns with it, Column
+  // among them: the paint ends right after it.
+  CallHandler(FFooters->OnGetFooterParams, this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
 }
 
 // The layout measures whether the standard row height leaves room for a second line of text;

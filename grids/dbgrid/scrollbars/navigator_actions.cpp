@@ -63,46 +63,68 @@ void TDBGridVdNavigatorPanel::GridNavigatorButtonClick(TNavigateBtnVd AButton, b
 
 void TDBGridVdNavigatorPanel::NavBtnClick(TNavigateBtnVd Index) {
   const bool designing = ComponentState().Contains(rtl::csDesigning);
-  db::TDataSource* source = DataSource();
-  if (source != nullptr && source->State() != db::dsInactive) {
-    if (!designing && FBeforeAction) FBeforeAction(this, Index);
-    bool processed = false;
-    GridNavigatorButtonClick(Index, processed);
-    if (!processed) {
-      db::TDataSet* dataSet = source->DataSet();
-      TCustomDBGridVd* grid = Grid();
-      switch (Index) {
-        case nbFirstVd: dataSet->First(); break;
-        case nbPriorVd: dataSet->Prior(); break;
-        case nbNextVd: dataSet->Next(); break;
-        case nbLastVd: dataSet->Last(); break;
-        // Without grouping the grid's insert and append are the dataset's own.
-        case nbInsertVd:
-          if (grid == nullptr || grid->AllowedOperations().Contains(alopInsertVd))
-            dataSet->Insert();
-          else
-            dataSet->Append();
-          break;
-        case nbDeleteVd: {
-          const TDBGridVdSelectionType kind =
-              grid != nullptr ? grid->SelectionVd()->SelectionType() : gstNon;
-          if (kind == gstRecordBookmarks || kind == gstAll) {
-            if (DeleteGridSelectionProcVd != nullptr) DeleteGridSelectionProcVd(grid, false);
-          } else if (!CheckConfirmDelete() ||
-                     ui::MessageDlg(db::SDeleteRecordQuestion, ui::mtConfirmation, ui::mbOKCancel, 0) !=
-                         ui::mrCancel) {
-            dataSet->Delete();
+  // A button reaches the grid's data other than through a message to the grid: the click is a
+  // step of the grid's, which a handler that takes the data away ends.
+  const auto click = [&] {
+    db::TDataSource* source = DataSource();
+    if (source != nullptr && source->State() != db::dsInactive) {
+      if (!designing) CallGridHandler(Grid(), FBeforeAction, this, Index);
+      bool processed = false;
+      GridNavigatorButtonClick(Index, processed);
+      if (!processed) {
+        db::TDataSet* dataSet = source->DataSet();
+        TCustomDBGridVd* grid = Grid();
+        switch (Index) {
+          case nbFirstVd:
+            dataSet->First();
+            break;
+          case nbPriorVd:
+            dataSet->Prior();
+            break;
+          case nbNextVd:
+            dataSet->Next();
+            break;
+          case nbLastVd:
+            dataSet->Last();
+            break;
+          // Without grouping the grid's insert and append are the dataset's own.
+          case nbInsertVd:
+            if (grid == nullptr || grid->AllowedOperations().Contains(alopInsertVd))
+              dataSet->Insert();
+            else
+              dataSet->Append();
+            break;
+          case nbDeleteVd: {
+            const TDBGridVdSelectionType kind = grid != nullptr ? grid->SelectionVd()->SelectionType() : gstNon;
+            if (kind == gstRecordBookmarks || kind == gstAll) {
+              if (DeleteGridSelectionProcVd != nullptr) DeleteGridSelectionProcVd(grid, false);
+            } else if (!CheckConfirmDelete() || ui::MessageDlg(db::SDeleteRecordQuestion, ui::mtConfirmation,
+                                                               ui::mbOKCancel, 0) != ui::mrCancel) {
+              dataSet->Delete();
+            }
+            break;
           }
-          break;
+          case nbEditVd:
+            dataSet->Edit();
+            break;
+          case nbPostVd:
+            dataSet->Post();
+            break;
+          case nbCancelVd:
+            dataSet->Cancel();
+            break;
+          case nbRefreshVd:
+            dataSet->Refresh();
+            break;
         }
-        case nbEditVd: dataSet->Edit(); break;
-        case nbPostVd: dataSet->Post(); break;
-        case nbCancelVd: dataSet->Cancel(); break;
-        case nbRefreshVd: dataSet->Refresh(); break;
       }
     }
-  }
-  if (!designing && FOnNavClick) FOnNavClick(this, Index);
+    if (!designing) CallGridHandler(Grid(), FOnNavClick, this, Index);
+  };
+  if (TCustomDBGridVd* grid = Grid())
+    grid->DataSteps().Run(click);
+  else
+    click();
 }
 
 // --- Focus and keys.

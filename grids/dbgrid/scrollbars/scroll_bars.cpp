@@ -145,7 +145,7 @@ void TCustomDBGridVd::UpdateScrollBarPanels() {
 }
 
 void TCustomDBGridVd::NavigatorPanelButtonClick(TNavigateBtnVd AButton, bool& Processed) {
-  if (FScrollBarsVd->OnNavigatorPanelButtonClick) FScrollBarsVd->OnNavigatorPanelButtonClick(this, AButton, Processed);
+  CallHandler(FScrollBarsVd->OnNavigatorPanelButtonClick, this, AButton, Processed);
 }
 
 const TDBGridVdNavigatorPanelButtonClickEvent& TCustomDBGridVd::OnNavigatorPanelButtonClick() const {

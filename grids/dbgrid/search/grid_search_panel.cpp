@@ -586,7 +586,7 @@ void TDBGridSearchPanelControlVd::FindEditorUserChanged() {
   if (grid == nullptr || editor == nullptr) return;
   TDBGridSearchPanelVd* panel = grid->SearchPanel();
   if (panel == nullptr) return;
-  if (panel->OnSearchEditChange()) panel->OnSearchEditChange()(grid, editor->Text());
+  grid->CallHandler(panel->OnSearchEditChange(), grid, editor->Text());
   panel->StoreSearchingText(editor->Text());
   if (!editor->Text().empty()) {
     editor->Invalidate();
@@ -638,20 +638,20 @@ void TDBGridSearchPanelControlVd::MasterControlRestartFind() {
 
 void TDBGridSearchPanelControlVd::MasterControlProcessFindEditorKeyDown(win::WORD& Key, ui::TShiftState Shift) {
   TCustomDBGridVd* grid = Grid();
-  if (grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->OnSearchEditKeyDown())
-    grid->SearchPanel()->OnSearchEditKeyDown()(grid, Key, Shift);
+  if (grid != nullptr && grid->SearchPanel() != nullptr)
+    grid->CallHandler(grid->SearchPanel()->OnSearchEditKeyDown(), grid, Key, Shift);
 }
 
 void TDBGridSearchPanelControlVd::ProcessMasterControlSearchPanelFindEditorKeyPress(char16_t& Key) {
   TCustomDBGridVd* grid = Grid();
-  if (grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->OnSearchEditKeyPress())
-    grid->SearchPanel()->OnSearchEditKeyPress()(grid, Key);
+  if (grid != nullptr && grid->SearchPanel() != nullptr)
+    grid->CallHandler(grid->SearchPanel()->OnSearchEditKeyPress(), grid, Key);
 }
 
 void TDBGridSearchPanelControlVd::MasterControlProcessFindEditorKeyUp(win::WORD& Key, ui::TShiftState Shift) {
   TCustomDBGridVd* grid = Grid();
-  if (grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->OnSearchEditKeyUp())
-    grid->SearchPanel()->OnSearchEditKeyUp()(grid, Key, Shift);
+  if (grid != nullptr && grid->SearchPanel() != nullptr)
+    grid->CallHandler(grid->SearchPanel()->OnSearchEditKeyUp(), grid, Key, Shift);
 }
 
 bool TDBGridSearchPanelControlVd::CanPerformSearchActionInMasterControl() {

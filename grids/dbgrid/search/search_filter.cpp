@@ -226,7 +226,7 @@ void TCustomDBGridVd::CheckRestoreDataSetFilter() {
 void TCustomDBGridVd::CheckCellHitSearchPanelData(TColumnVd* Column, bool& Accept) {
   TDBGridSearchPanelVd* panel = SearchPanel();
   if (panel != nullptr && panel->OnCheckCellHitSearch())
-    panel->OnCheckCellHitSearch()(this, Column, Accept);
+    CallHandler(panel->OnCheckCellHitSearch(), this, Column, Accept);
   else
     DefaultCheckCellHitSearchPanelData(Column, Accept);
 }

@@ -1,8 +1,9 @@
 // A program's handler that closes or frees the grid's dataset from an event the grid fires,
-// at the step that fires it (a paint, a key, a click, a footer's sums, a grouping change, an
-// export): the step ends there, nothing reads a record, a column or a group node that went
-// with the data (the sanitizers watch), no internal error reaches the user, and the grid
-// paints on as it now stands.
+// at the step that fires it (a paint, a key, a click, an edit posted, a filter typed, a cell
+// button or navigator button pressed, a footer's sums, a grouping change, an export): the
+// step ends there, nothing reads a record, a column or a group node that went with the data
+// (the sanitizers watch), no internal error reaches the user, and the grid paints on as it
+// now stands.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,19 @@
 #include "grids/addons/dbgrid_text_formats.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/paint/cell_buttons.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/scrollbars/navigator.h"
+#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_errors.h"
@@ -104,6 +112,17 @@ class HandlerDataLost : public TStdTest {
     const gfx::TRect r = Grid->CellRect(Grid->IndicatorOffset() + Col, Grid->TopDataOffset() + Row);
     H.Click(Grid->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
   }
+  // A click DX pixels into the data cell of column Col in data row Row, at mid height.
+  void ClickCellAt(int Col, int Row, int DX) {
+    const gfx::TRect r = Grid->CellRect(Grid->IndicatorOffset() + Col, Grid->TopDataOffset() + Row);
+    H.Click(Grid->ClientToScreen(gfx::TPoint{r.Left + DX, (r.Top + r.Bottom) / 2}));
+  }
+  // A click in the middle of column Col's title.
+  void ClickTitle(int Col) {
+    const gfx::TRect r = Grid->CellRect(Grid->IndicatorOffset() + Col, Grid->TopDataOffset() - 1);
+    H.Click(Grid->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+  }
+  TDBGridVdNavigatorPanel* Navigator() const { return Grid->HorzScrollBarPanelControl()->ExtraPanel(); }
   void Repaint() {
     Grid->Invalidate();
     H.Pump();
@@ -153,6 +172,36 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
   };
   const auto recalc = [](HandlerDataLost& T) { T.Grid->SumList()->RecalcAll(); };
   const auto group = [](HandlerDataLost& T) { T.Group(); };
+  const auto typeAndPost = [](HandlerDataLost& T) {
+    T.H.Type(u"7");
+    T.H.Press(win::VK_RETURN);
+  };
+  const auto detailPanel = [](HandlerDataLost& T) {
+    T.Grid->RowDetailPanel()->SetActive(true);
+    T.H.Pump();
+  };
+  // A button of 12 pixels at the left of column 1's cells.
+  const auto cellButton = [](HandlerDataLost& T) {
+    TDBGridCellButtonVd* button = T.Column(1)->CellButtons()->Add();
+    button->SetHorzPlacement(ebhpLeftVd);
+    button->SetWidth(12);
+    T.Grid->LayoutChanged();
+    T.H.Pump();
+  };
+  const auto clickButton = [](HandlerDataLost& T) { T.ClickCellAt(1, 2, 6); };
+  const auto navigator = [](HandlerDataLost& T) {
+    T.Grid->HorzScrollBar()->ExtraPanel()->SetVisible(true);
+    T.H.Pump();
+  };
+  const auto indicatorButton = [](HandlerDataLost& T) {
+    T.Grid->IndicatorTitle()->SetTitleButton(true);
+    T.H.Pump();
+  };
+  const auto clickIndicator = [](HandlerDataLost& T) {
+    const gfx::TRect r = T.Grid->CellRect(0, 0);
+    T.H.Click(T.Grid->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+  };
+  const auto navigatorNext = [](HandlerDataLost& T) { T.Navigator()->NavButtons(nbNextVd)->Click(); };
   const TCase cases[] = {
       {"OnSelectionChanged", "Shift+Down", false, multiSelect,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectionChanged(FIRE); }, shiftDown},
@@ -228,6 +277,61 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
          T.AddLevel(0);
          T.H.Pump();
        }},
+      {"OnTitleBtnClick", "a click on a title button", false,
+       [](HandlerDataLost& T) {
+         T.Column(1)->Title()->SetTitleButton(true);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnTitleBtnClick(FIRE); },
+       [](HandlerDataLost& T) { T.ClickTitle(1); }},
+      {"a column's OnUpdateData", "a typed value posted with Enter", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Column(0)->SetOnUpdateData(FIRE); }, typeAndPost},
+      {"a pick-list column's OnNotInList", "a typed text not in the list posted with Enter", false,
+       [](HandlerDataLost& T) {
+         T.Column(1)->PickList()->Add(u"G0");
+         T.Column(1)->PickList()->Add(u"G1");
+         T.Grid->SetSelectedIndex(1);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnNotInList(FIRE); }, typeAndPost},
+      {"OnApplyFilter", "a value typed into the filter row and Enter", false,
+       [](HandlerDataLost& T) {
+         T.Grid->STFilter()->SetLocation(stflUnderTitleFilterVd);
+         T.Grid->STFilter()->SetVisible(true);
+         T.H.Pump();
+         T.Grid->StartFilterEdit(0);
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnApplyFilter(FIRE); }, typeAndPost},
+      {"OnRowDetailPanelShow", "Ctrl+Down", false, detailPanel,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnRowDetailPanelShow(FIRE); },
+       [](HandlerDataLost& T) { T.H.Press(win::VK_DOWN, win::headless::ksCtrl); }},
+      {"OnRowDetailPanelShow", "a click on the row's sign", false, detailPanel,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnRowDetailPanelShow(FIRE); },
+       [](HandlerDataLost& T) { T.ClickCellAt(0, 3, 9); }},
+      {"OnRowDetailPanelHide", "Ctrl+Up", false,
+       [](HandlerDataLost& T) {
+         T.Grid->RowDetailPanel()->SetActive(true);
+         T.Grid->RowDetailPanel()->SetVisible(true);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnRowDetailPanelHide(FIRE); },
+       [](HandlerDataLost& T) { T.H.Press(win::VK_UP, win::headless::ksCtrl); }},
+      {"a cell button's OnDown", "a press on the button", false, cellButton,
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->CellButtons()->CellButton(0)->SetOnDown(FIRE); }, clickButton},
+      {"a cell button's OnClick", "a click on the button", false, cellButton,
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->CellButtons()->CellButton(0)->SetOnClick(FIRE); },
+       clickButton},
+      {"a cell button's OnMouseClick", "a click on the button", false, cellButton,
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->CellButtons()->CellButton(0)->SetOnMouseClick(FIRE); },
+       clickButton},
+      {"the navigator's BeforeAction", "a click on its Next button", false, navigator,
+       [](HandlerDataLost& T, TFire Fire) { T.Navigator()->SetBeforeAction(FIRE); }, navigatorNext},
+      {"OnNavigatorPanelButtonClick", "a click on the navigator's Next button", false, navigator,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnNavigatorPanelButtonClick(FIRE); }, navigatorNext},
+      {"OnBuildIndicatorTitleMenu", "a click on the indicator's title button", false, indicatorButton,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnBuildIndicatorTitleMenu(FIRE); }, clickIndicator},
+      {"OnIndicatorTitleMouseDown", "a click on the indicator's title button", false, indicatorButton,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnIndicatorTitleMouseDown(FIRE); }, clickIndicator},
   };
   for (const TCase& c : cases)
     for (TTakeAway how : {kClose, kFree}) {
