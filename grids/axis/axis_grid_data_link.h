@@ -57,6 +57,9 @@ class TDataStepsVd {
   [[nodiscard]] bool InStep() const { return FDepth > 0; }
   // The innermost step's data went since it began.
   [[nodiscard]] bool Lost() const { return FDepth > 0 && Stamp() != FBaseline; }
+  // The data went since the outermost step began: a walk of any step under way may hold
+  // what went with it.
+  [[nodiscard]] bool DataWentInSteps() const { return FDepth > 0 && Stamp() != FOutermostBaseline; }
   // After a program's handler: the step ends here when its data went.
   void Check() const {
     if (Lost()) throw TDataStepLostVd{};
@@ -104,7 +107,7 @@ class TDataStepsVd {
    public:
     explicit TStep(TDataStepsVd& Steps) : S(Steps), FOuterBaseline(Steps.FBaseline) {
       S.FBaseline = S.Stamp();
-      ++S.FDepth;
+      if (S.FDepth++ == 0) S.FOutermostBaseline = S.FBaseline;
     }
     TStep(const TStep&) = delete;
     TStep& operator=(const TStep&) = delete;
@@ -128,6 +131,7 @@ class TDataStepsVd {
   std::function<std::uint64_t()> FStamp;
   std::uint32_t FGeneration = 0;
   std::uint64_t FBaseline = 0;
+  std::uint64_t FOutermostBaseline = 0;
   int FDepth = 0;
   std::vector<std::function<void()>> FDeferred;
 };

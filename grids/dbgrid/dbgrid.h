@@ -3,7 +3,9 @@
 // titles that sort, footers, selection of records, filters, search and row panels. One class
 // over several files, each section below named by the file that implements it.
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "components/base/object_list.h"
@@ -873,6 +875,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) override;
   rtl::Integer DataRowHeight() override;
   void FlatListChanged() override;
+  void FreeAfterDataSteps(std::function<void()> Free) override { DataSteps().FreeAfterSteps(std::move(Free)); }
+  bool DataWentInSteps() override { return DataSteps().DataWentInSteps(); }
   void RefreshFlatRowHeight(rtl::Integer FlatIndex) override;
   bool CurrentRowSelected() override;
   bool InternalUpdatingDatasetPos() override;

@@ -329,6 +329,26 @@ TEST_F(HandlerDataLost, AFreedDataSetLeavesNoCountInTheFooter) {
   EXPECT_EQ(Reported, std::vector<std::string>{});
 }
 
+// A group row's handler that closes the table in the middle of a paint: the groups the close
+// takes out outlive the paint that holds them, and no reading keeps one once it is over. The
+// grid then shows the table read through its link, where a data row names no group node.
+TEST_F(HandlerDataLost, AGroupRowClosedUnderAPaintLeavesNoNodeBehind) {
+  Build(true);
+  Group();
+  Grid->SetOnDataGroupGetRowText([Fire = TakeAway(kClose)](auto&&...) { Fire(); });
+  Armed = true;
+  Repaint();
+  ASSERT_FALSE(Armed);
+  EXPECT_EQ(Grid->InstantReadCurDataNode(), nullptr);
+  EXPECT_EQ(Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount(), 0);
+  Grid->SetTryUseMemTableInt(false);
+  Data->Open();
+  H.Pump();
+  Repaint();
+  EXPECT_EQ(Reported, std::vector<std::string>{});
+  EXPECT_EQ(Grid->InstantReadCurDataNode(), nullptr);
+}
+
 #undef FIRE
 
 }  // namespace
