@@ -72,7 +72,7 @@ class TDataStepsVd {
   }
 
   // Runs Body as a step. True when it ran to its end; false when it ended because its data
-  // went, after OnLost (which runs as a fresh step over the grid as it now stands). An
+  // went, after OnLost (which runs as a fresh step over the grid as it now stands, once). An
   // error raised on the way once the data went is the loss showing (a closed dataset's,
   // an index past the columns that went): it ends the step in the same way and reaches
   // nobody. A nested step that lost its data ends the enclosing steps too.
@@ -88,9 +88,17 @@ class TDataStepsVd {
         if (!Lost()) throw;
       }
     }
+    // OnLost may lose the data again (a handler that frees it during the redraw): it ends
+    // there in the same way, and is not run once more, so no step loops on a handler that
+    // takes the data at every turn.
     {
       TStep again(*this);
-      OnLost();
+      try {
+        OnLost();
+      } catch (const TDataStepLostVd&) {
+      } catch (const rtl::Exception&) {
+        if (!Lost()) throw;
+      }
     }
     if (FDepth > 0) throw TDataStepLostVd{};
     return false;

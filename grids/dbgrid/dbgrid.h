@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "components/base/object_list.h"
@@ -116,6 +115,9 @@ using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 class TDBGridGroupsHostVd : public TGridDataGroupsHostVd {
  public:
   rtl::TCollection* Columns() final { return GroupingColumns(); }
+  // The grid's steps over its data (grouping_host.cpp).
+  void FreeAfterDataSteps(std::function<void()> Free) final;
+  bool DataWentInSteps() final;
 
  protected:
   virtual rtl::TCollection* GroupingColumns() = 0;
@@ -875,8 +877,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TDBGridGroupsHostVd, 
   rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) override;
   rtl::Integer DataRowHeight() override;
   void FlatListChanged() override;
-  void FreeAfterDataSteps(std::function<void()> Free) override { DataSteps().FreeAfterSteps(std::move(Free)); }
-  bool DataWentInSteps() override { return DataSteps().DataWentInSteps(); }
   void RefreshFlatRowHeight(rtl::Integer FlatIndex) override;
   bool CurrentRowSelected() override;
   bool InternalUpdatingDatasetPos() override;

@@ -351,4 +351,39 @@ TEST_F(HandlerDataLost, AGroupRowClosedUnderAPaintLeavesNoNodeBehind) {
 
 #undef FIRE
 
+// The redraw after a loss may lose the data again: it ends there, once, and the step ends as
+// any lost step does (quietly when outermost, ending the enclosing step when nested).
+TEST(DataSteps, ALossDuringTheRedrawAfterALossEndsThere) {
+  TDataStepsVd steps;
+  int redraws = 0;
+  const auto lose = [&steps] {
+    steps.DataGone();
+    steps.Check();
+  };
+  const auto redraw = [&] {
+    ++redraws;
+    lose();
+  };
+  EXPECT_FALSE(steps.Run(lose, redraw));
+  EXPECT_EQ(redraws, 1);
+  EXPECT_FALSE(steps.InStep());
+  // An error the second loss raises is the loss showing too.
+  EXPECT_FALSE(steps.Run(lose, [&] {
+    steps.DataGone();
+    throw rtl::Exception(u"Cannot perform this operation on a closed dataset");
+  }));
+  bool outerRedrawn = false;
+  EXPECT_FALSE(steps.Run([&] { steps.Run(lose, redraw); }, [&] { outerRedrawn = true; }));
+  EXPECT_EQ(redraws, 2);
+  EXPECT_TRUE(outerRedrawn);
+  // What was freed under the steps waits for the outermost to end.
+  bool freed = false;
+  steps.Run([&] {
+    steps.FreeAfterSteps([&] { freed = true; });
+    EXPECT_FALSE(freed);
+    lose();
+  }, redraw);
+  EXPECT_TRUE(freed);
+}
+
 }  // namespace
