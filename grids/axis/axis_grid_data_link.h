@@ -57,6 +57,9 @@ class TDataStepsVd {
   [[nodiscard]] bool InStep() const { return FDepth > 0; }
   // The innermost step's data went since it began.
   [[nodiscard]] bool Lost() const { return FDepth > 0 && Stamp() != FBaseline; }
+  // The data went since the outermost step began: a walk of any step under way may hold
+  // what went with it.
+  [[nodiscard]] bool DataWentInSteps() const { return FDepth > 0 && Stamp() != FOutermostBaseline; }
   // After a program's handler: the step ends here when its data went.
   void Check() const {
     if (Lost()) throw TDataStepLostVd{};
@@ -69,7 +72,7 @@ class TDataStepsVd {
   }
 
   // Runs Body as a step. True when it ran to its end; false when it ended because its data
-  // went, after OnLost (which runs as a fresh step over the grid as it now stands). An
+  // went, after OnLost (which runs as a fresh step over the grid as it now stands, once). An
   // error raised on the way once the data went is the loss showing (a closed dataset's,
   // an index past the columns that went): it ends the step in the same way and reaches
   // nobody. A nested step that lost its data ends the enclosing steps too.
@@ -85,9 +88,17 @@ class TDataStepsVd {
         if (!Lost()) throw;
       }
     }
+    // OnLost may lose the data again (a handler that frees it during the redraw): it ends
+    // there in the same way, and is not run once more, so no step loops on a handler that
+    // takes the data at every turn.
     {
       TStep again(*this);
-      OnLost();
+      try {
+        OnLost();
+      } catch (const TDataStepLostVd&) {
+      } catch (const rtl::Exception&) {
+        if (!Lost()) throw;
+      }
     }
     if (FDepth > 0) throw TDataStepLostVd{};
     return false;
@@ -104,7 +115,7 @@ class TDataStepsVd {
    public:
     explicit TStep(TDataStepsVd& Steps) : S(Steps), FOuterBaseline(Steps.FBaseline) {
       S.FBaseline = S.Stamp();
-      ++S.FDepth;
+      if (S.FDepth++ == 0) S.FOutermostBaseline = S.FBaseline;
     }
     TStep(const TStep&) = delete;
     TStep& operator=(const TStep&) = delete;
@@ -128,6 +139,7 @@ class TDataStepsVd {
   std::function<std::uint64_t()> FStamp;
   std::uint32_t FGeneration = 0;
   std::uint64_t FBaseline = 0;
+  std::uint64_t FOutermostBaseline = 0;
   int FDepth = 0;
   std::vector<std::function<void()>> FDeferred;
 };

@@ -3,6 +3,7 @@
 // titles that sort, footers, selection of records, filters, search and row panels. One class
 // over several files, each section below named by the file that implements it.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,9 @@ using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 class TDBGridGroupsHostVd : public TGridDataGroupsHostVd {
  public:
   rtl::TCollection* Columns() final { return GroupingColumns(); }
+  // The grid's steps over its data (grouping_host.cpp).
+  void FreeAfterDataSteps(std::function<void()> Free) final;
+  bool DataWentInSteps() final;
 
  protected:
   virtual rtl::TCollection* GroupingColumns() = 0;

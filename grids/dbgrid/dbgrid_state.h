@@ -100,6 +100,15 @@ struct TCustomDBGridVd::TBindingStateVd {
   // The group nodes entered by the readings under way, the innermost last; a nil entry is
   // the bottom slot left empty between readings.
   std::vector<TGroupDataTreeNodeVd*> InstantReadDataNodes;
+  // Each reading under way as it was entered, the innermost last: it is left so, whatever a
+  // handler did to the table or the grouping in between.
+  struct TInstantReadVd {
+    // Through the link's buffer, the table's view, or the group tree's flat list.
+    enum TKind { Link, View, Grouped } Kind = Link;
+    // The table whose record reading the entry began, if any.
+    IMemTableVd* Reading = nullptr;
+  };
+  std::vector<TInstantReadVd> InstantReads;
   rtl::TObject* FilterObj = nullptr;
   bool InColExit = false;
   rtl::TNotifyEvent OnColEnter;

@@ -67,6 +67,10 @@ class TGridDataGroupsHostVd {
   virtual bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer,
                                               const rtl::Variant& AValue, rtl::String& DisplayValue,
                                               TGridDataGroupFooterColumnItemVd* Item) = 0;
+  // Frees what a walk of the grid's current steps may still hold, once they are over when the
+  // data went during them (a handler closed or freed it), else at once.
+  virtual void FreeAfterDataSteps(std::function<void()> Free) { Free(); }
+  [[nodiscard]] virtual bool DataWentInSteps() { return false; }
   // The dataset went (a handler of the program freed it): what the grouping began on its
   // table (a record read, a change of structure) has nobody left to end it with.
   [[nodiscard]] bool DataSetGone() {

@@ -276,6 +276,21 @@ TBaseTreeNodeVd* TGridGroupDataTreeVd::CreateNode() {
   return TTreeListVd::CreateNode();
 }
 
+void TGridGroupDataTreeVd::FreeNode(TBaseTreeNodeVd* Node) {
+  TGridDataGroupsHostVd* host = Grid();
+  if (host == nullptr || !host->DataWentInSteps()) return rtl::Free(Node);
+  // One free for all the nodes the steps keep: a table closed under a paint takes out a node
+  // per record.
+  if (FKept == nullptr || FKept->Freed) {
+    FKept = std::make_shared<TKeptNodes>();
+    host->FreeAfterDataSteps([kept = FKept] {
+      kept->Freed = true;
+      for (TBaseTreeNodeVd* node : std::exchange(kept->Nodes, {})) rtl::Free(node);
+    });
+  }
+  FKept->Nodes.push_back(Node);
+}
+
 void TGridGroupDataTreeVd::ExpandedChanged(TBaseTreeNodeVd* Node) {
   TTreeListVd::ExpandedChanged(Node);
   if (FUpateCount == 0) RebuildFlatVisibleList();

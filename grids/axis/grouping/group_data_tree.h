@@ -201,6 +201,10 @@ class TGridGroupDataTreeVd : public TTreeListVd {
 
  protected:
   TBaseTreeNodeVd* CreateNode() override;
+  // A node the data's going takes out while a step of the grid runs is freed once the steps
+  // are over: the walk that called the handler may still hold it (a paint its group row, a
+  // build the groups it fills).
+  void FreeNode(TBaseTreeNodeVd* Node) override;
 
  private:
   static TGroupDataTreeNodeVd* Cast(TBaseTreeNodeVd* Node) { return static_cast<TGroupDataTreeNodeVd*>(Node); }
@@ -259,6 +263,12 @@ class TGridGroupDataTreeVd : public TTreeListVd {
     }
   };
   TBuildTrail* FTrail = nullptr;
+  // The nodes kept for the end of the steps, shared with the free that waits for it.
+  struct TKeptNodes {
+    std::vector<TBaseTreeNodeVd*> Nodes;
+    bool Freed = false;
+  };
+  std::shared_ptr<TKeptNodes> FKept;
 };
 
 }  // namespace vd

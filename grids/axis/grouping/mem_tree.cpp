@@ -306,7 +306,7 @@ void TTreeListVd::MoveTo(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, TN
 void TTreeListVd::DeleteChildren(TBaseTreeNodeVd* Node) {
   if (Node == nullptr) Node = FRoot.get();
   const std::vector<TBaseTreeNodeVd*> children = Node->TakeChildren({});
-  for (TBaseTreeNodeVd* child : children) rtl::Free(child);
+  for (TBaseTreeNodeVd* child : children) FreeNode(child);
   Node->ClearItems();
   Node->ChildrenFreed({});
   ChildrenDeleted(Node);
@@ -317,7 +317,7 @@ void TTreeListVd::DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex) {
   DeleteChildren(Node);
   if (Node == FRoot.get()) return;
   ExtractNode(Node, ReIndex);
-  rtl::Free(Node);
+  FreeNode(Node);
 }
 
 void TTreeListVd::ReIndexChildren(TBaseTreeNodeVd* Node, bool Recurse, rtl::Integer ToIndex, rtl::Integer FromIndex) {

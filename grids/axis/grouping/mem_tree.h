@@ -168,6 +168,8 @@ class TTreeListVd : public rtl::TComponent {
   TBaseTreeNodeVd* GetNextVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const;
 
  protected:
+  // Frees a node taken out of the tree, with its subtree; a tree may keep it for a while.
+  virtual void FreeNode(TBaseTreeNodeVd* Node) { rtl::Free(Node); }
   // Makes a bare node of the item class; a tree may take its nodes from memory of its own.
   virtual TBaseTreeNodeVd* CreateNode() { return static_cast<TBaseTreeNodeVd*>(FItemClass->Create()); }
 

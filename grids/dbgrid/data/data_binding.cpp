@@ -73,8 +73,11 @@ void TCustomDBGridVd::UpdateIntMemTable() {
     HandleMemTableEvent(0, 4, 0);
   } else if (DataGrouping() != nullptr && DataGrouping()->Active()) {
     // Record nodes name view records of a table the grid no longer reads.
-    DataGrouping()->GroupDataTree()->DeleteRecordNodes();
-    DataGrouping()->GroupDataTree()->DeleteEmptyNodes();
+    // The flat list names no node that went.
+    TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
+    tree->DeleteRecordNodes();
+    tree->DeleteEmptyNodes();
+    tree->RebuildFlatVisibleList();
   }
 }
 
@@ -82,15 +85,19 @@ void TCustomDBGridVd::UpdateIntMemTable() {
 // (or, grouped, a row of the group tree's flat list), which the link's few buffered records
 // cannot reach; otherwise it is one of those records.
 void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
+  using TRead = TBindingStateVd::TInstantReadVd;
+  std::vector<TRead>& reads = FBinding->InstantReads;
   if (!ViewScrolling()) {
     FBinding->OldActiveRecord = DataLink()->ActiveRecord();
     DataLink()->SetActiveRecord(DataRow);
+    reads.push_back({TRead::Link, nullptr});
     return;
   }
   IMemTableVd* table = IntMemTable();
   if (!GroupedInstantReading(DataGrouping())) {
     FBinding->OldActiveRecord = table->GetCurrentViewRecNo();
     table->BeginRecordReading(DataRow);
+    reads.push_back({TRead::View, table});
     return;
   }
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
@@ -102,29 +109,35 @@ void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
   else
     nodes.back() = node;
   FBinding->OldActiveRecord = table->GetCurrentViewRecNo();
-  if (node != nullptr && node->NodeType() != dntDataGroupFooterVd) table->BeginRecordReading(node->DataSetRecordViewNo());
+  const bool reading = node != nullptr && node->NodeType() != dntDataGroupFooterVd;
+  if (reading) table->BeginRecordReading(node->DataSetRecordViewNo());
+  reads.push_back({TRead::Grouped, reading ? table : nullptr});
 }
 
+// A reading is left as it was entered. A handler may have closed or freed the table, or
+// switched the grouping, while it ran: the slot of a grouped reading is given up all the
+// same, so that no later reading finds a node the close took away, and the record is given
+// back only to the table it was read from, while the grid still has it.
 void TCustomDBGridVd::InstantReadLeave() {
+  using TRead = TBindingStateVd::TInstantReadVd;
   rtl::ScopeExit forget([this] { FBinding->OldActiveRecord = -1; });
-  if (!ViewScrolling()) {
+  std::vector<TRead>& reads = FBinding->InstantReads;
+  if (reads.empty()) return;
+  const TRead read = reads.back();
+  reads.pop_back();
+  if (read.Kind == TRead::Link) {
     DataLink()->SetActiveRecord(FBinding->OldActiveRecord);
     return;
   }
-  // Left as it was entered: the slot a grouped read keeps stays after the grouping goes, and
-  // a read begun since without it has its record to give back all the same.
-  std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding->InstantReadDataNodes;
-  if (GroupedInstantReading(DataGrouping()) && !nodes.empty()) {
-    TGroupDataTreeNodeVd* node = nodes.back();
+  if (read.Kind == TRead::Grouped) {
+    std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding->InstantReadDataNodes;
     // The bottom slot stays, empty, so that the next enter reuses it.
-    if (nodes.size() < 2)
-      nodes.back() = nullptr;
-    else
+    if (nodes.size() >= 2)
       nodes.pop_back();
-    if (node != nullptr && node->NodeType() != dntDataGroupFooterVd) IntMemTable()->EndRecordReading();
-    return;
+    else if (!nodes.empty())
+      nodes.back() = nullptr;
   }
-  IntMemTable()->EndRecordReading();
+  if (read.Reading != nullptr && read.Reading == GetIntMemTable()) read.Reading->EndRecordReading();
 }
 
 // A table held outside view scrolling is read through the link's buffer like any dataset, so

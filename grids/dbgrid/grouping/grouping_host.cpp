@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "grids/axis/grouping/group_data_tree.h"
@@ -18,6 +19,12 @@
 #include "platform/rtl/scope.h"
 
 namespace vd {
+
+void TDBGridGroupsHostVd::FreeAfterDataSteps(std::function<void()> Free) {
+  static_cast<TCustomDBGridVd*>(this)->DataSteps().FreeAfterSteps(std::move(Free));
+}
+
+bool TDBGridGroupsHostVd::DataWentInSteps() { return static_cast<TCustomDBGridVd*>(this)->DataSteps().DataWentInSteps(); }
 
 gfx::TColor TCustomDBGridVd::Color() { return TCustomDBAxisGridVd::Color(); }
 

@@ -433,6 +433,61 @@ TEST_F(HandlerDataLost, AFreedDataSetLeavesNoCountInTheFooter) {
   EXPECT_EQ(Reported, std::vector<std::string>{});
 }
 
+// A group row's handler that closes the table in the middle of a paint: the groups the close
+// takes out outlive the paint that holds them, and no reading keeps one once it is over. The
+// grid then shows the table read through its link, where a data row names no group node.
+TEST_F(HandlerDataLost, AGroupRowClosedUnderAPaintLeavesNoNodeBehind) {
+  Build(true);
+  Group();
+  Grid->SetOnDataGroupGetRowText([Fire = TakeAway(kClose)](auto&&...) { Fire(); });
+  Armed = true;
+  Repaint();
+  ASSERT_FALSE(Armed);
+  EXPECT_EQ(Grid->InstantReadCurDataNode(), nullptr);
+  EXPECT_EQ(Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount(), 0);
+  Grid->SetTryUseMemTableInt(false);
+  Data->Open();
+  H.Pump();
+  Repaint();
+  EXPECT_EQ(Reported, std::vector<std::string>{});
+  EXPECT_EQ(Grid->InstantReadCurDataNode(), nullptr);
+}
+
 #undef FIRE
+
+// The redraw after a loss may lose the data again: it ends there, once, and the step ends as
+// any lost step does (quietly when outermost, ending the enclosing step when nested).
+TEST(DataSteps, ALossDuringTheRedrawAfterALossEndsThere) {
+  TDataStepsVd steps;
+  int redraws = 0;
+  const auto lose = [&steps] {
+    steps.DataGone();
+    steps.Check();
+  };
+  const auto redraw = [&] {
+    ++redraws;
+    lose();
+  };
+  EXPECT_FALSE(steps.Run(lose, redraw));
+  EXPECT_EQ(redraws, 1);
+  EXPECT_FALSE(steps.InStep());
+  // An error the second loss raises is the loss showing too.
+  EXPECT_FALSE(steps.Run(lose, [&] {
+    steps.DataGone();
+    throw rtl::Exception(u"Cannot perform this operation on a closed dataset");
+  }));
+  bool outerRedrawn = false;
+  EXPECT_FALSE(steps.Run([&] { steps.Run(lose, redraw); }, [&] { outerRedrawn = true; }));
+  EXPECT_EQ(redraws, 2);
+  EXPECT_TRUE(outerRedrawn);
+  // What was freed under the steps waits for the outermost to end.
+  bool freed = false;
+  steps.Run([&] {
+    steps.FreeAfterSteps([&] { freed = true; });
+    EXPECT_FALSE(freed);
+    lose();
+  }, redraw);
+  EXPECT_TRUE(freed);
+}
 
 }  // namespace
