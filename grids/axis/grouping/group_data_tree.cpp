@@ -846,6 +846,9 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
   // At most every node the tree holds: room taken once, not doubled up row by row through a
   // million records (room never written costs no memory).
   FFlatVisibleList.reserve(FNodePool->LiveNodes());
+  // Each record's row is kept as the walk passes it, not in a second pass over the rows.
+  FFlatRowOfView.clear();
+  FFlatRowOfView.reserve(FNodePool->LiveNodes());
   // The visible nodes in pre-order, below open nodes only: the walk GetNextVisible takes from
   // node to node, made over the children lists at once, as a grouped table's list holds a
   // row for every record.
@@ -870,17 +873,21 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
         continue;
       if (node->DataGroupFooter() == nullptr || !node->DataGroupFooter()->Visible()) continue;
     }
-    node->SetFlatVisibleIndex(static_cast<rtl::Integer>(FFlatVisibleList.size()), {});
+    const auto row = static_cast<rtl::Integer>(FFlatVisibleList.size());
+    node->SetFlatVisibleIndex(row, {});
     FFlatVisibleList.push_back(node);
-    if (node->NodeType() == dntDataSetRecordVd) maxView = std::max(maxView, node->DataSetRecordViewNo());
-  }
-  FFlatRowOfView.assign(static_cast<size_t>(maxView + 1), -1);
-  for (size_t i = 0; i < FFlatVisibleList.size(); ++i) {
-    const TGroupDataTreeNodeVd* node = FFlatVisibleList[i];
+    if (node->NodeType() != dntDataSetRecordVd) continue;
     const rtl::Integer view = node->DataSetRecordViewNo();
-    if (node->NodeType() != dntDataSetRecordVd || view < 0) continue;
-    FFlatRowOfView[static_cast<size_t>(view)] = static_cast<rtl::Integer>(i);
+    maxView = std::max(maxView, view);
+    if (view < 0) continue;
+    const auto at = static_cast<size_t>(view);
+    // Within the room taken, to the view number alone: records come in the tree's order, not
+    // in view order, and a doubling past the last view number would take memory never used.
+    if (at >= FFlatRowOfView.size())
+      FFlatRowOfView.resize(at < FFlatRowOfView.capacity() ? at + 1 : std::max(at + 1, FFlatRowOfView.size() * 2), -1);
+    FFlatRowOfView[at] = row;
   }
+  FFlatRowOfView.resize(static_cast<size_t>(maxView + 1));
   FFlatShape = FShape;
   Grid()->FlatListChanged();
 }
