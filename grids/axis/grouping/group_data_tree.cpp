@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -37,6 +38,21 @@ class TGroupTreeRecordRead {
  private:
   TGridDataGroupsHostVd* FHost;
   IMemTableVd* FTable;
+};
+
+// The node's key, read without a copy of one it holds: a group's key may be a long text,
+// and a build compares keys for every record.
+class TGroupTreeKey {
+ public:
+  explicit TGroupTreeKey(const TGroupDataTreeNodeVd& Node) : FHeld(Node.HeldKey()) {
+    if (FHeld == nullptr) FOwn.emplace(Node.DataSetRecordViewNo());
+  }
+  const rtl::Variant& Get() const { return FHeld != nullptr ? *FHeld : *FOwn; }
+
+ private:
+  const rtl::Variant* FHeld;
+  // Made only for a record's view number: a group's key is read where it is.
+  std::optional<rtl::Variant> FOwn;
 };
 
 // The key's last element set to Value.
@@ -90,7 +106,7 @@ rtl::Int64 GroupTreeIntOf(const rtl::Variant& Key) { return rtl::VarTypeFitsInt6
 // Whether the group's key, an integer (Int) or Null, equals Key, another such key, as the
 // comparison tells: the group's integer is read once for all the records that follow it.
 bool GroupTreeTrailHolds(const TGroupDataTreeNodeVd& Group, rtl::Int64 Int, const rtl::Variant& Key) {
-  const rtl::TVarType own = Group.KeyValue().VarType();
+  const rtl::TVarType own = TGroupTreeKey(Group).Get().VarType();
   if (rtl::VarTypeFitsInt64(Key.VarType())) return rtl::VarTypeFitsInt64(own) && Key.AsInt64() == Int;
   return Key.VarType() == rtl::varNull && own == rtl::varNull;
 }
@@ -103,18 +119,68 @@ void* TGroupDataTreeNodeVd::operator new(std::size_t Size) { return TGroupNodePo
 
 void TGroupDataTreeNodeVd::operator delete(void* Node, std::size_t) { TGroupNodePoolVd::Release(Node); }
 
+TGroupDataTreeNodeVd::TGroupPart& TGroupDataTreeNodeVd::Part() {
+  if (FGroupPart == nullptr) FGroupPart = std::make_unique<TGroupPart>();
+  return *FGroupPart;
+}
+
+const rtl::Variant& TGroupDataTreeNodeVd::HeldKeyValue() const {
+  static const rtl::Variant kNoKey;
+  return FGroupPart != nullptr ? FGroupPart->Key : kNoKey;
+}
+
+void TGroupDataTreeNodeVd::SetKeyValue(const rtl::Variant& Value) {
+  // A record keyed by its own view number, as every record is, keeps no copy of it.
+  if (FGroupDataTreeNodeType == dntDataSetRecordVd && Value.VarType() == rtl::varInteger &&
+      Value.AsInteger() == FDataSetRecordViewNo) {
+    FKeyIsViewNo = true;
+    if (FGroupPart != nullptr) FGroupPart->Key = rtl::Variant();
+    return;
+  }
+  FKeyIsViewNo = false;
+  Part().Key = Value;
+}
+
+void TGroupDataTreeNodeVd::SetDataSetRecordViewNo(rtl::Integer Value) {
+  // The key stays what it was when the number moves alone.
+  if (FKeyIsViewNo && Value != FDataSetRecordViewNo) {
+    Part().Key = rtl::Variant(FDataSetRecordViewNo);
+    FKeyIsViewNo = false;
+  }
+  FDataSetRecordViewNo = Value;
+}
+
+void TGroupDataTreeNodeVd::SetNodeType(TGroupDataTreeNodeTypeVd Value) {
+  if (FKeyIsViewNo && Value != dntDataSetRecordVd) {
+    Part().Key = rtl::Variant(FDataSetRecordViewNo);
+    FKeyIsViewNo = false;
+  }
+  FGroupDataTreeNodeType = Value;
+}
+
+void TGroupDataTreeNodeVd::SetDataGroupLevel(TGridDataGroupLevelVd* Value) {
+  if (FGroupPart != nullptr || Value != nullptr) Part().Level = Value;
+}
+
+const rtl::String& TGroupDataTreeNodeVd::DisplayValue() const {
+  static const rtl::String kNoText;
+  return FGroupPart != nullptr ? FGroupPart->DisplayValue : kNoText;
+}
+
+void TGroupDataTreeNodeVd::SetDisplayValue(const rtl::String& Value) {
+  if (FGroupPart != nullptr || !Value.empty()) Part().DisplayValue = Value;
+}
+
 const std::vector<rtl::Variant>& TGroupDataTreeNodeVd::FooterValues() const {
   static const std::vector<rtl::Variant> kNoValues;
-  return FFooterValue != nullptr ? *FFooterValue : kNoValues;
+  return FGroupPart != nullptr ? FGroupPart->FooterValues : kNoValues;
 }
 
-std::vector<rtl::Variant>& TGroupDataTreeNodeVd::FooterValues() {
-  if (FFooterValue == nullptr) FFooterValue = std::make_unique<std::vector<rtl::Variant>>();
-  return *FFooterValue;
-}
+std::vector<rtl::Variant>& TGroupDataTreeNodeVd::FooterValues() { return Part().FooterValues; }
 
 rtl::Variant TGroupDataTreeNodeVd::FullKey() const {
-  if (!FFullKeyFromPath) return FFullKey != nullptr ? *FFullKey : rtl::Variant();
+  if (!FFullKeyFromPath)
+    return FGroupPart != nullptr && FGroupPart->FullKey != nullptr ? *FGroupPart->FullKey : rtl::Variant();
   std::vector<const TGroupDataTreeNodeVd*> groups;
   for (const TGroupDataTreeNodeVd* p = Parent(); p != nullptr && p->NodeType() == dntDataGroupVd; p = p->Parent())
     groups.push_back(p);
@@ -146,7 +212,7 @@ void TGroupDataTreeNodeVd::SetFooterItemCount(rtl::Integer Value) {
   TGridGroupDataTreeVd* tree = Owner();
   while (FFooterItemCount < Value) {
     auto* node = static_cast<TGroupDataTreeNodeVd*>(tree->NewNode(rtl::String(), nullptr));
-    node->FGroupDataTreeNodeType = dntDataGroupFooterVd;
+    node->SetNodeType(dntDataGroupFooterVd);
     tree->AttachNode(node, this, true, naAddChildVd);
     ++FFooterItemCount;
   }
@@ -162,14 +228,14 @@ void TGroupDataTreeNodeVd::ResetFooters() {
   TGridDataGroupFootersVd* footers = nullptr;
   if (this == Owner()->Root())
     footers = groups->Footers();
-  else if (FDataGroupLevel != nullptr)
-    footers = FDataGroupLevel->UsedFooters();
+  else if (DataGroupLevel() != nullptr)
+    footers = DataGroupLevel()->UsedFooters();
   const rtl::Integer n = footers != nullptr ? footers->Count() : 0;
   SetFooterItemCount(n);
   for (rtl::Integer i = 0; i < n; ++i) {
     TGroupDataTreeNodeVd* node = GetFooterItem(i);
-    node->FGroupDataTreeNodeType = dntDataGroupFooterVd;
-    node->FDataGroupFooter = footers->Items(i);
+    node->SetNodeType(dntDataGroupFooterVd);
+    node->Part().Footer = footers->Items(i);
     node->ClearFooterValues(footers->Items(i)->ColumnItems()->Count());
   }
 }
@@ -306,7 +372,9 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeToInsertForKey1(TGroupDataTre
   }
   const rtl::TVariantRelationship afterRel = SortOrder == soAscVd ? rtl::vrGreaterThan : rtl::vrLessThan;
   const rtl::TVariantRelationship beforeRel = SortOrder == soAscVd ? rtl::vrLessThan : rtl::vrGreaterThan;
-  auto relation = [&](rtl::Integer i) { return GroupTreeKeyRelation(ParentNode->GetDataItem(i)->KeyValue(), Key1); };
+  auto relation = [&](rtl::Integer i) {
+    return GroupTreeKeyRelation(TGroupTreeKey(*ParentNode->GetDataItem(i)).Get(), Key1);
+  };
   if (relation(0) == afterRel) {
     InsertMode = naInsertVd;
     return ParentNode->GetDataItem(0);
@@ -317,7 +385,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeToInsertForKey1(TGroupDataTre
     return ParentNode->GetDataItem(n - 1);
   }
   // Records come mostly in their groups' order: the last group is the one asked for again.
-  if (lastRel == rtl::vrEqual && GroupTreeSameValue(ParentNode->GetDataItem(n - 1)->KeyValue(), Key1)) {
+  if (lastRel == rtl::vrEqual && GroupTreeSameValue(TGroupTreeKey(*ParentNode->GetDataItem(n - 1)).Get(), Key1)) {
     InsertMode = naAddChildVd;
     return ParentNode->GetDataItem(n - 1);
   }
@@ -415,7 +483,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GroupOfKeys(const rtl::Variant* Keys
       if (existing && FTrail->Ordered[l] && last != nullptr && last->Parent() == parent &&
           GroupTreeTrailHolds(*last, FTrail->Ints[l], key)) {
         // Integers or Nulls equal and of one kind are the same value.
-        FTrail->PathSame = FTrail->PathSame && last->KeyValue().VarType() == key.VarType();
+        FTrail->PathSame = FTrail->PathSame && TGroupTreeKey(*last).Get().VarType() == key.VarType();
         parent = last;
         continue;
       }
@@ -426,7 +494,7 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GroupOfKeys(const rtl::Variant* Keys
       if (at != nullptr && mode == naAddChildVd) {
         if (at->DataSetRecordViewNo() == -1) at->SetDataSetRecordViewNo(RecViewNo);
         parent = at;
-        if (trailing) FTrail->Take(static_cast<size_t>(i), at, GroupTreeIntOf(at->KeyValue()));
+        if (trailing) FTrail->Take(static_cast<size_t>(i), at, GroupTreeIntOf(TGroupTreeKey(*at).Get()));
         continue;
       }
       existing = false;
@@ -460,9 +528,8 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(rtl::Variant FullKey, 
   TGroupDataTreeNodeVd* node = AddRecordNodeForKey(FullKey, RecViewNo);
   node->SetDataGroupLevel(nullptr);
   node->SetNodeType(dntDataSetRecordVd);
-  node->SetDataSetRecordViewNo(RecViewNo);
+  node->SetRecordViewNo(RecViewNo);
   node->SetFullKey(std::move(FullKey));
-  node->SetKeyValue(rtl::Variant(RecViewNo));
   node->RowDataChanged();
   return node;
 }
@@ -540,13 +607,13 @@ void TGridGroupDataTreeVd::PlaceRecordNodes(const TRecordPlacing& Placing) {
   // A group keeps no ordinal past the build.
   for (TGroupDataTreeNodeVd* group : Placing.Groups) group->SetFlatVisibleIndex(-1, {});
   for (const auto& [group, g] : ordered) {
+    group->ReserveChildren(group->FullItemCount() + static_cast<rtl::Integer>(start[g + 1] - start[g]));
     for (std::uint32_t i = start[g]; i < start[g + 1]; ++i) {
       const auto v = static_cast<rtl::Integer>(records[i]);
       TGroupDataTreeNodeVd* node = AddChildDataNode(rtl::String(), group, nullptr);
       node->SetDataGroupLevel(nullptr);
       node->SetNodeType(dntDataSetRecordVd);
-      node->SetDataSetRecordViewNo(v);
-      node->SetKeyValue(rtl::Variant(v));
+      node->SetRecordViewNo(v);
       node->RowDataChanged();
       const auto own = Placing.OwnKeys.empty()
                            ? Placing.OwnKeys.end()
@@ -605,7 +672,7 @@ bool TGridGroupDataTreeVd::AddViewRecordNodes(IMemTableVd* AIntMemTable) {
     const bool known = FTrail != nullptr && FTrail->PathSame;
     for (rtl::Integer i = levels - 1; !known && fromPath && i >= 0; --i, group = group->Parent())
       fromPath = group != nullptr && group->NodeType() == dntDataGroupVd &&
-                 GroupTreeSameValue(group->KeyValue(), Values[static_cast<size_t>(i)]);
+                 GroupTreeSameValue(TGroupTreeKey(*group).Get(), Values[static_cast<size_t>(i)]);
     if (!fromPath) placing.OwnKeys.emplace_back(RecViewNo, FGridDataGroups->KeyOfValues(Values, RecViewNo));
   };
   // Whatever stops the build, the records sorted so far get their nodes, as they would have
@@ -710,9 +777,10 @@ void TGridGroupDataTreeVd::DeleteRecordNodesUpToLevel(rtl::Integer Level) {
 void TGridGroupDataTreeVd::ShiftViewNumbers(rtl::Integer From, rtl::Integer Delta) {
   for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
     if (n->DataSetRecordViewNo() < From) continue;
-    n->SetDataSetRecordViewNo(n->DataSetRecordViewNo() + Delta);
-    if (n->NodeType() == dntDataSetRecordVd) {
-      n->SetKeyValue(rtl::Variant(n->DataSetRecordViewNo()));
+    if (n->NodeType() != dntDataSetRecordVd) {
+      n->SetDataSetRecordViewNo(n->DataSetRecordViewNo() + Delta);
+    } else {
+      n->SetRecordViewNo(n->DataSetRecordViewNo() + Delta);
       // A key the path tells follows the view number by itself.
       if (!n->FullKeyFromPath())
         n->SetFullKey(GroupTreeWithLastElement(n->FullKey(), rtl::Variant(n->DataSetRecordViewNo())));
@@ -790,6 +858,12 @@ void TGridGroupDataTreeVd::UpdateRecordNodePosInTree(TGroupDataTreeNodeVd* RecNo
 
 void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
   FFlatVisibleList.clear();
+  // At most every node the tree holds: room taken once, not doubled up row by row through a
+  // million records (room never written costs no memory).
+  FFlatVisibleList.reserve(FNodePool->LiveNodes());
+  // Each record's row is kept as the walk passes it, not in a second pass over the rows.
+  FFlatRowOfView.clear();
+  FFlatRowOfView.reserve(FNodePool->LiveNodes());
   // The visible nodes in pre-order, below open nodes only: the walk GetNextVisible takes from
   // node to node, made over the children lists at once, as a grouped table's list holds a
   // row for every record.
@@ -814,17 +888,21 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
         continue;
       if (node->DataGroupFooter() == nullptr || !node->DataGroupFooter()->Visible()) continue;
     }
-    node->SetFlatVisibleIndex(static_cast<rtl::Integer>(FFlatVisibleList.size()), {});
+    const auto row = static_cast<rtl::Integer>(FFlatVisibleList.size());
+    node->SetFlatVisibleIndex(row, {});
     FFlatVisibleList.push_back(node);
-    if (node->NodeType() == dntDataSetRecordVd) maxView = std::max(maxView, node->DataSetRecordViewNo());
-  }
-  FFlatRowOfView.assign(static_cast<size_t>(maxView + 1), -1);
-  for (size_t i = 0; i < FFlatVisibleList.size(); ++i) {
-    const TGroupDataTreeNodeVd* node = FFlatVisibleList[i];
+    if (node->NodeType() != dntDataSetRecordVd) continue;
     const rtl::Integer view = node->DataSetRecordViewNo();
-    if (node->NodeType() != dntDataSetRecordVd || view < 0) continue;
-    FFlatRowOfView[static_cast<size_t>(view)] = static_cast<rtl::Integer>(i);
+    maxView = std::max(maxView, view);
+    if (view < 0) continue;
+    const auto at = static_cast<size_t>(view);
+    // Within the room taken, to the view number alone: records come in the tree's order, not
+    // in view order, and a doubling past the last view number would take memory never used.
+    if (at >= FFlatRowOfView.size())
+      FFlatRowOfView.resize(at < FFlatRowOfView.capacity() ? at + 1 : std::max(at + 1, FFlatRowOfView.size() * 2), -1);
+    FFlatRowOfView[at] = row;
   }
+  FFlatRowOfView.resize(static_cast<size_t>(maxView + 1));
   FFlatShape = FShape;
   Grid()->FlatListChanged();
 }
@@ -913,7 +991,7 @@ void TGridGroupDataTreeVd::SetLevelExpanded(rtl::Integer Level, bool Value) {
 rtl::Integer TGridGroupDataTreeVd::CompareNodes(TBaseTreeNodeVd* Node1, TBaseTreeNodeVd* Node2, std::intptr_t ParamSort) {
   if (Cast(Node1)->NodeType() != dntDataGroupVd) return 0;
   rtl::Integer result = 0;
-  switch (CompareVariantsVd(Cast(Node1)->KeyValue(), Cast(Node2)->KeyValue())) {
+  switch (CompareVariantsVd(TGroupTreeKey(*Cast(Node1)).Get(), TGroupTreeKey(*Cast(Node2)).Get())) {
     case rtl::vrLessThan:
       result = -1;
       break;

@@ -38,9 +38,7 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer FullItemCount() const { return TBaseTreeNodeVd::Count(); }
   rtl::Integer FooterItemCount() const { return FFooterItemCount; }
   void SetFooterItemCount(rtl::Integer Value);
-  rtl::Integer FooterValueCount() const {
-    return FFooterValue != nullptr ? static_cast<rtl::Integer>(FFooterValue->size()) : 0;
-  }
+  rtl::Integer FooterValueCount() const { return static_cast<rtl::Integer>(FooterValues().size()); }
   rtl::Variant GetFooterValues(rtl::Integer Index) const { return FooterValues().at(Index); }
   rtl::Variant& FooterValueRef(rtl::Integer Index) { return FooterValues().at(Index); }
   // Count empty values, one per column of the node's footer, before they are summed.
@@ -57,28 +55,37 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   TGroupDataTreeNodeVd* Parent() const { return static_cast<TGroupDataTreeNodeVd*>(TBaseTreeNodeVd::Parent()); }
   TGridGroupDataTreeVd* Owner() const;
   TGroupDataTreeNodeTypeVd NodeType() const { return FGroupDataTreeNodeType; }
-  void SetNodeType(TGroupDataTreeNodeTypeVd Value) { FGroupDataTreeNodeType = Value; }
-  TGridDataGroupLevelVd* DataGroupLevel() const { return FDataGroupLevel; }
-  void SetDataGroupLevel(TGridDataGroupLevelVd* Value) { FDataGroupLevel = Value; }
-  TGridDataGroupFooterVd* DataGroupFooter() const { return FDataGroupFooter; }
+  void SetNodeType(TGroupDataTreeNodeTypeVd Value);
+  TGridDataGroupLevelVd* DataGroupLevel() const { return FGroupPart != nullptr ? FGroupPart->Level : nullptr; }
+  void SetDataGroupLevel(TGridDataGroupLevelVd* Value);
+  TGridDataGroupFooterVd* DataGroupFooter() const { return FGroupPart != nullptr ? FGroupPart->Footer : nullptr; }
   rtl::Integer DataSetRecordViewNo() const { return FDataSetRecordViewNo; }
-  void SetDataSetRecordViewNo(rtl::Integer Value) { FDataSetRecordViewNo = Value; }
-  const rtl::Variant& KeyValue() const { return FKeyValue; }
-  void SetKeyValue(const rtl::Variant& Value) { FKeyValue = Value; }
+  void SetDataSetRecordViewNo(rtl::Integer Value);
+  // A record's view number and its key, which is that number.
+  void SetRecordViewNo(rtl::Integer Value) {
+    FDataSetRecordViewNo = Value;
+    FKeyIsViewNo = true;
+  }
+  // A group's key; a record's is its view number.
+  rtl::Variant KeyValue() const { return FKeyIsViewNo ? rtl::Variant(FDataSetRecordViewNo) : HeldKeyValue(); }
+  void SetKeyValue(const rtl::Variant& Value);
+  // The key the node holds, read without a copy: nullptr for a record whose key is its view
+  // number, which it holds as that number alone.
+  [[nodiscard]] const rtl::Variant* HeldKey() const { return FKeyIsViewNo ? nullptr : &HeldKeyValue(); }
   // A record's key: the keys of its groups, then its view number. A record whose key values
   // are its groups' own keeps no copy: the path tells it.
   rtl::Variant FullKey() const;
   void SetFullKey(rtl::Variant Value) {
-    FFullKey = std::make_unique<rtl::Variant>(std::move(Value));
+    Part().FullKey = std::make_unique<rtl::Variant>(std::move(Value));
     FFullKeyFromPath = false;
   }
   [[nodiscard]] bool FullKeyFromPath() const { return FFullKeyFromPath; }
   void TakeFullKeyFromPath(rtl::Passkey<TGridGroupDataTreeVd>) {
-    FFullKey.reset();
+    if (FGroupPart != nullptr) FGroupPart->FullKey.reset();
     FFullKeyFromPath = true;
   }
-  const rtl::String& DisplayValue() const { return FDisplayValue.Get(); }
-  void SetDisplayValue(const rtl::String& Value) { FDisplayValue.Set(Value); }
+  const rtl::String& DisplayValue() const;
+  void SetDisplayValue(const rtl::String& Value);
 
   rtl::Integer RowHeight();
   bool RowHeightNeedUpdate() const { return FRowHeightNeedUpdate; }
@@ -98,18 +105,26 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer SortableCount() const override { return Count(); }
 
  private:
-  // Ordered by size, and what most records leave empty held apart: a record's node holds
-  // its key, its view number, its height and its row.
-  // Only a footer node sums values.
+  // What a group or footer node holds and a record's node leaves empty, held apart: a
+  // grouped table makes a node per record, and every byte of it is a megabyte of a million
+  // records to take from the system and walk. A record's node holds its view number (which
+  // is its key), its height and its row; only a record whose groups do not tell its key
+  // holds a part, for that key.
+  struct TGroupPart {
+    rtl::Variant Key;
+    TGridDataGroupLevelVd* Level = nullptr;
+    // Only a footer node sums values.
+    TGridDataGroupFooterVd* Footer = nullptr;
+    std::vector<rtl::Variant> FooterValues;
+    rtl::String DisplayValue;
+    std::unique_ptr<rtl::Variant> FullKey;
+  };
+  TGroupPart& Part();
+  const rtl::Variant& HeldKeyValue() const;
   const std::vector<rtl::Variant>& FooterValues() const;
   std::vector<rtl::Variant>& FooterValues();
 
-  rtl::Variant FKeyValue;
-  std::unique_ptr<std::vector<rtl::Variant>> FFooterValue;
-  TGridDataGroupLevelVd* FDataGroupLevel = nullptr;
-  TGridDataGroupFooterVd* FDataGroupFooter = nullptr;
-  std::unique_ptr<rtl::Variant> FFullKey;
-  TSparseTextVd FDisplayValue;
+  std::unique_ptr<TGroupPart> FGroupPart;
   TGroupDataTreeNodeTypeVd FGroupDataTreeNodeType = dntDataSetRecordVd;
   rtl::Integer FDataSetRecordViewNo = -1;
   rtl::Integer FFooterItemCount = 0;
@@ -118,6 +133,8 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   // walk the list; stale once the node left it, which the list's own entry tells.
   rtl::Integer FFlatVisibleIndex = -1;
   bool FFullKeyFromPath = false;
+  // The key is the view number, held in FDataSetRecordViewNo alone.
+  bool FKeyIsViewNo = false;
   // A new node is measured when its height is first asked.
   bool FRowHeightNeedUpdate = true;
 };

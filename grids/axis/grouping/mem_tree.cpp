@@ -38,29 +38,56 @@ rtl::Integer MemTreeSubtreeHeight(TBaseTreeNodeVd* Node) {
 void TBaseTreeNodeVd::Destroy() {
   // Children go first, newest position last, each freeing its own subtree.
   std::vector<TBaseTreeNodeVd*> children;
-  children.swap(FItems);
+  if (FItems != nullptr) children.swap(*FItems);
   for (TBaseTreeNodeVd* child : children) rtl::Free(child);
   ClearItems();
   rtl::TPersistent::Destroy();
 }
 
-const rtl::String& TSparseTextVd::Get() const {
-  static const rtl::String kNoText;
-  return FText != nullptr ? *FText : kNoText;
+const std::vector<TBaseTreeNodeVd*>& TBaseTreeNodeVd::Children() const {
+  static const std::vector<TBaseTreeNodeVd*> kNoChildren;
+  return FItems != nullptr ? *FItems : kNoChildren;
 }
 
-void TSparseTextVd::Set(const rtl::String& Value) {
-  if (Value.empty())
-    FText.reset();
-  else if (FText != nullptr)
-    *FText = Value;
-  else
-    FText = std::make_unique<rtl::String>(Value);
+std::vector<TBaseTreeNodeVd*>& TBaseTreeNodeVd::ChildList() {
+  if (FItems == nullptr) FItems = std::make_unique<std::vector<TBaseTreeNodeVd*>>();
+  return *FItems;
+}
+
+TBaseTreeNodeVd::TExtras& TBaseTreeNodeVd::Extras() {
+  if (FExtras == nullptr) FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
+std::vector<TBaseTreeNodeVd*> TBaseTreeNodeVd::TakeChildren(rtl::Passkey<TTreeListVd>) {
+  if (FItems == nullptr) return {};
+  std::vector<TBaseTreeNodeVd*> children = std::move(*FItems);
+  FItems.reset();
+  return children;
+}
+
+const rtl::String& TBaseTreeNodeVd::Text() const {
+  static const rtl::String kNoText;
+  return FExtras != nullptr ? FExtras->Text : kNoText;
+}
+
+void TBaseTreeNodeVd::SetText(const rtl::String& Value) {
+  if (FExtras != nullptr || !Value.empty()) Extras().Text = Value;
+}
+
+void TBaseTreeNodeVd::SetData(rtl::TObject* Value) {
+  if (FExtras != nullptr || Value != nullptr) Extras().Data = Value;
 }
 
 bool TBaseTreeNodeVd::ExpandedChanging() { return FOwner == nullptr ? true : FOwner->ExpandedChanging(this); }
 
-void TBaseTreeNodeVd::ClearItems() { FItems.clear(); }
+void TBaseTreeNodeVd::ReserveChildren(rtl::Integer Count) {
+  if (Count > 0) ChildList().reserve(static_cast<size_t>(Count));
+}
+
+void TBaseTreeNodeVd::ClearItems() {
+  if (FItems != nullptr) FItems->clear();
+}
 
 void TBaseTreeNodeVd::ExpandedChanged() {
   if (FOwner != nullptr) FOwner->ExpandedChanged(this);
@@ -91,7 +118,7 @@ rtl::Integer TBaseTreeNodeVd::Add(TBaseTreeNodeVd* Node) {
   CheckOwner(Node);
   const rtl::Integer index = Count();
   if (Count() == FVisibleCount && Node->FVisible) ++FVisibleCount;
-  FItems.push_back(Node);
+  ChildList().push_back(Node);
   VisibleItemsChanged();
   return index;
 }
@@ -100,20 +127,23 @@ void TBaseTreeNodeVd::Insert(rtl::Integer Index, TBaseTreeNodeVd* Node) {
   CheckOwner(Node);
   const bool advanced = Count() == FVisibleCount && Node->FVisible;
   if (advanced) ++FVisibleCount;
-  FItems.insert(FItems.begin() + Index, Node);
+  std::vector<TBaseTreeNodeVd*>& items = ChildList();
+  items.insert(items.begin() + Index, Node);
   if (!advanced) VisibleItemsChanged();
 }
 
 void TBaseTreeNodeVd::Delete(rtl::Integer Index) {
-  FItems.erase(FItems.begin() + Index);
+  std::vector<TBaseTreeNodeVd*>& items = ChildList();
+  items.erase(items.begin() + Index);
   VisibleItemsChanged();
 }
 
 void TBaseTreeNodeVd::Exchange(rtl::Integer Index1, rtl::Integer Index2) {
   if (Index1 == Index2) return;
-  std::swap(FItems[static_cast<size_t>(Index1)], FItems[static_cast<size_t>(Index2)]);
-  FItems[static_cast<size_t>(Index1)]->FIndex = Index1;
-  FItems[static_cast<size_t>(Index2)]->FIndex = Index2;
+  std::vector<TBaseTreeNodeVd*>& items = *FItems;
+  std::swap(items[static_cast<size_t>(Index1)], items[static_cast<size_t>(Index2)]);
+  items[static_cast<size_t>(Index1)]->FIndex = Index1;
+  items[static_cast<size_t>(Index2)]->FIndex = Index2;
 }
 
 void TBaseTreeNodeVd::SetLevel(rtl::Integer Level) {
@@ -121,7 +151,7 @@ void TBaseTreeNodeVd::SetLevel(rtl::Integer Level) {
   if (FOwner != nullptr && Level > FOwner->MaxLevel())
     throw rtl::Exception(kMemTreeMaxLevelExceed + rtl::IntToStr(FOwner->MaxLevel()));
   FLevel = Level;
-  for (TBaseTreeNodeVd* child : FItems) child->SetLevel(Level + 1);
+  for (TBaseTreeNodeVd* child : Children()) child->SetLevel(Level + 1);
 }
 
 bool TBaseTreeNodeVd::HasInPath(const TBaseTreeNodeVd* Node) const {
@@ -133,10 +163,11 @@ bool TBaseTreeNodeVd::HasInPath(const TBaseTreeNodeVd* Node) const {
 
 rtl::Integer TBaseTreeNodeVd::PositionOf(const TBaseTreeNodeVd* Node) const {
   // The stored index is tried first; it is only a hint, since callers may leave it stale.
-  if (Node->FIndex >= 0 && Node->FIndex < Count() && FItems[static_cast<size_t>(Node->FIndex)] == Node)
+  const std::vector<TBaseTreeNodeVd*>& items = Children();
+  if (Node->FIndex >= 0 && Node->FIndex < Count() && items[static_cast<size_t>(Node->FIndex)] == Node)
     return Node->FIndex;
-  auto it = std::find(FItems.begin(), FItems.end(), Node);
-  return it == FItems.end() ? -1 : static_cast<rtl::Integer>(it - FItems.begin());
+  auto it = std::find(items.begin(), items.end(), Node);
+  return it == items.end() ? -1 : static_cast<rtl::Integer>(it - items.begin());
 }
 
 void TBaseTreeNodeVd::SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort, bool Recurse) {

@@ -23,16 +23,6 @@ enum TNodeAttachModeVd { naAddVd, naAddFirstVd, naAddChildVd, naAddChildFirstVd,
 
 class TBaseTreeNodeVd;
 
-// A text most nodes leave empty, held by pointer so that an empty one costs a pointer only.
-class TSparseTextVd {
- public:
-  const rtl::String& Get() const;
-  void Set(const rtl::String& Value);
-
- private:
-  std::unique_ptr<rtl::String> FText;
-};
-
 // The node class reference: the class's default constructor makes the nodes.
 using TTreeNodeClassVd = const rtl::TClass*;
 using TTreeNodeNotifyEvent = rtl::Event<void(TBaseTreeNodeVd* Sender)>;
@@ -56,23 +46,25 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
   virtual void SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort, bool Recurse);
   virtual void VisibleChanged();
 
-  rtl::Integer Count() const { return static_cast<rtl::Integer>(FItems.size()); }
-  TBaseTreeNodeVd* Items(rtl::Integer Index) const { return FItems.at(static_cast<size_t>(Index)); }
+  rtl::Integer Count() const { return FItems != nullptr ? static_cast<rtl::Integer>(FItems->size()) : 0; }
+  TBaseTreeNodeVd* Items(rtl::Integer Index) const { return Children().at(static_cast<size_t>(Index)); }
   bool Expanded() const { return FExpanded; }
   void SetExpanded(bool Value);
   rtl::Integer Level() const { return FLevel; }
   TBaseTreeNodeVd* Parent() const { return FParent; }
   TTreeListVd* Owner() const { return FOwner; }
   rtl::Integer Index() const { return FIndex; }
-  const rtl::String& Text() const { return FText.Get(); }
-  void SetText(const rtl::String& Value) { FText.Set(Value); }
-  rtl::TObject* Data() const { return FData; }
-  void SetData(rtl::TObject* Value) { FData = Value; }
+  const rtl::String& Text() const;
+  void SetText(const rtl::String& Value);
+  rtl::TObject* Data() const { return FExtras != nullptr ? FExtras->Data : nullptr; }
+  void SetData(rtl::TObject* Value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
   bool HasChildren() const { return FHasChildren; }
   bool VisibleItemsObsolete() const { return FVisibleItemsObsolete; }
 
+  // Room for Count children, for a caller about to add that many.
+  void ReserveChildren(rtl::Integer Count);
   rtl::Integer Add(TBaseTreeNodeVd* Node);
   void Insert(rtl::Integer Index, TBaseTreeNodeVd* Node);
   void Delete(rtl::Integer Index);
@@ -91,7 +83,7 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
   void SetIndexLink(rtl::Integer Value, rtl::Passkey<TTreeListVd>) { FIndex = Value; }
   void SetHasChildrenLink(bool Value, rtl::Passkey<TTreeListVd>) { FHasChildren = Value; }
   // Hands the children over to the tree, which frees them.
-  std::vector<TBaseTreeNodeVd*> TakeChildren(rtl::Passkey<TTreeListVd>) { return std::exchange(FItems, {}); }
+  std::vector<TBaseTreeNodeVd*> TakeChildren(rtl::Passkey<TTreeListVd>);
   // The children the tree took are freed.
   void ChildrenFreed(rtl::Passkey<TTreeListVd>) {
     FHasChildren = false;
@@ -105,12 +97,22 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
  private:
   void QuickSort(rtl::Integer L, rtl::Integer R, const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort);
 
-  // Ordered by size: a grouped table makes a node per record.
-  std::vector<TBaseTreeNodeVd*> FItems;
-  rtl::TObject* FData = nullptr;
+  // What a node rarely holds, apart: a grouped table makes a node per record, and the
+  // records are leaves with neither text nor data.
+  struct TExtras {
+    rtl::String Text;
+    rtl::TObject* Data = nullptr;
+  };
+  const std::vector<TBaseTreeNodeVd*>& Children() const;
+  // The list, made on the first child.
+  std::vector<TBaseTreeNodeVd*>& ChildList();
+  TExtras& Extras();
+
+  // Ordered by size.
+  std::unique_ptr<std::vector<TBaseTreeNodeVd*>> FItems;
+  std::unique_ptr<TExtras> FExtras;
   TTreeListVd* FOwner = nullptr;
   TBaseTreeNodeVd* FParent = nullptr;
-  TSparseTextVd FText;
   rtl::Integer FIndex = -1;
   rtl::Integer FLevel = 0;
   rtl::Integer FVisibleCount = 0;

@@ -769,6 +769,38 @@ TEST_F(GroupingTest, NodesOutliveTheTreeThatMadeThem) {
   EXPECT_EQ(loose->FooterValueCount(), 0);
 }
 
+// A record's node holds its key as its view number alone: the key must still be the one
+// last given, of the kind given, whatever moves after.
+TEST_F(GroupingTest, ARecordNodesKeyIsTheOneLastGiven) {
+  rtl::Owned<TGroupDataTreeNodeVd> node{rtl::Create<TGroupDataTreeNodeVd>()};
+  EXPECT_TRUE(rtl::VarIsEmpty(node->KeyValue()));
+  node->SetRecordViewNo(5);
+  EXPECT_EQ(node->KeyValue(), rtl::Variant(5));
+  EXPECT_EQ(node->HeldKey(), nullptr) << "no copy of the view number";
+  node->SetDataSetRecordViewNo(6);
+  EXPECT_EQ(node->KeyValue(), rtl::Variant(5)) << "the number moved alone";
+  node->SetKeyValue(rtl::Variant(6));
+  EXPECT_EQ(node->KeyValue(), rtl::Variant(6));
+  node->SetKeyValue(rtl::Variant(6LL));
+  EXPECT_EQ(node->KeyValue().VarType(), rtl::varInt64) << "an equal number of another kind is kept as given";
+  node->SetKeyValue(rtl::Variant(6));
+  node->SetNodeType(dntDataGroupVd);
+  node->SetDataSetRecordViewNo(9);
+  EXPECT_EQ(node->KeyValue(), rtl::Variant(6)) << "a group's key is no view number";
+
+  // A leaf holds no children, text or data until given them.
+  EXPECT_EQ(node->FullItemCount(), 0);
+  EXPECT_THROW(node->TBaseTreeNodeVd::Items(0), std::out_of_range);
+  EXPECT_EQ(node->Text(), u"");
+  EXPECT_EQ(node->Data(), nullptr);
+  node->SetText(u"t");
+  node->SetData(node.get());
+  EXPECT_EQ(node->Text(), u"t");
+  EXPECT_EQ(node->Data(), node.get());
+  node->SetText(u"");
+  EXPECT_EQ(node->Text(), u"");
+}
+
 TEST_F(GroupingTest, ResortKeepsFootersLast) {
   Open();
   AddLevel(0);
