@@ -257,7 +257,7 @@ class TIntKeyHashVd {
   }
   // Key's slot points at Node, whether Key was there or not.
   void Put(TNode* Node) {
-    if (kFullOf * (FCount + 1) > kFullBy * FSlots.size()) Grow();
+    if (kFullOf * (FCount + 1) > kFullBy * FSlots.size()) Grow(Node);
     const rtl::Int64 key = KeyOf(Node);
     const std::uint64_t tag = TagOf(key);
     std::size_t at = Home(key);
@@ -439,7 +439,39 @@ class TIntKeyHashVd {
   [[nodiscard]] std::size_t Distance(std::size_t From, std::size_t To) const {
     return To >= From ? To - From : To + FSlots.size() - From;
   }
-  void Grow() { Rehash(FSlots.empty() ? kMinRuns : NextRuns(FRuns)); }
+  // Grows before Node is put. The keys come from the owner's own list of them where it
+  // has one (Owner::ForEachHashed) rather than from the slots: a slot's key is read through
+  // its record and the record's entry, two misses of the cache for each key, at every
+  // step of a fill's growth, where the owner's list gives them in order from a few blocks.
+  void Grow(const TNode* Node) {
+    const std::size_t runs = FSlots.empty() ? kMinRuns : NextRuns(FRuns);
+    if (FCount == 0 || FHeldTwice)
+      Rehash(runs);
+    else
+      RehashFromOwner(runs, Node);
+  }
+  // Places every key the owner lists but Excluding's, or, when those are not the keys the
+  // slots held (the owner lists more or fewer of them), the slots' own.
+  void RehashFromOwner(std::size_t Runs, const TNode* Excluding) {
+    std::vector<std::uint64_t> old(Runs << kRunBits, 0);
+    old.swap(FSlots);
+    const std::size_t oldRuns = FRuns;
+    FRuns = Runs;
+    std::size_t placed = 0;
+    const bool listed = FOwner->ForEachHashed([&](TNode* Node, rtl::Int64 Key) {
+      if (Node == Excluding || placed == FCount) return placed != FCount;
+      const std::size_t home = Home(Key);
+      FOwner->NoteHome(Node, home);
+      Place(SlotOf(Node, TagOf(Key), 0), home, 0);
+      ++placed;
+      return true;
+    });
+    if (listed && placed == FCount) return;
+    FSlots.swap(old);
+    FRuns = oldRuns;
+    // Every key the slots held is placed again, and its hint noted anew.
+    Rehash(Runs);
+  }
   void Rehash(std::size_t Runs) {
     std::vector<std::uint64_t> old(Runs << kRunBits, 0);
     old.swap(FSlots);
@@ -495,6 +527,23 @@ class TMTIndexVd::TEntries {
     return FindIn(static_cast<TTree::TLeaf*>(Rec->IndexNode(Slot)), Rec).Value().Int();
   }
   void SetNode(TMemoryRecordVd* Rec, const void* Leaf) const { Rec->SetIndexNode(Slot, const_cast<void*>(Leaf)); }
+  // Calls Each(record, key) for every entry with an integer key, in key order, until it
+  // answers false; false when it did. The records a few entries ahead are asked for from
+  // memory, as Each writes to them.
+  template <class F>
+  bool ForEachHashed(F&& Each) const {
+    constexpr int kAhead = 8;
+    TTree::TIterator ahead = Tree.begin();
+    for (int i = 0; i < kAhead && ahead != Tree.end(); ++i) ++ahead;
+    for (const TMTIndexEntryVd& entry : Tree) {
+      if (ahead != Tree.end()) {
+        __builtin_prefetch(ahead->Rec(), 1);
+        ++ahead;
+      }
+      if (entry.Whole() && !Each(entry.Rec(), entry.Int())) return false;
+    }
+    return true;
+  }
   // The hash put Rec's key at or after Home: the index of the records' first slot keeps it
   // as the record's hint (TMemoryRecordVd::IndexHint).
   void NoteHome(TMemoryRecordVd* Rec, std::size_t Home) const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -172,6 +173,7 @@ class TKeyBytesVd {
   void Reserve(std::size_t Count) {
     if (Count > FCapacity) Grow(Count);
   }
+  void Clear() { FSize = 0; }
 
  private:
   TSortBlockVd<rtl::Byte> FData;
@@ -188,11 +190,21 @@ class TKeyBytesVd {
 };
 
 // One order field's parts of the records' keys, appended to the keys as the records are read.
+//
+// A field whose texts are all ASCII takes keys made from its characters' ranks, without the
+// collator (rtl::TAsciiCollationKeys), which order as the collator's do among themselves but
+// not beside them: the first text that is not ASCII after such keys asks for the keys to be
+// made again with the collator's (Restart), and a field whose first texts are not ASCII
+// takes the collator's from the start.
 class TSortFieldWriterVd {
  public:
-  TSortFieldWriterVd(const TMTOrderFieldVd& AField, rtl::TVarType AType)
-      : FField(AField), FType(AType), FKind(SortFieldKind(AType)) {}
+  TSortFieldWriterVd(const TMTOrderFieldVd& AField, rtl::TVarType AType, bool ATakesAscii)
+      : FField(AField), FType(AType), FKind(SortFieldKind(AType)) {
+    if (FKind == sfkText && ATakesAscii) FAscii = rtl::TAsciiCollationKeys::Current(!FField.CaseInsensitive);
+  }
   [[nodiscard]] bool HasKeys() const { return FKind != sfkVariant; }
+  // Whether a Write failed for a text that is not ASCII after ASCII keys were made.
+  [[nodiscard]] bool Restart() const { return FRestart; }
 
   // False when the value is not of the field's own kind (an unassigned value, a NaN),
   // whose order only the variant comparison knows. The value is read in place.
@@ -212,9 +224,24 @@ class TSortFieldWriterVd {
         case sfkFloat:
           written = WriteFloat(value.AsFloat(), Keys);
           break;
-        default:
-          value.Text().CopyTo(FScratch);
-          written = WriteText(Keys);
+        default: {
+          const TMTTextViewVd text = value.Text();
+          bool ascii = false;
+          if (FAscii.Usable()) {
+            if (text.Form() != TMTTextViewVd::tfWide) {
+              ascii = WriteAscii(text.Bytes(), Keys, written);
+            } else if (Narrow(text, FNarrow)) {
+              ascii = WriteAscii(FNarrow, Keys, written);
+            } else {
+              ascii = WriteAscii(std::string_view(), Keys, written);
+            }
+          }
+          if (!ascii) {
+            if (FRestart) return false;
+            text.CopyTo(FScratch);
+            written = WriteText(Keys);
+          }
+        }
       }
     }
     if (written && FField.Descending) TurnRound(Keys.data() + start, Keys.size() - start);
@@ -227,6 +254,43 @@ class TSortFieldWriterVd {
   TSortFieldKindVd FKind;
   rtl::String FScratch;
   TKeyMemoVd FMemo;
+  rtl::TAsciiCollationKeys FAscii;
+  std::string FNarrow;
+  bool FAsciiMade = false;
+  bool FRestart = false;
+
+  // Text's code units as bytes into Out, when each is ASCII.
+  template <class TText>
+  static bool Narrow(const TText& Text, std::string& Out) {
+    Out.resize(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+      if (Text[i] >= 0x80) return false;
+      Out[i] = static_cast<char>(Text[i]);
+    }
+    return true;
+  }
+  // Writes Text's ASCII key, telling whether it did; Text is empty with a null data()
+  // where it is known not to be ASCII. A text that is not ASCII turns the ASCII keys off
+  // for the rest of the field when none were made, or asks for a restart.
+  bool WriteAscii(std::string_view Text, TKeyBytesVd& Keys, bool& Written) {
+    std::size_t length = 0;
+    if (Text.data() != nullptr) {
+      rtl::Byte* out = Keys.Room(1 + rtl::TAsciiCollationKeys::Room(Text.size()));
+      length = FAscii.Key(Text, out + 1);
+      if (length != 0) {
+        out[0] = kValueSide;
+        Keys.Commit(1 + length);
+        FAsciiMade = true;
+        Written = true;
+        return true;
+      }
+    }
+    if (FAsciiMade)
+      FRestart = true;
+    else
+      FAscii = rtl::TAsciiCollationKeys();
+    return false;
+  }
 
   // A value the record keeps as a variant of its own, as Write takes one in place.
   bool WriteVariant(const rtl::Variant& Value, TKeyBytesVd& Keys) {
@@ -240,9 +304,14 @@ class TSortFieldWriterVd {
                          Keys);
       case sfkFloat:
         return WriteFloat(Value.AsFloat(), Keys);
-      default:
+      default: {
         FScratch = Value.AsString();
-        return WriteText(Keys);
+        bool written = false;
+        if (FAscii.Usable() &&
+            WriteAscii(Narrow(FScratch, FNarrow) ? std::string_view(FNarrow) : std::string_view(), Keys, written))
+          return written;
+        return !FRestart && WriteText(Keys);
+      }
     }
   }
   static void TurnRound(rtl::Byte* Bytes, std::size_t Count) {
@@ -308,22 +377,34 @@ struct TSortItemVd {
 bool MakeSortKeys(const std::vector<TMemoryRecordVd*>& Recs, const std::vector<TMTOrderFieldVd>& Fields,
                   const TMTDataStructVd* Struct, TKeyBytesVd& Keys, TSortItemVd* Items) {
   const std::size_t n = Recs.size();
-  std::vector<TSortFieldWriterVd> writers;
-  writers.reserve(Fields.size());
-  for (const TMTOrderFieldVd& field : Fields) {
-    writers.emplace_back(field, Struct->DataFields(field.Field)->VarDataType());
-    if (!writers.back().HasKeys()) return false;
+  // Which fields' texts take ASCII keys: all of them at first, those that met a text not
+  // ASCII after their ASCII keys no more when the keys are made again.
+  std::vector<bool> takesAscii(Fields.size(), true);
+  for (;;) {
+    std::vector<TSortFieldWriterVd> writers;
+    writers.reserve(Fields.size());
+    for (std::size_t f = 0; f < Fields.size(); ++f) {
+      const TMTOrderFieldVd& field = Fields[f];
+      writers.emplace_back(field, Struct->DataFields(field.Field)->VarDataType(), takesAscii[f]);
+      if (!writers.back().HasKeys()) return false;
+    }
+    Keys.Clear();
+    Keys.Reserve(n * (Fields.size() * 24 + 1));
+    constexpr std::size_t kAhead = 8;
+    bool again = false;
+    for (std::size_t i = 0; i < n && !again; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(Recs[i + kAhead]);
+      const std::size_t start = Keys.size();
+      for (std::size_t f = 0; f < writers.size() && !again; ++f) {
+        if (writers[f].Write(Recs[i], Keys)) continue;
+        if (!writers[f].Restart()) return false;
+        takesAscii[f] = false;
+        again = true;
+      }
+      Items[i] = {0, start, static_cast<std::uint32_t>(Keys.size() - start), static_cast<std::uint32_t>(i)};
+    }
+    if (!again) return true;
   }
-  Keys.Reserve(n * (Fields.size() * 24 + 1));
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(Recs[i + kAhead]);
-    const std::size_t start = Keys.size();
-    for (TSortFieldWriterVd& writer : writers)
-      if (!writer.Write(Recs[i], Keys)) return false;
-    Items[i] = {0, start, static_cast<std::uint32_t>(Keys.size() - start), static_cast<std::uint32_t>(i)};
-  }
-  return true;
 }
 
 // How far ahead of the item being read its key is asked for from memory.

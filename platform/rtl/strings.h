@@ -9,6 +9,7 @@
 // - the Ansi*/Wide* routines are for text a person reads: Unicode case mapping and the
 //   locale's collation through ICU. The 8-bit code page is UTF-8, so Ansi* and Wide* agree.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/set.h"
@@ -97,6 +98,57 @@ std::vector<Byte> AnsiCollationKeyStr(const String& S);
 // compare field by field. Made by the million, keys written end to end into one block cost
 // one allocation now and then, not one each.
 std::size_t CollationKey(bool CaseSensitive, const Char* S, std::size_t Length, Byte* Out, std::size_t Room);
+// Keys of texts all of whose characters are ASCII, made without the collator where the
+// collation gives every ASCII character one weight of each level of its own, alone (no
+// contraction, expansion or numeric order touches them): then a text's order is that of
+// its characters' ranks at each level, found once from the collator itself, and a key is
+// a byte a character a level. Two such keys compare as CollationKey's keys of the same
+// texts do (equal exactly when those are), but not with CollationKey's keys themselves:
+// a sort uses them only when every text it keys is ASCII. No key is the start of another.
+class TAsciiCollationKeys {
+ public:
+  // For the current collation, AnsiCompareStr's order (CaseSensitive) or AnsiCompareText's.
+  static TAsciiCollationKeys Current(bool CaseSensitive);
+  // False when the collation orders ASCII texts otherwise than by their characters alone.
+  [[nodiscard]] bool Usable() const { return FUsable; }
+  // The most bytes Key writes for a text of Length characters.
+  static std::size_t Room(std::size_t Length) { return 2 * Length + 2; }
+  // Writes the key of Text to Out, which has Room(Text.size()) bytes, and returns its
+  // length; 0, and nothing to go by, when a byte of Text is not ASCII or !Usable().
+  std::size_t Key(std::string_view Text, Byte* Out) const {
+    if (!FUsable) return 0;
+    Byte* out = Out;
+    for (const char ch : Text) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c >= 0x80) return 0;
+      // Characters the collation ignores (controls) have no weight at any level.
+      if (FPrimary[c] != 0) *out++ = FPrimary[c];
+    }
+    if (FCaseSensitive) {
+      *out++ = kLevelEnd;
+      for (const char ch : Text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (FPrimary[c] != 0) *out++ = FTertiary[c];
+      }
+    }
+    *out++ = kKeyEnd;
+    return static_cast<std::size_t>(out - Out);
+  }
+
+  // The ranks start above both ends, so that a shorter text's end sorts before any
+  // character of a longer one at the same level.
+  static constexpr Byte kKeyEnd = 0;
+  static constexpr Byte kLevelEnd = 1;
+  static constexpr Byte kFirstRank = 2;
+
+ private:
+  // A character's rank among all at the first level (0: ignored) and, at the third, among
+  // those of the same first-level rank.
+  Byte FPrimary[128] = {};
+  Byte FTertiary[128] = {};
+  bool FUsable = false;
+  bool FCaseSensitive = false;
+};
 // Pins the collation to an ICU locale name ("ru", "de_DE", "" for root). A null pointer
 // returns to the process locale. Safe to call while other threads compare.
 void SetCollationLocale(const char* icuLocaleName);

@@ -3,12 +3,16 @@
 // accents and the diaeresis of "ё" kept, as a reader's dictionary does).
 
 #include <unicode/ucol.h>
+#include <unicode/uset.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -18,9 +22,116 @@ namespace rtl {
 
 namespace {
 
+// The ranks of the ASCII characters under one collation, or Usable false.
+struct TAsciiRanks {
+  bool Usable = false;
+  std::array<Byte, 128> Primary{};
+  std::array<Byte, 128> Tertiary{};
+};
+
+// Whether some contraction or expansion of Collator has ASCII characters alone (a
+// contraction such as "ch", a prefix rule, an ASCII character expanding to several weights),
+// or a setting orders ASCII texts otherwise than character by character.
+bool TailorsAscii(const UCollator* Collator) {
+  UErrorCode status = U_ZERO_ERROR;
+  if (ucol_getAttribute(Collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
+      ucol_getAttribute(Collator, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
+      ucol_getAttribute(Collator, UCOL_CASE_LEVEL, &status) != UCOL_OFF || U_FAILURE(status))
+    return true;
+  USet* contractions = uset_openEmpty();
+  USet* expansions = uset_openEmpty();
+  USet* ascii = uset_open(0, 0x7F);
+  ucol_getContractionsAndExpansions(Collator, contractions, expansions, true, &status);
+  bool tailors = U_FAILURE(status) || uset_containsSome(expansions, ascii) || uset_containsSome(contractions, ascii);
+  uset_close(ascii);
+  std::array<UChar, 64> item{};
+  for (int32_t i = 0, n = uset_getItemCount(contractions); i < n && !tailors; ++i) {
+    UChar32 start = 0;
+    UChar32 end = 0;
+    status = U_ZERO_ERROR;
+    const int32_t length =
+        uset_getItem(contractions, i, &start, &end, item.data(), static_cast<int32_t>(item.size()), &status);
+    // A contraction too long for the buffer is taken as one of ASCII.
+    if (status == U_BUFFER_OVERFLOW_ERROR) tailors = true;
+    if (length > 0 && U_SUCCESS(status))
+      tailors = std::all_of(item.begin(), item.begin() + length, [](UChar c) { return c < 0x80; });
+  }
+  uset_close(contractions);
+  uset_close(expansions);
+  return tailors;
+}
+
+// The ranks under Base's collation, asked of clones of it at each strength: with no
+// tailoring of ASCII, every character not ignored has one weight of each level, so texts
+// compare as their characters' first-level ranks, then their third-level ones (the second
+// level must then be alike for characters of one first-level rank, and is checked).
+TAsciiRanks AsciiRanks(const UCollator* Base) {
+  TAsciiRanks ranks;
+  if (Base == nullptr || TailorsAscii(Base)) return ranks;
+  using TOwned = std::unique_ptr<UCollator, decltype(&ucol_close)>;
+  const auto clone = [Base](UCollationStrength Strength) {
+    UErrorCode status = U_ZERO_ERROR;
+    TOwned collator(ucol_clone(Base, &status), &ucol_close);
+    if (U_FAILURE(status)) collator.reset();
+    if (collator) ucol_setStrength(collator.get(), Strength);
+    return collator;
+  };
+  const TOwned primaryOwned = clone(UCOL_PRIMARY);
+  const TOwned secondaryOwned = clone(UCOL_SECONDARY);
+  const TOwned tertiaryOwned = clone(UCOL_TERTIARY);
+  if (!primaryOwned || !secondaryOwned || !tertiaryOwned) return ranks;
+  const UCollator* primary = primaryOwned.get();
+  const UCollator* secondary = secondaryOwned.get();
+  const UCollator* tertiary = tertiaryOwned.get();
+  const auto compare = [](const UCollator* Collator, UChar A, UChar B) { return ucol_strcoll(Collator, &A, 1, &B, 1); };
+  const auto ignored = [](const UCollator* Collator, UChar C) {
+    return ucol_strcoll(Collator, &C, 1, nullptr, 0) == UCOL_EQUAL;
+  };
+  std::vector<UChar> weighed;
+  for (UChar c = 0; c < 0x80; ++c) {
+    if (ignored(tertiary, c)) continue;
+    // Weighed at a lower level only: its text would not compare as its first-level ranks.
+    if (ignored(primary, c)) return ranks;
+    weighed.push_back(c);
+  }
+  std::stable_sort(weighed.begin(), weighed.end(),
+                   [&](UChar A, UChar B) { return compare(primary, A, B) == UCOL_LESS; });
+  std::size_t group = 0;
+  int rank = TAsciiCollationKeys::kFirstRank;
+  for (std::size_t i = 0; i <= weighed.size(); ++i) {
+    if (i < weighed.size() && i != group && compare(primary, weighed[group], weighed[i]) == UCOL_EQUAL) {
+      if (compare(secondary, weighed[group], weighed[i]) != UCOL_EQUAL) return ranks;
+      continue;
+    }
+    // Characters group..i share a first-level rank; their third-level ranks order them.
+    std::stable_sort(weighed.begin() + static_cast<std::ptrdiff_t>(group),
+                     weighed.begin() + static_cast<std::ptrdiff_t>(i),
+                     [&](UChar A, UChar B) { return compare(tertiary, A, B) == UCOL_LESS; });
+    int third = TAsciiCollationKeys::kFirstRank;
+    for (std::size_t j = group; j < i; ++j) {
+      if (j != group && compare(tertiary, weighed[j - 1], weighed[j]) != UCOL_EQUAL) ++third;
+      ranks.Primary[weighed[j]] = static_cast<Byte>(rank);
+      ranks.Tertiary[weighed[j]] = static_cast<Byte>(third);
+    }
+    if (i != group) ++rank;
+    group = i;
+  }
+  ranks.Usable = true;
+  return ranks;
+}
+
 struct TCollators {
   UCollator* CaseSensitive = nullptr;
   UCollator* CaseInsensitive = nullptr;
+  // Found the first time a sort asks, from the case-sensitive collator: both orders share
+  // the first level, and the case-insensitive one stops there.
+  mutable std::once_flag AsciiOnce;
+  mutable TAsciiRanks Ascii;
+
+  const TAsciiRanks& AsciiRanksOnce() const {
+    std::call_once(AsciiOnce, [this] { Ascii = AsciiRanks(CaseSensitive); });
+    return Ascii;
+  }
 
   explicit TCollators(const std::string& locale) {
     CaseSensitive = Open(locale, UCOL_TERTIARY);
@@ -180,6 +291,17 @@ std::size_t CollationKey(bool CaseSensitive, const Char* S, std::size_t Length, 
   }
   return static_cast<std::size_t>(
       ucol_getSortKey(collator, S, static_cast<int32_t>(Length), Out, static_cast<int32_t>(Room)));
+}
+
+TAsciiCollationKeys TAsciiCollationKeys::Current(bool CaseSensitive) {
+  TAsciiCollationKeys keys;
+  const TAsciiRanks& ranks = Collators()->AsciiRanksOnce();
+  if (!ranks.Usable) return keys;
+  std::copy(ranks.Primary.begin(), ranks.Primary.end(), keys.FPrimary);
+  std::copy(ranks.Tertiary.begin(), ranks.Tertiary.end(), keys.FTertiary);
+  keys.FCaseSensitive = CaseSensitive;
+  keys.FUsable = true;
+  return keys;
 }
 
 bool AnsiSameStr(const String& S1, const String& S2) { return AnsiCompareStr(S1, S2) == 0; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -37,6 +38,9 @@ class MemTableSortTest : public mt_test::MemTableTest {
     const rtl::TVarType type = Struct()->DataFields(Field)->VarDataType();
     return type == rtl::varString || type == rtl::varUString || type == rtl::varOleStr;
   }
+  // Sorts records of Texts by orders of one or two text fields and the id, against the
+  // collator's order.
+  void CheckCollatorOrder(const std::vector<rtl::String>& Texts);
   std::vector<TMemoryRecordVd*> Records() const {
     std::vector<TMemoryRecordVd*> recs;
     for (rtl::Integer i = 0; i < List()->Count(); ++i) {
@@ -213,7 +217,10 @@ TEST_F(MemTableSortTest, AFieldsOrderTurnsDescendingFieldsAndIgnoresCaseWhereAsk
 // The records' keys order texts as the collator does, over texts that differ only by case,
 // by accent, by script, by what follows a long common start or not at all, the empty text
 // and Null, ascending and descending, case kept or ignored, and two text fields at once;
-// the id after them leaves no two records equal, so the order is the only one.
+// the id after them leaves no two records equal, so the order is the only one. The table
+// runs twice: as it is, where a field's keys are made from ASCII texts until one that is
+// not ASCII makes them again through the collator, and with its ASCII texts alone, whose
+// keys are made without the collator throughout.
 TEST_F(MemTableSortTest, TheKeysOrderTextsAsTheCollatorDoes) {
   AddField(u"Id", db::ftInteger);
   AddField(u"Name", db::ftWideString, 40);
@@ -245,15 +252,37 @@ TEST_F(MemTableSortTest, TheKeysOrderTextsAsTheCollatorDoes) {
                                           u"abcdefghijklmnoP",
                                           u"abcdefghijklmnoq",
                                           u"abcdefghijklmno",
-                                          u"abcdefghijklmnop q"};
-  // Each text three times, in an order of no meaning, with Nulls among them.
+                                          u"abcdefghijklmnop q",
+                                          u"a b",
+                                          u"a_b",
+                                          u"A-B",
+                                          rtl::String(u"a\u0001b", 3),
+                                          u"a1",
+                                          u"a10",
+                                          u"a2",
+                                          u"O'Brien",
+                                          u"OBrien"};
+  std::vector<rtl::String> asciiTexts;
+  std::copy_if(texts.begin(), texts.end(), std::back_inserter(asciiTexts), [](const rtl::String& Text) {
+    return std::all_of(Text.begin(), Text.end(), [](char16_t C) { return C < 0x80; });
+  });
+  for (const bool asciiOnly : {false, true}) {
+    SCOPED_TRACE(asciiOnly ? "ASCII texts alone" : "ASCII texts first, then others");
+    List()->Clear();
+    CheckCollatorOrder(asciiOnly ? asciiTexts : texts);
+  }
+}
+
+void MemTableSortTest::CheckCollatorOrder(const std::vector<rtl::String>& Texts) {
+  // Each text three times, in an order of no meaning, with Nulls among them; the first
+  // copy in the table's order, so that the ASCII texts at its head come first.
   std::mt19937 random(9);
   int id = 0;
   for (int copy = 0; copy < 3; ++copy) {
-    std::vector<rtl::String> shuffled = texts;
-    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    std::vector<rtl::String> shuffled = Texts;
+    if (copy != 0) std::shuffle(shuffled.begin(), shuffled.end(), random);
     for (const rtl::String& text : shuffled) {
-      const rtl::String& other = texts[random() % texts.size()];
+      const rtl::String& other = Texts[random() % Texts.size()];
       Append({++id, text, id % 7 == 0 ? rtl::Variant::Null() : rtl::Variant(other)});
     }
     Append({++id, rtl::Variant::Null(), u"a"});

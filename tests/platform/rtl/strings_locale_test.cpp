@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <optional>
@@ -116,6 +117,118 @@ TEST_F(CollationTest, CollationKeysOrderAndEqualAsTheCaseSensitiveComparison) {
   SetCollationLocale("");
   EXPECT_EQ(AnsiCollationKeyStr(u"\u00e9"), AnsiCollationKeyStr(u"e\u0301"));
   EXPECT_NE(AnsiCollationKeyStr(u"e"), AnsiCollationKeyStr(u"E"));
+}
+
+// Keys of ASCII texts made from the characters' ranks order every pair of a table of
+// texts as the collator does, case-sensitive and not, under locales with and without
+// tailorings of ASCII (Czech "ch", Danish "aa", Turkish "i"); where a locale's collation
+// cannot give such keys they are refused, never wrong. The table holds every ASCII
+// character alone (controls the collator ignores among them) and texts that differ in
+// case, punctuation, spaces, digits, length and an ignored character only.
+TEST_F(CollationTest, AsciiKeysOrderAndEqualAsTheCollator) {
+  std::vector<std::string> texts;
+  for (int c = 0; c < 0x80; ++c) texts.emplace_back(1, static_cast<char>(c));
+  for (const char* text : {"",
+                           "a",
+                           "A",
+                           "ab",
+                           "aB",
+                           "Ab",
+                           "AB",
+                           "a b",
+                           "a-b",
+                           "a_b",
+                           "ab-",
+                           "-ab",
+                           "a\x01"
+                           "b",
+                           "\x01"
+                           "a",
+                           "a\tb",
+                           "a1",
+                           "a10",
+                           "a2",
+                           "A10",
+                           "1a",
+                           "10",
+                           "9",
+                           "Zebra",
+                           "zebra",
+                           "apple",
+                           "Apple",
+                           "APPLE",
+                           "co-op",
+                           "coop",
+                           "co op",
+                           "Co-op",
+                           "O'Brien",
+                           "OBrien",
+                           "o'brien",
+                           "x.y",
+                           "x,y",
+                           "ch",
+                           "Ch",
+                           "cz",
+                           "ci",
+                           "h",
+                           "hz",
+                           "aa",
+                           "Aa",
+                           "AA",
+                           "az",
+                           "ss",
+                           "i",
+                           "I",
+                           "ii",
+                           "Ii",
+                           "Iz",
+                           "y",
+                           "w",
+                           "v",
+                           "vw",
+                           "$5",
+                           "5$",
+                           "@home",
+                           "#1",
+                           "a~",
+                           "a ",
+                           " a",
+                           "ab\x7f"})
+    texts.emplace_back(text);
+  std::vector<String> wide;
+  for (const std::string& text : texts) wide.emplace_back(text.begin(), text.end());
+  bool anyUsable = false;
+  for (const char* locale : {"", "en", "de", "ru", "sv", "da", "cs", "tr"}) {
+    SetCollationLocale(locale);
+    for (const bool caseSensitive : {true, false}) {
+      const TAsciiCollationKeys ascii = TAsciiCollationKeys::Current(caseSensitive);
+      if (!ascii.Usable()) continue;
+      anyUsable = true;
+      std::vector<std::vector<Byte>> keys;
+      for (const std::string& text : texts) {
+        std::vector<Byte> key(TAsciiCollationKeys::Room(text.size()));
+        key.resize(ascii.Key(text, key.data()));
+        ASSERT_FALSE(key.empty());
+        // No key is the start of another: it ends in the one byte no key holds before.
+        EXPECT_EQ(std::count(key.begin(), key.end(), Byte{0}), 1);
+        EXPECT_EQ(key.back(), 0);
+        keys.push_back(std::move(key));
+      }
+      for (std::size_t a = 0; a < texts.size(); ++a)
+        for (std::size_t b = 0; b < texts.size(); ++b) {
+          const int keyOrder = keys[a] < keys[b] ? -1 : keys[b] < keys[a] ? 1 : 0;
+          const Integer collated = caseSensitive ? AnsiCompareStr(wide[a], wide[b]) : AnsiCompareText(wide[a], wide[b]);
+          ASSERT_EQ(keyOrder, SignOf(collated))
+              << "locale '" << locale << "', " << (caseSensitive ? "case-sensitive: " : "ignoring case: ")
+              << testing::PrintToString(texts[a]) << " vs " << testing::PrintToString(texts[b]);
+        }
+      std::vector<Byte> room(TAsciiCollationKeys::Room(3));
+      EXPECT_EQ(ascii.Key("a\xc3\xa9", room.data()), 0u);
+    }
+  }
+  EXPECT_TRUE(anyUsable);
+  SetCollationLocale("");
+  EXPECT_TRUE(TAsciiCollationKeys::Current(true).Usable()) << "the root collation tailors no ASCII character";
 }
 
 // The Russian tailoring moves Cyrillic ahead of Latin; the root order keeps Latin first.
