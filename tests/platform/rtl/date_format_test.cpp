@@ -172,10 +172,11 @@ TEST(FormatDateTime, KeptReadingsWriteWhatAFreshReadingWrites) {
               << StringToUtf8(picture) << " at " << date << " round " << round;
           Char room[40];
           const Integer length = kept.Write(date, fs, room, std::size(room));
-          if (length >= 0)
+          if (length >= 0) {
             EXPECT_EQ(String(room, static_cast<std::size_t>(length)), fresh) << StringToUtf8(picture) << " at " << date;
-          else
+          } else {
             EXPECT_GT(fresh.size(), std::size(room)) << StringToUtf8(picture) << " at " << date;
+          }
         }
       }
     }

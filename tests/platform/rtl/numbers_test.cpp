@@ -408,19 +408,21 @@ TEST(FloatText, AReadPictureWritesWhatFormatFloatWrites) {
         for (const Extended value : values) {
           const String expected = FormatFloat(list[i], value, fs);
           const Integer length = picture.Write(value, fs, room, kRoom);
-          if (length >= 0)
+          if (length >= 0) {
             EXPECT_EQ(String(room, static_cast<std::size_t>(length)), expected)
                 << StringToUtf8(list[i]) << " " << static_cast<double>(value);
-          else
+          } else {
             EXPECT_TRUE(!isSimple || !std::isfinite(value) || expected.size() > kRoom - 2)
                 << StringToUtf8(list[i]) << " " << static_cast<double>(value);
+          }
         }
         for (const Int64 raw : amounts) {
           const String expected = FormatCurr(list[i], Currency::FromRaw(raw), fs);
           const Integer length = picture.WriteAmount(raw, fs, room, kRoom);
           EXPECT_EQ(length >= 0, isSimple);
-          if (length >= 0)
+          if (length >= 0) {
             EXPECT_EQ(String(room, static_cast<std::size_t>(length)), expected) << StringToUtf8(list[i]) << " " << raw;
+          }
         }
       }
     }
