@@ -40,16 +40,18 @@
 // texts the fields give, ten text columns, and counts them in one scan with LIKE. Every
 // count must equal SQLite's.
 //
-// Measured (taskset -c 6, Release, five repetitions interleaved, medians, on a shared
-// machine with a load of 20 to 26):
+// Measured (taskset -c 5, Release, five repetitions interleaved, medians, on a shared
+// machine with a load of about 20):
 //
-//   frozen copy, in its thread        1012 ms   main thread 6 ms CPU, worker 960 ms CPU
-//   through the main thread           3759 ms   main thread 3433 ms CPU, worker 95 ms CPU
-//   SQLite, one scan                   706 ms   643 ms CPU
+//   frozen copy, in its thread         829 ms   main thread 3 ms CPU, worker 815 ms CPU
+//   through the main thread           5321 ms   main thread 5190 ms CPU, worker 109 ms CPU
+//   SQLite, one scan                  1002 ms   974 ms CPU
 //
-// The main thread's share is about 1 % where it was 97 %, and the count is 3.7 times as
-// fast; it runs at 0.6 to 0.9 of SQLite's rate over several runs. Formatting the float
-// picture, the amount and the three dates takes most of the worker's time.
+// The count runs at 1.2 times SQLite's rate (0.7 before the cells' pictures were read once
+// per column and their texts written into the count's own room), the main thread's share
+// is under 1 %. The repeated table's frozen count takes 63 ms (105 ms before). Turning the
+// float picture, the money and the three dates into text still takes about half the
+// worker's time; reading the stored values through the frozen view about a seventh.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

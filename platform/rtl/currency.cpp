@@ -2,6 +2,7 @@
 
 #include "platform/rtl/currency.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -113,6 +114,27 @@ Currency& Currency::operator/=(Currency Other) {
 String CurrToStr(Currency Value) { return CurrToStrF(Value, ffGeneral, 0, FormatSettings()); }
 
 String CurrToStr(Currency Value, const TFormatSettings& Settings) { return CurrToStrF(Value, ffGeneral, 0, Settings); }
+
+Integer CurrToText(Currency Value, const TFormatSettings& Settings, Char* Out) {
+  // The general format at the amount's 19 digits never turns to an exponent: the whole
+  // units, then the ten-thousandths without their trailing zeros.
+  const Int64 raw = Value.Raw();
+  const UInt64 magnitude = raw < 0 ? UInt64{0} - static_cast<UInt64>(raw) : static_cast<UInt64>(raw);
+  Char* out = Out;
+  if (raw < 0) *out++ = u'-';
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, magnitude / 10000).ptr;
+  for (const char* p = digits; p != end; ++p) *out++ = static_cast<Char>(*p);
+  unsigned fraction = static_cast<unsigned>(magnitude % 10000);
+  if (fraction != 0) {
+    *out++ = Settings.DecimalSeparator;
+    int places = 4;
+    for (; fraction % 10 == 0; fraction /= 10) --places;
+    for (int i = places - 1; i >= 0; --i, fraction /= 10) out[i] = static_cast<Char>(u'0' + fraction % 10);
+    out += places;
+  }
+  return static_cast<Integer>(out - Out);
+}
 
 String CurrToStrF(Currency Value, TFloatFormat Format, Integer Digits) {
   return CurrToStrF(Value, Format, Digits, FormatSettings());

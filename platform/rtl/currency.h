@@ -57,6 +57,9 @@ class Currency {
 // CurrToStrF(Value, ffGeneral, 0): "1.5", "100", "-0.0001".
 String CurrToStr(Currency Value);
 String CurrToStr(Currency Value, const TFormatSettings& Settings);
+// CurrToStr's text into Out, which holds CurrTextRoom characters: its length.
+inline constexpr Integer CurrTextRoom = 24;
+Integer CurrToText(Currency Value, const TFormatSettings& Settings, Char* Out);
 // As FloatToStrF, with the amount's exact digits; Digits is the number of decimals
 // (ffFixed, ffNumber, ffCurrency) or of exponent digits (ffExponent).
 String CurrToStrF(Currency Value, TFloatFormat Format, Integer Digits);

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/civil_days.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
@@ -68,11 +72,34 @@ struct TDateFields {
   Word Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0;
   Word DayIndex = 0;
 
+  // DecodeDateFully's date and DecodeTime's time, from one split of the value: a value no
+  // date is made of leaves all zero, a day outside years 1 to 9999 the date zero.
   explicit TDateFields(TDateTime value) {
-    Word dow = 0;
-    DecodeDateFully(value, Year, Month, Day, dow);
-    DayIndex = dow == 0 ? 0 : dow - 1;
-    DecodeTime(value, Hour, Min, Sec, MSec);
+    // The bound of a value DecodeDateFully and DecodeTime read, which keeps the conversion
+    // to an integer defined.
+    constexpr double kMaxAbsDays = 4.0e6;
+    if (!(std::fabs(value) < kMaxAbsDays)) return;
+    double t = value * MSecsPerDay;
+    t = t < 0 ? t - 0.5 : t + 0.5;
+    const Int64 ms = static_cast<Int64>(t);
+    const Int64 days = ms / MSecsPerDay;
+    Int64 tod = std::llabs(ms % MSecsPerDay);
+    Int64 year = 0;
+    unsigned month = 0, day = 0;
+    civil::CivilFromDays(days - UnixDateDelta, year, month, day);
+    if (year >= 1 && year <= 9999) {
+      Year = static_cast<Word>(year);
+      Month = static_cast<Word>(month);
+      Day = static_cast<Word>(day);
+      // 1899-12-30 was a Saturday.
+      DayIndex = static_cast<Word>((days % 7 + 7 + 6) % 7);
+    }
+    MSec = static_cast<Word>(tod % MSecsPerSec);
+    tod /= MSecsPerSec;
+    Sec = static_cast<Word>(tod % SecsPerMin);
+    tod /= SecsPerMin;
+    Min = static_cast<Word>(tod % MinsPerHour);
+    Hour = static_cast<Word>(tod / MinsPerHour);
   }
 
   bool HasTime() const { return Hour != 0 || Min != 0 || Sec != 0 || MSec != 0; }
@@ -122,6 +149,13 @@ class TTextWriter {
       return;
     }
     LongNumber(value, digits);
+  }
+
+  // The text into Out, which holds Space characters: its length, or -1 when it is longer.
+  Integer CopyTo(Char* Out, size_t Space) const {
+    if (!FSpill.empty() || FLength > Space) return -1;
+    std::memcpy(Out, FBuffer, FLength * sizeof(Char));
+    return static_cast<Integer>(FLength);
   }
 
   String Take() {
@@ -479,6 +513,38 @@ class TCompileSink {
   bool FAskedTime = false;
 };
 
+// A picture read under some settings: its form at midnight and at any other time ("c"
+// writes the time only off midnight), and which of the settings' pictures it read.
+struct TReadDateTimePicture {
+  bool AsksTime = false;
+  unsigned NestedRead = 0;
+  TCompiledPicture Plain, WithTime;
+
+  void Read(const String& picture, const TFormatSettings& fs) {
+    const String& read = picture.empty() ? Default() : picture;
+    TCompileSink plain(Plain, false);
+    PictureReader<TCompileSink> reader(plain, fs);
+    reader.Append(read, 0);
+    AsksTime = plain.AskedTime();
+    NestedRead = reader.NestedRead();
+    if (AsksTime) {
+      TCompileSink withTime(WithTime, true);
+      PictureReader<TCompileSink> second(withTime, fs);
+      second.Append(read, 0);
+      NestedRead |= second.NestedRead();
+    }
+  }
+
+  void Write(TTextWriter& out, const TDateFields& fields, const TFormatSettings& fs) const {
+    (AsksTime && fields.HasTime() ? WithTime : Plain).Write(out, fields, fs);
+  }
+
+  static const String& Default() {
+    static const String c(u"C");
+    return c;
+  }
+};
+
 // The forms of the pictures this thread formatted last, each with the settings' pictures it
 // read: a change to those makes another form. Separators, names and AM/PM strings are read
 // from the settings on every value, so they never go stale. One cache per thread needs no lock.
@@ -488,9 +554,8 @@ class TPictureCache {
   void Write(String& out, const String& picture, TDateTime value, const TFormatSettings& fs) {
     const TDateFields fields(value);
     TEntry& entry = Find(picture, fs);
-    const TCompiledPicture& form = entry.AsksTime && fields.HasTime() ? entry.WithTime : entry.Plain;
     TTextWriter writer;
-    form.Write(writer, fields, fs);
+    entry.Form.Write(writer, fields, fs);
     writer.TakeInto(out);
   }
 
@@ -498,10 +563,8 @@ class TPictureCache {
   struct TEntry {
     String Picture;
     std::array<String, npCount> Nested;
-    unsigned NestedRead = 0;
     bool Used = false;
-    bool AsksTime = false;
-    TCompiledPicture Plain, WithTime;  // "c" at midnight and at any other time
+    TReadDateTimePicture Form;
   };
 
   static constexpr size_t kEntries = 8;
@@ -514,7 +577,7 @@ class TPictureCache {
   static bool Fits(const TEntry& e, const String& picture, const TFormatSettings& fs) {
     if (!e.Used || !Same(e.Picture, picture)) return false;
     for (unsigned n = 0; n < npCount; ++n)
-      if ((e.NestedRead >> n & 1u) != 0 && !Same(e.Nested[n], NestedPicture(fs, static_cast<TNestedPicture>(n))))
+      if ((e.Form.NestedRead >> n & 1u) != 0 && !Same(e.Nested[n], NestedPicture(fs, static_cast<TNestedPicture>(n))))
         return false;
     return true;
   }
@@ -528,27 +591,11 @@ class TPictureCache {
     TEntry& e = FEntries[FLast];
     e = TEntry();
     e.Picture = picture;
-    const String& read = picture.empty() ? Default() : picture;
-    TCompileSink plain(e.Plain, false);
-    PictureReader<TCompileSink> reader(plain, fs);
-    reader.Append(read, 0);
-    e.AsksTime = plain.AskedTime();
-    e.NestedRead = reader.NestedRead();
-    if (e.AsksTime) {
-      TCompileSink withTime(e.WithTime, true);
-      PictureReader<TCompileSink> second(withTime, fs);
-      second.Append(read, 0);
-      e.NestedRead |= second.NestedRead();
-    }
+    e.Form.Read(picture, fs);
     for (unsigned n = 0; n < npCount; ++n)
-      if ((e.NestedRead >> n & 1u) != 0) e.Nested[n] = NestedPicture(fs, static_cast<TNestedPicture>(n));
+      if ((e.Form.NestedRead >> n & 1u) != 0) e.Nested[n] = NestedPicture(fs, static_cast<TNestedPicture>(n));
     e.Used = true;
     return e;
-  }
-
-  static const String& Default() {
-    static const String c(u"C");
-    return c;
   }
 
   std::array<TEntry, kEntries> FEntries;
@@ -723,6 +770,40 @@ class Scanner {
 }
 
 }  // namespace
+
+struct TDateTimePicture::TForm {
+  virtual ~TForm() = default;
+  virtual Integer Write(TDateTime DateTime, const TFormatSettings& Settings, Char* Out, std::size_t Room) const = 0;
+};
+
+namespace {
+
+struct TPictureForm final : TDateTimePicture::TForm {
+  TReadDateTimePicture Form;
+
+  Integer Write(TDateTime DateTime, const TFormatSettings& Settings, Char* Out, std::size_t Room) const override {
+    const TDateFields fields(DateTime);
+    TTextWriter writer;
+    Form.Write(writer, fields, Settings);
+    return writer.CopyTo(Out, Room);
+  }
+};
+
+}  // namespace
+
+TDateTimePicture::TDateTimePicture(const String& Format, const TFormatSettings& Settings) {
+  auto form = std::make_unique<TPictureForm>();
+  form->Form.Read(Format, Settings);
+  FForm = std::move(form);
+}
+
+TDateTimePicture::~TDateTimePicture() = default;
+TDateTimePicture::TDateTimePicture(TDateTimePicture&&) noexcept = default;
+TDateTimePicture& TDateTimePicture::operator=(TDateTimePicture&&) noexcept = default;
+
+Integer TDateTimePicture::Write(TDateTime DateTime, const TFormatSettings& Settings, Char* Out, std::size_t Room) const {
+  return FForm->Write(DateTime, Settings, Out, Room);
+}
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& Settings) {
   thread_local TPictureCache cache;

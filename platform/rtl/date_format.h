@@ -16,6 +16,9 @@
 //   am/pm a/p  the marker in the picture's own letter case;  ampm  TimeAMString/TimePMString
 //   /  DateSeparator;  :  TimeSeparator;  '...' and "..." literal;  anything else copied
 
+#include <cstddef>
+#include <memory>
+
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/types.h"
 
@@ -28,6 +31,28 @@ void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, 
 // The picture read anew for this one value. FormatDateTime keeps each picture's reading for
 // the values after it; its text must be this text, byte for byte.
 String FormatDateTimeAfresh(const String& Format, TDateTime DateTime, const TFormatSettings& Settings);
+
+// A picture read once, for a caller that writes many values by it (a column's cells) and
+// keeps it: DateTimeToString's text without looking the picture up for every value.
+// Settings must be those it was read under; the settings' own pictures ("c", "t",
+// "ddddd") are read in then, the separators, names and AM/PM strings on every value.
+class TDateTimePicture {
+ public:
+  TDateTimePicture(const String& Format, const TFormatSettings& Settings);
+  ~TDateTimePicture();
+  TDateTimePicture(TDateTimePicture&&) noexcept;
+  TDateTimePicture& operator=(TDateTimePicture&&) noexcept;
+
+  // The text of DateTime into Out, which holds Room characters: its length, or -1 when the
+  // text is longer.
+  Integer Write(TDateTime DateTime, const TFormatSettings& Settings, Char* Out, std::size_t Room) const;
+
+ public:
+  struct TForm;
+
+ private:
+  std::unique_ptr<TForm> FForm;
+};
 
 // Short date and long time, as the picture "c".
 String DateTimeToStr(TDateTime DateTime);

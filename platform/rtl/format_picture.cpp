@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,67 @@ String FormatDecimalPicture(const String& Format, const TDecimal& D, Integer Pre
 }  // namespace rtl::detail
 
 namespace rtl {
+
+TFloatPicture::TFloatPicture(const String& Format) {
+  // One section of placeholders, separators and points: what the section asks for is then
+  // all there is to it, and its text is the value's digits and separators alone.
+  FSimple = !Format.empty() && Format.find_first_not_of(u"#0,.") == String::npos;
+  if (!FSimple) return;
+  const detail::TPicture pic = detail::ScanPicture(Format);
+  // A picture without integer places puts the integer digits at its point.
+  FSimple = pic.IntPlaces > 0;
+  FMinInt = pic.FirstIntZero < 0 ? 0 : pic.IntPlaces - pic.FirstIntZero;
+  FFracPlaces = pic.FracPlaces;
+  FMinFrac = pic.LastFracZero + 1;
+  FThousands = pic.Thousands;
+}
+
+Integer TFloatPicture::Write(Extended Value, const TFormatSettings& Settings, Char* Out, std::size_t Room) const {
+  if (!FSimple || !std::isfinite(Value)) return -1;
+  // The digits FormatFloat starts from: the short ones where the picture keeps them all.
+  detail::TDecimal d;
+  if (!detail::ShortDecimalFor(Value, ffGeneral, 15, 0, d) ||
+      static_cast<Integer>(d.Digits.size()) > std::min<Integer>(15, d.Exponent + FFracPlaces))
+    d = detail::ExtendedToDecimal(Value);
+  return WriteDecimal(d, 15, Settings, Out, Room);
+}
+
+Integer TFloatPicture::WriteAmount(Int64 Raw, const TFormatSettings& Settings, Char* Out, std::size_t Room) const {
+  if (!FSimple) return -1;
+  return WriteDecimal(detail::CurrencyToDecimal(Raw), detail::CurrencyPrecision, Settings, Out, Room);
+}
+
+Integer TFloatPicture::WriteDecimal(detail::TDecimal D, Integer Precision, const TFormatSettings& Settings, Char* Out,
+                                    std::size_t Room) const {
+  detail::RoundDecimal(D, std::min(Precision, D.Exponent + FFracPlaces));
+  const bool zero = D.IsZero();
+  const Integer length = static_cast<Integer>(D.Digits.size());
+  auto digit = [&D, length](Integer i) {
+    return i < 0 || i >= length ? u'0' : static_cast<Char>(D.Digits[static_cast<std::size_t>(i)]);
+  };
+  // The value's integer digits, zeros in front where the picture asks for more.
+  const Integer valueDigits = zero ? 0 : std::max<Integer>(D.Exponent, 0);
+  const Integer intCount = std::max(valueDigits, FMinInt);
+  const Integer pad = intCount - valueDigits;
+  // The decimals, trailing zeros dropped down to the picture's last "0".
+  const Integer fracStart = zero ? 0 : D.Exponent;
+  Integer fracCount = FFracPlaces;
+  while (fracCount > FMinFrac && digit(fracStart + fracCount - 1) == u'0') --fracCount;
+  const Char separator = FThousands ? Settings.ThousandSeparator : Char{0};
+  if (static_cast<std::size_t>(2 + intCount + intCount / 3 + fracCount) > Room) return -1;
+  Char* out = Out;
+  if (D.Negative && !zero) *out++ = u'-';
+  for (Integer i = 0; i < intCount; ++i) {
+    *out++ = i < pad ? u'0' : digit(i - pad);
+    const Integer left = intCount - 1 - i;
+    if (separator != 0 && left > 0 && left % 3 == 0) *out++ = separator;
+  }
+  if (fracCount > 0) {
+    *out++ = Settings.DecimalSeparator;
+    for (Integer i = 0; i < fracCount; ++i) *out++ = digit(fracStart + i);
+  }
+  return static_cast<Integer>(out - Out);
+}
 
 String FormatFloat(const String& Format, Extended Value) { return FormatFloat(Format, Value, FormatSettings()); }
 

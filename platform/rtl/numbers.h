@@ -3,6 +3,8 @@
 // Text never depends on the C locale: separators come from a TFormatSettings, either
 // the one given or the process-wide FormatSettings().
 
+#include <cstddef>
+
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/types.h"
 
@@ -59,6 +61,38 @@ void FloatToStrF(String& Result, Extended Value, TFloatFormat Format, Integer Pr
 // three sections "positive;negative;zero". An empty picture gives FloatToStr's text.
 String FormatFloat(const String& Format, Extended Value);
 String FormatFloat(const String& Format, Extended Value, const TFormatSettings& Settings);
+
+namespace detail {
+struct TDecimal;
+}
+
+// A FormatFloat picture read once, for a caller that lays out many values by it (a
+// column's cells) and keeps it. A picture of one section made only of digit placeholders,
+// thousand separators and a decimal point, with some integer place ("#,##0.00", "0.###"),
+// is laid out straight into the caller's room without the general machinery; any other is
+// left to FormatFloat.
+class TFloatPicture {
+ public:
+  explicit TFloatPicture(const String& Format);
+
+  [[nodiscard]] bool Simple() const { return FSimple; }
+  // FormatFloat(Format, Value, Settings) into Out, which holds Room characters: its length,
+  // or -1 where the text is left to FormatFloat (a picture that is not simple, a value that
+  // is not finite, a text longer than Room).
+  Integer Write(Extended Value, const TFormatSettings& Settings, Char* Out, std::size_t Room) const;
+  // The same for FormatCurr's text of the amount Raw ten-thousandths.
+  Integer WriteAmount(Int64 Raw, const TFormatSettings& Settings, Char* Out, std::size_t Room) const;
+
+ private:
+  Integer WriteDecimal(detail::TDecimal D, Integer Precision, const TFormatSettings& Settings, Char* Out,
+                       std::size_t Room) const;
+
+  bool FSimple = false;
+  bool FThousands = false;
+  Integer FMinInt = 0;
+  Integer FFracPlaces = 0;
+  Integer FMinFrac = 0;
+};
 
 // ---- Text to floating point ----
 

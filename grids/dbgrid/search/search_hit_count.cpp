@@ -3,8 +3,10 @@
 
 #include "grids/dbgrid/search/search_hit_count.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "components/tools/text/text_search.h"
@@ -49,7 +51,13 @@ TSearchHitCountPlanVd::TSearchHitCountPlanVd(const rtl::String& SearchingText, b
 }
 
 void TSearchHitCountPlanVd::AddCell(rtl::Integer FieldIndex, TCellTextFormVd Form) {
-  TCell cell{FieldIndex, false, std::move(Form)};
+  TCell cell;
+  cell.FieldIndex = FieldIndex;
+  cell.Form = std::move(Form);
+  if (cell.Form.Kind == TCellTextFormVd::ctDateTime)
+    cell.Date.emplace(cell.Form.Picture, FSettings);
+  else if (!cell.Form.Picture.empty())
+    cell.Number = rtl::TFloatPicture(cell.Form.Picture);
   // A boolean cell shows one of two texts: each is tested once, here.
   if (cell.Form.Kind == TCellTextFormVd::ctBoolean && !FAcceptAll) {
     FText = cell.Form.TrueText;
@@ -63,7 +71,9 @@ void TSearchHitCountPlanVd::AddCell(rtl::Integer FieldIndex, TCellTextFormVd For
 }
 
 void TSearchHitCountPlanVd::AddGridCell() {
-  FCells.push_back(TCell{-1, true, {}});
+  TCell cell;
+  cell.Grid = true;
+  FCells.push_back(std::move(cell));
   FGridCells.push_back(true);
   FOwnCells.push_back(false);
   ++FGridCellCount;
@@ -164,6 +174,70 @@ bool TSearchHitCountPlanVd::MakeText(const db::TPlainValue& Value, const TCellTe
   return false;
 }
 
+rtl::Integer TSearchHitCountPlanVd::WriteText(const TCell& Cell, const db::TPlainValue& Value) {
+  char16_t* out = FRoom.data();
+  switch (Cell.Form.Kind) {
+    case TCellTextFormVd::ctStored:
+      if (Value.Kind == db::TPlainValue::pvText) {
+        if (Value.Length > kRoom) return -1;
+        if (Value.Wide)
+          std::memcpy(out, Value.Chars, Value.Length * sizeof(char16_t));
+        else
+          std::copy(Value.Chars, Value.Chars + Value.Length, out);
+        return static_cast<rtl::Integer>(Value.Length);
+      }
+      if (Value.Kind == db::TPlainValue::pvInteger) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, Value.Integer).ptr;
+        std::copy(static_cast<const char*>(digits), end, out);
+        return static_cast<rtl::Integer>(end - digits);
+      }
+      return -1;
+    case TCellTextFormVd::ctInteger:
+    case TCellTextFormVd::ctIntegerAsDouble:
+      if (Value.Kind != db::TPlainValue::pvInteger) return -1;
+      return Cell.Number.Write(Cell.Form.Kind == TCellTextFormVd::ctInteger
+                                   ? static_cast<rtl::Extended>(Value.Integer)
+                                   : static_cast<rtl::Extended>(static_cast<double>(Value.Integer)),
+                               FSettings, out, kRoom);
+    case TCellTextFormVd::ctFloat: {
+      double value = 0;
+      if (Cell.Form.Picture.empty() || !FloatOf(Value, value)) return -1;
+      return Cell.Number.Write(value, FSettings, out, kRoom);
+    }
+    case TCellTextFormVd::ctAmount:
+      if (Value.Kind != db::TPlainValue::pvCurrency) return -1;
+      if (!Cell.Form.Picture.empty()) return Cell.Number.WriteAmount(Value.Integer, FSettings, out, kRoom);
+      if (Cell.Form.Currency) return -1;
+      return rtl::CurrToText(rtl::Currency::FromRaw(Value.Integer), FSettings, out);
+    case TCellTextFormVd::ctAmountAsDouble:
+      if (Value.Kind != db::TPlainValue::pvCurrency) return -1;
+      return Cell.Number.Write(rtl::Currency::FromRaw(Value.Integer).ToDouble(), FSettings, out, kRoom);
+    case TCellTextFormVd::ctDateTime: {
+      double value = 0;
+      if (!Cell.Date || !DateOf(Value, value)) return -1;
+      return Cell.Date->Write(value, FSettings, out, kRoom);
+    }
+    case TCellTextFormVd::ctBoolean:
+      return -1;
+  }
+  return -1;
+}
+
+bool TSearchHitCountPlanVd::CellText(std::size_t Index, const db::TPlainValue& Value, std::u16string_view& Text) {
+  Text = {};
+  if (Value.Kind == db::TPlainValue::pvNull) return true;
+  if (Value.Kind == db::TPlainValue::pvOther) return false;
+  const rtl::Integer length = WriteText(FCells[Index], Value);
+  if (length >= 0) {
+    Text = std::u16string_view(FRoom.data(), static_cast<std::size_t>(length));
+    return true;
+  }
+  if (!MakeText(Value, FCells[Index].Form, FText)) return false;
+  Text = FText;
+  return true;
+}
+
 void TSearchHitCountPlanVd::Fold() {
   if (FFolds == 0) return;
   // ASCII letters upper-case alike however often: the rest goes the grid's own way.
@@ -198,15 +272,56 @@ rtl::Integer TSearchHitCountPlanVd::FindWholeWord(std::u16string_view Text) cons
 
 bool TSearchHitCountPlanVd::TextMatches() {
   Fold();
-  const std::u16string_view cell = FText;
-  if (FSearched.empty() && cell.empty()) return true;
-  rtl::Integer pos = 0;
-  if (FWholeWords) {
-    pos = FindWholeWord(cell);
-  } else if (!FSearched.empty() && !cell.empty()) {
-    const std::size_t at = cell.find(FSearched);
-    pos = at == std::u16string_view::npos ? 0 : static_cast<rtl::Integer>(at + 1);
+  return FoldedMatches(FText);
+}
+
+bool TSearchHitCountPlanVd::RoomMatches(std::size_t Length) {
+  char16_t* text = FRoom.data();
+  // One character searched for itself, with case or without a letter: the text's
+  // characters are looked at once for the match and for a character beyond ASCII, which
+  // only the general fold decides when the case does not count.
+  if (!FAsciiFolds && !FWholeWords && !FBeginsWith && FSearched.size() == 1) {
+    const char16_t searched = FSearched[0];
+    char16_t any = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < Length; ++i) {
+      any |= text[i];
+      found |= text[i] == searched;
+    }
+    if (FFolds == 0 || any < 0x80) return found;
+    FText.assign(text, Length);
+    return TextMatches();
   }
+  if (FFolds > 0) {
+    // As Fold does: ASCII letters in place, any other text the grid's own way.
+    if (!IsAscii(std::u16string_view(text, Length))) {
+      FText.assign(text, Length);
+      return TextMatches();
+    }
+    if (FAsciiFolds)
+      for (std::size_t i = 0; i < Length; ++i)
+        if (text[i] >= u'a' && text[i] <= u'z') text[i] = static_cast<char16_t>(text[i] - (u'a' - u'A'));
+  }
+  return FoldedMatches(std::u16string_view(text, Length));
+}
+
+bool TSearchHitCountPlanVd::FoldedMatches(std::u16string_view Text) const {
+  const std::u16string_view cell = Text;
+  if (FSearched.empty() && cell.empty()) return true;
+  // The plain tests straight on the text, the first character looked for before the rest.
+  if (!FWholeWords && !FSearched.empty()) {
+    const std::size_t length = FSearched.size();
+    if (cell.size() < length) return false;
+    const char16_t* searched = FSearched.data();
+    if (FBeginsWith) return std::equal(searched, searched + length, cell.data());
+    const char16_t first = searched[0];
+    const char16_t* last = cell.data() + (cell.size() - length);
+    for (const char16_t* p = cell.data(); p <= last; ++p)
+      if (*p == first && std::equal(searched + 1, searched + length, p + 1)) return true;
+    return false;
+  }
+  // An empty searched text matches only an empty cell, above.
+  const rtl::Integer pos = FWholeWords ? FindWholeWord(cell) : 0;
   return FBeginsWith ? pos == 1 : pos > 0;
 }
 
@@ -220,6 +335,11 @@ rtl::Integer TSearchHitCountPlanVd::CountRecord(const TMemTableFrozenViewVd& Vie
     if (value.Kind == db::TPlainValue::pvNull) continue;
     if (value.Kind == db::TPlainValue::pvBoolean && cell.Form.Kind == TCellTextFormVd::ctBoolean) {
       if (value.Integer != 0 ? cell.TrueMatches : cell.FalseMatches) ++found;
+      continue;
+    }
+    const rtl::Integer length = WriteText(cell, value);
+    if (length >= 0) {
+      if (RoomMatches(static_cast<std::size_t>(length))) ++found;
       continue;
     }
     if (!MakeText(value, cell.Form, FText)) return -1;

@@ -9,13 +9,18 @@
 // program's own) is marked as the grid's: the count asks the main thread for those, a run
 // of records at a time.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/db/record_store.h"
+#include "platform/rtl/date_format.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/types.h"
 
 namespace vd {
@@ -88,6 +93,10 @@ class TSearchHitCountPlanVd {
   // The display text of Value as Form makes it, into Text; false when only the grid can
   // make it. For any thread.
   bool MakeText(const db::TPlainValue& Value, const TCellTextFormVd& Form, rtl::String& Text) const;
+  // The display text of Value in the cell added at Index, the text MakeText makes, into
+  // Text, which holds until the next call: the usual forms are written into the plan's own
+  // room by pictures read once, the rest by MakeText. False when only the grid can make it.
+  bool CellText(std::size_t Index, const db::TPlainValue& Value, std::u16string_view& Text);
 
  private:
   struct TCell {
@@ -98,12 +107,24 @@ class TSearchHitCountPlanVd {
     // A boolean cell's two texts, tested once.
     bool TrueMatches = false;
     bool FalseMatches = false;
+    // The cell's picture read once: a number's, where it is a simple one, or a date's.
+    rtl::TFloatPicture Number{rtl::String()};
+    std::optional<rtl::TDateTimePicture> Date;
   };
 
+  // Room for the texts written straight from the stored values.
+  static constexpr std::size_t kRoom = 128;
+
+  // The text of Value in Cell into FRoom: its length, or -1 where it is left to MakeText.
+  rtl::Integer WriteText(const TCell& Cell, const db::TPlainValue& Value);
   // FText brought to the case the search compares in.
   void Fold();
   // Whether the cell text in FText matches.
   bool TextMatches();
+  // Whether the cell text of Length in FRoom matches; it may be folded there.
+  bool RoomMatches(std::size_t Length);
+  // Whether Text, already in the case the search compares in, matches.
+  [[nodiscard]] bool FoldedMatches(std::u16string_view Text) const;
   [[nodiscard]] rtl::Integer FindWholeWord(std::u16string_view Text) const;
 
   std::vector<TCell> FCells;
@@ -123,6 +144,7 @@ class TSearchHitCountPlanVd {
   std::u16string FSearched;
   std::u16string FWordDelimiters;
   std::u16string FText;
+  std::array<char16_t, kRoom> FRoom{};
 };
 
 }  // namespace vd

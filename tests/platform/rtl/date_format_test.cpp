@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -162,12 +164,42 @@ TEST(FormatDateTime, KeptReadingsWriteWhatAFreshReadingWrites) {
     // Twice over: the second round finds the readings the first kept.
     for (int round = 0; round < 2; ++round) {
       for (const char16_t* picture : pictures) {
+        // A picture a caller keeps writes the same; it leaves only a long text to the rest.
+        const TDateTimePicture kept(picture, fs);
         for (TDateTime date : dates) {
-          EXPECT_EQ(FormatDateTime(picture, date, fs), FormatDateTimeAfresh(picture, date, fs))
+          const String fresh = FormatDateTimeAfresh(picture, date, fs);
+          EXPECT_EQ(FormatDateTime(picture, date, fs), fresh)
               << StringToUtf8(picture) << " at " << date << " round " << round;
+          Char room[40];
+          const Integer length = kept.Write(date, fs, room, std::size(room));
+          if (length >= 0) {
+            EXPECT_EQ(String(room, static_cast<std::size_t>(length)), fresh) << StringToUtf8(picture) << " at " << date;
+          } else {
+            EXPECT_GT(fresh.size(), std::size(room)) << StringToUtf8(picture) << " at " << date;
+          }
         }
       }
     }
+  }
+}
+
+// The fields a picture writes are the calendar's and the clock's as the date routines
+// decode them, at the edges where a value rounds to the next millisecond, day or year,
+// before 1899-12-30, and outside the years a date can have.
+TEST(FormatDateTime, FieldsAreThoseTheDateRoutinesDecode) {
+  const TDateTime values[] = {0,       0.5,           -0.5,       -1.25,         0.99999999999,   -0.99999999999,
+                              -700.25, -36500.5,      45000.999,  0.00000000578, 2958465.99999999, 2958466,
+                              -693593, -693593.99999, -693594,    -1e7,          1e7,             3.99e6,
+                              -3.99e6, 1.0 / 3,       100000.123, 12345.6789012};
+  for (const TDateTime value : values) {
+    Word year = 0, month = 0, day = 0, dow = 0, hour = 0, min = 0, sec = 0, msec = 0;
+    DecodeDateFully(value, year, month, day, dow);
+    DecodeTime(value, hour, min, sec, msec);
+    const TFormatSettings fs;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%04u-%02u-%02u %02u:%02u:%02u.%03u %s", unsigned{year}, unsigned{month},
+                  unsigned{day}, unsigned{hour}, unsigned{min}, unsigned{sec}, unsigned{msec}, StringToUtf8(fs.ShortDayNames[dow == 0 ? 0 : dow - 1]).c_str());
+    EXPECT_EQ(StringToUtf8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz ddd", value, fs)), expected) << value;
   }
 }
 

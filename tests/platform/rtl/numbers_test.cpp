@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/currency.h"
 #include "platform/rtl/decimal_text.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -374,6 +376,62 @@ TEST(FloatText, FormatFloatPictures) {
       {u"#,##0.00", 123456789012.5, u"123,456,789,012.50"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.Format, c.Value), String(c.Expected)) << StringToUtf8(c.Format);
+}
+
+// A picture read once writes FormatFloat's and FormatCurr's texts, character for
+// character, wherever it takes a value itself; a simple picture takes every finite value
+// whose text fits.
+TEST(FloatText, AReadPictureWritesWhatFormatFloatWrites) {
+  const char16_t* const simple[] = {u"#,##0.00", u"0", u"#", u"0.###", u"#,##0", u"00000.0#", u"#.0",
+                                    u"0,000.00,0", u"#0.00.0", u"###,", u",0.00", u"0.################"};
+  const char16_t* const other[] = {u"", u".00", u"0.00E+00", u"#,##0;(#,##0)", u"0.00 'due'", u"0.00;;'zero'",
+                                   u"00-00"};
+  const Extended values[] = {0.0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.125, 1.005, -2.675, 0.1 + 0.2,
+                             1234.5678, -1234.5678, 999.995, -999999.9951, 1e15, 123456789012345678.0,
+                             9007199254740993.0L, 1.5e300, 1e-300, 5e-324, 0.1L, 1e-5,
+                             std::numeric_limits<Extended>::quiet_NaN(), -std::numeric_limits<Extended>::infinity()};
+  const Int64 amounts[] = {0, 1, -1, 5, 49999, 50000, -123456, 999999999, std::numeric_limits<Int64>::max(),
+                           std::numeric_limits<Int64>::min() + 1};
+  TFormatSettings noThousands;
+  noThousands.ThousandSeparator = 0;
+  TFormatSettings wide = CommaSettings();
+  wide.ThousandSeparator = u'\u00a0';
+  constexpr std::size_t kRoom = 64;
+  Char room[kRoom];
+  for (const TFormatSettings& fs : {TFormatSettings(), CommaSettings(), noThousands, wide}) {
+    for (const char16_t* const* list : {std::begin(simple), std::begin(other)}) {
+      const bool isSimple = list == std::begin(simple);
+      const std::size_t count = isSimple ? std::size(simple) : std::size(other);
+      for (std::size_t i = 0; i < count; ++i) {
+        const TFloatPicture picture(list[i]);
+        EXPECT_EQ(picture.Simple(), isSimple) << StringToUtf8(list[i]);
+        for (const Extended value : values) {
+          const String expected = FormatFloat(list[i], value, fs);
+          const Integer length = picture.Write(value, fs, room, kRoom);
+          if (length >= 0) {
+            EXPECT_EQ(String(room, static_cast<std::size_t>(length)), expected)
+                << StringToUtf8(list[i]) << " " << static_cast<double>(value);
+          } else {
+            EXPECT_TRUE(!isSimple || !std::isfinite(value) || expected.size() > kRoom - 2)
+                << StringToUtf8(list[i]) << " " << static_cast<double>(value);
+          }
+        }
+        for (const Int64 raw : amounts) {
+          const String expected = FormatCurr(list[i], Currency::FromRaw(raw), fs);
+          const Integer length = picture.WriteAmount(raw, fs, room, kRoom);
+          EXPECT_EQ(length >= 0, isSimple);
+          if (length >= 0) {
+            EXPECT_EQ(String(room, static_cast<std::size_t>(length)), expected) << StringToUtf8(list[i]) << " " << raw;
+          }
+        }
+      }
+    }
+    for (const Int64 raw : amounts) {
+      Char text[CurrTextRoom];
+      const Integer length = CurrToText(Currency::FromRaw(raw), fs, text);
+      EXPECT_EQ(String(text, static_cast<std::size_t>(length)), CurrToStr(Currency::FromRaw(raw), fs)) << raw;
+    }
+  }
 }
 
 TEST(FloatText, CommaDecimalSeparatorAndBlankThousands) {

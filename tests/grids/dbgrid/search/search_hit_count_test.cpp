@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,7 @@ TEST_F(SearchHitCountTest, TheFrozenCountEqualsTheGridsCellTestUnderEverySwitch)
       {u"STRA\u00dfE", false, false, false, false, 1},
       {u"12", false, false, false, false, 9},
       {u"12", false, true, false, false, 3},
+      {u"2", true, false, false, false, 9},
       {u"-1", false, false, true, false, 2},
       {u"ann", false, false, false, true, 5},
       {u"n", false, true, false, false, 1},
@@ -303,25 +305,31 @@ class SearchHitCountKindsTest : public TStdTest {
     for (int i = 0; i < Columns(); ++i) Column(i)->SetDisplayFormat(kPictures[i]);
   }
 
-  // The plan's text of every cell, made from the frozen copy, beside the grid's own.
+  // The plan's text of every cell, made from the frozen copy, beside the grid's own: both
+  // the general text and the one the cell's picture read once writes.
   void ExpectTheGridsTexts() {
     const rtl::TFormatSettings settings = rtl::FormatSettings();
-    const TSearchHitCountPlanVd plan(u"x", false, false, false, settings);
+    TSearchHitCountPlanVd plan(u"x", false, false, false, settings);
     const std::unique_ptr<TMemTableFrozenViewVd> view = Data->FreezeView();
     ASSERT_NE(view, nullptr);
     for (int c = 0; c < Columns(); ++c) {
       rtl::Integer fieldIndex = -1;
       TCellTextFormVd form;
       ASSERT_TRUE(StoredValueDecides(Grid, Column(c), settings, fieldIndex, form)) << c;
+      plan.AddCell(fieldIndex, form);
       for (rtl::Integer r = 0; r < view->RecordCount(); ++r) {
         Data->SetRecNo(r + 1);
         const rtl::String shown = Column(c)->DisplayText();
         rtl::String made;
+        std::u16string_view written;
         if (fieldIndex >= 0) {
           ASSERT_TRUE(plan.MakeText(view->Value(r, fieldIndex), form, made));
+          ASSERT_TRUE(plan.CellText(static_cast<std::size_t>(c), view->Value(r, fieldIndex), written));
         }
         EXPECT_EQ(rtl::StringToUtf8(made), rtl::StringToUtf8(shown))
             << rtl::StringToUtf8(Column(c)->FieldName()) << " record " << r;
+        EXPECT_EQ(rtl::StringToUtf8(rtl::String(written)), rtl::StringToUtf8(shown))
+            << rtl::StringToUtf8(Column(c)->FieldName()) << " record " << r << ", written";
       }
     }
   }
