@@ -509,7 +509,12 @@ rtl::Integer TCustomDBGridVd::TColumnFitStepsVd::PlainCellWidth(column_fit_impl:
   // The grid's GetCellParams may still choose another font for a record.
   gfx::TCanvas* canvas = G.Canvas();
   gfx::TFont* font = canvas->Font();
-  font->Assign(column->Font());
+  // Equal descriptions share one handle: a canvas font of the column's handle, colour and
+  // resolution is the column's font already, and assigning it again would change nothing.
+  gfx::TFont* own = column->Font();
+  if (font->Handle() != own->Handle() || font->Color() != own->Color() ||
+      font->PixelsPerInch() != own->PixelsPerInch())
+    font->Assign(own);
   gfx::TColor background = canvas->Brush()->Color();
   G.GetCellParams(column, font, background, {});
   const gfx::HFONT handle = font->Handle();
