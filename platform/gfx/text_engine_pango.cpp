@@ -145,19 +145,23 @@ int ScriptTableIndex(char16_t C) {
 // What shaping gives the characters of one script item, kept so that a text of them that
 // is measured and not drawn need not be shaped. Shaping gives each glyph a rounded advance
 // of its own, moved by the pairs it stands in (kerning); the advances are kept of each
-// character alone and of each pair met, the first glyph's advance in the pair. A pair that
-// joins into one glyph, swaps a glyph or moves its second glyph is of no use, and neither
-// is a run of three whose shaping differs from what its two pairs say (a ligature of
-// three, a contextual rule, a kerning pair that makes shaping step over the next one).
-// Each run of three is shaped once when it is first met; a text whose every run of three
-// shapes as its pairs say is as wide as its pairs' first advances and its last
-// character's own advance added up, which is what shaping the text gives.
+// unit alone and of each pair of units met, the first glyph's advance in the pair. A unit
+// is a character, or two that join into one glyph (a ligature such as "fl", which words
+// built of free syllables meet often): the two are read as one unit wherever they stand
+// side by side, the first pair from the left taken first. A pair that swaps a glyph or
+// moves its second glyph is of no use, and neither is a run of three units whose shaping
+// differs from what its two pairs say (a ligature of three, a ligature that does not form
+// beside a neighbour, a contextual rule, a kerning pair that makes shaping step over the
+// next one). Each run of three is shaped once when it is first met; a text whose every
+// run of three shapes as its pairs say is as wide as its pairs' first advances and its
+// last unit's own advance added up, which is what shaping the text gives.
 class TAdvances {
  public:
   // Characters of the scripts whose glyphs stand one for a character in the simple fonts
   // of a grid, below Armenian: Latin, Greek, Cyrillic and the common signs among them.
   static constexpr char16_t kLimit = 0x530;
-  // Characters of a font's item kept: enough for an alphabet, its digits and its signs.
+  // Units of a font's item kept: enough for an alphabet, its digits, its signs and the
+  // ligatures its words form.
   static constexpr std::size_t kSlots = 128;
 
   // Whether C may be added up at all: printable, no combining mark, of a script whose
@@ -178,18 +182,39 @@ class TAdvances {
     const std::size_t n = Text.size();
     if (n == 0 || n > TSummedWidths::kMaxLength) return -1;
     std::int64_t sum = 0;
-    int before = -1, last = -1;  // the slots of the two characters before
-    for (std::size_t i = 0; i < n; ++i) {
-      const int slot = SlotOf(Text[i], Shape, Covers);
-      if (slot < 0) return -1;
+    int before = -1, last = -1;  // the slots of the two units before
+    // The pair of the last unit and the character after it, when the last unit is one
+    // character and the one after it stays one: found when looking whether the two join.
+    std::int32_t known = kUnknown;
+    int current = SlotOf(Text[0], Shape, Covers);
+    for (std::size_t i = 0; i < n;) {
+      if (current < 0) return -1;
+      int unit = current;
+      std::size_t step = 1;
+      std::int32_t ahead = kUnknown;
+      if (i + 1 < n) {
+        const int following = SlotOf(Text[i + 1], Shape, Covers);
+        if (following < 0) return -1;
+        const std::int32_t pair = Pair(unit, following, Shape);
+        if (pair <= kJoined) {
+          unit = kJoined - pair;
+          step = 2;
+          if (i + 2 < n) current = SlotOf(Text[i + 2], Shape, Covers);
+        } else {
+          current = following;
+          ahead = pair;
+        }
+      }
       if (last >= 0) {
-        const std::int32_t pair = Pair(last, slot, Shape);
+        const std::int32_t pair = step == 1 && known != kUnknown ? known : Pair(last, unit, Shape);
         if (pair < 0) return -1;
         sum += pair;
-        if (before >= 0 && !Triple(before, last, slot, Shape)) return -1;
+        if (before >= 0 && !Triple(before, last, unit, Shape)) return -1;
       }
+      known = ahead;
       before = last;
-      last = slot;
+      last = unit;
+      i += step;
     }
     return sum + FAlone[static_cast<std::size_t>(last)];
   }
@@ -197,46 +222,99 @@ class TAdvances {
  private:
   static constexpr std::int32_t kUnknown = -1;
   static constexpr std::int32_t kUnusable = -2;
+  // A pair of two characters that join into the unit of slot L is kept as kJoined - L.
+  static constexpr std::int32_t kJoined = -3;
   static constexpr std::uint8_t kNotSimple = 0xFF;
 
+  struct TUnit {
+    char16_t Text[2] = {};
+    std::uint8_t Length = 1;
+  };
+
+  // Appends the characters of the unit of Slot to Text at At; the characters it took.
+  std::size_t Put(int Slot, char16_t* At) const {
+    const TUnit& unit = FUnits[static_cast<std::size_t>(Slot)];
+    At[0] = unit.Text[0];
+    if (unit.Length == 2) At[1] = unit.Text[1];
+    return unit.Length;
+  }
+
+  // A new unit's slot, or -1 when every slot is taken.
+  int Add(const TUnit& Unit, PangoGlyph Glyph, std::int32_t Width) {
+    if (FUnits.size() >= kSlots) return -1;
+    if (FUnits.empty()) {
+      FPairs.assign(kSlots * kSlots, kUnknown);
+      FTriples.assign(kSlots * kSlots * kSlots / 32, 0);
+    }
+    FUnits.push_back(Unit);
+    FGlyphs.push_back(Glyph);
+    FAlone.push_back(Width);
+    return static_cast<int>(FUnits.size() - 1);
+  }
+
+  // What is kept is read inline; what is met first is shaped out of line, which keeps
+  // the loop over a text small.
   template <class TShape, class TCovers>
   int SlotOf(char16_t C, TShape& Shape, TCovers& Covers) {
     if (C >= kLimit) return -1;
-    std::uint8_t& slot = FSlot[C];
-    if (slot == 0) {
-      slot = kNotSimple;
-      if (!Simple(C) || FChars.size() >= kSlots || !Covers(C)) return -1;
-      const PangoGlyphString* glyphs = Shape(std::u16string_view(&C, 1));
-      if (glyphs->num_glyphs != 1) return -1;
-      const PangoGlyphInfo& g = glyphs->glyphs[0];
-      if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || g.geometry.width < 0) return -1;
-      if (FChars.empty()) {
-        FPairs.assign(kSlots * kSlots, kUnknown);
-        FTriples.assign(kSlots * kSlots * kSlots / 32, 0);
-      }
-      slot = static_cast<std::uint8_t>(FChars.size() + 1);
-      FChars.push_back(C);
-      FGlyphs.push_back(g.glyph);
-      FAlone.push_back(g.geometry.width);
-    }
+    const std::uint8_t slot = FSlot[C];
+    if (slot == 0) [[unlikely]]
+      return NewSlot(C, Shape, Covers);
     return slot == kNotSimple ? -1 : slot - 1;
   }
 
-  // The first glyph's advance in the pair A B, or kUnusable.
+  template <class TShape, class TCovers>
+  [[gnu::noinline]] int NewSlot(char16_t C, TShape& Shape, TCovers& Covers) {
+    std::uint8_t& slot = FSlot[C];
+    slot = kNotSimple;
+    if (!Simple(C) || FUnits.size() >= kSlots || !Covers(C)) return -1;
+    const PangoGlyphString* glyphs = Shape(std::u16string_view(&C, 1));
+    if (glyphs->num_glyphs != 1) return -1;
+    const PangoGlyphInfo& g = glyphs->glyphs[0];
+    if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || g.geometry.width < 0) return -1;
+    TUnit unit;
+    unit.Text[0] = C;
+    const int added = Add(unit, g.glyph, g.geometry.width);
+    if (added < 0) return -1;
+    slot = static_cast<std::uint8_t>(added + 1);
+    return slot == kNotSimple ? -1 : slot - 1;
+  }
+
+  // The first glyph's advance in the pair A B, kUnusable, or for two characters that join
+  // into one glyph, kJoined less the slot of the unit they make.
   template <class TShape>
   std::int32_t Pair(int A, int B, TShape& Shape) {
-    std::int32_t& pair = FPairs[static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)];
-    if (pair == kUnknown) {
-      const char16_t text[2] = {FChars[static_cast<std::size_t>(A)], FChars[static_cast<std::size_t>(B)]};
-      const PangoGlyphString* glyphs = Shape(std::u16string_view(text, 2));
-      pair = kUnusable;
-      if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == FGlyphs[static_cast<std::size_t>(A)] &&
-          glyphs->glyphs[1].glyph == FGlyphs[static_cast<std::size_t>(B)] &&
-          glyphs->glyphs[1].geometry.width == FAlone[static_cast<std::size_t>(B)] &&
-          glyphs->glyphs[0].geometry.width >= 0)
-        pair = glyphs->glyphs[0].geometry.width;
-    }
+    const std::int32_t pair = FPairs[static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)];
+    if (pair == kUnknown) [[unlikely]]
+      return NewPair(A, B, Shape);
     return pair;
+  }
+
+  template <class TShape>
+  [[gnu::noinline]] std::int32_t NewPair(int A, int B, TShape& Shape) {
+    std::int32_t& pair = FPairs[static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)];
+    char16_t text[4];
+    std::size_t length = Put(A, text);
+    length += Put(B, text + length);
+    const PangoGlyphString* glyphs = Shape(std::u16string_view(text, length));
+    std::int32_t result = kUnusable;
+    if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == FGlyphs[static_cast<std::size_t>(A)] &&
+        glyphs->glyphs[1].glyph == FGlyphs[static_cast<std::size_t>(B)] &&
+        glyphs->glyphs[1].geometry.width == FAlone[static_cast<std::size_t>(B)] &&
+        glyphs->glyphs[0].geometry.width >= 0) {
+      result = glyphs->glyphs[0].geometry.width;
+    } else if (length == 2 && glyphs->num_glyphs == 1) {
+      const PangoGlyphInfo& g = glyphs->glyphs[0];
+      if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && g.glyph != PANGO_GLYPH_EMPTY && g.geometry.width >= 0) {
+        TUnit unit;
+        unit.Text[0] = text[0];
+        unit.Text[1] = text[1];
+        unit.Length = 2;
+        if (const int joined = Add(unit, g.glyph, g.geometry.width); joined >= 0) result = kJoined - joined;
+      }
+    }
+    pair = result;
+    return result;
   }
 
   // Whether A B C shapes as its pairs say; both pairs are usable.
@@ -245,26 +323,37 @@ class TAdvances {
     const std::size_t index = (static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)) * kSlots +
                               static_cast<std::size_t>(C);
     // Two bits a run: known, and usable.
+    const std::uint64_t word = FTriples[index / 32];
+    const unsigned shift = static_cast<unsigned>(index % 32) * 2;
+    if (((word >> shift) & 1) == 0) [[unlikely]]
+      return NewTriple(A, B, C, Shape);
+    return ((word >> shift) & 2) != 0;
+  }
+
+  template <class TShape>
+  [[gnu::noinline]] bool NewTriple(int A, int B, int C, TShape& Shape) {
+    const std::size_t index = (static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)) * kSlots +
+                              static_cast<std::size_t>(C);
     std::uint64_t& word = FTriples[index / 32];
     const unsigned shift = static_cast<unsigned>(index % 32) * 2;
-    if (((word >> shift) & 1) == 0) {
-      const char16_t text[3] = {FChars[static_cast<std::size_t>(A)], FChars[static_cast<std::size_t>(B)],
-                                FChars[static_cast<std::size_t>(C)]};
-      const int slots[3] = {A, B, C};
-      // Before shaping the run: a pair not met yet would be shaped into the same string.
-      const std::int32_t widths[3] = {Pair(A, B, Shape), Pair(B, C, Shape), FAlone[static_cast<std::size_t>(C)]};
-      const PangoGlyphString* glyphs = Shape(std::u16string_view(text, 3));
-      bool usable = glyphs->num_glyphs == 3;
-      for (int i = 0; usable && i < 3; ++i)
-        usable = glyphs->glyphs[i].glyph == FGlyphs[static_cast<std::size_t>(slots[i])] &&
-                 glyphs->glyphs[i].geometry.width == widths[i];
-      word |= (usable ? std::uint64_t{3} : std::uint64_t{1}) << shift;
-    }
+    char16_t text[6];
+    std::size_t length = Put(A, text);
+    length += Put(B, text + length);
+    length += Put(C, text + length);
+    const int slots[3] = {A, B, C};
+    // Before shaping the run: a pair not met yet would be shaped into the same string.
+    const std::int32_t widths[3] = {Pair(A, B, Shape), Pair(B, C, Shape), FAlone[static_cast<std::size_t>(C)]};
+    const PangoGlyphString* glyphs = Shape(std::u16string_view(text, length));
+    bool usable = glyphs->num_glyphs == 3;
+    for (int i = 0; usable && i < 3; ++i)
+      usable = glyphs->glyphs[i].glyph == FGlyphs[static_cast<std::size_t>(slots[i])] &&
+               glyphs->glyphs[i].geometry.width == widths[i];
+    word |= (usable ? std::uint64_t{3} : std::uint64_t{1}) << shift;
     return ((word >> shift) & 2) != 0;
   }
 
   std::vector<std::uint8_t> FSlot = std::vector<std::uint8_t>(kLimit);  // 0 not met, else slot + 1 or kNotSimple
-  std::vector<char16_t> FChars;                                          // by slot
+  std::vector<TUnit> FUnits;                                             // by slot
   std::vector<PangoGlyph> FGlyphs;
   std::vector<std::int32_t> FAlone;
   std::vector<std::int32_t> FPairs;     // kSlots × kSlots, made with the first slot
@@ -566,7 +655,12 @@ class TPangoCache {
           pango_shape_with_flags(piece.data(), length, piece.data(), length, &Item.Analysis, FScratch, ShapeFlags());
           return FScratch;
         },
-        [&](char16_t C) { return Covers(Item, C); });
+        // A character of another script would be another item when itemized: it is
+        // never one of this item's units, so a text that holds one is shaped.
+        [&](char16_t C) {
+          const GUnicodeScript script = g_unichar_get_script(C);
+          return (script == G_UNICODE_SCRIPT_COMMON || script == Item.Script) && Covers(Item, C);
+        });
     return sum >= 0 ? PANGO_PIXELS(sum) : -1;
   }
 
@@ -577,26 +671,25 @@ class TPangoCache {
     if (Font.Attrs != nullptr || Text.empty()) return -1;
     if (!Font.AddedScripts) Font.AddedScripts = std::make_unique<TScripts>();
     TScripts& scripts = *Font.AddedScripts;
+    // The text's script is its first character's that is not common to all; the item's
+    // units are of that script or of none, so adding up finds a character of another.
     std::int8_t script = TScripts::kCommon;
+    char16_t sample = Text.front();
     for (const char16_t c : Text) {
       if (c >= TAdvances::kLimit) return -1;
       std::int8_t& of = scripts.Of[c];
       if (of == TScripts::kNotMet) of = ScriptClass(c);
       if (of == TScripts::kCommon) continue;
-      if (of == TScripts::kOther || (script != TScripts::kCommon && of != script)) return -1;
+      if (of == TScripts::kOther) return -1;
       script = of;
+      sample = c;
+      break;
     }
     TScriptItem*& item = scripts.Items[script];
     if (item == nullptr) {
       constexpr GUnicodeScript kScripts[] = {G_UNICODE_SCRIPT_COMMON, G_UNICODE_SCRIPT_COMMON, G_UNICODE_SCRIPT_LATIN,
                                              G_UNICODE_SCRIPT_GREEK, G_UNICODE_SCRIPT_CYRILLIC};
       // The sample itemized for the item: the text's first character of the script.
-      char16_t sample = Text.front();
-      for (const char16_t c : Text)
-        if (scripts.Of[c] == script) {
-          sample = c;
-          break;
-        }
       item = ScriptItemOf(Font, kScripts[script], sample);
     }
     if (item->Analysis.font == nullptr) return -1;

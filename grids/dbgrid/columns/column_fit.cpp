@@ -88,8 +88,8 @@ class TCanvasFontKeeper {
 // change of the text engine or of the fonts.
 class TTextWidths {
  public:
-  rtl::Integer Width(gfx::HFONT Font, const rtl::String& Text) {
-    const TKey key{Font, Text};
+  rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
+    const TKey key{Font, rtl::String(Text)};
     if (const auto found = FWidths.find(key); found != FWidths.end()) return found->second;
     // The pass keeps the answer itself: the engine need not keep what it shaped.
     const rtl::Integer width = gfx::CurrentTextEngine().MeasureOnce(*Font, Text);
@@ -279,6 +279,9 @@ struct TColumnFitPlan {
   rtl::Integer Drawn = -1;
   gfx::HFONT Font = nullptr;
   TColumnTextWidths Widths;
+  // Where a record's text is made when it is not read where the record keeps it: one
+  // string for the pass rather than one a record.
+  rtl::String Text;
 };
 
 // What one fitting pass keeps: the widths of texts in any font, and a plan per column.
@@ -503,14 +506,26 @@ rtl::Integer TCustomDBGridVd::TColumnFitStepsVd::PlainCellWidth(column_fit_impl:
   rtl::Integer width = Kept.Beside;
   if (Kept.FirstVisible) width += G.GetCellTreeElmentsAreaWidth();
   if (Kept.Drawn >= 0) return width + Kept.Drawn;
-  rtl::String text = column->DisplayText();
   // The grid's GetCellParams may still choose another font for a record.
   gfx::TCanvas* canvas = G.Canvas();
   gfx::TFont* font = canvas->Font();
-  font->Assign(column->Font());
+  // Equal descriptions share one handle: a canvas font of the column's handle, colour and
+  // resolution is the column's font already, and assigning it again would change nothing.
+  gfx::TFont* own = column->Font();
+  if (font->Handle() != own->Handle() || font->Color() != own->Color() ||
+      font->PixelsPerInch() != own->PixelsPerInch())
+    font->Assign(own);
   gfx::TColor background = canvas->Brush()->Color();
   G.GetCellParams(column, font, background, {});
   const gfx::HFONT handle = font->Handle();
+  // The display text, read where the record or the field keeps it when the field's class
+  // makes it; read after the parameters, so nothing runs between reading and measuring.
+  std::u16string_view text;
+  db::TField* field = column->PlainTextField();
+  if (field == nullptr || !field->HeldDisplayText(Kept.Text, text)) {
+    Kept.Text = column->DisplayText();
+    text = Kept.Text;
+  }
   if (handle == Kept.Font) return width + Kept.Widths.Width(handle, text);
   return width + column_fit_impl::tFitPass->Widths.Width(handle, text);
 }

@@ -420,8 +420,8 @@ TEST(PangoTextCache, SummedWidthsAreWhatShapingGives) {
 
 TEST(PangoTextCache, AddedWidthsAreWhatShapingGives) {
   // Texts of one simple script added up from the advances of their characters, pairs and
-  // runs of three, beside the same texts shaped whole: kerning pairs, ligatures (which
-  // are shaped), signs, and texts that must be shaped (two scripts, a script read right to
+  // runs of three, beside the same texts shaped whole: kerning pairs, ligatures of two
+  // (added up as one glyph) and of three (shaped), signs, and texts that must be shaped (two scripts, a script read right to
   // left, marks that combine, emoji, tabs), in the grid's faces and in faces that kern.
   struct TCase {
     std::u16string Text;
@@ -432,6 +432,7 @@ TEST(PangoTextCache, AddedWidthsAreWhatShapingGives) {
       {u"To", true},
       {u"AVATAR Tower LT WA Yo P. F, r. y.", true},
       {u"Kamirol Tesawen Brakla", true},
+      {u"Floflo Teflon Shenflo, fine fifty", true},
       {u"Dr Belov, room 1000123", true},
       {u"\u0420\u0430\u0441\u043f\u0438\u0441\u0430\u043d\u0438\u0435 \u0413\u0410\u0413\u0410\u0420\u0418\u041d", true},
       {u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0391\u03a5\u0393\u039f", true},
@@ -493,8 +494,9 @@ TEST(PangoTextCache, AddedWidthsAreWhatShapingGives) {
   EXPECT_GT(added, 500);
   // Once its characters, pairs and runs are known, a text is added up without shaping.
   const auto before = TPangoTextEngine::BuildCounts();
-  EXPECT_EQ(PangoTextEngine().MeasureOnce(fonts.front(), cases[3].Text),
-            reference.Measure(fonts.front(), cases[3].Text));
+  for (const std::size_t i : {3u, 4u})
+    EXPECT_EQ(PangoTextEngine().MeasureOnce(fonts.front(), cases[i].Text),
+              reference.Measure(fonts.front(), cases[i].Text));
   const auto after = TPangoTextEngine::BuildCounts();
   EXPECT_EQ(after.Layouts - before.Layouts, 0u);
   EXPECT_EQ(after.Advances - before.Advances, 0u);

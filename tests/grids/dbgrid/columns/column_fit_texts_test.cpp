@@ -15,6 +15,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
@@ -100,6 +101,17 @@ class ColumnFitTexts : public ::testing::Test {
       column->SetFieldName(name);
       column->SetWidth(30);
     }
+    // Texts the fields' own classes do not make: a column's display format, and a handler
+    // of the field's.
+    Data->FieldByName(u"id")->SetOnGetText([](db::TField* Sender, rtl::String& Text, bool) {
+      Text = u"card " + rtl::IntToStr(Sender->AsInteger() * Sender->AsInteger() * 37);
+    });
+    for (const char16_t* name : {u"amount", u"id"}) {
+      TColumnVd* column = Grid->Columns()->Add();
+      column->SetFieldName(name);
+      column->SetWidth(30);
+    }
+    Grid->Columns()->Columns(6)->SetDisplayFormat(u"#,##0.00 'kg'");
     Grid->Columns()->Columns(4)->Title()->SetCaption(u"A title far wider than any identifier");
     Grid->SetFooterRowCount(1);
     Footer = Grid->Columns()->Columns(5)->Footers()->Add();
@@ -166,7 +178,8 @@ TEST_F(ColumnFitTexts, WidthsEqualEachTextMeasuredOnItsOwnAndTheWholeCellChain) 
     Grid->BoldId = bold;
     const std::vector<rtl::Integer> data = DataWidths();
     const std::vector<rtl::Integer> fitted = FittedWidths();
-    for (const rtl::Integer c : {0, 1, 2, 3}) EXPECT_EQ(fitted[static_cast<std::size_t>(c)], data[static_cast<std::size_t>(c)]) << c;
+    for (const rtl::Integer c : {0, 1, 2, 3, 6, 7})
+      EXPECT_EQ(fitted[static_cast<std::size_t>(c)], data[static_cast<std::size_t>(c)]) << c;
     // In their own fonts, whatever font the canvas drew with last.
     EXPECT_GT(fitted[4], data[4]) << "the title is wider than the data";
     EXPECT_GE(fitted[4], TextWidth(Grid->Columns()->Columns(4)->Title()->Font(),
