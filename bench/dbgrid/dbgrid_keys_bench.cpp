@@ -10,7 +10,10 @@
 //   tab     Tab: the next column of the same record becomes current;
 //   search  a typed "z" in the code column, starting an incremental search (the grid
 //           prefers the search to the editor) whose match is the next record: that record's
-//           code is made the only one beginning with Z for the case, and put back after it.
+//           code is made the only one beginning with Z for the case, and put back after it;
+//   down_varied  Down over the frame table's varied texts (bench/varied_data.h: the
+//           patients, notes, doctors and cities of no two records alike), where no text
+//           the step draws was drawn on the page before, beside Qt's view over the same texts.
 //
 // Each step is undone outside the timing (the search ended, the cursor and the page put
 // back and repainted whole, the column selected again). The "landed" counter is the share of
@@ -104,11 +107,13 @@ struct TStep {
   const char* Name;
   TStepKind Kind;
   const char* What;
+  fr::TTexts Texts = fr::TTexts::Repeating;  // the table's
 };
 const TStep kSteps[] = {{"down", skDown, "Down"},
                         {"pgdn", skPageDown, "Page Down"},
                         {"tab", skTab, "Tab"},
-                        {"search", skSearch, "typed search character, hit next record"}};
+                        {"search", skSearch, "typed search character, hit next record"},
+                        {"down_varied", skDown, "Down, varied texts", fr::TTexts::Varied}};
 
 std::string CaseName(const TStep& Step, int Rows, int Record, const char* Side) {
   return std::string("dbgrid_keys/") + Step.Name + "/rows" + std::to_string(Rows) + "/at" + std::to_string(Record) +
@@ -129,8 +134,8 @@ void Finish(benchmark::State& state, const std::string& Case, double Landed) {
 
 // The grid focused, searching rather than editing on a typed character, with Record current
 // on the page's row kCursorRow and the code column selected, everything painted.
-bd::TBenchGridForm& Placed(int Rows, int Record) {
-  bd::TBenchGridForm& form = gSides.Ours(Rows);
+bd::TBenchGridForm& Placed(int Rows, int Record, fr::TTexts Texts) {
+  bd::TBenchGridForm& form = gSides.Ours(Rows, Texts);
   vd::TDBGridVdOptions options = form.Grid->OptionsVd();
   options.Include(vd::dghPreferIncSearch);
   form.Grid->SetOptionsVd(options);
@@ -151,12 +156,12 @@ void SetCode(bd::TBenchGridForm& Form, int Record, const std::string& Code) {
 }
 
 void OursStep(benchmark::State& state, int Rows, int Record, const TStep& Step) {
-  bd::TBenchGridForm& form = gSides.Ours(Rows);
+  bd::TBenchGridForm& form = gSides.Ours(Rows, Step.Texts);
   win::headless::THeadless& headless = *gGridBenchHeadless;
   // No code of the frame table begins with Z.
   const int next = Record + 1;
   if (Step.Kind == skSearch) SetCode(form, next, "ZQ-" + fr::Code(next).substr(3));
-  Placed(Rows, Record);
+  Placed(Rows, Record, Step.Texts);
   const int wantedRecord = Step.Kind == skPageDown ? Record + kVisibleRows : Step.Kind == skTab ? Record : next;
   const int wantedColumn = Step.Kind == skTab ? fr::colCity : fr::colCode;
   double landed = 0;
@@ -210,7 +215,7 @@ void OursStep(benchmark::State& state, int Rows, int Record, const TStep& Step) 
 // --- Qt's view --------------------------------------------------------------------------
 
 void QtStep(benchmark::State& state, int Rows, int Record, const TStep& Step) {
-  qp::TQtTableFrame& qt = gSides.Qt(Rows);
+  qp::TQtTableFrame& qt = gSides.Qt(Rows, Step.Texts);
   const qp::TKey key = Step.Kind == skDown ? qp::TKey::Down : qp::TKey::PageDown;
   const int wanted = Step.Kind == skDown ? Record + 1 : Record + kVisibleRows;
   qt.Place(Record - kCursorRow, kCursorRow);
@@ -239,22 +244,24 @@ bool QtTakes(const TStep& Step) { return Step.Kind == skDown || Step.Kind == skP
 
 void RegisterAll() {
   for (int rows : kSizes) {
-    // A size's cases by side, so the grid and Qt's view are each made once.
-    for (const char* side : {"ours", "qt"}) {
-      const bool qt = side[0] == 'q';
-      if (qt && rows != kQtRows) continue;
-      for (int record : kRecords) {
-        if (!Fits(rows, record)) continue;
-        for (const TStep& step : kSteps) {
-          if (qt && !QtTakes(step)) continue;
-          auto* run = qt ? &QtStep : &OursStep;
-          benchmark::RegisterBenchmark(CaseName(step, rows, record, side).c_str(), run, rows, record, step)
-              ->Unit(benchmark::kMicrosecond)
-              ->UseRealTime()
-              ->MinTime(0.3);
+    // A size's cases by table and side, so that run in order each table is filled once and
+    // the grid and Qt's view are each made once over it.
+    for (fr::TTexts texts : {fr::TTexts::Repeating, fr::TTexts::Varied})
+      for (const char* side : {"ours", "qt"}) {
+        const bool qt = side[0] == 'q';
+        if (qt && rows != kQtRows) continue;
+        for (int record : kRecords) {
+          if (!Fits(rows, record)) continue;
+          for (const TStep& step : kSteps) {
+            if (step.Texts != texts || (qt && !QtTakes(step))) continue;
+            auto* run = qt ? &QtStep : &OursStep;
+            benchmark::RegisterBenchmark(CaseName(step, rows, record, side).c_str(), run, rows, record, step)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime()
+                ->MinTime(0.3);
+          }
         }
       }
-    }
   }
 }
 

@@ -25,6 +25,16 @@ COLORREF StraightColor(rtl::Cardinal ARGB) {
 }
 
 // Blits Image onto DC at (X, Y) through its alpha.
+// Whether every pixel of Image's top left Width x Height with no alpha is zero.
+bool ClearPixelsAreZero(const TSurface& Image, int Width, int Height) {
+  for (int y = 0; y < Height; ++y) {
+    const auto* row = reinterpret_cast<const rtl::Cardinal*>(Image.ScanLine(y));
+    for (int x = 0; x < Width; ++x)
+      if (row[x] >> 24 == 0 && row[x] != 0) return false;
+  }
+  return true;
+}
+
 void Blend(HDC DC, const TSurface& Image, int X, int Y, int Width, int Height) {
   TDeviceContext from(const_cast<TSurface*>(&Image));
   BLENDFUNCTION blend;
@@ -289,8 +299,16 @@ bool ImageList_DrawEx(HIMAGELIST ImageList, int I, HDC DC, int X, int Y, int DX,
   if (Fg == CLR_DEFAULT) Fg = GetSysColor(COLOR_HIGHLIGHT);
 
   image.Flush();
-  TSurface out(width, height);
   const int blend_percent = (Style & ILD_BLEND50) != 0 ? 50 : (Style & ILD_BLEND25) != 0 ? 25 : 0;
+  // A plain draw over a clear background puts the image's pixels as they are and zero where
+  // they are clear: when its clear pixels are zero already (as premultiplied pixels are),
+  // the list's own image is blended, with no copy made each draw (a grid's indicator
+  // draws one per row it repaints).
+  if ((Style & ILD_MASK) == 0 && blend_percent == 0 && Bk == CLR_NONE && ClearPixelsAreZero(image, width, height)) {
+    Blend(DC, image, X, Y, width, height);
+    return true;
+  }
+  TSurface out(width, height);
   for (int y = 0; y < height; ++y) {
     const auto* src = reinterpret_cast<const rtl::Cardinal*>(image.ScanLine(y));
     auto* dst = reinterpret_cast<rtl::Cardinal*>(out.ScanLine(y));

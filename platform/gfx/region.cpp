@@ -152,6 +152,19 @@ TRegion TRegion::Combine(const TRegion& A, const TRegion& B, int Mode) {
                            std::min(a.Bottom, b.Bottom)});
     }
   }
+  // A key's move invalidates a cell at a time, each beside or below the last: two
+  // rectangles whose union is one rectangle (one holding the other, or touching or
+  // overlapping along a whole shared side) give it without the walk over bands and spans.
+  if (Mode == RGN_OR && A.Kind() == SIMPLEREGION && B.Kind() == SIMPLEREGION) {
+    const TRect a = A.Box(), b = B.Box();
+    if (Holds(a, b)) return A;
+    if (Holds(b, a)) return B;
+    const bool sideBySide = a.Top == b.Top && a.Bottom == b.Bottom && a.Left <= b.Right && b.Left <= a.Right;
+    const bool stacked = a.Left == b.Left && a.Right == b.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+    if (sideBySide || stacked)
+      return TRegion(TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                           std::max(a.Bottom, b.Bottom)});
+  }
   std::vector<int> ys;
   for (const TBand& b : A.FBands) ys.insert(ys.end(), {b.Top, b.Bottom});
   for (const TBand& b : B.FBands) ys.insert(ys.end(), {b.Top, b.Bottom});

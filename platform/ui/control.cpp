@@ -826,7 +826,7 @@ void TControl::CMHitTest(TMessage& Message) { Message.Result = win::HTCLIENT; }
 TCustomForm* GetParentForm(TControl* Control, bool TopForm) {
   TCustomForm* result = nullptr;
   for (TControl* c = Control; c != nullptr; c = c->Parent()) {
-    if (auto* form = dynamic_cast<TCustomForm*>(c)) {
+    if (auto* form = detail::ControlAs<TCustomForm>(c)) {
       result = form;
       if (!TopForm) return result;
     }

@@ -5,10 +5,35 @@
 // current message ends, painting through a control's canvas, and the single border of a
 // window.
 
+#include <typeinfo>
+#include <vector>
+
 #include "platform/rtl/scope.h"
 #include "platform/ui/controls.h"
 
 namespace ui::detail {
+
+// dynamic_cast<T*>(Control), its answer kept per dynamic type. Every key walks the parent
+// chain for the form and every idle pass walks all controls for the windowed ones, and a
+// cast that fails over a deep hierarchy with a virtual base searches all of it each time.
+// The answer depends on the type alone (an object under construction or destruction has
+// the type of the part being built, for typeid as for the cast); a type seen through two
+// copies of its type information only takes two entries.
+template <class T>
+T* ControlAs(TControl* Control) {
+  if (Control == nullptr) return nullptr;
+  struct TKnown {
+    const std::type_info* Type;
+    bool Is;
+  };
+  thread_local std::vector<TKnown> known;
+  const std::type_info* type = &typeid(*Control);
+  for (const TKnown& k : known)
+    if (k.Type == type) return k.Is ? static_cast<T*>(Control) : nullptr;
+  T* result = dynamic_cast<T*>(Control);
+  known.push_back({type, result != nullptr});
+  return result;
+}
 
 // The graphic control that captured the mouse: its parent's window holds the capture
 // and hands it the mouse messages.

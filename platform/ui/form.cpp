@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
+#include "platform/ui/control_internal.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "platform/win/backend.h"
@@ -44,7 +45,7 @@ void InitiateActions(TWinControl* Container) {
     TControl* control = Container->Controls(i);
     if (!control->Visible()) continue;
     control->InitiateAction();
-    if (auto* win = dynamic_cast<TWinControl*>(control)) InitiateActions(win);
+    if (auto* win = detail::ControlAs<TWinControl>(control)) InitiateActions(win);
   }
 }
 

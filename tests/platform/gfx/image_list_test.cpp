@@ -92,6 +92,27 @@ TEST(ImageList, BlendMaskAndBackgroundForms) {
   EXPECT_FALSE(ImageList_DrawEx(list.get(), 3, dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
 }
 
+// An image with alpha of its own may keep colour in its clear pixels: a plain draw still
+// leaves what is under them as it was, as it does under a premultiplied image's.
+TEST(ImageList, ClearPixelsLeaveTheTargetWhateverColourTheyHold) {
+  auto bitmap = rtl::MakeOwned<TBitmap>(4, 3);
+  bitmap->SetPixelFormat(pf32bit);
+  bitmap->SetAlphaFormat(afDefined);
+  TSurface& pixels = bitmap->Image();
+  pixels.Flush();
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) reinterpret_cast<rtl::Cardinal*>(pixels.ScanLine(y))[x] = 0x00FF0000u;
+  reinterpret_cast<rtl::Cardinal*>(pixels.ScanLine(1))[1] = 0xFF0000FFu;
+  pixels.MarkDirty();
+  auto list = rtl::MakeOwned<TImageList>(nullptr);
+  list->Add(bitmap.get(), nullptr);
+  auto target = Target();
+  ASSERT_TRUE(ImageList_DrawEx(list.get(), 0, target->DC(), 5, 5, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
+  EXPECT_EQ(target->Image().Pixel(6, 6), 0xFF0000u);
+  EXPECT_EQ(target->Image().Pixel(5, 5), 0xC0C0C0u);
+  EXPECT_EQ(target->Image().Pixel(8, 7), 0xC0C0C0u);
+}
+
 TEST(ImageList, GetBitmapCopiesOneImage) {
   auto list = rtl::MakeOwned<TImageList>(nullptr);
   auto glyph = Glyph();

@@ -49,7 +49,9 @@ TEST(Region, CombinesTwoOverlappingRectanglesInEveryMode) {
 }
 
 // Shapes that meet every shortcut the combination takes (an empty side, a rectangle
-// holding the other side, two rectangles) and the general walk: each pair in each mode must
+// holding the other side, two rectangles, two rectangles whose union is one: beside or below
+// "small", touching or overlapping, against near misses that leave a gap or share only part
+// of a side) and the general walk: each pair in each mode must
 // hold exactly the pixels the mode says, in the one form equal regions share.
 TEST(Region, EveryPairOfShapesCombinesAsItsPixelsSay) {
   const TPoint star[] = {{5, 0}, {8, 10}, {0, 3}, {10, 3}, {2, 10}};
@@ -58,6 +60,10 @@ TEST(Region, EveryPairOfShapesCombinesAsItsPixelsSay) {
       {"empty", TRegion()},
       {"wide", TRegion(TRect{0, 0, 12, 12})},
       {"small", TRegion(TRect{4, 4, 6, 7})},
+      {"beside", TRegion(TRect{6, 4, 9, 7})},
+      {"overlapping below", TRegion(TRect{4, 6, 6, 10})},
+      {"beside with a gap", TRegion(TRect{7, 4, 9, 7})},
+      {"beside, lower", TRegion(TRect{6, 5, 9, 8})},
       {"crossing", TRegion(TRect{2, 5, 11, 8})},
       {"apart", TRegion(TRect{20, 20, 22, 22})},
       {"ring", ring},
