@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyleFactory>
 #include <QTableView>
 #include <cstdio>
@@ -140,6 +141,16 @@ class TPaintCounter : public QObject {
   long Area = 0;
 };
 
+// Keeps the rows whose Id, read from the model as the view would read it, belongs to the
+// scattered half; the source model's rows are asked once, when the view is given the proxy.
+class THalfProxy : public QSortFilterProxyModel {
+ protected:
+  bool filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const override {
+    const qlonglong id = sourceModel()->data(sourceModel()->index(SourceRow, fr::colId, SourceParent)).toLongLong();
+    return varied::KeptByHalfFilter(static_cast<std::uint64_t>(id - fr::Id(0)));
+  }
+};
+
 int QtKey(TKey Key) { return Key == TKey::Down ? Qt::Key_Down : Qt::Key_PageDown; }
 
 }  // namespace
@@ -162,9 +173,15 @@ void StopQt() {
 }
 
 struct TQtTableFrame::TImpl {
-  TImpl(int Rows, fr::TTexts Texts) : Model(Rows, Texts) {}
+  TImpl(int Rows, fr::TTexts Texts, TRowFilter Filter) : Model(Rows, Texts) {
+    if (Filter == TRowFilter::KeptByHalf) {
+      Proxy = std::make_unique<THalfProxy>();
+      Proxy->setSourceModel(&Model);
+    }
+  }
   // The view goes first, before its model and its filter.
   TFrameModel Model;
+  std::unique_ptr<QSortFilterProxyModel> Proxy;
   TPaintCounter Counter;
   std::unique_ptr<QTableView> View;
   // The view and every widget in it, marked dirty for a full paint.
@@ -173,12 +190,21 @@ struct TQtTableFrame::TImpl {
   int VisibleRows = 0;
   int RowHeight = fr::kRowHeight;
 
+  // What the view shows: the filter over the model, or the model itself.
+  QAbstractItemModel& ViewModel() {
+    if (Proxy) return *Proxy;
+    return Model;
+  }
+  // The model's row behind the view's Row.
+  int SourceRow(int Row) const { return Proxy ? Proxy->mapToSource(Proxy->index(Row, 0)).row() : Row; }
+
   // Handles what is posted: the view's delayed layout, and the update requests whose
   // handling repaints the dirty region into the backing store.
   static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 };
 
-TQtTableFrame::TQtTableFrame(int Rows, frame::TTexts Texts) : FImpl(std::make_unique<TImpl>(Rows, Texts)) {}
+TQtTableFrame::TQtTableFrame(int Rows, frame::TTexts Texts, TRowFilter Filter)
+    : FImpl(std::make_unique<TImpl>(Rows, Texts, Filter)) {}
 TQtTableFrame::~TQtTableFrame() = default;
 
 void TQtTableFrame::SetShape(int VisibleRows, int RowHeight) {
@@ -189,7 +215,7 @@ void TQtTableFrame::SetShape(int VisibleRows, int RowHeight) {
 void TQtTableFrame::Show() {
   const int rowHeight = FImpl->RowHeight;
   auto view = std::make_unique<QTableView>();
-  view->setModel(&FImpl->Model);
+  view->setModel(&FImpl->ViewModel());
   QHeaderView* rows = view->verticalHeader();
   rows->hide();
   rows->setMinimumSectionSize(rowHeight);
@@ -200,7 +226,7 @@ void TQtTableFrame::Show() {
   view->viewport()->installEventFilter(&FImpl->Counter);
   const int rowsHeight = FImpl->VisibleRows * rowHeight;
   view->resize(fr::kWidth, FImpl->VisibleRows > 0 ? rowHeight + rowsHeight + 2 * view->frameWidth() : fr::kHeight);
-  view->setCurrentIndex(FImpl->Model.index(0, 0));
+  view->setCurrentIndex(FImpl->ViewModel().index(0, 0));
   const long before = FImpl->Counter.Paints;
   view->show();
   // The first paint follows the expose the platform sends for the shown window.
@@ -234,13 +260,13 @@ void TQtTableFrame::FullPaint() {
 
 void TQtTableFrame::GoTop(int CursorRow) {
   FImpl->View->scrollToTop();
-  FImpl->View->setCurrentIndex(FImpl->Model.index(CursorRow, 0));
+  FImpl->View->setCurrentIndex(FImpl->ViewModel().index(CursorRow, 0));
   TImpl::Pump();
   FullPaint();
 }
 
 void TQtTableFrame::GoLastPage() {
-  FImpl->View->setCurrentIndex(FImpl->Model.index(FImpl->Model.rowCount({}) - 1, 0));
+  FImpl->View->setCurrentIndex(FImpl->ViewModel().index(FImpl->ViewModel().rowCount({}) - 1, 0));
   FImpl->View->scrollToBottom();
   TImpl::Pump();
   FullPaint();
@@ -249,7 +275,7 @@ void TQtTableFrame::GoLastPage() {
 void TQtTableFrame::Place(int Top, int CursorRow) {
   // The current row first: making it current scrolls it into view, and the page is then put
   // where it was asked for, with the current row on it.
-  FImpl->View->setCurrentIndex(FImpl->Model.index(Top + CursorRow, 0));
+  FImpl->View->setCurrentIndex(FImpl->ViewModel().index(Top + CursorRow, 0));
   FImpl->View->verticalScrollBar()->setValue(Top);
   TImpl::Pump();
   FullPaint();
@@ -283,7 +309,7 @@ void TQtTableFrame::ScrollTo(int Row) {
 }
 
 void TQtTableFrame::SetCellValue(int Row, int Column, double Value) {
-  FImpl->Model.setData(FImpl->Model.index(Row, Column), QString::number(Value, 'f', 2), Qt::EditRole);
+  FImpl->Model.setData(FImpl->Model.index(FImpl->SourceRow(Row), Column), QString::number(Value, 'f', 2), Qt::EditRole);
   TImpl::Pump();
 }
 
@@ -292,8 +318,9 @@ int TQtTableFrame::TopRow() const { return FImpl->View->rowAt(0); }
 int TQtTableFrame::CurrentRow() const { return FImpl->View->currentIndex().row(); }
 
 std::string TQtTableFrame::CellText(int Row, int Column) const {
-  if (Column == fr::colPaid) return fr::Paid(Row) ? "1" : "0";
-  return TFrameModel::Text(Row, Column, FImpl->Model.Texts()).toString().toStdString();
+  const int row = FImpl->SourceRow(Row);
+  if (Column == fr::colPaid) return fr::Paid(row) ? "1" : "0";
+  return TFrameModel::Text(row, Column, FImpl->Model.Texts()).toString().toStdString();
 }
 
 long TQtTableFrame::Paints() const { return FImpl->Counter.Paints; }

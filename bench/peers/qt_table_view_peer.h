@@ -26,10 +26,17 @@ void StopQt();
 
 enum class TKey { Down, PageDown };
 
+// The rows the view shows: every row of the model, or the scattered half that
+// bench/varied_data.h's KeptByHalfFilter keeps, through a QSortFilterProxyModel between the
+// model and the view whose test reads each row's Id as our filter handler reads the field.
+enum class TRowFilter { None, KeptByHalf };
+
 class TQtTableFrame {
  public:
-  // A model of Rows rows with the frame table's texts of that kind; no view yet.
-  explicit TQtTableFrame(int Rows, frame::TTexts Texts = frame::TTexts::Repeating);
+  // A model of Rows rows with the frame table's texts of that kind, seen through Filter; no
+  // view yet. Row numbers below are the view's, among the rows the filter keeps.
+  explicit TQtTableFrame(int Rows, frame::TTexts Texts = frame::TTexts::Repeating,
+                         TRowFilter Filter = TRowFilter::None);
   ~TQtTableFrame();
   TQtTableFrame(const TQtTableFrame&) = delete;
   TQtTableFrame& operator=(const TQtTableFrame&) = delete;
