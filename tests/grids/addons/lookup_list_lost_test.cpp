@@ -204,16 +204,24 @@ TEST_F(LookupListLost, AListClosedAndOpenedAgainStaysOpen) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
-// The program's handler of a box event closes the grid's dataset while the box paints its
-// first rows: the editor goes with the data, and the box with it, quietly.
-TEST_F(LookupListLost, ABoxHandlerClosingTheGridsDataEndsThePaintWithoutAnError) {
+// The program's handler of a box event closes or frees the grid's dataset while the box
+// paints its first rows: the editor goes with the data, and the box with it, quietly. The
+// box's paint is a step of its own grid, not of the grid it drops down for, which rebuilds
+// its columns at once.
+TEST_F(LookupListLost, ABoxHandlerTakingTheGridsDataEndsThePaintWithoutAnError) {
   enum TBoxEvent { kDrawColumnCell, kGetCellParams };
+  for (const bool freed : {false, true})
   for (TBoxEvent event : {kDrawColumnCell, kGetCellParams}) {
     SCOPED_TRACE(event == kDrawColumnCell ? "OnDropDownBoxDrawColumnCell" : "OnDropDownBoxGetCellParams");
+    SCOPED_TRACE(freed ? "freed" : "closed");
     vd_test::THookedAxisBarVd* bar = ListBar(kListFreed);
     int calls = 0;
     auto close = [&] {
-      if (++calls == 1) Visits->Close();
+      if (++calls != 1) return;
+      if (freed)
+        rtl::FreeAndNil(Visits);
+      else
+        Visits->Close();
     };
     if (event == kDrawColumnCell)
       bar->SetOnDropDownBoxDrawColumnCell([&](rtl::TObject*, const gfx::TRect&, rtl::Integer, TAxisBarVd*,
@@ -225,9 +233,9 @@ TEST_F(LookupListLost, ABoxHandlerClosingTheGridsDataEndsThePaintWithoutAnError)
     TPopupDataGridBoxVd* box = dynamic_cast<TPopupDataGridBoxVd*>(bar->DataListBox());
     ASSERT_NE(box, nullptr);
     EXPECT_GE(calls, 1) << "the box painted";
-    EXPECT_FALSE(Visits->Active());
+    EXPECT_TRUE(Visits == nullptr || !Visits->Active());
     EXPECT_TRUE(Errors.empty()) << Errors.front();
-    EXPECT_FALSE(Editor()->ListVisible());
+    EXPECT_TRUE(Editor() == nullptr || !Editor()->ListVisible());
     EXPECT_FALSE(box->HandleAllocated() && win::IsWindowVisible(box->Handle()));
     H.Pump();
     EXPECT_TRUE(Errors.empty()) << Errors.front();
