@@ -152,60 +152,68 @@ rtl::Integer TCustomDBGridVd::TRowMeasuresVd::FooterRowHeight(rtl::Integer Index
 // an event gives outside the rows the grid has are ignored: the layout that follows the
 // table's change puts them right.
 void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum) {
-  IMemTableVd* table = IntMemTable();
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
-  // A tree's rows come and go with its nodes' expansion, which the layout follows; fitted
-  // heights are measured again when it does.
-  if (table != nullptr && table->IsTreeViewActive() && !grouped) {
-    if (OptionsVd().Contains(dghAutoFitRowHeight)) FRowHeights->UpdatingDataRowHeightsNeeded = true;
-    return;
-  }
-  // The columns' lookup caches hold one entry per record of the table and shift with it.
-  if (TDBGridColumnsVd* columns = Columns())
-    for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->MemTableRecordChanged(RecNum, EventType);
-  const rtl::Integer top = TopDataOffset();
-  // Outside view scrolling the rows are the link's buffered records, which follow the
-  // dataset's own notices: a record event moves none of them.
-  const bool rowsAreRecords = ViewScrolling();
-  const auto isDataRow = [this, top, rowsAreRecords](rtl::Integer DataRow) {
-    return rowsAreRecords && DataRow >= 0 && top + DataRow < RowCount();
-  };
-  switch (EventType) {
-    case 0:
-      if (grouped) {
-        grouping->GroupDataTree()->RecordInserted(RecNum);
-      } else if (rowsAreRecords && table->GetViewRecordCount() > 1 && RecNum >= 0) {
-        // The first record takes the empty row an empty table shows.
-        SetGridRowCount(RowCount() + 1);
-        if (isDataRow(RecNum)) {
-          MoveRow(RowCount() - 1, top + RecNum);
-          UpdateDataRowHeight(RecNum);
+  // The table tells of its change outside any message to the grid, and the handlers its
+  // answer reaches (a level's keys, row heights, the sums) may take the data away: it is a
+  // step of the grid's, drawn again as the grid then stands when they do.
+  DataSteps().Run(
+      [&] {
+        IMemTableVd* table = IntMemTable();
+        TDBGridVdDataGroupsVd* grouping = DataGrouping();
+        const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+        // A tree's rows come and go with its nodes' expansion, which the layout follows; fitted
+        // heights are measured again when it does.
+        if (table != nullptr && table->IsTreeViewActive() && !grouped) {
+          if (OptionsVd().Contains(dghAutoFitRowHeight)) FRowHeights->UpdatingDataRowHeightsNeeded = true;
+          return;
         }
-      }
-      break;
-    case 1:
-      if (grouped)
-        grouping->GroupDataTree()->RecordChanged(RecNum);
-      else if (isDataRow(RecNum))
-        UpdateDataRowHeight(RecNum);
-      break;
-    case 2:
-      if (grouped)
-        grouping->GroupDataTree()->RecordDeleted(RecNum);
-      else if (table != nullptr && table->GetViewRecordCount() > 0 && isDataRow(RecNum) && DataRowCount() > 1)
-        DeleteRow(top + RecNum);
-      break;
-    case 3:
-      if (isDataRow(RecNum) && isDataRow(OtherRecNum)) MoveRow(top + OtherRecNum, top + RecNum);
-      break;
-    case 4:
-      if (!TRowLayoutStepsVd(*this).WholeTableChanged(grouped)) return;
-      break;
-    default:
-      break;
-  }
-  if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+        // The columns' lookup caches hold one entry per record of the table and shift with it.
+        if (TDBGridColumnsVd* columns = Columns())
+          for (rtl::Integer i = 0; i < columns->Count(); ++i)
+            columns->Columns(i)->MemTableRecordChanged(RecNum, EventType);
+        const rtl::Integer top = TopDataOffset();
+        // Outside view scrolling the rows are the link's buffered records, which follow the
+        // dataset's own notices: a record event moves none of them.
+        const bool rowsAreRecords = ViewScrolling();
+        const auto isDataRow = [this, top, rowsAreRecords](rtl::Integer DataRow) {
+          return rowsAreRecords && DataRow >= 0 && top + DataRow < RowCount();
+        };
+        switch (EventType) {
+          case 0:
+            if (grouped) {
+              grouping->GroupDataTree()->RecordInserted(RecNum);
+            } else if (rowsAreRecords && table->GetViewRecordCount() > 1 && RecNum >= 0) {
+              // The first record takes the empty row an empty table shows.
+              SetGridRowCount(RowCount() + 1);
+              if (isDataRow(RecNum)) {
+                MoveRow(RowCount() - 1, top + RecNum);
+                UpdateDataRowHeight(RecNum);
+              }
+            }
+            break;
+          case 1:
+            if (grouped)
+              grouping->GroupDataTree()->RecordChanged(RecNum);
+            else if (isDataRow(RecNum))
+              UpdateDataRowHeight(RecNum);
+            break;
+          case 2:
+            if (grouped)
+              grouping->GroupDataTree()->RecordDeleted(RecNum);
+            else if (table != nullptr && table->GetViewRecordCount() > 0 && isDataRow(RecNum) && DataRowCount() > 1)
+              DeleteRow(top + RecNum);
+            break;
+          case 3:
+            if (isDataRow(RecNum) && isDataRow(OtherRecNum)) MoveRow(top + OtherRecNum, top + RecNum);
+            break;
+          case 4:
+            if (!TRowLayoutStepsVd(*this).WholeTableChanged(grouped)) return;
+            break;
+          default:
+            break;
+        }
+        if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+      },
+      [this] { Invalidate(); });
 }
 
 bool TCustomDBGridVd::TRowLayoutStepsVd::WholeTableChanged(bool Grouped) {

@@ -265,6 +265,12 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
          T.Grid->DataGrouping()->SetActive(true);
          T.H.Pump();
        }},
+      {"a level's OnGetKeyValue", "the table's change of all its records, told to the grouped grid", true, group,
+       [](HandlerDataLost& T, TFire Fire) {
+         static_cast<TDBGridVdDataGroupLevelVd*>(T.Grid->DataGrouping()->GroupLevels()->Items(0))
+             ->SetOnGetKeyValue(FIRE);
+       },
+       [](HandlerDataLost& T) { T.Grid->HandleMemTableEvent(0, 4, 0); }},
       {"a column's OnGroupGetKeyValue", "grouping switched on", true, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGroupGetKeyValue(FIRE); }, group},
       {"OnSortMarkingChanged", "a group level added", true,
