@@ -42,4 +42,14 @@ inline unsigned DaysInMonth(rtl::Int64 y, unsigned m) {
 // 0 = Sunday ... 6 = Saturday.
 inline unsigned WeekDay(rtl::Int64 Days) { return static_cast<unsigned>(Days + 4 - FloorDiv(Days + 4, 7) * 7); }
 
+// Hour, minute, second and millisecond of a time of day counted in milliseconds.
+inline void TimeOfDayFromMs(rtl::Int64 tod, rtl::Word& Hour, rtl::Word& Min, rtl::Word& Sec, rtl::Word& MSec) {
+  MSec = static_cast<rtl::Word>(tod % 1000);
+  tod /= 1000;
+  Sec = static_cast<rtl::Word>(tod % 60);
+  tod /= 60;
+  Min = static_cast<rtl::Word>(tod % 60);
+  Hour = static_cast<rtl::Word>(tod / 60);
+}
+
 }  // namespace rtl::civil

@@ -94,12 +94,7 @@ struct TDateFields {
       // 1899-12-30 was a Saturday.
       DayIndex = static_cast<Word>((days % 7 + 7 + 6) % 7);
     }
-    MSec = static_cast<Word>(tod % MSecsPerSec);
-    tod /= MSecsPerSec;
-    Sec = static_cast<Word>(tod % SecsPerMin);
-    tod /= SecsPerMin;
-    Min = static_cast<Word>(tod % MinsPerHour);
-    Hour = static_cast<Word>(tod / MinsPerHour);
+    civil::TimeOfDayFromMs(tod, Hour, Min, Sec, MSec);
   }
 
   bool HasTime() const { return Hour != 0 || Min != 0 || Sec != 0 || MSec != 0; }

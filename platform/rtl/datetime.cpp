@@ -146,12 +146,7 @@ void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day) {
 void DecodeTime(TDateTime Time, Word& Hour, Word& Min, Word& Sec, Word& MSec) {
   Int64 days = 0, tod = 0;
   Split(Time, days, tod);
-  MSec = static_cast<Word>(tod % MSecsPerSec);
-  tod /= MSecsPerSec;
-  Sec = static_cast<Word>(tod % SecsPerMin);
-  tod /= SecsPerMin;
-  Min = static_cast<Word>(tod % MinsPerHour);
-  Hour = static_cast<Word>(tod / MinsPerHour);
+  civil::TimeOfDayFromMs(tod, Hour, Min, Sec, MSec);
 }
 
 void DecodeDateTime(TDateTime Value, Word& Year, Word& Month, Word& Day, Word& Hour, Word& Minute, Word& Second,
