@@ -34,6 +34,7 @@
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/data/selection.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/text.h"
 #include "platform/gfx/text_engine.h"
@@ -341,11 +342,16 @@ void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Intege
   // Plain columns leave the canvas in their fonts between records.
   column_fit_impl::TCanvasFontKeeper keepFont(Canvas());
   db::TDataSet* data = DataLink()->DataSet();
-  data->DisableControls();
-  rtl::ScopeExit enableControls([data] { data->EnableControls(); });
-  {
+  // The walk is the program's call, not a message to the grid, and the cell handlers it
+  // calls for every record may take the data away: a step of the grid's, which then leaves
+  // the widths as they were.
+  const bool walked = DataSteps().Run([&] {
+    db::TControlsDisabled disabled(data);
     SaveBookmark();
-    rtl::ScopeExit restore([this] { RestoreBookmark(); });
+    // A handler that took the data away leaves no record to come back to.
+    rtl::ScopeExit restore([this] {
+      if (!DataSteps().Lost()) RestoreBookmark();
+    });
     data->First();
     const rtl::Integer recordCount = data->RecordCount();
     const rtl::Cardinal start = MaxWaitingTime >= 1 ? GetTickCountVd() : 0;
@@ -368,7 +374,8 @@ void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Intege
       if (MaxWaitingTime > 0 && static_cast<rtl::Integer>(GetTickCountVd() - start) > MaxWaitingTime) break;
       data->Next();
     }
-  }
+  });
+  if (!walked) return;
   // A grid that fits its columns to its own width lays them out on every change anyway.
   const bool bracket = !AutoFitColWidths();
   if (bracket) BeginLayout();

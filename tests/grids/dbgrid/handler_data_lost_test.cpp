@@ -229,6 +229,9 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnGetCellParams(FIRE); }, down},
       {"column's OnGetCellParams", "Down", false, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGetCellParams(FIRE); }, down},
+      {"column's OnGetCellParams", "the columns fitted to their texts", false, NoSetup,
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGetCellParams(FIRE); },
+       [](HandlerDataLost& T) { T.Grid->OptimizeAllColsWidth(-1, 0); }},
       {"OnCheckRowHaveDetailPanel", "Down", false,
        [](HandlerDataLost& T) {
          T.Grid->RowDetailPanel()->SetActive(true);
