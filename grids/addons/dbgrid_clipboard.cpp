@@ -23,6 +23,7 @@
 #include "grids/dbgrid/data/selection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/format.h"
@@ -154,8 +155,9 @@ void CopyGridSelectionToClipboard(TCustomDBGridVd* Grid, bool IsCopyAll) {
   // One opening for all six: the first put empties the clipboard, the rest join it. What
   // was put before a failing export stays.
   TClipboardOpening opening;
-  dataSet->DisableControls();
-  rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
+  // A cell handler that frees the dataset stops the export; the controls go back only to a
+  // dataset that is still there.
+  const db::TControlsDisabled disabled(dataSet);
   rtl::Owned<TMemoryStreamVd> stream{rtl::Create<TMemoryStreamVd>()};
   stream->SetHalfMemoryDelta(65536);
   PutExport(TDBGridVdExportAsText::StaticClass(), Grid, IsCopyAll, win::CF_TEXT, 1, stream.get());
@@ -204,8 +206,7 @@ void DeleteGridSelection(TCustomDBGridVd* Grid, bool IsDeleteAll) {
   if (!ConfirmGridDelete(Grid, kind)) return;
 
   Grid->SaveBookmark();
-  dataSet->DisableControls();
-  rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
+  const db::TControlsDisabled disabled(dataSet);
   switch (kind) {
     case gstRecordBookmarks: {
       // From the last to the first: a bookmark stays valid while the records after it go.

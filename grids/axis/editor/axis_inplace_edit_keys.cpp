@@ -3,6 +3,7 @@
 // the inner edit's text rectangle.
 
 #include <algorithm>
+#include <optional>
 
 #include "components/base/platform_helpers.h"
 #include "components/grid/lists/popup_list_box.h"
@@ -15,9 +16,9 @@
 #include "grids/axis/bars/column_drop_down_box.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/bars/bar_kinds.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/rtl/chars.h"
 #include "platform/rtl/format_settings.h"
-#include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -145,10 +146,8 @@ void TDBAxisGridInplaceEdit::ProcessCharKeyStr(rtl::String& S) {
     // unseen: it is shown once, as it ends up.
     db::TDataSource* source = bar->DropDownBox()->ListSource();
     db::TDataSet* shown = ListAutoFilters(bar) && source != nullptr ? source->DataSet() : nullptr;
-    if (shown != nullptr) shown->DisableControls();
-    rtl::ScopeExit enable([shown] {
-      if (shown != nullptr) shown->EnableControls();
-    });
+    std::optional<db::TControlsDisabled> disabled;
+    if (shown != nullptr) disabled.emplace(shown);
     CompleteFromLookupList(bar, list, S);
     // Found or not, the editor has set the text itself.
     S.clear();

@@ -18,6 +18,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"
 
@@ -338,8 +339,7 @@ bool TCustomDBGridVd::CellTreeElementMouseDown(int X, int Y, bool CheckOnly) {
   data->CheckBrowseMode();
   const rtl::Integer oldTop = TopRow();
   {
-    data->DisableControls();
-    rtl::ScopeExit enable([data] { data->EnableControls(); });
+    const db::TControlsDisabled disabled(data);
     if (inX >= width - kTreeLevelWidth) {
       const db::TBookmark position = table->GetCurrentPositionBookmark();
       rtl::Integer target = -1;

@@ -2,6 +2,8 @@
 // to column and over to the next or the previous record, and Down past the last record,
 // which appends one. The mouse's drags share the selecting move.
 
+#include <optional>
+
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/data/selected_rows.h"
@@ -10,6 +12,7 @@
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grouping/group_nav_steps.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dataset_watch.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -57,10 +60,10 @@ void TCustomDBGridVd::SelectionMoveBy(bool Extend, rtl::Integer Distance, bool R
       const bool farEnough = ToEnd || (Distance < 0 ? -Distance : Distance) >= DataLink()->RecordCount();
       const bool endAhead = step > 0 ? !dataSet->Eof() : !dataSet->Bof();
       const bool disable = selecting && !DataLink()->IsModified() && farEnough && endAhead;
-      if (disable) dataSet->DisableControls();
-      rtl::ScopeExit enable([dataSet, disable] {
-        if (disable) dataSet->EnableControls();
-      });
+      // A row's selection handler may free the dataset on the way: the controls are given
+      // back only to a dataset that is still there.
+      std::optional<db::TControlsDisabled> disabled;
+      if (disable) disabled.emplace(dataSet);
       // A row passed on the way takes the anchor's new state; one left on the way back to the
       // anchor gets its old state again.
       const auto selectCurrent = [this, rows] {

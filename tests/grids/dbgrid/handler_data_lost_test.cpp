@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/addons/dbgrid_clipboard.h"
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/addons/dbgrid_text_formats.h"
 #include "grids/dbgrid/columns/column.h"
@@ -208,6 +209,16 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
       {"OnSelectedRowsItemChanged", "Ctrl+A", false, multiSelect,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectedRowsItemChanged(FIRE); },
        [](HandlerDataLost& T) { T.H.Press('A', win::headless::ksCtrl); }},
+      {"OnSelectedRowsItemChanged", "Shift+Ctrl+End", false, multiSelect,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectedRowsItemChanged(FIRE); },
+       [](HandlerDataLost& T) { T.H.Press(win::VK_END, win::headless::ksShift | win::headless::ksCtrl); }},
+      {"column's OnGetCellParams", "Ctrl+C", false,
+       [](HandlerDataLost& T) {
+         T.Grid->SetEditActions(T.Grid->EditActions() + TGridEditActionsVd{geaCopyVd});
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGetCellParams(FIRE); },
+       [](HandlerDataLost& T) { T.H.Press('C', win::headless::ksCtrl); }},
       {"OnDrawColumnCell", "Down", false, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDrawColumnCell(FIRE); }, down},
       {"OnAdvDrawDataCell", "Down", false, NoSetup,
@@ -390,6 +401,24 @@ TEST_F(HandlerDataLost, AWalkThatLosesItsDataStopsWithItsError) {
     }
     EXPECT_EQ(error, how == kClose ? "Visits: Export stopped: its dataset was closed while it ran"
                                    : "Export stopped: its dataset was freed while it ran");
+    Repaint();
+    EXPECT_EQ(Reported, std::vector<std::string>{});
+  }
+  // A copy to the clipboard is the same export, six times over, inside a walk of its own.
+  for (TTakeAway how : {kClose, kFree}) {
+    SCOPED_TRACE(how == kClose ? "copy, close" : "copy, free");
+    Build(false);
+    Column(1)->SetOnGetCellParams([Fire = TakeAway(how)](auto&&...) { Fire(); });
+    Armed = true;
+    std::string error;
+    try {
+      CopyGridSelectionToClipboard(Grid, true);
+    } catch (const db::EDatabaseError& E) {
+      error = rtl::StringToUtf8(E.Message());
+    }
+    EXPECT_EQ(error, how == kClose ? "Visits: Export stopped: its dataset was closed while it ran"
+                                   : "Export stopped: its dataset was freed while it ran");
+    if (Data != nullptr) EXPECT_FALSE(Data->ControlsDisabled());
     Repaint();
     EXPECT_EQ(Reported, std::vector<std::string>{});
   }
