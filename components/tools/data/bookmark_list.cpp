@@ -304,6 +304,7 @@ void TBMListVd::SelectAll() {
   dataSet->First();
   while (!dataSet->Eof()) {
     SetCurrentRowSelected(true);
+    controls.Watch().Check(u"Select all");
     dataSet->Next();
   }
 }

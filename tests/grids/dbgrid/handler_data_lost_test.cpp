@@ -382,8 +382,9 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
     }
 }
 
-// The walks the program asks for stop with the error they always gave: an export whose
-// column's own cell handler takes the data away; a search filter typed while the record's
+// The walks the program asks for stop with the error they always gave: an export (or a copy
+// to the clipboard) whose column's own cell handler takes the data away; a selection of
+// every row whose row handler does; a search filter typed while the record's
 // detail panel is shown, whose hiding handler closes the data (the filter ends quietly) or
 // frees it (refused from inside the dataset's notification).
 TEST_F(HandlerDataLost, AWalkThatLosesItsDataStopsWithItsError) {
@@ -418,6 +419,26 @@ TEST_F(HandlerDataLost, AWalkThatLosesItsDataStopsWithItsError) {
     }
     EXPECT_EQ(error, how == kClose ? "Visits: Export stopped: its dataset was closed while it ran"
                                    : "Export stopped: its dataset was freed while it ran");
+    if (Data != nullptr) EXPECT_FALSE(Data->ControlsDisabled());
+    Repaint();
+    EXPECT_EQ(Reported, std::vector<std::string>{});
+  }
+  // The program selecting every row, its row handler taking the data away.
+  for (TTakeAway how : {kClose, kFree}) {
+    SCOPED_TRACE(how == kClose ? "select all, close" : "select all, free");
+    Build(false);
+    Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
+    H.Pump();
+    Grid->SetOnSelectedRowsItemChanged([Fire = TakeAway(how)](auto&&...) { Fire(); });
+    Armed = true;
+    std::string error;
+    try {
+      Grid->SelectedRows()->SelectAll();
+    } catch (const db::EDatabaseError& E) {
+      error = rtl::StringToUtf8(E.Message());
+    }
+    EXPECT_EQ(error, how == kClose ? "Visits: Select all stopped: its dataset was closed while it ran"
+                                   : "Select all stopped: its dataset was freed while it ran");
     if (Data != nullptr) EXPECT_FALSE(Data->ControlsDisabled());
     Repaint();
     EXPECT_EQ(Reported, std::vector<std::string>{});
