@@ -994,10 +994,20 @@ void TDBAxisGridInplaceEdit::CheckMRUCompletion() {
 
 // --- The inner edit.
 
+// The editor's keys reach the grid's data as the grid's own do (a Down it hands the grid moves
+// the record and repaints): each of its messages is a step of the grid's, over when a handler
+// takes the data away, after which the grid paints as it now stands.
 void TDBAxisGridnplaceEditCoreControl::WndProc(ui::TMessage& Message) {
-  if (FAxisEdit->ListWndProcKey(Message)) return;
-  TInplaceEditCoreControl::WndProc(Message);
-  FAxisEdit->CheckMRUCompletion();
+  const auto handle = [&] {
+    if (FAxisEdit->ListWndProcKey(Message)) return;
+    TInplaceEditCoreControl::WndProc(Message);
+    FAxisEdit->CheckMRUCompletion();
+  };
+  TCustomDBAxisGridVd* grid = FAxisEdit->AxisGrid();
+  if (grid == nullptr || grid->DataLink() == nullptr) return handle();
+  grid->DataSteps().Run(handle, [grid] {
+    if (grid->HandleAllocated()) grid->Invalidate();
+  });
 }
 
 void TDBAxisGridnplaceEditCoreControl::Dispatch(ui::TMessage& Message) {

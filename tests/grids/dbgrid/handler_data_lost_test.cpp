@@ -221,6 +221,12 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
        [](HandlerDataLost& T) { T.H.Press('C', win::headless::ksCtrl); }},
       {"OnDrawColumnCell", "Down", false, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDrawColumnCell(FIRE); }, down},
+      {"OnDrawColumnCell", "Down typed in the open editor", false,
+       [](HandlerDataLost& T) {
+         T.H.Press(win::VK_F2);
+         ASSERT_TRUE(T.Grid->EditorMode());
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDrawColumnCell(FIRE); }, down},
       {"OnAdvDrawDataCell", "Down", false, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnAdvDrawDataCell(FIRE); }, down},
       {"OnDrawDataCell", "Down", false,
