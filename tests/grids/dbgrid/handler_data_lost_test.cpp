@@ -212,12 +212,18 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
       {"OnSelectedRowsItemChanged", "Shift+Ctrl+End", false, multiSelect,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectedRowsItemChanged(FIRE); },
        [](HandlerDataLost& T) { T.H.Press(win::VK_END, win::headless::ksShift | win::headless::ksCtrl); }},
-      {"column's OnGetCellParams", "Ctrl+C", false,
+      {"column's OnGetCellParams", "Ctrl+C over every cell selected", false,
        [](HandlerDataLost& T) {
          T.Grid->SetEditActions(T.Grid->EditActions() + TGridEditActionsVd{geaCopyVd});
+         T.Grid->SelectionVd()->SelectAll();
          T.H.Pump();
        },
-       [](HandlerDataLost& T, TFire Fire) { T.Column(1)->SetOnGetCellParams(FIRE); },
+       [](HandlerDataLost& T, TFire Fire) {
+         // The repaint that the new handler asks for comes first, so that the copy is what
+         // takes the data away.
+         T.Column(1)->SetOnGetCellParams(FIRE);
+         T.H.Pump();
+       },
        [](HandlerDataLost& T) { T.H.Press('C', win::headless::ksCtrl); }},
       {"OnDrawColumnCell", "Down", false, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDrawColumnCell(FIRE); }, down},
