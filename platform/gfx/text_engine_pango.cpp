@@ -182,40 +182,41 @@ class TAdvances {
     const std::size_t n = Text.size();
     if (n == 0 || n > TSummedWidths::kMaxLength) return -1;
     std::int64_t sum = 0;
-    int last = -1, before = -1;  // the slots of the two units before
+    int last = -1;  // the slot of the unit before
     // The pair of the two units before, whose runs of three the next unit is checked in.
-    TPair* previous = nullptr;
+    std::size_t previous = kNoPair;
     // The pair of the last unit and the character after it, when the last unit is one
     // character and the one after it stays one: found when looking whether the two join.
-    TPair* known = nullptr;
+    std::size_t known = kNoPair;
     int current = SlotOf(Text[0], Shape, Covers);
     for (std::size_t i = 0; i < n;) {
       if (current < 0) return -1;
       int unit = current;
       std::size_t step = 1;
-      TPair* ahead = nullptr;
+      std::size_t ahead = kNoPair;
       if (i + 1 < n) {
         const int following = SlotOf(Text[i + 1], Shape, Covers);
         if (following < 0) return -1;
-        TPair& pair = Pair(unit, following, Shape);
-        if (pair.Advance <= kJoined) {
-          unit = kJoined - pair.Advance;
+        const std::size_t pair = PairIndex(unit, following);
+        const std::int32_t advance = Pair(pair, Shape);
+        if (advance <= kJoined) {
+          unit = kJoined - advance;
           step = 2;
           if (i + 2 < n) current = SlotOf(Text[i + 2], Shape, Covers);
         } else {
           current = following;
-          ahead = &pair;
+          ahead = pair;
         }
       }
       if (last >= 0) {
-        TPair& pair = step == 1 && known != nullptr ? *known : Pair(last, unit, Shape);
-        if (pair.Advance < 0) return -1;
-        sum += pair.Advance;
-        if (previous != nullptr && !Triple(*previous, before, last, unit, Shape)) return -1;
-        previous = &pair;
+        const std::size_t pair = step == 1 && known != kNoPair ? known : PairIndex(last, unit);
+        const std::int32_t advance = Pair(pair, Shape);
+        if (advance < 0) return -1;
+        sum += advance;
+        if (previous != kNoPair && !Triple(previous, unit, Shape)) return -1;
+        previous = pair;
       }
       known = ahead;
-      before = last;
       last = unit;
       i += step;
     }
@@ -234,12 +235,8 @@ class TAdvances {
     std::uint8_t Length = 1;
   };
 
-  // A pair of units, and which runs of three it begins are known to shape as their pairs
-  // say, a bit for each third unit.
-  struct TPair {
-    std::int32_t Advance = kUnknown;
-    std::uint32_t Usable[kSlots / 32] = {};
-  };
+  static constexpr std::size_t kNoPair = ~std::size_t{0};
+  static std::size_t PairIndex(int A, int B) { return static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B); }
 
   // Appends the characters of the unit of Slot to Text at At; the characters it took.
   std::size_t Put(int Slot, char16_t* At) const {
@@ -253,7 +250,8 @@ class TAdvances {
   int Add(const TUnit& Unit, PangoGlyph Glyph, std::int32_t Width) {
     if (FUnits.size() >= kSlots) return -1;
     if (FUnits.empty()) {
-      FPairs.assign(kSlots * kSlots, TPair{});
+      FPairs.assign(kSlots * kSlots, kUnknown);
+      FUsable.assign(kSlots * kSlots * kSlots / 32, 0);
       FTriplesKnown.assign(kSlots * kSlots * kSlots / 64, 0);
     }
     FUnits.push_back(Unit);
@@ -290,26 +288,27 @@ class TAdvances {
     return slot == kNotSimple ? -1 : slot - 1;
   }
 
-  // The pair A B: the first glyph's advance in it, kUnusable, or for two characters that
-  // join into one glyph, kJoined less the slot of the unit they make.
+  // The pair of Index (A B): the first glyph's advance in it, kUnusable, or for two
+  // characters that join into one glyph, kJoined less the slot of the unit they make.
   template <class TShape>
-  TPair& Pair(int A, int B, TShape& Shape) {
-    TPair& pair = FPairs[static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)];
-    if (pair.Advance == kUnknown) [[unlikely]]
-      NewPair(A, B, pair, Shape);
+  std::int32_t Pair(std::size_t Index, TShape& Shape) {
+    const std::int32_t pair = FPairs[Index];
+    if (pair == kUnknown) [[unlikely]]
+      return NewPair(Index, Shape);
     return pair;
   }
 
   template <class TShape>
-  [[gnu::noinline]] void NewPair(int A, int B, TPair& Pair, TShape& Shape) {
+  [[gnu::noinline]] std::int32_t NewPair(std::size_t Index, TShape& Shape) {
+    const auto a = static_cast<int>(Index / kSlots), b = static_cast<int>(Index % kSlots);
     char16_t text[4];
-    std::size_t length = Put(A, text);
-    length += Put(B, text + length);
+    std::size_t length = Put(a, text);
+    length += Put(b, text + length);
     const PangoGlyphString* glyphs = Shape(std::u16string_view(text, length));
     std::int32_t result = kUnusable;
-    if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == FGlyphs[static_cast<std::size_t>(A)] &&
-        glyphs->glyphs[1].glyph == FGlyphs[static_cast<std::size_t>(B)] &&
-        glyphs->glyphs[1].geometry.width == FAlone[static_cast<std::size_t>(B)] &&
+    if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == FGlyphs[static_cast<std::size_t>(a)] &&
+        glyphs->glyphs[1].glyph == FGlyphs[static_cast<std::size_t>(b)] &&
+        glyphs->glyphs[1].geometry.width == FAlone[static_cast<std::size_t>(b)] &&
         glyphs->glyphs[0].geometry.width >= 0) {
       result = glyphs->glyphs[0].geometry.width;
     } else if (length == 2 && glyphs->num_glyphs == 1) {
@@ -322,39 +321,41 @@ class TAdvances {
         if (const int joined = Add(unit, g.glyph, g.geometry.width); joined >= 0) result = kJoined - joined;
       }
     }
-    Pair.Advance = result;
+    FPairs[Index] = result;
+    return result;
   }
 
-  // Whether A B C shapes as its pairs say, AB being the pair A B; both pairs are usable.
+  // Whether the run of the pair AB (A B) and C shapes as its pairs say; both pairs are
+  // usable.
   template <class TShape>
-  bool Triple(TPair& AB, int A, int B, int C, TShape& Shape) {
-    const auto c = static_cast<unsigned>(C);
-    if (((AB.Usable[c / 32] >> (c % 32)) & 1) != 0) return true;
-    return NewTriple(AB, A, B, C, Shape);
+  bool Triple(std::size_t AB, int C, TShape& Shape) {
+    const std::size_t index = AB * kSlots + static_cast<std::size_t>(C);
+    if (((FUsable[index / 32] >> (index % 32)) & 1) != 0) return true;
+    return NewTriple(AB, C, Shape);
   }
 
   // A run not found usable: one found not to be, or one not met yet, shaped now.
   template <class TShape>
-  [[gnu::noinline]] bool NewTriple(TPair& AB, int A, int B, int C, TShape& Shape) {
-    const std::size_t index = (static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)) * kSlots +
-                              static_cast<std::size_t>(C);
+  [[gnu::noinline]] bool NewTriple(std::size_t AB, int C, TShape& Shape) {
+    const std::size_t index = AB * kSlots + static_cast<std::size_t>(C);
     std::uint64_t& known = FTriplesKnown[index / 64];
     const std::uint64_t bit = std::uint64_t{1} << (index % 64);
     if ((known & bit) != 0) return false;
+    const auto a = static_cast<int>(AB / kSlots), b = static_cast<int>(AB % kSlots);
     char16_t text[6];
-    std::size_t length = Put(A, text);
-    length += Put(B, text + length);
+    std::size_t length = Put(a, text);
+    length += Put(b, text + length);
     length += Put(C, text + length);
-    const int slots[3] = {A, B, C};
+    const int slots[3] = {a, b, C};
     // Before shaping the run: a pair not met yet would be shaped into the same string.
-    const std::int32_t widths[3] = {AB.Advance, Pair(B, C, Shape).Advance, FAlone[static_cast<std::size_t>(C)]};
+    const std::int32_t widths[3] = {Pair(AB, Shape), Pair(PairIndex(b, C), Shape), FAlone[static_cast<std::size_t>(C)]};
     const PangoGlyphString* glyphs = Shape(std::u16string_view(text, length));
     bool usable = glyphs->num_glyphs == 3;
     for (int i = 0; usable && i < 3; ++i)
       usable = glyphs->glyphs[i].glyph == FGlyphs[static_cast<std::size_t>(slots[i])] &&
                glyphs->glyphs[i].geometry.width == widths[i];
     known |= bit;
-    if (usable) AB.Usable[static_cast<unsigned>(C) / 32] |= std::uint32_t{1} << (static_cast<unsigned>(C) % 32);
+    if (usable) FUsable[index / 32] |= std::uint32_t{1} << (index % 32);
     return usable;
   }
 
@@ -362,10 +363,11 @@ class TAdvances {
   std::vector<TUnit> FUnits;                                             // by slot
   std::vector<PangoGlyph> FGlyphs;
   std::vector<std::int32_t> FAlone;
-  // kSlots × kSlots, made with the first slot. Checking a run of three reads the pair the
-  // text was just added up through, so the check finds it in the cache already.
-  std::vector<TPair> FPairs;
-  std::vector<std::uint64_t> FTriplesKnown;  // a bit for each of kSlots³ runs: shaped
+  std::vector<std::int32_t> FPairs;  // kSlots × kSlots, made with the first slot
+  // A bit for each of kSlots³ runs of three: usable; apart from whether it was shaped,
+  // which only a run not usable asks, so a text read touches half as much.
+  std::vector<std::uint32_t> FUsable;
+  std::vector<std::uint64_t> FTriplesKnown;
 };
 
 // The item itemizing gives a text of one script in a font, and which characters it holds
