@@ -91,6 +91,17 @@ class TSummedWidths {
   std::vector<std::pair<char16_t, std::int32_t>> FOther;
 };
 
+// Texts measured one after another in one font, for a caller that measures many of them
+// (a column's texts): the engine finds the font once rather than text by text. Used on the
+// thread that made it; its answers are the engine's own for the font.
+class TFontMeasurer {
+ public:
+  virtual ~TFontMeasurer() = default;
+  // As the engine's AddedWidth and MeasureOnce in the font.
+  virtual rtl::Integer AddedWidth(std::u16string_view Text) = 0;
+  virtual rtl::Integer MeasureOnce(std::u16string_view Text) = 0;
+};
+
 class TTextEngine {
  public:
   virtual ~TTextEngine() = default;
@@ -114,6 +125,8 @@ class TTextEngine {
   // that measures many such texts in one font; false, with Widths left alone, when the
   // engine knows of none. Widths stay right while the fonts the engine finds stay the same.
   virtual bool SummedWidths(const TFontDescription& /*Font*/, TSummedWidths& /*Widths*/) { return false; }
+  // A measurer of texts in Font; by default one that asks the engine text by text.
+  virtual std::unique_ptr<TFontMeasurer> Measurer(HFONT Font);
   // Draws Text with the top-left of its cell at (X, Y) in the user space of Cr, in Cr's
   // current source colour; the caller has put its clip and transform on Cr. Right to left
   // reads the run from its right end (the run still starts at X).
@@ -134,6 +147,9 @@ class TPangoTextEngine : public TTextEngine {
   // pair and triple as the glyphs they have on their own (no kerning, ligature or
   // contextual form among them), checked through pango once per font.
   bool SummedWidths(const TFontDescription& Font, TSummedWidths& Widths) override;
+  // Keeps the font's entry between texts; a change of the fonts installed is seen when
+  // the thread next shapes a text.
+  std::unique_ptr<TFontMeasurer> Measurer(HFONT Font) override;
   // A text of one script, Latin, Greek or Cyrillic, or of none, with no combining mark,
   // whose characters the font has: the advances of its characters alone and of each pair
   // and run of three met are shaped once each and kept, and a text whose runs all shape as

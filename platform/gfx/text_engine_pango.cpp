@@ -182,22 +182,25 @@ class TAdvances {
     const std::size_t n = Text.size();
     if (n == 0 || n > TSummedWidths::kMaxLength) return -1;
     std::int64_t sum = 0;
-    int before = -1, last = -1;  // the slots of the two units before
+    int last = -1;  // the slot of the unit before
+    // The pair of the two units before, whose runs of three the next unit is checked in.
+    std::size_t previous = kNoPair;
     // The pair of the last unit and the character after it, when the last unit is one
     // character and the one after it stays one: found when looking whether the two join.
-    std::int32_t known = kUnknown;
+    std::size_t known = kNoPair;
     int current = SlotOf(Text[0], Shape, Covers);
     for (std::size_t i = 0; i < n;) {
       if (current < 0) return -1;
       int unit = current;
       std::size_t step = 1;
-      std::int32_t ahead = kUnknown;
+      std::size_t ahead = kNoPair;
       if (i + 1 < n) {
         const int following = SlotOf(Text[i + 1], Shape, Covers);
         if (following < 0) return -1;
-        const std::int32_t pair = Pair(unit, following, Shape);
-        if (pair <= kJoined) {
-          unit = kJoined - pair;
+        const std::size_t pair = PairIndex(unit, following);
+        const std::int32_t advance = Pair(pair, Shape);
+        if (advance <= kJoined) {
+          unit = kJoined - advance;
           step = 2;
           if (i + 2 < n) current = SlotOf(Text[i + 2], Shape, Covers);
         } else {
@@ -206,13 +209,14 @@ class TAdvances {
         }
       }
       if (last >= 0) {
-        const std::int32_t pair = step == 1 && known != kUnknown ? known : Pair(last, unit, Shape);
-        if (pair < 0) return -1;
-        sum += pair;
-        if (before >= 0 && !Triple(before, last, unit, Shape)) return -1;
+        const std::size_t pair = step == 1 && known != kNoPair ? known : PairIndex(last, unit);
+        const std::int32_t advance = Pair(pair, Shape);
+        if (advance < 0) return -1;
+        sum += advance;
+        if (previous != kNoPair && !Triple(previous, unit, Shape)) return -1;
+        previous = pair;
       }
       known = ahead;
-      before = last;
       last = unit;
       i += step;
     }
@@ -231,6 +235,9 @@ class TAdvances {
     std::uint8_t Length = 1;
   };
 
+  static constexpr std::size_t kNoPair = ~std::size_t{0};
+  static std::size_t PairIndex(int A, int B) { return static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B); }
+
   // Appends the characters of the unit of Slot to Text at At; the characters it took.
   std::size_t Put(int Slot, char16_t* At) const {
     const TUnit& unit = FUnits[static_cast<std::size_t>(Slot)];
@@ -244,7 +251,8 @@ class TAdvances {
     if (FUnits.size() >= kSlots) return -1;
     if (FUnits.empty()) {
       FPairs.assign(kSlots * kSlots, kUnknown);
-      FTriples.assign(kSlots * kSlots * kSlots / 32, 0);
+      FUsable.assign(kSlots * kSlots * kSlots / 32, 0);
+      FTriplesKnown.assign(kSlots * kSlots * kSlots / 64, 0);
     }
     FUnits.push_back(Unit);
     FGlyphs.push_back(Glyph);
@@ -280,27 +288,27 @@ class TAdvances {
     return slot == kNotSimple ? -1 : slot - 1;
   }
 
-  // The first glyph's advance in the pair A B, kUnusable, or for two characters that join
-  // into one glyph, kJoined less the slot of the unit they make.
+  // The pair of Index (A B): the first glyph's advance in it, kUnusable, or for two
+  // characters that join into one glyph, kJoined less the slot of the unit they make.
   template <class TShape>
-  std::int32_t Pair(int A, int B, TShape& Shape) {
-    const std::int32_t pair = FPairs[static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)];
+  std::int32_t Pair(std::size_t Index, TShape& Shape) {
+    const std::int32_t pair = FPairs[Index];
     if (pair == kUnknown) [[unlikely]]
-      return NewPair(A, B, Shape);
+      return NewPair(Index, Shape);
     return pair;
   }
 
   template <class TShape>
-  [[gnu::noinline]] std::int32_t NewPair(int A, int B, TShape& Shape) {
-    std::int32_t& pair = FPairs[static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)];
+  [[gnu::noinline]] std::int32_t NewPair(std::size_t Index, TShape& Shape) {
+    const auto a = static_cast<int>(Index / kSlots), b = static_cast<int>(Index % kSlots);
     char16_t text[4];
-    std::size_t length = Put(A, text);
-    length += Put(B, text + length);
+    std::size_t length = Put(a, text);
+    length += Put(b, text + length);
     const PangoGlyphString* glyphs = Shape(std::u16string_view(text, length));
     std::int32_t result = kUnusable;
-    if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == FGlyphs[static_cast<std::size_t>(A)] &&
-        glyphs->glyphs[1].glyph == FGlyphs[static_cast<std::size_t>(B)] &&
-        glyphs->glyphs[1].geometry.width == FAlone[static_cast<std::size_t>(B)] &&
+    if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == FGlyphs[static_cast<std::size_t>(a)] &&
+        glyphs->glyphs[1].glyph == FGlyphs[static_cast<std::size_t>(b)] &&
+        glyphs->glyphs[1].geometry.width == FAlone[static_cast<std::size_t>(b)] &&
         glyphs->glyphs[0].geometry.width >= 0) {
       result = glyphs->glyphs[0].geometry.width;
     } else if (length == 2 && glyphs->num_glyphs == 1) {
@@ -313,51 +321,53 @@ class TAdvances {
         if (const int joined = Add(unit, g.glyph, g.geometry.width); joined >= 0) result = kJoined - joined;
       }
     }
-    pair = result;
+    FPairs[Index] = result;
     return result;
   }
 
-  // Whether A B C shapes as its pairs say; both pairs are usable.
+  // Whether the run of the pair AB (A B) and C shapes as its pairs say; both pairs are
+  // usable.
   template <class TShape>
-  bool Triple(int A, int B, int C, TShape& Shape) {
-    const std::size_t index = (static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)) * kSlots +
-                              static_cast<std::size_t>(C);
-    // Two bits a run: known, and usable.
-    const std::uint64_t word = FTriples[index / 32];
-    const unsigned shift = static_cast<unsigned>(index % 32) * 2;
-    if (((word >> shift) & 1) == 0) [[unlikely]]
-      return NewTriple(A, B, C, Shape);
-    return ((word >> shift) & 2) != 0;
+  bool Triple(std::size_t AB, int C, TShape& Shape) {
+    const std::size_t index = AB * kSlots + static_cast<std::size_t>(C);
+    if (((FUsable[index / 32] >> (index % 32)) & 1) != 0) return true;
+    return NewTriple(AB, C, Shape);
   }
 
+  // A run not found usable: one found not to be, or one not met yet, shaped now.
   template <class TShape>
-  [[gnu::noinline]] bool NewTriple(int A, int B, int C, TShape& Shape) {
-    const std::size_t index = (static_cast<std::size_t>(A) * kSlots + static_cast<std::size_t>(B)) * kSlots +
-                              static_cast<std::size_t>(C);
-    std::uint64_t& word = FTriples[index / 32];
-    const unsigned shift = static_cast<unsigned>(index % 32) * 2;
+  [[gnu::noinline]] bool NewTriple(std::size_t AB, int C, TShape& Shape) {
+    const std::size_t index = AB * kSlots + static_cast<std::size_t>(C);
+    std::uint64_t& known = FTriplesKnown[index / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    if ((known & bit) != 0) return false;
+    const auto a = static_cast<int>(AB / kSlots), b = static_cast<int>(AB % kSlots);
     char16_t text[6];
-    std::size_t length = Put(A, text);
-    length += Put(B, text + length);
+    std::size_t length = Put(a, text);
+    length += Put(b, text + length);
     length += Put(C, text + length);
-    const int slots[3] = {A, B, C};
+    const int slots[3] = {a, b, C};
     // Before shaping the run: a pair not met yet would be shaped into the same string.
-    const std::int32_t widths[3] = {Pair(A, B, Shape), Pair(B, C, Shape), FAlone[static_cast<std::size_t>(C)]};
+    const std::int32_t widths[3] = {Pair(AB, Shape), Pair(PairIndex(b, C), Shape), FAlone[static_cast<std::size_t>(C)]};
     const PangoGlyphString* glyphs = Shape(std::u16string_view(text, length));
     bool usable = glyphs->num_glyphs == 3;
     for (int i = 0; usable && i < 3; ++i)
       usable = glyphs->glyphs[i].glyph == FGlyphs[static_cast<std::size_t>(slots[i])] &&
                glyphs->glyphs[i].geometry.width == widths[i];
-    word |= (usable ? std::uint64_t{3} : std::uint64_t{1}) << shift;
-    return ((word >> shift) & 2) != 0;
+    known |= bit;
+    if (usable) FUsable[index / 32] |= std::uint32_t{1} << (index % 32);
+    return usable;
   }
 
   std::vector<std::uint8_t> FSlot = std::vector<std::uint8_t>(kLimit);  // 0 not met, else slot + 1 or kNotSimple
   std::vector<TUnit> FUnits;                                             // by slot
   std::vector<PangoGlyph> FGlyphs;
   std::vector<std::int32_t> FAlone;
-  std::vector<std::int32_t> FPairs;     // kSlots × kSlots, made with the first slot
-  std::vector<std::uint64_t> FTriples;  // two bits for each of kSlots³ runs
+  std::vector<std::int32_t> FPairs;  // kSlots × kSlots, made with the first slot
+  // A bit for each of kSlots³ runs of three: usable; apart from whether it was shaped,
+  // which only a run not usable asks, so a text read touches half as much.
+  std::vector<std::uint32_t> FUsable;
+  std::vector<std::uint64_t> FTriplesKnown;
 };
 
 // The item itemizing gives a text of one script in a font, and which characters it holds
@@ -585,6 +595,7 @@ class TPangoCache {
       FScratch = nullptr;
     }
     FFonts.Clear();
+    ++FFontsGone;
     for (TRecent& r : FRecent) r = TRecent{};
     for (PangoContext*& context : FContexts)
       if (context != nullptr) {
@@ -593,6 +604,9 @@ class TPangoCache {
       }
     FFontMap = nullptr;
   }
+
+  // Counts the times font entries may have gone: an entry found is good until it changes.
+  std::uint64_t FontsGone() const { return FFontsGone; }
 
   void ClearShapes() {
     FRuns.Clear();
@@ -866,8 +880,9 @@ class TPangoCache {
           pango_attr_list_insert(fresh.Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         if (Font.Style.Contains(fsStrikeOut)) pango_attr_list_insert(fresh.Attrs, pango_attr_strikethrough_new(TRUE));
       }
-      // An eviction may take an entry the recent list points at.
+      // An eviction may take an entry the recent list, or a measurer, points at.
       for (TRecent& r : FRecent) r = TRecent{};
+      ++FFontsGone;
       entry = &FFonts.Insert(key, std::move(fresh));
     }
     TRecent& slot = FRecent[FNextRecent++ % std::size(FRecent)];
@@ -1156,6 +1171,7 @@ class TPangoCache {
   TRecent FRecent[4];
   unsigned FNextRecent = 0;
   std::uint32_t FNextFontId = 0;
+  std::uint64_t FFontsGone = 0;
   std::u16string FKey;
   // What ShapedWidth shapes into, text after text.
   std::string FUtf8;
@@ -1317,6 +1333,49 @@ bool TPangoTextEngine::SummedWidths(const TFontDescription& Font, TSummedWidths&
   if (summed == nullptr) return false;
   Widths = *summed;
   return true;
+}
+
+namespace {
+
+// The entry of its font found again only once entries may have gone, on the thread that
+// made it.
+class TPangoMeasurer final : public TFontMeasurer {
+ public:
+  explicit TPangoMeasurer(HFONT Font) : FFont(Font) {}
+
+  rtl::Integer AddedWidth(std::u16string_view Text) override {
+    if (Text.empty()) return 0;
+    TFontEntry& entry = Entry();
+    return FCache->AddedWidth(entry, Text);
+  }
+  rtl::Integer MeasureOnce(std::u16string_view Text) override {
+    if (Text.empty()) return 0;
+    // Shaping looks for a change of the fonts installed first, as the engine's own does.
+    TPangoCache& c = Cache();
+    TFontEntry& entry = Entry();
+    return c.WidthOnce(entry, Text);
+  }
+
+ private:
+  TFontEntry& Entry() {
+    if (FEntry == nullptr || FCache->FontsGone() != FGone) {
+      FCache = &Cache();
+      FEntry = &FCache->Font(*FFont);
+      FGone = FCache->FontsGone();
+    }
+    return *FEntry;
+  }
+
+  HFONT FFont;
+  TPangoCache* FCache = &cache;
+  TFontEntry* FEntry = nullptr;
+  std::uint64_t FGone = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TFontMeasurer> TPangoTextEngine::Measurer(HFONT Font) {
+  return std::make_unique<TPangoMeasurer>(Font);
 }
 
 TPangoTextEngine::TBuildCounts TPangoTextEngine::BuildCounts() { return build_counts; }

@@ -123,7 +123,9 @@ class TColumnTextWidths {
   rtl::Integer Width(gfx::HFONT Font, std::u16string_view Text) {
     if (!FAskedSummed) {
       FAskedSummed = true;
-      FHaveSummed = gfx::CurrentTextEngine().SummedWidths(*Font, FSummed);
+      gfx::TTextEngine& engine = gfx::CurrentTextEngine();
+      FHaveSummed = engine.SummedWidths(*Font, FSummed);
+      FMeasurer = engine.Measurer(Font);
     }
     if (FHaveSummed) {
       if (const rtl::Integer width = FSummed.Width(Text); width >= 0) return width;
@@ -131,7 +133,7 @@ class TColumnTextWidths {
     // A column whose texts seldom came back (numbers, names) is measured text by text:
     // looking each up would only add a miss to each. The column keeps what it measures,
     // or will not meet the text again: either way the engine need not keep what it shaped.
-    if (FRare) return Measure(Font, Text);
+    if (FRare) return Measure(Text);
     const std::size_t hash = std::hash<std::u16string_view>{}(Text);
     ++FLookups;
     if (!FSlots.empty()) {
@@ -142,7 +144,7 @@ class TColumnTextWidths {
         }
       }
     }
-    const rtl::Integer width = Measure(Font, Text);
+    const rtl::Integer width = Measure(Text);
     // Past the first texts, few of which can have come back yet, the hits say whether the
     // texts repeat; a full table says so too.
     const bool fewHits = FHits < FLookups / 8;
@@ -152,10 +154,9 @@ class TColumnTextWidths {
 
   // Names and words the engine adds up from the advances it keeps cost about what a look-up
   // costs, so they are looked up only in a column whose texts repeat.
-  static rtl::Integer Measure(gfx::HFONT Font, std::u16string_view Text) {
-    gfx::TTextEngine& engine = gfx::CurrentTextEngine();
-    const rtl::Integer added = engine.AddedWidth(*Font, Text);
-    return added >= 0 ? added : engine.MeasureOnce(*Font, Text);
+  rtl::Integer Measure(std::u16string_view Text) {
+    const rtl::Integer added = FMeasurer->AddedWidth(Text);
+    return added >= 0 ? added : FMeasurer->MeasureOnce(Text);
   }
 
  private:
@@ -263,6 +264,8 @@ class TColumnTextWidths {
   bool FAskedSummed = false;
   bool FHaveSummed = false;
   gfx::TSummedWidths FSummed;
+  // The column's font, found by the engine once for the pass.
+  std::unique_ptr<gfx::TFontMeasurer> FMeasurer;
 };
 
 // What a pass finds out once about a column whose cells show their display text as it

@@ -481,9 +481,12 @@ TEST(PangoTextCache, AddedWidthsAreWhatShapingGives) {
       }
       if (!layoutOnly && reference.Measure(font, u"AV") < reference.Measure(font, u"A") + reference.Measure(font, u"V"))
         ++kerned;
+      // A measurer of the font answers as the engine does, text after text.
+      const auto measurer = PangoTextEngine().Measurer(CreateFontHandle(font));
       for (const std::u16string& text : texts) {
         SCOPED_TRACE(Describe(font, text, 0, cold));
         const rtl::Integer sum = PangoTextEngine().AddedWidth(font, text);
+        EXPECT_EQ(measurer->AddedWidth(text), sum);
         if (sum < 0) continue;
         ++added;
         EXPECT_EQ(sum, reference.Measure(font, text));
@@ -500,6 +503,22 @@ TEST(PangoTextCache, AddedWidthsAreWhatShapingGives) {
   const auto after = TPangoTextEngine::BuildCounts();
   EXPECT_EQ(after.Layouts - before.Layouts, 0u);
   EXPECT_EQ(after.Advances - before.Advances, 0u);
+}
+
+TEST(PangoTextCache, AMeasurerOutlivesTheFontsItFoundGoing) {
+  // The entry a measurer found goes with a cleared cache, and with the least recently used
+  // fonts once more fonts than the cache keeps have been met; the measurer finds it again.
+  const TFontDescription font = Face(u"Sans Serif", -12);
+  TUncachedPangoEngine reference;
+  const std::u16string text = u"Kamirol Tesawen";
+  const auto measurer = PangoTextEngine().Measurer(CreateFontHandle(font));
+  EXPECT_EQ(measurer->AddedWidth(text), reference.Measure(font, text));
+  ClearTextEngineCaches();
+  EXPECT_EQ(measurer->AddedWidth(text), reference.Measure(font, text));
+  EXPECT_EQ(measurer->MeasureOnce(u"a\tb"), reference.Measure(font, u"a\tb"));
+  for (rtl::Integer height = -8; height > -8 - 80; --height) PangoTextEngine().Measure(Face(u"Sans Serif", height), u"x");
+  EXPECT_EQ(measurer->AddedWidth(text), reference.Measure(font, text));
+  EXPECT_EQ(measurer->MeasureOnce(text), reference.Measure(font, text));
 }
 
 TEST(PangoTextCache, AChangedFontMapDropsWhatWasBuilt) {
