@@ -214,6 +214,9 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
        [](HandlerDataLost& T) { T.H.Press(win::VK_END, win::headless::ksShift | win::headless::ksCtrl); }},
       {"column's OnGetCellParams", "Ctrl+C over every cell selected", false,
        [](HandlerDataLost& T) {
+         // The grid copies through the procedure the import-export unit puts in place (other
+         // tests put in their own).
+         InitDBGridVdImpExp();
          T.Grid->SetEditActions(T.Grid->EditActions() + TGridEditActionsVd{geaCopyVd});
          T.Grid->SelectionVd()->SelectAll();
          T.H.Pump();
