@@ -161,7 +161,9 @@ void TBMListVd::Clear() {
   {
     BeginUpdate();
     rtl::ScopeExit endUpdate([this] { EndUpdate(); });
-    for (rtl::Integer i = Count() - 1; i >= 0; --i) DeleteItem(i);
+    // Each deletion tells the program, whose handler may empty the list itself (taking the
+    // dataset away clears the selection): the count is asked again every time.
+    while (!FList.empty()) DeleteItem(Count() - 1);
   }
   ListChanged();
   Invalidate();

@@ -209,6 +209,14 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
       {"OnSelectedRowsItemChanged", "Ctrl+A", false, multiSelect,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectedRowsItemChanged(FIRE); },
        [](HandlerDataLost& T) { T.H.Press('A', win::headless::ksCtrl); }},
+      {"OnSelectedRowsItemChanged", "the program clearing the rows selected", false,
+       [](HandlerDataLost& T) {
+         T.Grid->SetOptions(T.Grid->Options() + TDBGridOptions{dgMultiSelect});
+         T.H.Pump();
+         T.Grid->SelectedRows()->SelectAll();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectedRowsItemChanged(FIRE); },
+       [](HandlerDataLost& T) { T.Grid->SelectedRows()->Clear(); }},
       {"OnSelectedRowsItemChanged", "Shift+Ctrl+End", false, multiSelect,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSelectedRowsItemChanged(FIRE); },
        [](HandlerDataLost& T) { T.H.Press(win::VK_END, win::headless::ksShift | win::headless::ksCtrl); }},
