@@ -20,8 +20,8 @@ processes' own medians.
 The actions: a whole-frame paint with the texts shaped before (warm) and with the text
 engine's shapes dropped before each paint (cold), a page scroll over records whose texts
 are all distinct, Down inside the page (over repeating and over varied texts), a posted edit, Down in a grid grouped in two
-levels, and the first show of a new form with the grid. Qt's Down is measured over a
-million rows at any size (its model is computed, so its cost does not follow the rows).
+levels, and the first show of a new form with the grid. Qt's Down is measured at each size in the
+same process as ours, its repetitions interleaved with ours.
 """
 
 import argparse
@@ -41,9 +41,9 @@ ACTIONS = [
     ("page scroll, distinct texts", "dbgrid_paint_bench", "dbgrid_paint/page_distinct/rows{n}/at0/ours",
      "dbgrid_paint/page_distinct/rows{n}/at0/qt"),
     ("Down inside the page", "dbgrid_keys_bench", "dbgrid_keys/down/rows{n}/at10/ours",
-     "dbgrid_keys/down/rows1000000/at10/qt"),
+     "dbgrid_keys/down/rows{n}/at10/qt"),
     ("Down, varied texts", "dbgrid_keys_bench", "dbgrid_keys/down_varied/rows{n}/at10/ours",
-     "dbgrid_keys/down_varied/rows1000000/at10/qt"),
+     "dbgrid_keys/down_varied/rows{n}/at10/qt"),
     ("posted edit", "dbgrid_data_changed_bench", "dbgrid_data_changed/rows{n}/at10/ours",
      "dbgrid_data_changed/rows{n}/at10/qt"),
     ("grouped Down", "group_tree_bench", "group_tree/down/at0/ours", "group_tree/down/at0/qt"),
@@ -54,7 +54,7 @@ ACTIONS = [
 # Only the cases the table reads, so a run stays short.
 FILTERS = {
     "dbgrid_paint_bench": "dbgrid_paint/(paint|paint_cold|page_distinct)/rows[0-9]+/at0/(ours|qt)|first_show",
-    "dbgrid_keys_bench": "dbgrid_keys/down(_varied)?/",
+    "dbgrid_keys_bench": "dbgrid_keys/down(_varied)?/rows[0-9]+/at10/",
     "dbgrid_data_changed_bench": "/at10/(ours|qt)",
     "group_tree_bench": "group_tree/down/at0/",
 }
@@ -110,7 +110,7 @@ def main():
 
     # Each size in a process of its own: a process that has filled and freed a large table
     # runs every later case slower, ours and Qt's alike (the heap it leaves), which would read
-    # as a cost growing with the data. Qt's Down runs with the million-record size only.
+    # as a cost growing with the data. Qt's side of every action runs in the same process.
     cases = {}
     # Per case, each process's median thread CPU.
     process_medians = {}

@@ -21,12 +21,13 @@
 // column of the same record): 1 when every step did what it should. "cells" counts the data
 // and fixed cells the step painted.
 //
-// The peer: Qt's QTableView over a computed model of 1 000 000 rows and the same columns
+// The peer: Qt's QTableView over a computed model of as many rows and the same columns
 // (bench/peers/qt_table_view_peer.h), 30 whole rows of our row height, the current row at
 // 10 and 900 000 on the page's row 5, taking the same Down and Page Down as key events
 // posted to the view (press and release) and handled from its queue, with the repaint of
 // what they invalidated into the offscreen platform's backing store; "viewport_px" counts
-// the pixels it repainted per step.
+// the pixels it repainted per step. It runs at every size in the same process as ours, so
+// both sides see the same heap and the same core's speed.
 //
 // The closing table gives microseconds per step for each size and place, the ratio of each
 // to the same step at record 10 of 1 000 records (about 1 when the cost follows what is
@@ -87,7 +88,6 @@ namespace qp = bench::qt_peer;
 
 const std::vector<int> kSizes = bd::GridSizes({1000, 1000000});
 constexpr int kRecords[] = {10, 900000};
-constexpr int kQtRows = 1000000;
 constexpr int kVisibleRows = 30;
 constexpr int kCursorRow = 5;
 
@@ -97,9 +97,17 @@ struct TNoReader {
   explicit TNoReader(bd::TBenchTable* /*Table*/) {}
 };
 
-bd::TBenchSides<TNoReader> gSides(kVisibleRows);
+// A table and its sides per kind of texts: the cases run interleaved, and one set of sides
+// would fill its table again at every turn from one kind to the other.
+bd::TBenchSides<TNoReader> gRepeating(kVisibleRows);
+bd::TBenchSides<TNoReader> gVaried(kVisibleRows);
 
-void FreeTables() { gSides.Free(); }
+bd::TBenchSides<TNoReader>& Sides(fr::TTexts Texts) { return Texts == fr::TTexts::Varied ? gVaried : gRepeating; }
+
+void FreeTables() {
+  gRepeating.Free();
+  gVaried.Free();
+}
 
 enum TStepKind { skDown, skPageDown, skTab, skSearch };
 
@@ -135,7 +143,7 @@ void Finish(benchmark::State& state, const std::string& Case, double Landed) {
 // The grid focused, searching rather than editing on a typed character, with Record current
 // on the page's row kCursorRow and the code column selected, everything painted.
 bd::TBenchGridForm& Placed(int Rows, int Record, fr::TTexts Texts) {
-  bd::TBenchGridForm& form = gSides.Ours(Rows, Texts);
+  bd::TBenchGridForm& form = Sides(Texts).Ours(Rows, Texts);
   vd::TDBGridVdOptions options = form.Grid->OptionsVd();
   options.Include(vd::dghPreferIncSearch);
   form.Grid->SetOptionsVd(options);
@@ -156,7 +164,7 @@ void SetCode(bd::TBenchGridForm& Form, int Record, const std::string& Code) {
 }
 
 void OursStep(benchmark::State& state, int Rows, int Record, const TStep& Step) {
-  bd::TBenchGridForm& form = gSides.Ours(Rows, Step.Texts);
+  bd::TBenchGridForm& form = Sides(Step.Texts).Ours(Rows, Step.Texts);
   win::headless::THeadless& headless = *gGridBenchHeadless;
   // No code of the frame table begins with Z.
   const int next = Record + 1;
@@ -215,7 +223,7 @@ void OursStep(benchmark::State& state, int Rows, int Record, const TStep& Step) 
 // --- Qt's view --------------------------------------------------------------------------
 
 void QtStep(benchmark::State& state, int Rows, int Record, const TStep& Step) {
-  qp::TQtTableFrame& qt = gSides.Qt(Rows, Step.Texts);
+  qp::TQtTableFrame& qt = Sides(Step.Texts).Qt(Rows, Step.Texts);
   const qp::TKey key = Step.Kind == skDown ? qp::TKey::Down : qp::TKey::PageDown;
   const int wanted = Step.Kind == skDown ? Record + 1 : Record + kVisibleRows;
   qt.Place(Record - kCursorRow, kCursorRow);
@@ -249,7 +257,6 @@ void RegisterAll() {
     for (fr::TTexts texts : {fr::TTexts::Repeating, fr::TTexts::Varied})
       for (const char* side : {"ours", "qt"}) {
         const bool qt = side[0] == 'q';
-        if (qt && rows != kQtRows) continue;
         for (int record : kRecords) {
           if (!Fits(rows, record)) continue;
           for (const TStep& step : kSteps) {
@@ -297,7 +304,7 @@ void Summary(const bench::TSummaryReporter& Reporter) {
             std::string("data grid ") + step.Name + ", " + std::to_string(rows) + " at " + std::to_string(record);
         const std::string ours = CaseName(step, rows, record, "ours");
         if (ours != first) Reporter.Row(what + " vs " + std::to_string(kSizes[0]) + " at 10", ours, first);
-        if (QtTakes(step) && rows == kQtRows) Reporter.Row(what + " vs Qt", ours, CaseName(step, rows, record, "qt"));
+        if (QtTakes(step)) Reporter.Row(what + " vs Qt", ours, CaseName(step, rows, record, "qt"));
       }
     }
   }

@@ -175,35 +175,48 @@ bool TRaster::BrushColor(const TBrushData& Brush, int X, int Y, COLORREF& C) con
   }
 }
 
+void TRaster::BrushBandRow(const TBrushData& Brush, const TRegion::TBand& Band, int Y, int X1, int X2, int Rop2) {
+  auto* row = reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y));
+  const bool solid = Brush.Style == BS_SOLID && Rop2 == R2_COPYPEN;
+  const rtl::Cardinal argb = ToARGB(Brush.Color);
+  for (const auto& span : Band.Spans) {
+    const int a = std::max(X1, span.X1), e = std::min(X2, span.X2);
+    if (solid) {
+      FillRun(row, a, e, argb);
+      continue;
+    }
+    for (int x = a; x < e; ++x) {
+      COLORREF c;
+      if (!BrushColor(Brush, x, Y, c)) continue;
+      row[x] = Rop2 == R2_COPYPEN ? ToARGB(c) : ToARGB(ApplyROP2(Rop2, c, FromARGB(row[x])));
+    }
+  }
+}
+
 void TRaster::BrushSpan(const TBrushData& Brush, int Y, int X1, int X2, int Rop2) {
   if (Brush.Style == BS_NULL || X2 <= X1) return;
   for (const auto& band : FClip.Bands()) {
     if (Y < band.Top || Y >= band.Bottom) continue;
-    auto* row = reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y));
-    const bool solid = Brush.Style == BS_SOLID && Rop2 == R2_COPYPEN;
-    const rtl::Cardinal argb = ToARGB(Brush.Color);
-    for (const auto& span : band.Spans) {
-      const int a = std::max(X1, span.X1), e = std::min(X2, span.X2);
-      if (solid) {
-        FillRun(row, a, e, argb);
-        continue;
-      }
-      for (int x = a; x < e; ++x) {
-        COLORREF c;
-        if (!BrushColor(Brush, x, Y, c)) continue;
-        row[x] = Rop2 == R2_COPYPEN ? ToARGB(c) : ToARGB(ApplyROP2(Rop2, c, FromARGB(row[x])));
-      }
-    }
+    BrushBandRow(Brush, band, Y, X1, X2, Rop2);
     return;
   }
 }
 
+// A paint clipped to a few pixels still draws every part of a control (a scroll bar's track,
+// arrows and thumb, hundreds of rows each): the rows are walked band by band, so the rows
+// the clip leaves out cost nothing. The clip's bands are sorted and disjoint.
 void TRaster::BrushRect(const TBrushData& Brush, const TRect& R, int Rop2) {
+  if (Brush.Style == BS_NULL || R.Right <= R.Left) return;
   // Only the image's rows can be drawn: a rectangle may reach far past them (a row as tall
   // as the int range), and a walk over every row it spans would never end.
   const int top = std::max(R.Top, 0);
   const int bottom = std::min(R.Bottom, FSurface->Height());
-  for (int y = top; y < bottom; ++y) BrushSpan(Brush, y, R.Left, R.Right, Rop2);
+  for (const auto& band : FClip.Bands()) {
+    if (band.Bottom <= top) continue;
+    if (band.Top >= bottom) break;
+    const int to = std::min(bottom, band.Bottom);
+    for (int y = std::max(top, band.Top); y < to; ++y) BrushBandRow(Brush, band, y, R.Left, R.Right, Rop2);
+  }
 }
 
 }  // namespace gfx

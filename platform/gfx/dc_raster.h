@@ -50,6 +50,9 @@ class TRaster {
   void BrushRect(const TBrushData& Brush, const TRect& R, int Rop2);
 
  private:
+  // Row Y of the clip's Band, [X1, X2) of it, filled with the brush.
+  void BrushBandRow(const TBrushData& Brush, const TRegion::TBand& Band, int Y, int X1, int X2, int Rop2);
+
   const TDeviceContext& FDC;
   TSurface* FSurface;
   const TRegion& FClip;

@@ -30,6 +30,17 @@ rtl::Integer NavTextWidth(gfx::TFont* Font, rtl::Integer Size, const rtl::String
   return canvas->TextWidth(Text);
 }
 
+// The strip is laid out whenever its size is set, which the grid does on every record move
+// though the size seldom changes: a field of the strip's own already where it goes is left
+// as it is. Those fields have no constraints and do not size themselves, so setting the
+// bounds they have would change nothing. A hosted search panel sizes itself, and is always
+// given its bounds.
+void PutField(ui::TControl* Field, bool Own, int Left, int Top, int Width, int Height) {
+  if (Own && Field->Left() == Left && Field->Top() == Top && Field->Width() == Width && Field->Height() == Height)
+    return;
+  Field->SetBounds(Left, Top, Width, Height);
+}
+
 }  // namespace
 
 void TDBGridVdNavigatorPanel::UpdateVisibility() {
@@ -138,15 +149,16 @@ rtl::Integer TDBGridVdNavigatorPanel::LayoutFields(int AWidth, int AHeight) {
   const int start = rtl ? AWidth + kNavFrame : 0;
   int x = start;
   auto place = [&](ui::TControl* Field, int W) {
+    const bool own = Field != FSearchPanelControl;
     if (!Field->Visible()) {
-      Field->SetBounds(0, 0, 0, 0);
+      PutField(Field, own, 0, 0, 0, 0);
       return;
     }
     if (rtl) {
       x -= W;
-      Field->SetBounds(x, kNavFrame, W, AHeight);
+      PutField(Field, own, x, kNavFrame, W, AHeight);
     } else {
-      Field->SetBounds(x, kNavFrame, W, AHeight);
+      PutField(Field, own, x, kNavFrame, W, AHeight);
       x += W;
     }
   };
@@ -157,7 +169,7 @@ rtl::Integer TDBGridVdNavigatorPanel::LayoutFields(int AWidth, int AHeight) {
     if (button->Visible())
       place(button, FButtonWidth);
     else
-      button->SetBounds(Width(), kNavFrame, FButtonWidth, AHeight);
+      PutField(button, true, Width(), kNavFrame, FButtonWidth, AHeight);
   };
   if (rtl) {
     for (int i = nbLastVd; i >= nbFirstVd; --i) placeButton(static_cast<TNavigateBtnVd>(i));
@@ -172,7 +184,7 @@ rtl::Integer TDBGridVdNavigatorPanel::LayoutFields(int AWidth, int AHeight) {
   if (FSelectionInfoDivider->Visible())
     place(FSelectionInfoPanel, FSelectionInfoPanel->Width());
   else
-    FSelectionInfoPanel->SetBounds(0, 0, 0, 0);
+    PutField(FSelectionInfoPanel, true, 0, 0, 0, 0);
   return rtl ? start - x : x;
 }
 

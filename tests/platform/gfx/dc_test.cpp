@@ -331,6 +331,41 @@ TEST(DcRects, SolidRunsOfEveryLengthStopAtTheirEndsAndAtTheClip) {
   }
 }
 
+// A fill is walked band by band of the clip: rows between bands, rows past the image, a
+// rectangle that starts or ends inside a band and a band of two spans must each take
+// exactly the pixels of the rectangle inside the clip, for a plain and a hatched brush.
+TEST(DcRects, FillsTakeExactlyTheClipsBandsTheyMeet) {
+  constexpr int kSize = 10;
+  TRegion clip = TRegion::Combine(TRegion({1, 1, 6, 3}), TRegion({3, 5, 9, 8}), RGN_OR);
+  clip = TRegion::Combine(clip, TRegion({5, 6, 6, 7}), RGN_DIFF);
+  TBrushData hatched;
+  hatched.Style = BS_HATCHED;
+  hatched.Hatch = HS_CROSS;
+  hatched.Color = kInk;
+  const TRect rects[] = {{-2, -3, 12, 14}, {0, 3, 10, 5}, {0, 0, 10, 2}, {2, 6, 10, 10}, {4, 2, 7, 6}};
+  for (const bool solid : {true, false})
+    for (const TRect& r : rects) {
+      SCOPED_TRACE(::testing::Message() << (solid ? "solid" : "hatched") << " fill " << r.Left << "," << r.Top
+                                        << " to " << r.Right << "," << r.Bottom);
+      TPixelImage img(kSize, kSize);
+      img.DC.SelectClipRgn(&clip);
+      img.DC.SetBkMode(OPAQUE);
+      img.DC.SetBkColor(0x00FF00);
+      img.DC.FillRect(r, solid ? SolidBrush(kInk) : hatched);
+      std::string want, got;
+      for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+          const bool in = clip.Contains(x, y) && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+          want += in ? '#' : '.';
+          got += img.At(x, y) == 0xFFFFFF ? '.' : '#';
+        }
+        want += '\n';
+        got += '\n';
+      }
+      EXPECT_EQ(got, want);
+    }
+}
+
 TEST(DcRects, EmptyOrInvertedRectanglesFillNothing) {
   TPixelImage img(6, 5);
   img.DC.FillRect({4, 1, 1, 3}, SolidBrush(kInk));
