@@ -25,8 +25,10 @@ void TCustomDBGridVd::TFootersStateVd::MakeSumList(TCustomDBGridVd& Grid) {
 
 void TCustomDBGridVd::TFootersStateVd::SumListFollowDataSource(TCustomDBGridVd& Grid) {
   db::TDataSet* dataSet = Grid.DataSource() != nullptr ? Grid.DataSource()->DataSet() : nullptr;
-  SumList->SetDataSet(dataSet);
+  // Taken up, the list recalculates at once, and the program's sum handlers may free the
+  // dataset: the grid asks to hear of that before, not after.
   if (dataSet != nullptr) dataSet->FreeNotification(&Grid);
+  SumList->SetDataSet(dataSet);
 }
 
 // Assigning replaces every sum, the footers' own among them: they take new ones.

@@ -282,6 +282,19 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSumListRecalcAll(FIRE); }, recalc},
       {"OnSumListAfterRecalcAll", "the sums recalculated", false, footerSums,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSumListAfterRecalcAll(FIRE); }, recalc},
+      {"OnSumListRecalcAll", "the program giving the grid its dataset", false,
+       [](HandlerDataLost& T) {
+         T.Grid->SetFooterRowCount(1);
+         T.Column(2)->Footer()->SetValueType(fvtSum);
+         T.Grid->SumList()->SetActive(true);
+         T.Source->SetDataSet(nullptr);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSumListRecalcAll(FIRE); },
+       [](HandlerDataLost& T) {
+         T.Source->SetDataSet(T.Data);
+         T.H.Pump();
+       }},
       {"OnSumListRecalcAll", "the table's sums recalculated", true, footerSums,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnSumListRecalcAll(FIRE); }, recalc},
       {"OnDataGroupGetRowText", "a paint", true, group,
