@@ -18,6 +18,8 @@
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"
@@ -455,7 +457,9 @@ TEST_F(HandlerDataLost, AWalkThatLosesItsDataStopsWithItsError) {
     }
     EXPECT_EQ(error, how == kClose ? "Visits: Export stopped: its dataset was closed while it ran"
                                    : "Export stopped: its dataset was freed while it ran");
-    if (Data != nullptr) EXPECT_FALSE(Data->ControlsDisabled());
+    if (Data != nullptr) {
+      EXPECT_FALSE(Data->ControlsDisabled());
+    }
     Repaint();
     EXPECT_EQ(Reported, std::vector<std::string>{});
   }
@@ -475,7 +479,9 @@ TEST_F(HandlerDataLost, AWalkThatLosesItsDataStopsWithItsError) {
     }
     EXPECT_EQ(error, how == kClose ? "Visits: Select all stopped: its dataset was closed while it ran"
                                    : "Select all stopped: its dataset was freed while it ran");
-    if (Data != nullptr) EXPECT_FALSE(Data->ControlsDisabled());
+    if (Data != nullptr) {
+      EXPECT_FALSE(Data->ControlsDisabled());
+    }
     Repaint();
     EXPECT_EQ(Reported, std::vector<std::string>{});
   }
