@@ -433,6 +433,9 @@ class TDataSet : public rtl::TComponent {
   // Notifications of the sources under way: a handler that hears one may not free the
   // dataset, whose loop over its sources goes on after it.
   int FNotifying = 0;
+  // Its own events under way (AfterOpen, AfterPost…): the operation that fires one goes on
+  // after the handler, so the handler may not free the dataset either.
+  int FInOwnEvent = 0;
   bool FModified = false;
   bool FBOF = true;
   bool FEOF = true;

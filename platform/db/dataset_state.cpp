@@ -30,6 +30,7 @@ void TDataSet::BeforeDestruction() {
   // anything of the dataset is gone.
   if (Fetching() && !ComponentState().Contains(rtl::csDestroying)) DatabaseError(SDataSetFreeWhileFetching, this);
   if (FNotifying > 0 && !ComponentState().Contains(rtl::csDestroying)) DatabaseError(SDataSetFreeWhileNotifying, this);
+  if (FInOwnEvent > 0 && !ComponentState().Contains(rtl::csDestroying)) DatabaseError(SDataSetFreeInOwnEvent, this);
   rtl::TComponent::BeforeDestruction();
 }
 
@@ -71,7 +72,10 @@ void TDataSet::CheckInactive() const {
 }
 
 void TDataSet::DoEvent(const TDataSetNotifyEvent& Handler) {
-  if (Handler) Handler(this);
+  if (!Handler) return;
+  ++FInOwnEvent;
+  rtl::ScopeExit done([this]() noexcept { --FInOwnEvent; });
+  Handler(this);
 }
 
 void TDataSet::SetState(TDataSetState Value) {

@@ -54,6 +54,7 @@ inline constexpr const char16_t* SDataSetFreeWhileFetching =
     u"Cannot free a dataset from its own record filter or calculated fields";
 inline constexpr const char16_t* SDataSetFreeWhileNotifying =
     u"Cannot free a dataset while it tells its controls of a change";
+inline constexpr const char16_t* SDataSetFreeInOwnEvent = u"Cannot free a dataset from one of its own events";
 
 // A walk (an export, a search) whose handlers took its dataset away; %s names the walk.
 inline constexpr const char16_t* SWalkDataSetFreed = u"%s stopped: its dataset was freed while it ran";

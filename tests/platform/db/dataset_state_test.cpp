@@ -297,5 +297,30 @@ TEST_F(DataSetStateTest, FreeFromItsOwnChangeNotificationIsRefused) {
   source->SetOnDataChange(nullptr);
 }
 
+// Nor may a handler of the dataset's own events free it: the open, the post or the move that
+// fires the event goes on after it. The refusal reaches the caller and the dataset stays.
+TEST_F(DataSetStateTest, FreeFromItsOwnEventIsRefused) {
+  AddRows(3);
+  DataSet->SetName(u"People");
+  std::vector<String> refusals;
+  const TDataSetNotifyEvent freeIt = [&](TDataSet* D) { rtl::Free(D); };
+  DataSet->SetAfterOpen(freeIt);
+  refusals.push_back(DatabaseErrorText([&] { DataSet->Open(); }));
+  DataSet->SetAfterOpen(nullptr);
+  ASSERT_TRUE(DataSet->Active());
+  DataSet->SetAfterScroll(freeIt);
+  refusals.push_back(DatabaseErrorText([&] { DataSet->Next(); }));
+  DataSet->SetAfterScroll(nullptr);
+  DataSet->SetAfterPost(freeIt);
+  DataSet->Edit();
+  DataSet->FieldByName(u"ID")->SetAsInteger(20);
+  refusals.push_back(DatabaseErrorText([&] { DataSet->Post(); }));
+  DataSet->SetAfterPost(nullptr);
+  const String refusal = u"People: Cannot free a dataset from one of its own events";
+  EXPECT_EQ(refusals, (std::vector<String>{refusal, refusal, refusal}));
+  EXPECT_EQ(DataSet->FieldByName(u"ID")->AsInteger(), 20);
+  EXPECT_EQ(DataSet->RecordCount(), 3);
+}
+
 }  // namespace
 }  // namespace db::testing
