@@ -1,6 +1,7 @@
 #include "grids/axis/grouping/footer_sums.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/base/platform_helpers.h"
 #include "grids/axis/mem_table_intf.h"
@@ -78,9 +79,23 @@ TDBSum* TDBSumCollection::GetSumByOpAndFName(TGroupOperation AGroupOperation, co
   return nullptr;
 }
 
+// A sum taken out changes no other sum's value, so it needs no recalculation. It must not run
+// one either: a column's footer gives its sum back as the column is freed, and the program's
+// sum handlers would then run inside the freeing, where an error they raise (a refusal to
+// free the dataset) could not travel.
+void TDBSumCollection::Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotification Action) {
+  rtl::TCollection::Notify(Item, Action);
+  FOnlyExtracted = Action == rtl::cnExtracting && UpdateCount() == 0;
+}
+
 void TDBSumCollection::Update(rtl::TCollectionItem* Item) {
   rtl::TCollection::Update(Item);
-  if (FOwner != nullptr) FOwner->SumCollectionChanged({});
+  const bool onlyExtracted = std::exchange(FOnlyExtracted, false);
+  if (FOwner == nullptr) return;
+  if (onlyExtracted && Item == nullptr)
+    FOwner->SumTakenOut({});
+  else
+    FOwner->SumCollectionChanged({});
 }
 
 rtl::TPersistent* TDBSumCollection::GetOwner() const { return FOwner; }
@@ -194,6 +209,11 @@ void TDBSumListProducer::SetVirtualRecords(bool Value) {
 void TDBSumListProducer::SumCollectionChanged(rtl::Passkey<TDBSumCollection>) {
   if (OwnerLoading() || FooterSumsDestroying(FOwner)) return;
   RecalcAll();
+}
+
+void TDBSumListProducer::SumTakenOut(rtl::Passkey<TDBSumCollection>) {
+  if (OwnerLoading() || FooterSumsDestroying(FOwner) || !FActive) return;
+  DoSumListChanged();
 }
 
 // ---- hooking ----

@@ -61,10 +61,13 @@ class TDBSumCollection : public rtl::TCollection {
 
  protected:
   void Update(rtl::TCollectionItem* Item) override;
+  void Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotification Action) override;
   rtl::TPersistent* GetOwner() const override;
 
  private:
   TDBSumListProducer* FOwner;
+  // The change being told of is one sum taken out, nothing else.
+  bool FOnlyExtracted = false;
 };
 
 // The bookmarks of the records a sum list sums when only selected records count.
@@ -138,6 +141,8 @@ class TDBSumListProducer : public rtl::TPersistent {
 
   // The sums were added, removed or changed: told by their collection.
   void SumCollectionChanged(rtl::Passkey<TDBSumCollection>);
+  // One sum was taken out: the others keep their values.
+  void SumTakenOut(rtl::Passkey<TDBSumCollection>);
 
  protected:
   virtual void HandleMasterAfterScroll(db::TDataSet* DataSet);

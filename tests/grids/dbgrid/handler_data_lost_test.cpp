@@ -534,6 +534,45 @@ TEST_F(HandlerDataLost, AFreedDataSetLeavesNoCountInTheFooter) {
   EXPECT_EQ(Reported, std::vector<std::string>{});
 }
 
+// Opening the dataset rebuilds the grid's default columns, and a column freed gives its
+// footer's sum back. A sum handler that frees the dataset used to run there, inside the
+// column's freeing: the dataset's refusal (it is telling its controls of the open) could not
+// travel through it and ended the program. Taking a sum out now recalculates nothing; the
+// sums of the open are recalculated once, where an error can reach the program.
+TEST_F(HandlerDataLost, DefaultColumnsRebuiltOnOpenRunNoSumHandlerAsTheyGo) {
+  Build(false);
+  Data->Close();
+  Grid->Columns()->Clear();
+  H.Pump();
+  // Without fields to show, the grid shows one column of none: the open takes it out.
+  ASSERT_EQ(Grid->Columns()->Count(), 1);
+  Grid->SetFooterRowCount(1);
+  Column(0)->Footer()->SetValueType(fvtCount);
+  Grid->SumList()->SetActive(true);
+  H.Pump();
+  int recalcs = 0;
+  Grid->SetOnSumListRecalcAll([&recalcs, Fire = TakeAway(kFree)](auto&&...) {
+    ++recalcs;
+    Fire();
+  });
+  Armed = true;
+  std::string error;
+  try {
+    Data->Open();
+  } catch (const rtl::Exception& E) {
+    error = rtl::StringToUtf8(E.Message());
+  }
+  // The one recalculation is the open's, from the dataset's own AfterOpen: the dataset
+  // refuses to go from there, and the open reaches the program with that.
+  EXPECT_EQ(recalcs, 1);
+  EXPECT_EQ(error, "Visits: Cannot free a dataset from one of its own events");
+  ASSERT_NE(Data, nullptr);
+  EXPECT_TRUE(Grid->DataLink()->Active());
+  EXPECT_EQ(Grid->Columns()->Count(), 3);
+  Repaint();
+  EXPECT_EQ(Reported, std::vector<std::string>{});
+}
+
 // A group row's handler that closes the table in the middle of a paint: the groups the close
 // takes out outlive the paint that holds them, and no reading keeps one once it is over. The
 // grid then shows the table read through its link, where a data row names no group node.
