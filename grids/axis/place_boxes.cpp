@@ -189,15 +189,16 @@ constexpr int kPlaceBoxBlocks[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2
 }  // namespace
 
 void TCellPlaceBoxVisibleListVd::FitToVisibleCells() {
-  if (FFittedGeneration == FGeneration) return;
+  FGrid->CheckUpdateAxises();
   SetColRowCount(TPlaceBoxAxisSpanVd(FGrid->HorzAxis()).Count(), TPlaceBoxAxisSpanVd(FGrid->VertAxis()).Count());
-  FFittedGeneration = FGeneration;
 }
 
 template <class TStep>
 void TCellPlaceBoxVisibleListVd::ForEachVisibleCell(TStep Step) {
+  FGrid->CheckUpdateAxises();
   const TPlaceBoxAxisSpanVd h(FGrid->HorzAxis());
   const TPlaceBoxAxisSpanVd v(FGrid->VertAxis());
+  SetColRowCount(h.Count(), v.Count());
   const rtl::Integer hStarts[] = {0, h.Fixed, h.Fixed + h.Scrolling, h.Count()};
   const rtl::Integer vStarts[] = {0, v.Fixed, v.Fixed + v.Scrolling, v.Count()};
   for (const auto& [bh, bv] : kPlaceBoxBlocks)
@@ -206,7 +207,6 @@ void TCellPlaceBoxVisibleListVd::ForEachVisibleCell(TStep Step) {
 }
 
 void TCellPlaceBoxVisibleListVd::UpdateData() {
-  FitToVisibleCells();
   ForEachVisibleCell([this](rtl::Integer BufCol, rtl::Integer BufRow, rtl::Integer GridCol, rtl::Integer GridRow) {
     BuildSlot(BufCol, BufRow, TGridCoord{GridCol, GridRow});
   });
@@ -268,8 +268,8 @@ void ForEachAxisSpan(TGridAxisDataVd* Axis, const TPlaceBoxAxisSpanVd& S, TStep 
 // scrolling, trailing). A cell without a span is counted in all the same, as the painter may
 // still ask for it. False when some cell lies wholly outside. Mirror turns the spans about
 // the client, as a right-to-left grid's unmirrored canvas sees them.
-bool MarkInBand(std::vector<rtl::Integer> (&InBand)[3], TGridAxisDataVd* Axis, int From, int To, bool Mirror) {
-  const TPlaceBoxAxisSpanVd s(Axis);
+bool MarkInBand(std::vector<rtl::Integer> (&InBand)[3], TGridAxisDataVd* Axis, const TPlaceBoxAxisSpanVd& s, int From,
+                int To, bool Mirror) {
   for (auto& area : InBand) area.clear();
   bool all = true;
   ForEachAxisSpan(Axis, s, [&](rtl::Integer I, TPlaceBoxCellSpanVd Span) {
@@ -284,8 +284,7 @@ bool MarkInBand(std::vector<rtl::Integer> (&InBand)[3], TGridAxisDataVd* Axis, i
 }
 
 // Every visible cell's buffer index of an axis, by area.
-void MarkAll(std::vector<rtl::Integer> (&InBand)[3], TGridAxisDataVd* Axis) {
-  const TPlaceBoxAxisSpanVd s(Axis);
+void MarkAll(std::vector<rtl::Integer> (&InBand)[3], const TPlaceBoxAxisSpanVd& s) {
   const rtl::Integer starts[] = {0, s.Fixed, s.Fixed + s.Scrolling, s.Count()};
   for (int a = 0; a < 3; ++a) {
     InBand[a].clear();
@@ -297,21 +296,25 @@ void MarkAll(std::vector<rtl::Integer> (&InBand)[3], TGridAxisDataVd* Axis) {
 
 void TCellPlaceBoxVisibleListVd::ValidateRect(const gfx::TRect& Clip) {
   if (FBufferValid) return;
-  FitToVisibleCells();
+  // Both axes laid out first: laying out one (rows made lower) can show or hide a scroll bar
+  // and so change the other's visible cells. One span per axis then serves the fitting, the
+  // marking and the walk, so no index reaches past the buffer.
+  FGrid->CheckUpdateAxises();
   const TPlaceBoxAxisSpanVd h(FGrid->HorzAxis());
   const TPlaceBoxAxisSpanVd v(FGrid->VertAxis());
+  SetColRowCount(h.Count(), v.Count());
   // A key that moves the current cell repaints a few cells: their boxes are rebuilt, the
   // rest of their rows' wait for a paint or a question that reaches them.
   bool all = true;
   if (FGrid->FullColCount() > 0)
-    all = MarkInBand(FRowInBand, FGrid->VertAxis(), Clip.Top, Clip.Bottom, false);
+    all = MarkInBand(FRowInBand, FGrid->VertAxis(), v, Clip.Top, Clip.Bottom, false);
   else
-    MarkAll(FRowInBand, FGrid->VertAxis());
+    MarkAll(FRowInBand, v);
   if (FGrid->FullRowCount() > 0) {
     const bool mirror = FGrid->UseRightToLeftAlignment() && !FGrid->CanvasRightToLeftReflected();
-    all = MarkInBand(FColInBand, FGrid->HorzAxis(), Clip.Left, Clip.Right, mirror) && all;
+    all = MarkInBand(FColInBand, FGrid->HorzAxis(), h, Clip.Left, Clip.Right, mirror) && all;
   } else {
-    MarkAll(FColInBand, FGrid->HorzAxis());
+    MarkAll(FColInBand, h);
   }
   for (const auto& [bh, bv] : kPlaceBoxBlocks)
     for (const rtl::Integer i : FColInBand[bh])

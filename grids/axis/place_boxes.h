@@ -126,7 +126,7 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
     TGridCoord Cell{-1, -1};
     std::uint64_t Generation = 0;
   };
-  // The buffer sized for the visible cells of this generation.
+  // The buffer grown to hold the cells visible now (it never shrinks, so this is cheap).
   void FitToVisibleCells();
   void BuildSlot(rtl::Integer BufCol, rtl::Integer BufRow, const TGridCoord& Cell);
   // Calls Step(BufCol, BufRow, GridCol, GridRow) for every visible cell, in the nine blocks
@@ -145,7 +145,6 @@ class TCellPlaceBoxVisibleListVd : public rtl::TPersistent {
   rtl::Integer FFilledRows = 0;
   bool FBufferValid = false;
   std::uint64_t FGeneration = 1;
-  std::uint64_t FFittedGeneration = 0;
   TCustomDBAxisGridVd* FGrid = nullptr;
 };
 

@@ -242,6 +242,25 @@ TEST_F(PlaceBoxes, APaintOfOneCellRebuildsThatCellsBoxAlone) {
   EXPECT_TRUE(list->BufferValid());
 }
 
+// Rows made lower are laid out when next asked for, and their layout can hide the vertical
+// scroll bar, which shows another column: the buffer is fitted to the columns the rebuild
+// walks, not to those shown before the rows were laid out.
+TEST_F(PlaceBoxes, ABufferRebuiltAfterALayoutThatShowsMoreColumnsHoldsThem) {
+  Bars({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"});
+  for (rtl::Integer c = 0; c < Grid->ColCount(); ++c) Grid->SetColWidths(c, 74);
+  Grid->SetRowCount(30);
+  H.Pump();
+  TCellPlaceBoxVisibleListVd* list = Grid->CellPlaceBoxVisibleList();
+  ASSERT_TRUE(list->BufferValid());
+  const rtl::Integer columnsBefore = list->BufferColCount();
+  for (rtl::Integer r = Grid->FixedRowCount(); r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, 2);
+  list->Invalidate();
+  list->ValidateRect(Grid->ClientRect());
+  EXPECT_GT(list->BufferColCount(), columnsBefore);
+  const rtl::Integer last = Grid->HorzAxis()->FixedCelCount() + Grid->HorzAxis()->RolLastVisCel();
+  EXPECT_NE(Grid->GetCellPlaceBox(last, 2), nullptr);
+}
+
 // The boxes a paint's rectangle brings up to date are those of the cells whose spans reach
 // into it, on either axis: a hidden column's in every band, a row scrolled half under the
 // titles in the titles' band as well as its own, trailing cells, and columns mirrored in a
