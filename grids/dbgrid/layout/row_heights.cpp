@@ -88,15 +88,22 @@ void TCustomDBGridVd::UpdateAllGridDataRowHeights() {
   if (TopDataOffset() < RowCount()) SetRowHeightWithLine(TopDataOffset(), StdDefaultRowHeight());
 }
 
+// The program's own calls reach this too (an option or the row panel switched), outside any
+// message to the grid; the row heights' handlers it runs for every row and group node may
+// take the data away, so the measuring is a step of the grid's, drawn again when they do.
 void TCustomDBGridVd::UpdateAllDataRowHeights() {
   if (ComponentState().Contains(rtl::csLoading) || !HandleAllocated()) return;
-  // A change of the group tree's rows moves rows and adds nodes that are measured when
-  // first asked; the nodes already measured keep their heights.
-  if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks() && !FGroupPaint->FlatListChanging)
-    DataGrouping()->GroupDataTree()->UpdateAllDataRowHeights();
-  UpdateAllGridDataRowHeights();
-  UpdateGroupFooterRowHeights();
-  UpdateFooterRowHeights();
+  DataSteps().Run(
+      [this] {
+        // A change of the group tree's rows moves rows and adds nodes that are measured
+        // when first asked; the nodes already measured keep their heights.
+        if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks() && !FGroupPaint->FlatListChanging)
+          DataGrouping()->GroupDataTree()->UpdateAllDataRowHeights();
+        UpdateAllGridDataRowHeights();
+        UpdateGroupFooterRowHeights();
+        UpdateFooterRowHeights();
+      },
+      [this] { Invalidate(); });
 }
 
 void TCustomDBGridVd::UpdateFooterRowHeights() {

@@ -175,6 +175,11 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
   };
   const auto recalc = [](HandlerDataLost& T) { T.Grid->SumList()->RecalcAll(); };
   const auto group = [](HandlerDataLost& T) { T.Group(); };
+  // Not a message: the layout it asks for measures the rows outside any step of the grid's.
+  const auto rowPanel = [](HandlerDataLost& T) {
+    T.Grid->RowPanel()->SetActive(true);
+    T.H.Pump();
+  };
   const auto typeAndPost = [](HandlerDataLost& T) {
     T.H.Type(u"7");
     T.H.Press(win::VK_RETURN);
@@ -311,6 +316,10 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
        paint},
       {"OnGetRowHeight", "grouping switched on", true, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnGetRowHeight(FIRE); }, group},
+      {"OnDataGroupGetRowParams", "the program switching the row panel on, grouped", true, group,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDataGroupGetRowParams(FIRE); }, rowPanel},
+      {"OnGetRowHeight", "the program switching the row panel on, grouped", true, group,
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnGetRowHeight(FIRE); }, rowPanel},
       {"a level's OnGetKeyValue", "grouping switched on", true, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.AddLevel(1)->SetOnGetKeyValue(FIRE); },
        [](HandlerDataLost& T) {
