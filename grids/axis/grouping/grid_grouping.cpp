@@ -503,18 +503,32 @@ void TGridDataGroupsVd::ColumnsChanged() {
   bool changed = false;
   for (rtl::Integer f = 0; f < FFooters->Count(); ++f)
     if (FFooters->Items(f)->UpdateColumnItems(FGrid->Columns())) changed = true;
-  if (changed) FGroupDataTree->RebuildFooters();
+  if (changed) RunAsDataStep([this] { FGroupDataTree->RebuildFooters(); });
 }
 
+// The footers rebuilt recalculate their values through the program's handlers.
 void TGridDataGroupsVd::FooterStructureChanged() {
   if (FDestroying || FGroupDataTree == nullptr) return;
-  FGroupDataTree->RebuildFooters();
+  RunAsDataStep([this] { FGroupDataTree->RebuildFooters(); });
 }
 
 void TGridDataGroupsVd::FooterValuesChanged() {
   if (FDestroying || !IsGroupingWorks()) return;
-  FGroupDataTree->RecalculateFootersValues();
-  FGroupDataTree->UpdateAllDataRowHeights();
+  RunAsDataStep([this] {
+    FGroupDataTree->RecalculateFootersValues();
+    FGroupDataTree->UpdateAllDataRowHeights();
+  });
+}
+
+// A walk the program's own call begins (a footer's value type set, a footer added) calls the
+// program's handlers for every group, which may take the data away: it is a step of the
+// grid's, ended there, and the grid is drawn again as it then stands.
+void TGridDataGroupsVd::RunAsDataStep(const std::function<void()>& Body) {
+  TDataStepsVd* steps = DataStepsOfGrid();
+  if (steps == nullptr) return Body();
+  steps->Run(Body, [this] {
+    if (FGrid != nullptr) FGrid->Invalidate();
+  });
 }
 
 rtl::Variant TGridDataGroupsVd::KeyOfRecordRead(rtl::Integer ViewRecNo) {

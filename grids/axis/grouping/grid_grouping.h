@@ -318,6 +318,8 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   // The grid's steps over its data, which a change of the levels runs in
   // (grids/axis/axis_grid_data_link.h); a grid without data has none.
   virtual TDataStepsVd* DataStepsOfGrid() { return nullptr; }
+  // Body as a step of those, where there are any.
+  void RunAsDataStep(const std::function<void()>& Body);
   virtual void RebuildActiveGroupLevels();
   virtual void LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder);
   virtual bool IsGroupingWorks() { return Active(); }

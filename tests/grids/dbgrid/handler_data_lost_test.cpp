@@ -320,6 +320,28 @@ TEST_F(HandlerDataLost, EveryStepEndsCleanlyWhenItsHandlerTakesTheDataAway) {
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDataGroupGetRowParams(FIRE); }, rowPanel},
       {"OnGetRowHeight", "the program switching the row panel on, grouped", true, group,
        [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnGetRowHeight(FIRE); }, rowPanel},
+      {"OnDataGroupFooterAggregateValue", "the program giving a group footer a sum, grouped", true,
+       [](HandlerDataLost& T) {
+         T.Group();
+         T.Grid->DataGrouping()->Footers()->Add();
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDataGroupFooterAggregateValue(FIRE); },
+       [](HandlerDataLost& T) {
+         T.Grid->DataGrouping()->Footers()->Items(0)->ColumnItems()->Items(2)->SetValueType(gfvSumVd);
+         T.H.Pump();
+       }},
+      {"OnDataGroupFooterAggregateValue", "the program adding a group footer, grouped", true,
+       [](HandlerDataLost& T) {
+         T.Group();
+         T.Grid->DataGrouping()->Footers()->Add()->ColumnItems()->Items(2)->SetValueType(gfvSumVd);
+         T.H.Pump();
+       },
+       [](HandlerDataLost& T, TFire Fire) { T.Grid->SetOnDataGroupFooterAggregateValue(FIRE); },
+       [](HandlerDataLost& T) {
+         T.Grid->DataGrouping()->Footers()->Add();
+         T.H.Pump();
+       }},
       {"a level's OnGetKeyValue", "grouping switched on", true, NoSetup,
        [](HandlerDataLost& T, TFire Fire) { T.AddLevel(1)->SetOnGetKeyValue(FIRE); },
        [](HandlerDataLost& T) {
