@@ -27,6 +27,7 @@
 #include "grids/dbgrid/paint/cell_buttons.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
